@@ -1,0 +1,81 @@
+// TSonStrings: the row list behind the editor control, and the program's
+// reader and writer of document files.
+//
+// Each row is its text bytes followed by a terminator: CR LF (hard line end),
+// NUL NUL (end of text, last row only) or nothing (a soft row of a wrapped
+// logical line). Indices are 0-based. Rows are kept in a gap buffer so that
+// inserting or deleting rows in the middle of a large document moves only the
+// rows between the gap and the edit point.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Raised for a bad index or size; the message is "インデックスがリストの範囲を超えています"
+// (UTF-8, as every message text of the program).
+class ESonStringsError : public std::out_of_range {
+public:
+  ESonStringsError();
+};
+
+// Raised by LoadFromFile and SaveToFile when the file cannot be read or
+// written; what() names the file and the system's reason, `Errno` keeps it.
+class ESonFileError : public std::runtime_error {
+public:
+  ESonFileError(const std::string &fileName, int err);
+  int Errno;
+};
+
+class TSonStrings {
+public:
+  static constexpr int MaxListSize = 134217727;
+
+  TSonStrings();
+  virtual ~TSonStrings();
+  TSonStrings(const TSonStrings &) = delete;
+  TSonStrings &operator=(const TSonStrings &) = delete;
+
+  virtual std::string GetText() const;
+  virtual void SetText(std::string_view text);
+  virtual void SetCount(int n);
+  virtual void SetCapacity(int n);
+  virtual void SetCommaText(std::string_view text);
+  virtual std::string GetCommaText() const;
+  [[noreturn]] virtual void Error() const;
+  virtual void Put(int index, std::string row);
+  virtual void LoadFromFile(const std::string &fileName);
+  virtual void SaveToFile(const std::string &fileName) const;
+  virtual void SaveToStream(std::ostream &out) const;
+  virtual void LoadFromStream(std::istream &in);
+  virtual int IndexOf(std::string_view row) const;
+
+  std::string Get(int index) const;
+  int Add(std::string row);
+  void Insert(int index, std::string row);
+  void InsertText(int &index, std::string_view text);
+  void Delete(int index);
+  void Clear();
+  void AddStrings(const std::vector<std::string> &list);
+  void Assign(const std::vector<std::string> &list);
+  int Count() const { return FCount; }
+  int Capacity() const { return FCapacity; }
+
+  // Hot-path access for the editor engine, without copying. Index-checked
+  // like Get/Put.
+  const std::string &Row(int index) const;
+  std::string &RowRef(int index);
+  // Replaces rows [first, first + count) with `rows` in one step (re-wrap and
+  // multi-row edits); the same index rules as Delete/Insert.
+  void ReplaceRows(int first, int count, std::vector<std::string> rows);
+
+private:
+  // implementation-defined storage (gap buffer)
+  std::vector<std::string> FSlots; // physical slots: [0, FGapStart) rows, gap, rest
+  int FGapStart = 0;
+  int FCount = 0;
+  int FCapacity = 0;
+};
