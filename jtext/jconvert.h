@@ -1,0 +1,115 @@
+// jconvert: detection and conversion of the Japanese character codes (JIS,
+// EUC-JP, Shift-JIS) and of line breaks, the byte-kind test of Shift-JIS
+// strings and the helpers for the row terminators of the line store.
+//
+// Every function is a pure function over byte strings except
+// SniffFileLineEnd, which reads a file. Positions are 0-based offsets.
+// Wherever a rule looks at the byte one past the end of its input it sees
+// 0x00; no function ever reads further than that.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Character-code numbers: the result of DetectJCode and the source and target
+// arguments of the converters.
+enum : int {
+  jcAscii = 0,     // nothing decided: only 7-bit bytes, or no byte that tells
+  jcBinary = 1,    // a byte below 0x08 or the byte 0xFF was seen
+  jcJisNew = 2,    // JIS; ESC $ B was seen
+  jcJisOld = 3,    // JIS; ESC $ @ was seen
+  jcEuc = 4,       // EUC-JP
+  jcSjis = 5,      // Shift-JIS
+  jcEucOrSjis = 6, // valid as EUC-JP and as Shift-JIS; undecided
+};
+
+// Line-break numbers: the result of DetectLineEnd, the target of
+// ChangeLineEnds.
+enum : int {
+  leNone = 0, // no line break found
+  leCrLf = 1,
+  leCr = 2,
+  leLf = 3,
+};
+
+// SniffFileLineEnd's own numbering, the one the line store switches on.
+enum : int {
+  sfCrLf = 0,  // CR LF file
+  sfCr = 1,    // CR file, or no line break found
+  sfLf = 2,    // LF file
+  sfEmpty = 3, // empty file
+};
+
+// Byte kinds: the result of ByteKindAt.
+enum : int {
+  bkSingle = 0,
+  bkLead = 1,
+  bkTrail = 2,
+};
+
+// The names of the numbers above ("jcEuc", "leLf"); "?" for a number out of
+// range.
+const char *JCodeName(int code);
+const char *LineEndName(int lineEnd);
+
+// Two bytes of a double-byte character (JIS X 0208 row and cell, or a
+// Shift-JIS lead and trail byte).
+struct BytePair {
+  unsigned char first = 0;
+  unsigned char second = 0;
+  friend bool operator==(const BytePair &, const BytePair &) = default;
+};
+
+// Which character code `text` is in: jcAscii ... jcEucOrSjis.
+int DetectJCode(std::string_view text);
+
+// Converts `text` to `target`; the source code is found with DetectJCode.
+std::string RecodeText(std::string_view text, int target);
+// Converts `text` from `source` to `target` (jcJisNew, jcEuc or jcSjis as
+// target). A source below jcJisNew, jcEucOrSjis, a source equal to the target
+// or an unsupported pair returns the text unchanged.
+std::string RecodeTextFrom(std::string_view text, int source, int target);
+
+std::string JisToEuc(std::string_view text);
+std::string JisToSjis(std::string_view text);
+std::string EucToSjis(std::string_view text);
+std::string SjisToEuc(std::string_view text);
+std::string EucToJis(std::string_view text);
+std::string SjisToJis(std::string_view text);
+
+// JIS X 0208 row and cell to Shift-JIS, and back (results modulo 256).
+BytePair JisPairToSjis(unsigned char j1, unsigned char j2);
+BytePair SjisPairToJis(unsigned char s1, unsigned char s2);
+
+// The JIS bytes of the half-width katakana at `p`, with a voiced-sound mark
+// right after it merged (ｶﾞ gives ガ). The EUC variant expects the 0x8E prefix
+// at `p`, the kana after it, and a mark written with its own prefix; the
+// Shift-JIS variant expects the kana byte at `p`. On return `p` is the offset
+// after the kana and its merged mark.
+BytePair HalfKanaToJisEuc(std::string_view text, std::size_t &p);
+BytePair HalfKanaToJisSjis(std::string_view text, std::size_t &p);
+
+// The line break of `text`, judged by its first one: leNone ... leLf.
+int DetectLineEnd(std::string_view text);
+// Replaces every line break of the kind DetectLineEnd finds by `target`
+// (leCrLf, leCr or leLf); breaks of other kinds stay as they are.
+std::string ChangeLineEnds(std::string_view text, int target);
+
+// The line break of a file judged from its first 1024 bytes, in the sf*
+// numbering. Throws std::system_error when the file cannot be opened or read.
+int SniffFileLineEnd(const std::string &fileName);
+
+// Kind of the byte at offset `p` of a Shift-JIS string: bkSingle, bkLead or
+// bkTrail, from the parity of the run of lead bytes before it. p < 0,
+// p >= size or singleByteMode give bkSingle.
+int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode);
+
+// Row terminators of the line store: CR LF (hard line end), NUL NUL (end of
+// the text). RowEndsLine: the row is at least 2 bytes long and its
+// second-to-last byte is CR or NUL.
+bool RowEndsLine(std::string_view row);
+// The row without its terminator when RowEndsLine, else the row unchanged.
+std::string StripRowEnd(std::string_view row);
+// The row without a NUL NUL end-of-text marker, else the row unchanged.
+std::string StripEndMarker(std::string_view row);
