@@ -1,0 +1,74 @@
+#pragma once
+// A GDI-shaped painting interface. The editor engine and the owner-drawn
+// widgets draw through it inside a paint pass; plat/qt implements it over
+// QPainter and tests record the calls. Coordinates are client pixels;
+// rectangles are half-open: right and bottom are not painted.
+
+#include "plat/Color.h"
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+struct SurfaceRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+  friend bool operator==(const SurfaceRect &, const SurfaceRect &) = default;
+};
+
+// A logical font: face name as the program names it ("FixedSys", "Terminal",
+// "ＭＳ Ｐゴシック" in UTF-8), character height in pixels, style flags.
+// The implementation resolves the face to an installed font.
+struct FontSpec {
+  std::string face;
+  int height = 16;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool fixedPitch = true;
+  int escapement = 0; // tenths of a degree, counter-clockwise (900 reads upwards)
+  friend bool operator==(const FontSpec &, const FontSpec &) = default;
+};
+
+enum class PenMode {
+  Copy, // the pen colour replaces the pixels
+  Xor   // pixels are XORed with the pen colour: drawing twice restores them
+};
+
+class Surface {
+public:
+  virtual ~Surface() = default;
+
+  virtual void SetFont(const FontSpec &font) = 0;
+  virtual void SetTextColor(TColor color) = 0;
+  virtual void SetBkColor(TColor color) = 0;
+
+  // Writes Shift-JIS bytes with the top-left corner of the first character
+  // cell at (x, y), filling `clip` with the background colour first and
+  // painting nothing outside it (ExtTextOut with opaque and clipped).
+  virtual void TextOutOpaque(int x, int y, const SurfaceRect &clip, std::string_view sjis) = 0;
+  // Writes Shift-JIS bytes at (x, y) over what is drawn, background untouched.
+  virtual void TextOutTransparent(int x, int y, std::string_view sjis) = 0;
+
+  virtual void FillRect(const SurfaceRect &rect, TColor color) = 0;
+  // One-pixel outline just inside the rectangle.
+  virtual void FrameRect(const SurfaceRect &rect, TColor color) = 0;
+
+  virtual void SetPen(TColor color, int width = 1, PenMode mode = PenMode::Copy) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  // A pen line from the current point to (x, y), the end point excluded; the
+  // current point becomes (x, y).
+  virtual void LineTo(int x, int y) = 0;
+  // A one-pixel line from (x1, y1) to (x2, y2), end excluded, in which every
+  // other pixel is drawn, starting with the first.
+  virtual void DottedLine(int x1, int y1, int x2, int y2, TColor color) = 0;
+
+  // Moves the pixels of `rect` by (dx, dy) within it; the uncovered strip is
+  // left for the caller to paint.
+  virtual void ScrollRect(const SurfaceRect &rect, int dx, int dy) = 0;
+};
+
+} // namespace plat
