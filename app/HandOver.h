@@ -1,0 +1,20 @@
+// A later launch: hands its command line to the running instance and ends.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The texts a launch hands over: each non-empty argument, made absolute
+// against `cwd` (the running instance has another working folder), except
+// the "#" that stands for a new empty document; "#" alone without arguments.
+std::vector<std::string> HandOverTexts(const std::vector<std::string> &args,
+                                       const std::string &cwd);
+
+// Connects to the running instance at `socketPath`, retrying for up to
+// `retryMs` while it is still starting, and sends every text with the three
+// requests. Returns the exit status of the launch: 0 when every text was
+// accepted; 1 when the instance could not be reached or refused a text,
+// with a message on `err` naming what was not handed over.
+int HandOver(const std::vector<std::string> &texts, const std::string &socketPath, int retryMs,
+             std::ostream &err);

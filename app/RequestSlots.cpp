@@ -1,0 +1,82 @@
+#include "app/RequestSlots.h"
+
+bool TRequestSlots::IsRequest(uint32_t message) {
+  return message == WM_REQUEST_BEGIN || message == WM_REQUEST_APPEND ||
+         message == WM_REQUEST_COMMAND;
+}
+
+int64_t TRequestSlots::Handle(uint32_t message, int64_t wParam, int64_t lParam, Sender sender) {
+  switch (message) {
+  case WM_REQUEST_BEGIN:
+    return Begin(wParam, sender);
+  case WM_REQUEST_APPEND:
+    Append(wParam, lParam);
+    return 0;
+  case WM_REQUEST_COMMAND:
+    Command(wParam, lParam);
+    return 0;
+  default:
+    return 0;
+  }
+}
+
+int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
+  if (firstByte == 0) {
+    Report("Interprocエラー：不正なパラメータ");
+    return 0;
+  }
+  for (int i = 0; i < SlotCount; ++i) {
+    Slot &s = FSlots[i];
+    if (s.busy)
+      continue;
+    s = Slot{};
+    s.text.assign(1, static_cast<char>(firstByte & 0xFF));
+    s.busy = true;
+    s.sender = sender;
+    return i + 1;
+  }
+  Report("Interprocエラー：他のプロセスと通信できません");
+  return 0;
+}
+
+void TRequestSlots::Append(int64_t slot, int64_t byte) {
+  if (slot < 1 || slot > SlotCount)
+    return;
+  Slot &s = FSlots[slot - 1];
+  if (!s.busy)
+    return;
+  if (s.text.size() >= MaxText) {
+    s.overflow = true;
+    return;
+  }
+  s.text.push_back(static_cast<char>(byte & 0xFF));
+}
+
+void TRequestSlots::Command(int64_t slot, int64_t what) {
+  if (slot < 1 || slot > SlotCount)
+    return;
+  Slot &s = FSlots[slot - 1];
+  if (what == RequestRelease) {
+    s = Slot{};
+  } else if (what == RequestOpen) {
+    if (s.overflow)
+      Report("Interprocエラー：不正なパラメータ");
+    else if (Open)
+      Open(s.text);
+  } else {
+    Report("Interprocエラー：未実装の要求");
+  }
+}
+
+void TRequestSlots::SenderGone(Sender sender) {
+  if (sender == 0)
+    return;
+  for (Slot &s : FSlots)
+    if (s.busy && s.sender == sender)
+      s = Slot{};
+}
+
+void TRequestSlots::Report(const char *text) {
+  if (Tell)
+    Tell(text);
+}

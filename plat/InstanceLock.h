@@ -1,0 +1,42 @@
+// One running instance per user: the private runtime folder that holds the
+// lock file and the hand-over socket, and the exclusive lock itself.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// The instance identifier: the lock's, the socket's and the settings folder's
+// name.
+inline constexpr const char *InstanceId = "KM271954-jp,Torvel";
+
+// The folder only this user can reach: "$XDG_RUNTIME_DIR/KM271954-jp,Torvel",
+// or, without XDG_RUNTIME_DIR, "/tmp/torvel-<uid>/KM271954-jp,Torvel". Every
+// folder we create is mode 0700; an existing one must be a real folder (not a
+// symbolic link) owned by this user with no access for others, otherwise the
+// result is empty and `error` says why.
+std::string InstanceDir(std::string *error);
+
+std::string InstanceSocketPath(const std::string &instanceDir);
+
+// An exclusive flock on "<dir>/lock", held for the object's lifetime. The
+// kernel releases it when the process ends, so a crashed instance leaves no
+// stale lock behind.
+class InstanceLock {
+public:
+  InstanceLock() = default;
+  ~InstanceLock();
+  InstanceLock(const InstanceLock &) = delete;
+  InstanceLock &operator=(const InstanceLock &) = delete;
+
+  // True when this process now holds the lock; false when another process
+  // holds it or the lock file cannot be opened (then `error` is set).
+  bool TryAcquire(const std::string &instanceDir, std::string *error);
+  bool Held() const { return FFd >= 0; }
+  void Release();
+
+private:
+  int FFd = -1;
+};
+
+} // namespace plat

@@ -1,0 +1,100 @@
+#include "app/RequestSlots.h"
+#include "app/HandOver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorder {
+  TRequestSlots slots;
+  std::vector<std::string> told, opened;
+  Recorder() {
+    slots.Tell = [this](const std::string &t) { told.push_back(t); };
+    slots.Open = [this](const std::string &t) { opened.push_back(t); };
+  }
+  // Sends a whole text the way a launch does; returns the slot used.
+  int64_t Send(const std::string &text, TRequestSlots::Sender sender = 0, bool release = true) {
+    int64_t slot = slots.Handle(WM_REQUEST_BEGIN, static_cast<unsigned char>(text[0]), 0, sender);
+    if (slot == 0)
+      return 0;
+    for (std::size_t i = 1; i < text.size(); ++i)
+      slots.Handle(WM_REQUEST_APPEND, slot, static_cast<unsigned char>(text[i]), sender);
+    slots.Handle(WM_REQUEST_COMMAND, slot, RequestOpen, sender);
+    if (release)
+      slots.Handle(WM_REQUEST_COMMAND, slot, RequestRelease, sender);
+    return slot;
+  }
+};
+
+} // namespace
+
+TEST(RequestSlots, TextsArriveByteByByteAndOpenInOrder) {
+  Recorder r;
+  std::string sjis = "/home/u/\x93\xfa\x96\x7b.txt"; // bytes >= 0x80 pass unchanged
+  EXPECT_EQ(r.Send(sjis), 1);
+  EXPECT_EQ(r.Send("#"), 1);
+  EXPECT_EQ(r.opened, (std::vector<std::string>{sjis, "#"}));
+  EXPECT_TRUE(r.told.empty());
+}
+
+TEST(RequestSlots, FifthConcurrentSenderIsRefused) {
+  Recorder r;
+  for (int i = 1; i <= 4; ++i)
+    EXPECT_EQ(r.Send("/f" + std::to_string(i), i, /*release=*/false), i);
+  EXPECT_EQ(r.slots.Handle(WM_REQUEST_BEGIN, 'x', 0, 5), 0);
+  EXPECT_EQ(r.told, std::vector<std::string>{"Interprocエラー：他のプロセスと通信できません"});
+  r.slots.Handle(WM_REQUEST_COMMAND, 3, RequestRelease, 3);
+  EXPECT_EQ(r.slots.Handle(WM_REQUEST_BEGIN, 'x', 0, 5), 3); // the lowest free slot
+}
+
+TEST(RequestSlots, ErrorTexts) {
+  struct Case {
+    uint32_t msg;
+    int64_t w, l;
+    int64_t result;
+    const char *told;
+  } cases[] = {
+      {WM_REQUEST_BEGIN, 0, 0, 0, "Interprocエラー：不正なパラメータ"},
+      {WM_REQUEST_COMMAND, 1, 52, 0, "Interprocエラー：未実装の要求"},
+      {WM_REQUEST_COMMAND, 9, 52, 0, nullptr}, // slot out of range: ignored
+      {WM_REQUEST_APPEND, 0, 'a', 0, nullptr},
+      {WM_REQUEST_COMMAND, 5, 51, 0, nullptr},
+  };
+  for (const Case &c : cases) {
+    Recorder r;
+    EXPECT_EQ(r.slots.Handle(c.msg, c.w, c.l), c.result);
+    if (c.told)
+      EXPECT_EQ(r.told, std::vector<std::string>{c.told});
+    else
+      EXPECT_TRUE(r.told.empty());
+    EXPECT_TRUE(r.opened.empty());
+  }
+}
+
+TEST(RequestSlots, ADisconnectedSenderFreesItsSlot) {
+  Recorder r;
+  int64_t slot = r.slots.Handle(WM_REQUEST_BEGIN, '/', 0, 77);
+  ASSERT_EQ(slot, 1);
+  r.slots.SenderGone(77);
+  EXPECT_FALSE(r.slots.Busy(1));
+  r.slots.Handle(WM_REQUEST_COMMAND, slot, RequestOpen, 77);
+  EXPECT_EQ(r.opened, std::vector<std::string>{""}); // an empty slot opens an empty window
+}
+
+TEST(RequestSlots, AnOverlongTextIsRefusedNotCut) {
+  Recorder r;
+  int64_t slot = r.slots.Handle(WM_REQUEST_BEGIN, '/', 0);
+  for (std::size_t i = 0; i < TRequestSlots::MaxText + 10; ++i)
+    r.slots.Handle(WM_REQUEST_APPEND, slot, 'a');
+  EXPECT_EQ(r.slots.Text(1).size(), TRequestSlots::MaxText);
+  r.slots.Handle(WM_REQUEST_COMMAND, slot, RequestOpen);
+  EXPECT_TRUE(r.opened.empty());
+  EXPECT_EQ(r.told, std::vector<std::string>{"Interprocエラー：不正なパラメータ"});
+}
+
+TEST(HandOverTexts, RelativePathsBecomeAbsoluteAndHashStays) {
+  EXPECT_EQ(HandOverTexts({}, "/w"), std::vector<std::string>{"#"});
+  EXPECT_EQ(HandOverTexts({"a.txt", "", "/x/b.txt", "#", "../c"}, "/w"),
+            (std::vector<std::string>{"/w/a.txt", "/x/b.txt", "#", "/w/../c"}));
+  EXPECT_EQ(HandOverTexts({"a"}, "/"), std::vector<std::string>{"/a"});
+}

@@ -1,0 +1,121 @@
+#include "plat/qt/InstanceChannel.h"
+
+#include <QCoreApplication>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <atomic>
+#include <future>
+#include <gtest/gtest.h>
+#include <thread>
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace plat;
+
+namespace {
+
+// Runs `work` on another thread (the blocking client side) while this thread
+// serves events, until the work is finished.
+template <class F> auto ServeWhile(F work) {
+  auto future = std::async(std::launch::async, work);
+  while (future.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return future.get();
+}
+
+struct ServerFixture : ::testing::Test {
+  QTemporaryDir dir;
+  QString path;
+  InstanceServer server;
+  std::vector<InstanceRequest> seen;
+  std::vector<InstanceServer::Connection> gone;
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    path = dir.filePath("s");
+    server.OnRequest = [this](const InstanceRequest &r, InstanceServer::Connection) {
+      seen.push_back(r);
+      return r.wParam + 1;
+    };
+    server.OnGone = [this](InstanceServer::Connection c) { gone.push_back(c); };
+    QString error;
+    ASSERT_TRUE(server.Listen(path, &error)) << error.toStdString();
+  }
+};
+
+} // namespace
+
+TEST_F(ServerFixture, RequestsAreAnsweredInOrder) {
+  auto results = ServeWhile([&] {
+    InstanceClient client;
+    std::vector<int64_t> out;
+    if (!client.Connect(path, 2000))
+      return out;
+    for (int i = 0; i < 3; ++i)
+      out.push_back(client.Send({1028, i * 10, 7}, 2000).value_or(-1));
+    return out;
+  });
+  EXPECT_EQ(results, (std::vector<int64_t>{1, 11, 21}));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[2].message, 1028u);
+  EXPECT_EQ(seen[2].lParam, 7);
+}
+
+TEST_F(ServerFixture, AStrangerIsTurnedAway) {
+  server.PeerUid = [](int) { return static_cast<long>(geteuid()) + 1; };
+  auto result = ServeWhile([&] {
+    InstanceClient client;
+    if (!client.Connect(path, 2000))
+      return std::optional<int64_t>(-2);
+    return client.Send({1030, 35, 0}, 2000);
+  });
+  EXPECT_FALSE(result.has_value());
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(ServerFixture, GarbageDropsTheConnectionAndTheServerGoesOn) {
+  ServeWhile([&] {
+    QLocalSocket raw;
+    raw.connectToServer(path);
+    if (!raw.waitForConnected(2000))
+      return false;
+    raw.write("garbage that is no frame at all");
+    raw.waitForBytesWritten(2000);
+    return raw.waitForDisconnected(2000);
+  });
+  EXPECT_TRUE(seen.empty());
+  auto ok = ServeWhile([&] {
+    InstanceClient client;
+    return client.Connect(path, 2000) && client.Send({1030, 1, 0}, 2000) == 2;
+  });
+  EXPECT_TRUE(ok);
+}
+
+TEST_F(ServerFixture, DisconnectIsReported) {
+  ServeWhile([&] {
+    InstanceClient client;
+    client.Connect(path, 2000);
+    return client.Send({1030, 35, 0}, 2000);
+  });
+  // The client is gone; its disconnect is delivered by the event loop.
+  for (int i = 0; i < 200 && gone.empty(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(gone.size(), 1u);
+}
+
+TEST(InstanceServer, AStaleSocketFileDoesNotBlockListening) {
+  QTemporaryDir dir;
+  QString path = dir.filePath("s");
+  // What a killed instance leaves: a bound socket file nobody listens on.
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.toLocal8Bit().constData());
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+  close(fd);
+  InstanceServer second;
+  QString error;
+  EXPECT_TRUE(second.Listen(path, &error)) << error.toStdString();
+}
