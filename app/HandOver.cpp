@@ -11,8 +11,8 @@ namespace {
 
 constexpr int ReplyTimeoutMs = 10000;
 
-void ReportNotHandedOver(std::ostream &err, const std::vector<std::string> &texts,
-                         std::size_t from, const char *why) {
+void ReportNotHandedOver(std::ostream &err, const std::vector<std::string> &texts, std::size_t from,
+                         const char *why) {
   err << "torvel: " << why << "; not handed over:";
   for (std::size_t i = from; i < texts.size(); ++i)
     err << ' ' << texts[i];
@@ -23,10 +23,8 @@ bool ConnectWithRetry(plat::InstanceClient &client, const QString &path, int ret
   QElapsedTimer clock;
   clock.start();
   for (;;) {
-    if (client.Connect(path, 1000))
-      return true;
-    if (clock.elapsed() >= retryMs)
-      return false;
+    if (client.Connect(path, 1000)) return true;
+    if (clock.elapsed() >= retryMs) return false;
     // The lock is held, so an instance is starting and will listen soon.
     QThread::msleep(50);
   }
@@ -37,16 +35,13 @@ bool ConnectWithRetry(plat::InstanceClient &client, const QString &path, int ret
 bool SendText(plat::InstanceClient &client, const std::string &text, bool *connectionFailed) {
   auto send = [&](uint32_t msg, int64_t w, int64_t l) {
     auto r = client.Send({msg, w, l}, ReplyTimeoutMs);
-    if (!r)
-      *connectionFailed = true;
+    if (!r) *connectionFailed = true;
     return r;
   };
   auto slot = send(WM_REQUEST_BEGIN, static_cast<unsigned char>(text[0]), 0);
-  if (!slot || *slot == 0)
-    return false;
+  if (!slot || *slot == 0) return false;
   for (std::size_t i = 1; i < text.size(); ++i)
-    if (!send(WM_REQUEST_APPEND, *slot, static_cast<unsigned char>(text[i])))
-      return false;
+    if (!send(WM_REQUEST_APPEND, *slot, static_cast<unsigned char>(text[i]))) return false;
   return send(WM_REQUEST_COMMAND, *slot, RequestOpen) &&
          send(WM_REQUEST_COMMAND, *slot, RequestRelease);
 }
@@ -57,15 +52,13 @@ std::vector<std::string> HandOverTexts(const std::vector<std::string> &args,
                                        const std::string &cwd) {
   std::vector<std::string> texts;
   for (const std::string &a : args) {
-    if (a.empty())
-      continue;
+    if (a.empty()) continue;
     if (a == NoFileText || a[0] == '/')
       texts.push_back(a);
     else
       texts.push_back(cwd + (cwd.ends_with('/') ? "" : "/") + a);
   }
-  if (args.empty())
-    texts.push_back(NoFileText);
+  if (args.empty()) texts.push_back(NoFileText);
   return texts;
 }
 

@@ -27,8 +27,7 @@ int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
   }
   for (int i = 0; i < SlotCount; ++i) {
     Slot &s = FSlots[i];
-    if (s.busy)
-      continue;
+    if (s.busy) continue;
     s = Slot{};
     s.text.assign(1, static_cast<char>(firstByte & 0xFF));
     s.busy = true;
@@ -40,11 +39,9 @@ int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
 }
 
 void TRequestSlots::Append(int64_t slot, int64_t byte) {
-  if (slot < 1 || slot > SlotCount)
-    return;
+  if (slot < 1 || slot > SlotCount) return;
   Slot &s = FSlots[slot - 1];
-  if (!s.busy)
-    return;
+  if (!s.busy) return;
   if (s.text.size() >= MaxText) {
     s.overflow = true;
     return;
@@ -53,8 +50,7 @@ void TRequestSlots::Append(int64_t slot, int64_t byte) {
 }
 
 void TRequestSlots::Command(int64_t slot, int64_t what) {
-  if (slot < 1 || slot > SlotCount)
-    return;
+  if (slot < 1 || slot > SlotCount) return;
   Slot &s = FSlots[slot - 1];
   if (what == RequestRelease) {
     s = Slot{};
@@ -69,14 +65,11 @@ void TRequestSlots::Command(int64_t slot, int64_t what) {
 }
 
 void TRequestSlots::SenderGone(Sender sender) {
-  if (sender == 0)
-    return;
+  if (sender == 0) return;
   for (Slot &s : FSlots)
-    if (s.busy && s.sender == sender)
-      s = Slot{};
+    if (s.busy && s.sender == sender) s = Slot{};
 }
 
 void TRequestSlots::Report(const char *text) {
-  if (Tell)
-    Tell(text);
+  if (Tell) Tell(text);
 }

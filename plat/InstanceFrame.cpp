@@ -44,8 +44,7 @@ std::optional<int64_t> DecodeReply(std::string_view frame) {
 }
 
 void RequestReader::Feed(std::string_view bytes) {
-  if (FBad)
-    return;
+  if (FBad) return;
   // Drop what was consumed before appending, so a long-lived connection does
   // not grow its buffer without bound.
   if (FPos > 0) {
@@ -56,8 +55,7 @@ void RequestReader::Feed(std::string_view bytes) {
 }
 
 std::optional<InstanceRequest> RequestReader::Next() {
-  if (FBad)
-    return std::nullopt;
+  if (FBad) return std::nullopt;
   std::string_view rest(FPending);
   rest.remove_prefix(FPos);
   std::size_t magicBytes = std::min<std::size_t>(rest.size(), 4);
@@ -67,8 +65,7 @@ std::optional<InstanceRequest> RequestReader::Next() {
     FPos = 0;
     return std::nullopt;
   }
-  if (rest.size() < RequestFrameSize)
-    return std::nullopt;
+  if (rest.size() < RequestFrameSize) return std::nullopt;
   InstanceRequest r;
   r.message = static_cast<uint32_t>(GetLE(rest, 4, 4));
   r.wParam = static_cast<int64_t>(GetLE(rest, 8, 8));

@@ -15,19 +15,16 @@ namespace {
 // folder of this user.
 bool EnsurePrivateDir(const std::string &path, std::string *error) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    if (error)
-      *error = path + ": " + std::strerror(errno);
+    if (error) *error = path + ": " + std::strerror(errno);
     return false;
   }
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) {
-    if (error)
-      *error = path + ": " + std::strerror(errno);
+    if (error) *error = path + ": " + std::strerror(errno);
     return false;
   }
   if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-    if (error)
-      *error = path + ": not a private folder of this user";
+    if (error) *error = path + ": not a private folder of this user";
     return false;
   }
   return true;
@@ -42,33 +39,33 @@ std::string InstanceDir(std::string *error) {
     base = xdg;
   } else {
     base = "/tmp/torvel-" + std::to_string(geteuid());
-    if (!EnsurePrivateDir(base, error))
-      return {};
+    if (!EnsurePrivateDir(base, error)) return {};
   }
   std::string dir = base + "/" + InstanceId;
-  if (!EnsurePrivateDir(dir, error))
-    return {};
+  if (!EnsurePrivateDir(dir, error)) return {};
   return dir;
 }
 
-std::string InstanceSocketPath(const std::string &instanceDir) { return instanceDir + "/socket"; }
+std::string InstanceSocketPath(const std::string &instanceDir) {
+  return instanceDir + "/socket";
+}
 
-InstanceLock::~InstanceLock() { Release(); }
+InstanceLock::~InstanceLock() {
+  Release();
+}
 
 bool InstanceLock::TryAcquire(const std::string &instanceDir, std::string *error) {
   Release();
   std::string path = instanceDir + "/lock";
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    if (error)
-      *error = path + ": " + std::strerror(errno);
+    if (error) *error = path + ": " + std::strerror(errno);
     return false;
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     close(fd);
-    if (err != EWOULDBLOCK && error)
-      *error = path + ": " + std::strerror(err);
+    if (err != EWOULDBLOCK && error) *error = path + ": " + std::strerror(err);
     return false;
   }
   FFd = fd;

@@ -10,8 +10,7 @@ namespace plat {
 long SocketPeerUid(int fd) {
   struct ucred cred {};
   socklen_t len = sizeof cred;
-  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-    return -1;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return -1;
   return static_cast<long>(cred.uid);
 }
 
@@ -25,14 +24,14 @@ InstanceServer::~InstanceServer() = default;
 
 bool InstanceServer::Listen(const QString &path, QString *error) {
   QLocalServer::removeServer(path);
-  if (FServer->listen(path))
-    return true;
-  if (error)
-    *error = FServer->errorString();
+  if (FServer->listen(path)) return true;
+  if (error) *error = FServer->errorString();
   return false;
 }
 
-void InstanceServer::Close() { FServer->close(); }
+void InstanceServer::Close() {
+  FServer->close();
+}
 
 void InstanceServer::Accept() {
   while (QLocalSocket *socket = FServer->nextPendingConnection()) {
@@ -54,27 +53,26 @@ void InstanceServer::Serve(QLocalSocket *socket) {
     while (auto r = reader->Next()) {
       int64_t result = 0;
       try {
-        if (OnRequest)
-          result = OnRequest(*r, id);
+        if (OnRequest) result = OnRequest(*r, id);
       } catch (...) {
         // A failing handler must not end the instance; the sender gets 0.
       }
       std::string reply = EncodeReply(result);
       socket->write(reply.data(), static_cast<qint64>(reply.size()));
     }
-    if (reader->Bad())
-      socket->abort();
+    if (reader->Bad()) socket->abort();
   });
   connect(socket, &QLocalSocket::disconnected, this, [this, socket, id] {
-    if (OnGone)
-      OnGone(id);
+    if (OnGone) OnGone(id);
     socket->deleteLater();
   });
 }
 
 InstanceClient::InstanceClient() : FSocket(new QLocalSocket) {}
 
-InstanceClient::~InstanceClient() { delete FSocket; }
+InstanceClient::~InstanceClient() {
+  delete FSocket;
+}
 
 bool InstanceClient::Connect(const QString &path, int timeoutMs) {
   FSocket->connectToServer(path);
@@ -86,8 +84,7 @@ std::optional<int64_t> InstanceClient::Send(const InstanceRequest &r, int timeou
   if (FSocket->write(frame.data(), static_cast<qint64>(frame.size())) !=
       static_cast<qint64>(frame.size()))
     return std::nullopt;
-  if (!FSocket->waitForBytesWritten(timeoutMs) && FSocket->bytesToWrite() > 0)
-    return std::nullopt;
+  if (!FSocket->waitForBytesWritten(timeoutMs) && FSocket->bytesToWrite() > 0) return std::nullopt;
   QByteArray reply;
   while (reply.size() < static_cast<qsizetype>(ReplyFrameSize)) {
     if (FSocket->bytesAvailable() == 0 && !FSocket->waitForReadyRead(timeoutMs))

@@ -26,8 +26,8 @@ public:
   explicit InstanceServer(QObject *parent = nullptr);
   ~InstanceServer() override;
 
-  Handler OnRequest;                          // answers one request
-  std::function<void(Connection)> OnGone;     // a peer disconnected
+  Handler OnRequest;                      // answers one request
+  std::function<void(Connection)> OnGone; // a peer disconnected
   // The user id a peer runs as, read from the socket; tests replace it to
   // present a stranger. Returns -1 when it cannot be read.
   std::function<long(int fd)> PeerUid;

@@ -1,5 +1,5 @@
-#include "app/RequestSlots.h"
 #include "app/HandOver.h"
+#include "app/RequestSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,11 @@ struct Recorder {
   // Sends a whole text the way a launch does; returns the slot used.
   int64_t Send(const std::string &text, TRequestSlots::Sender sender = 0, bool release = true) {
     int64_t slot = slots.Handle(WM_REQUEST_BEGIN, static_cast<unsigned char>(text[0]), 0, sender);
-    if (slot == 0)
-      return 0;
+    if (slot == 0) return 0;
     for (std::size_t i = 1; i < text.size(); ++i)
       slots.Handle(WM_REQUEST_APPEND, slot, static_cast<unsigned char>(text[i]), sender);
     slots.Handle(WM_REQUEST_COMMAND, slot, RequestOpen, sender);
-    if (release)
-      slots.Handle(WM_REQUEST_COMMAND, slot, RequestRelease, sender);
+    if (release) slots.Handle(WM_REQUEST_COMMAND, slot, RequestRelease, sender);
     return slot;
   }
 };

@@ -10,8 +10,8 @@
 using namespace plat;
 
 TEST(InstanceFrame, RequestsSurviveArbitrarySplitting) {
-  std::string stream = EncodeRequest({1030, 35, 0}) + EncodeRequest({1028, 2, 0xFF}) +
-                       EncodeRequest({1025, 2, -1});
+  std::string stream =
+      EncodeRequest({1030, 35, 0}) + EncodeRequest({1028, 2, 0xFF}) + EncodeRequest({1025, 2, -1});
   ASSERT_EQ(stream.size(), 3 * RequestFrameSize);
   for (std::size_t chunk : {1u, 5u, 24u, 72u}) {
     RequestReader reader;

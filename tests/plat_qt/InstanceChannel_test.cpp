@@ -4,12 +4,12 @@
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdio>
 #include <future>
 #include <gtest/gtest.h>
-#include <thread>
-#include <cstdio>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace plat;
@@ -50,8 +50,7 @@ TEST_F(ServerFixture, RequestsAreAnsweredInOrder) {
   auto results = ServeWhile([&] {
     InstanceClient client;
     std::vector<int64_t> out;
-    if (!client.Connect(path, 2000))
-      return out;
+    if (!client.Connect(path, 2000)) return out;
     for (int i = 0; i < 3; ++i)
       out.push_back(client.Send({1028, i * 10, 7}, 2000).value_or(-1));
     return out;
@@ -66,8 +65,7 @@ TEST_F(ServerFixture, AStrangerIsTurnedAway) {
   server.PeerUid = [](int) { return static_cast<long>(geteuid()) + 1; };
   auto result = ServeWhile([&] {
     InstanceClient client;
-    if (!client.Connect(path, 2000))
-      return std::optional<int64_t>(-2);
+    if (!client.Connect(path, 2000)) return std::optional<int64_t>(-2);
     return client.Send({1030, 35, 0}, 2000);
   });
   EXPECT_FALSE(result.has_value());
@@ -78,8 +76,7 @@ TEST_F(ServerFixture, GarbageDropsTheConnectionAndTheServerGoesOn) {
   ServeWhile([&] {
     QLocalSocket raw;
     raw.connectToServer(path);
-    if (!raw.waitForConnected(2000))
-      return false;
+    if (!raw.waitForConnected(2000)) return false;
     raw.write("garbage that is no frame at all");
     raw.waitForBytesWritten(2000);
     return raw.waitForDisconnected(2000);
