@@ -1,0 +1,247 @@
+// gentext_tool: writes a deterministic Japanese text for the benchmarks.
+//
+//   gentext_tool --mb N [--code sjis|euc] [--seed S] OUTFILE
+//
+// Japanese prose (kanji, hiragana, katakana, some half-width katakana, the
+// punctuation 。、「」 and full-width symbols) mixed with ASCII words, digits and
+// "@" signs; LF line breaks; every line is 20-120 bytes long in either code.
+// The same seed gives the same lines in both codes ("twins"): the Shift-JIS
+// file is N MB (N * 2^20 bytes, rounded up to the end of a line) and the
+// EUC-JP file holds the same lines, a little longer because each half-width
+// katakana takes two bytes there. N may be fractional (0.01).
+//
+// The vocabulary includes Shift-JIS characters whose trail byte is 0x5C
+// ("ソ", "表", "能") or 0x40 ("ァ"), so that byte-wise searches that ignore
+// character boundaries show up.
+//
+// Fixed words for search benchmarks, planted at known rates and not part of
+// the ordinary vocabulary:
+//   ASCII word:        "needle"   about once in 1000 lines
+//   Japanese word:     "時計台"   about once in 1000 lines
+//   alternation words: "東京", "大阪", "名古屋"  each about once in 3000 lines
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Tokens, in UTF-8; converted once to both codes at start-up.
+const char *const kKanjiWords[] = {
+    "日本", "文章",     "編集", "漢字", "変換", "表示", "機能", "設定", "保存", "文字", "番号",
+    "改行", "検索",     "置換", "選択", "範囲", "行末", "先頭", "今日", "天気", "電車", "会社",
+    "学校", "先生",     "学生", "時間", "場合", "問題", "結果", "研究", "経済", "社会", "自然",
+    "言葉", "意味",     "世界", "表現", "可能", "性能", "能力", "方法", "説明", "情報", "処理",
+    "記録", "春夏秋冬", "山川", "海岸", "森林", "雨雪", "風景", "写真", "音楽", "映画", "料理",
+    "野菜", "果物",     "魚",   "肉",   "米",   "茶",   "酒",   "水",   "人",   "手紙", "新聞",
+    "雑誌", "図書館",   "病院", "銀行", "駅",   "道路",
+};
+const char *const kHiragana[] = {
+    "は",       "が",     "を",       "に",     "で",       "と",       "の",     "も",
+    "から",     "まで",   "より",     "です",   "ます",     "した",     "しない", "される",
+    "について", "として", "ような",   "ことが", "ものの",   "けれども", "そして", "しかし",
+    "あるいは", "いつも", "ゆっくり", "すぐに", "たくさん", "すこし",
+};
+const char *const kKatakana[] = {
+    "ソフト",   "テキスト",   "ファイル", "データ",     "メニュー", "ウィンドウ",   "ソース",
+    "コード",   "キーボード", "マウス",   "プログラム", "ァイル",   "コンピュータ", "ネットワーク",
+    "サーバー", "ボタン",     "ツール",   "テスト",     "ゲーム",   "ニュース",
+};
+const char *const kHalfKana[] = {"ｶﾞｯｺｳ", "ﾃｽﾄ", "ﾃﾞｰﾀ", "ｿﾌﾄ", "ﾊﾟｿｺﾝ", "ｱｲｳｴｵ", "ﾒﾆｭｰ"};
+const char *const kAscii[] = {
+    "the",  "text", "editor", "file", "line", "code", "Torvel", "UTF", "EUC",  "JIS",
+    "SJIS", "data", "ok",     "foo",  "bar",  "baz",  "mail",   "www", "http", "test",
+};
+const char *const kPunct[] = {"。", "、", "「", "」", "　", "・", "＠", "（", "）", "！", "？"};
+const char *const kAsciiPunct[] = {" ", " ", " ", ", ", ". ", "@", "-", "_", ":", "/"};
+
+struct Token {
+  std::string sjis, euc;
+};
+
+std::string Convert(iconv_t cd, const std::string &in) {
+  std::string out(in.size() * 4 + 8, '\0');
+  char *src = const_cast<char *>(in.data());
+  size_t srcLeft = in.size();
+  char *dst = out.data();
+  size_t dstLeft = out.size();
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1))
+    throw std::runtime_error("gentext_tool: cannot convert the word \"" + in + "\"");
+  out.resize(out.size() - dstLeft);
+  return out;
+}
+
+class Vocabulary {
+public:
+  Vocabulary() {
+    iconv_t toSjis = iconv_open("CP932", "UTF-8");
+    iconv_t toEuc = iconv_open("EUC-JP", "UTF-8");
+    if (toSjis == reinterpret_cast<iconv_t>(-1) || toEuc == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error("gentext_tool: iconv lacks CP932 or EUC-JP");
+    auto add = [&](std::vector<Token> &list, const auto &words) {
+      for (const char *w : words)
+        list.push_back({Convert(toSjis, w), Convert(toEuc, w)});
+    };
+    add(kanji, kKanjiWords);
+    add(hira, kHiragana);
+    add(kata, kKatakana);
+    add(half, kHalfKana);
+    add(ascii, kAscii);
+    add(punct, kPunct);
+    add(asciiPunct, kAsciiPunct);
+    const char *fixed[] = {"needle", "時計台", "東京", "大阪", "名古屋"};
+    add(planted, fixed);
+    iconv_close(toSjis);
+    iconv_close(toEuc);
+  }
+  std::vector<Token> kanji, hira, kata, half, ascii, punct, asciiPunct, planted;
+};
+
+// splitmix64: small, fast and the same on every platform.
+class Random {
+public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
+
+private:
+  uint64_t state_;
+};
+
+struct Line {
+  std::string sjis, euc;
+  void Append(const Token &t) {
+    sjis += t.sjis;
+    euc += t.euc;
+  }
+  void AppendAscii(char c) {
+    sjis += c;
+    euc += c;
+  }
+};
+
+const Token &Pick(Random &rnd, const std::vector<Token> &list) {
+  return list[rnd.Below(static_cast<unsigned>(list.size()))];
+}
+
+const Token &NextToken(Random &rnd, const Vocabulary &v) {
+  unsigned r = rnd.Below(100);
+  if (r < 30) return Pick(rnd, v.kanji);
+  if (r < 55) return Pick(rnd, v.hira);
+  if (r < 65) return Pick(rnd, v.kata);
+  if (r < 68) return Pick(rnd, v.half);
+  if (r < 78) return Pick(rnd, v.punct);
+  if (r < 88) return Pick(rnd, v.ascii);
+  return Pick(rnd, v.asciiPunct);
+}
+
+const Token *PlantedToken(Random &rnd, const Vocabulary &v) {
+  unsigned r = rnd.Below(3000);
+  if (r < 3) return &v.planted[0]; // needle
+  if (r < 6) return &v.planted[1]; // 時計台
+  if (r < 7) return &v.planted[2]; // 東京
+  if (r < 8) return &v.planted[3]; // 大阪
+  if (r < 9) return &v.planted[4]; // 名古屋
+  return nullptr;
+}
+
+void AppendNumber(Random &rnd, Line &line, size_t room) {
+  std::string digits = std::to_string(rnd.Below(100000));
+  for (size_t i = 0; i < digits.size() && i < room; ++i)
+    line.AppendAscii(digits[i]);
+}
+
+// One line of 20-120 bytes in both codes (the EUC-JP form is the longer one).
+void MakeLine(Random &rnd, const Vocabulary &v, Line &line) {
+  line.sjis.clear();
+  line.euc.clear();
+  const size_t target = 20 + rnd.Below(101);
+  if (const Token *p = PlantedToken(rnd, v)) line.Append(*p);
+  int misses = 0;
+  while (line.euc.size() < target && misses < 4) {
+    if (rnd.Below(20) == 0) {
+      AppendNumber(rnd, line, target - line.euc.size());
+      continue;
+    }
+    const Token &t = NextToken(rnd, v);
+    if (line.euc.size() + t.euc.size() <= target)
+      line.Append(t), misses = 0;
+    else
+      ++misses;
+  }
+  while (line.euc.size() < target || line.sjis.size() < 20)
+    line.AppendAscii(static_cast<char>('a' + rnd.Below(26)));
+  line.AppendAscii('\n');
+}
+
+int Usage() {
+  std::fputs("usage: gentext_tool --mb N [--code sjis|euc] [--seed S] OUTFILE\n", stderr);
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  double mb = -1;
+  bool euc = false;
+  uint64_t seed = 1;
+  const char *outName = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--mb" && i + 1 < argc)
+      mb = std::atof(argv[++i]);
+    else if (a == "--code" && i + 1 < argc) {
+      std::string c = argv[++i];
+      if (c != "sjis" && c != "euc") return Usage();
+      euc = c == "euc";
+    } else if (a == "--seed" && i + 1 < argc)
+      seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (!a.empty() && a[0] != '-' && !outName)
+      outName = argv[i];
+    else
+      return Usage();
+  }
+  if (mb <= 0 || !outName) return Usage();
+  try {
+    Vocabulary vocabulary;
+    Random rnd(seed);
+    FILE *out = std::fopen(outName, "wb");
+    if (!out) {
+      std::fprintf(stderr, "gentext_tool: %s: %s\n", outName, std::strerror(errno));
+      return 1;
+    }
+    const uint64_t limit = static_cast<uint64_t>(mb * 1048576.0);
+    uint64_t written = 0; // Shift-JIS bytes, the same stopping point for both codes
+    std::string buffer;
+    Line line;
+    while (written < limit) {
+      MakeLine(rnd, vocabulary, line);
+      written += line.sjis.size();
+      buffer += euc ? line.euc : line.sjis;
+      if (buffer.size() >= (1u << 20)) {
+        std::fwrite(buffer.data(), 1, buffer.size(), out);
+        buffer.clear();
+      }
+    }
+    std::fwrite(buffer.data(), 1, buffer.size(), out);
+    if (std::fclose(out) != 0) {
+      std::fprintf(stderr, "gentext_tool: %s: %s\n", outName, std::strerror(errno));
+      return 1;
+    }
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
