@@ -5,19 +5,12 @@
 // rectangles are half-open: right and bottom are not painted.
 
 #include "plat/Color.h"
+#include "plat/Geometry.h"
 
 #include <string>
 #include <string_view>
 
 namespace plat {
-
-struct SurfaceRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool IsEmpty() const { return right <= left || bottom <= top; }
-  friend bool operator==(const SurfaceRect &, const SurfaceRect &) = default;
-};
 
 // A logical font: face name as the program names it ("FixedSys", "Terminal",
 // "ＭＳ Ｐゴシック" in UTF-8), character height in pixels, style flags.
@@ -49,13 +42,13 @@ public:
   // Writes Shift-JIS bytes with the top-left corner of the first character
   // cell at (x, y), filling `clip` with the background colour first and
   // painting nothing outside it (ExtTextOut with opaque and clipped).
-  virtual void TextOutOpaque(int x, int y, const SurfaceRect &clip, std::string_view sjis) = 0;
+  virtual void TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) = 0;
   // Writes Shift-JIS bytes at (x, y) over what is drawn, background untouched.
   virtual void TextOutTransparent(int x, int y, std::string_view sjis) = 0;
 
-  virtual void FillRect(const SurfaceRect &rect, TColor color) = 0;
+  virtual void FillRect(const TRect &rect, TColor color) = 0;
   // One-pixel outline just inside the rectangle.
-  virtual void FrameRect(const SurfaceRect &rect, TColor color) = 0;
+  virtual void FrameRect(const TRect &rect, TColor color) = 0;
 
   virtual void SetPen(TColor color, int width = 1, PenMode mode = PenMode::Copy) = 0;
   virtual void MoveTo(int x, int y) = 0;
@@ -68,7 +61,7 @@ public:
 
   // Moves the pixels of `rect` by (dx, dy) within it; the uncovered strip is
   // left for the caller to paint.
-  virtual void ScrollRect(const SurfaceRect &rect, int dx, int dy) = 0;
+  virtual void ScrollRect(const TRect &rect, int dx, int dy) = 0;
 };
 
 } // namespace plat

@@ -25,11 +25,11 @@ struct SurfaceCall {
     Scroll
   };
   Kind kind = Font;
-  int x = 0, y = 0;       // text origin, line start, move point, scroll dx/dy
-  int x2 = 0, y2 = 0;     // line and dotted-line end
-  plat::SurfaceRect rect; // text clip, fill, frame, scroll rectangle
-  std::string text;       // bytes of text output
-  TColor color = 0;       // fill, frame, dotted colour; for text: the text colour
+  int x = 0, y = 0;   // text origin, line start, move point, scroll dx/dy
+  int x2 = 0, y2 = 0; // line and dotted-line end
+  plat::TRect rect;   // text clip, fill, frame, scroll rectangle
+  std::string text;   // bytes of text output
+  TColor color = 0;   // fill, frame, dotted colour; for text: the text colour
   // State at the time of the call.
   TColor textColor = 0, bkColor = 0, penColor = 0;
   plat::PenMode penMode = plat::PenMode::Copy;
@@ -86,7 +86,7 @@ public:
     state_.bkColor = color;
     Record(SurfaceCall::BkColor).color = color;
   }
-  void TextOutOpaque(int x, int y, const plat::SurfaceRect &clip, std::string_view sjis) override {
+  void TextOutOpaque(int x, int y, const plat::TRect &clip, std::string_view sjis) override {
     auto &c = Record(SurfaceCall::TextOpaque);
     c.x = x, c.y = y, c.rect = clip, c.text = sjis, c.color = state_.textColor;
   }
@@ -94,11 +94,11 @@ public:
     auto &c = Record(SurfaceCall::TextTransparent);
     c.x = x, c.y = y, c.text = sjis, c.color = state_.textColor;
   }
-  void FillRect(const plat::SurfaceRect &rect, TColor color) override {
+  void FillRect(const plat::TRect &rect, TColor color) override {
     auto &c = Record(SurfaceCall::Fill);
     c.rect = rect, c.color = color;
   }
-  void FrameRect(const plat::SurfaceRect &rect, TColor color) override {
+  void FrameRect(const plat::TRect &rect, TColor color) override {
     auto &c = Record(SurfaceCall::Frame);
     c.rect = rect, c.color = color;
   }
@@ -120,7 +120,7 @@ public:
     auto &c = Record(SurfaceCall::Dotted);
     c.x = x1, c.y = y1, c.x2 = x2, c.y2 = y2, c.color = color;
   }
-  void ScrollRect(const plat::SurfaceRect &rect, int dx, int dy) override {
+  void ScrollRect(const plat::TRect &rect, int dx, int dy) override {
     auto &c = Record(SurfaceCall::Scroll);
     c.rect = rect, c.x = dx, c.y = dy;
   }
