@@ -36,6 +36,9 @@ public:
   virtual ~Surface() = default;
 
   virtual void SetFont(const FontSpec &font) = 0;
+  // Underlines (or stops underlining) text of the current font; the editor
+  // paints with the control's font as set by its shell and only toggles this.
+  virtual void SetUnderline(bool on) = 0;
   virtual void SetTextColor(TColor color) = 0;
   virtual void SetBkColor(TColor color) = 0;
 

@@ -78,6 +78,10 @@ public:
     state_.font = font;
     Record(SurfaceCall::Font);
   }
+  void SetUnderline(bool on) override {
+    state_.font.underline = on;
+    Record(SurfaceCall::Font);
+  }
   void SetTextColor(TColor color) override {
     state_.textColor = color;
     Record(SurfaceCall::TextColor).color = color;
