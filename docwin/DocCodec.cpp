@@ -1,0 +1,122 @@
+#include "docwin/DocCodec.h"
+
+#include "jtext/jconvert.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+const char UnsupportedWarning[] =
+    "未対応文字コード又はバイナリファイルです\r\n保存するとファイルが壊れる可能性があります\r\n"
+    "保存は各自の責任で行って下さい\r\n誤って開いた方は保存せずに閉じて下さい";
+
+int AskCode(const TCodeSettings &s, const TAskFn &ask) {
+  if (!s.Dialog || !ask) return jciEuc;
+  int answer =
+      ask("文字コードを判別出来ませんでした", {"Shift-JISとして開く", "EUC-JPとして開く"}, 2);
+  return answer == 1 ? jciSjis : jciEuc;
+}
+
+} // namespace
+
+TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
+                             const TTellFn &tell) {
+  TLoadedText out;
+  switch (DetectJCode(text)) {
+  case jcAscii:
+    out.JCode = s.DefJCT;
+    break;
+  case jcEuc:
+    out.JCode = jciEuc;
+    break;
+  case jcSjis:
+    out.JCode = jciSjis;
+    break;
+  case jcEucOrSjis:
+    out.JCode = AskCode(s, ask);
+    break;
+  default: // binary or JIS: kept as it is, whatever DefJCT says
+    if (tell) tell(UnsupportedWarning);
+    out.JCode = s.DefJCT;
+    out.unconverted = true;
+    break;
+  }
+  if (out.JCode == jciEuc && !out.unconverted)
+    out.text = RecodeTextFrom(text, jcEuc, jcSjis);
+  else
+    out.text = std::move(text);
+  return out;
+}
+
+int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s) {
+  switch (lineEnd) {
+  case leCrLf:
+    return rciCrLf;
+  case leCr:
+    return rciCr;
+  case leLf:
+    return rciLf;
+  default:
+    if (!s.RforJ) return currentRCode;
+    if (jcode == jciSjis) return rciCrLf;
+    if (jcode == jciEuc) return rciLf;
+    return s.DefRCT;
+  }
+}
+
+std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted) {
+  if (rcode == rciLf)
+    text = ChangeLineEnds(text, leLf);
+  else if (rcode == rciCr)
+    text = ChangeLineEnds(text, leCr);
+  if (jcode != jciEuc) return text;
+  // A document being edited is Shift-JIS by construction; detecting it again
+  // would leave text of only half-width katakana as Shift-JIS in a file the
+  // user asked to be EUC-JP. Text shown unconverted is still re-detected.
+  return unconverted ? RecodeText(text, jcEuc) : RecodeTextFrom(text, jcSjis, jcEuc);
+}
+
+int FileLineEnd(const std::string &fileName) {
+  std::FILE *f = std::fopen(fileName.c_str(), "rb");
+  if (!f) throw std::runtime_error(fileName + ": " + std::strerror(errno));
+  char buf[65536];
+  bool pendingCr = false;
+  int result = leNone;
+  while (result == leNone) {
+    std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    if (n == 0) {
+      if (pendingCr) result = leCr; // a CR that is the last byte
+      break;
+    }
+    std::size_t i = 0;
+    if (pendingCr) {
+      result = buf[0] == '\n' ? leCrLf : leCr;
+      break;
+    }
+    for (; i < n; ++i) {
+      if (buf[i] == '\n') {
+        result = leLf;
+        break;
+      }
+      if (buf[i] == '\r') {
+        if (i + 1 < n)
+          result = buf[i + 1] == '\n' ? leCrLf : leCr;
+        else
+          pendingCr = true;
+        break;
+      }
+    }
+  }
+  bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw std::runtime_error(fileName + ": read error");
+  return result;
+}
+
+std::string NamePart(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}

@@ -1,0 +1,53 @@
+// The document window's decisions on opening and saving a file, free of any
+// window: which character code and line break a loaded text gets, what the
+// user is asked, and the bytes a document is written as.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Indexes of the side bar's save settings.
+enum : int { jciDefault = 0, jciSjis = 1, jciEuc = 2 };           // JCode
+enum : int { rciDefault = 0, rciCrLf = 1, rciLf = 2, rciCr = 3 }; // RCode
+
+// The settings these decisions read.
+struct TCodeSettings {
+  int DefJCT = jciSjis;
+  int DefRCT = rciCrLf;
+  bool RforJ = true;
+  bool Dialog = true;
+};
+
+using TAskFn =
+    std::function<int(const std::string &text, const std::vector<std::string> &choices, int def)>;
+using TTellFn = std::function<void(const std::string &text)>;
+
+struct TLoadedText {
+  std::string text; // Shift-JIS for editing, or the bytes unconverted
+  int JCode = jciSjis;
+  // Binary or JIS: shown as it is; saving writes it back by re-detection.
+  bool unconverted = false;
+};
+
+// Decides the character code of `text` (the file's content with CR LF line
+// breaks), asking or warning through `ask`/`tell`, and converts EUC-JP to
+// Shift-JIS.
+TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
+                             const TTellFn &tell);
+
+// The RCode index for a file whose first line break is `lineEnd` (leNone ...
+// leLf), given the decided JCode and the current RCode index.
+int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s);
+
+// The bytes a document (CR LF line breaks) is saved as.
+std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted);
+
+// DetectLineEnd of a file's bytes, reading only as far as its first line
+// break. Throws ESonFileError-compatible std::runtime_error when the file
+// cannot be read.
+int FileLineEnd(const std::string &fileName);
+
+// The name part of a path, for messages.
+std::string NamePart(std::string_view path);
