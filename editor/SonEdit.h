@@ -1,0 +1,347 @@
+// ZIvoVodu: the editor control's engine. It owns the rows, caret, selection,
+// undo history, word wrap, layout metrics and scrolling state, and reaches the
+// window only through TSonEditHost and the host's TextMetrics. No toolkit code
+// here: the shell in ui/ forwards input to it and paints through it.
+//
+// Positions are (row, byte column), both 0-based. Rows are changed only
+// through the row helpers below (RowPut, RowsReplace, RowsInsertText), which
+// keep the line index in step with Lines.
+#pragma once
+
+#include "editor/SonEditHost.h"
+#include "editor/SonEditLineIndex.h"
+#include "editor/Sonstrings.h"
+#include "plat/Color.h"
+#include "plat/Geometry.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TLineSizeUnit { uPercent, uPixel };
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TDragMode { dmManual, dmAutomatic };
+
+// Kinds of undo and redo records.
+enum : std::uint8_t {
+  ukInsert = 0,    // text was inserted; applying removes it
+  ukSelDelete = 1, // a selection was deleted; applying re-inserts, caret after
+  ukBackSpace = 2, // BackSpace removed it; as ukSelDelete
+  ukDelete = 3,    // the Delete key removed it; re-inserted with the caret before
+  ukOverwrite = 5, // typing in overwrite mode replaced it; partner of an ukInsert
+};
+
+// One step of the history. Column and Row are logical-line coordinates while
+// WordWrap is on (column = byte offset in the whole logical line), rows
+// otherwise.
+struct TUndoRecord {
+  std::uint8_t Kind = ukInsert;
+  int Column = 0;
+  int Row = 0;
+  std::string Text;
+};
+struct TRedoRecord {
+  std::uint8_t Kind = ukInsert;
+  int Column = 0;
+  int Row = 0;
+  std::string Text;
+};
+
+class ZIvoVodu;
+using TNotifyEvent = std::function<void(ZIvoVodu &sender)>;
+using TBoolEvent = std::function<void(ZIvoVodu &sender, bool value)>;
+
+class ZIvoVodu {
+public:
+  explicit ZIvoVodu(TSonEditHost &host);
+  ~ZIvoVodu();
+  ZIvoVodu(const ZIvoVodu &) = delete;
+  ZIvoVodu &operator=(const ZIvoVodu &) = delete;
+
+  // ---- published properties (defaults as the control is created) ----------
+  bool UndoRec = true;
+  bool CaretScrollFix = false;
+  std::uint8_t ScrollStep = 2;
+  std::uint8_t WheelStep = 2;
+  bool CurSetMode = true;
+  bool ShowUnderLine = false;
+  bool AutoIndent = false;
+  bool ReadOnly = false;
+  bool HorzScrollBar = false;
+  bool VertScrollBar = true;
+  bool TabStop = true;
+  bool WantTabs = true;
+  bool ColorPrintF = true;
+  bool SingleByteMode = false;
+  std::string Inyostr = ">";
+  std::string Version = "ZIvoVodu Ver1.28";
+  TDragMode DragMode = TDragMode::dmAutomatic;
+  int DragCursor = 1;
+  TSonEditFont Font;
+
+  int UndoBuf() const { return FUndoBuf; }
+  void SetUndoBuf(int bytes);
+  int TopMargin() const { return FTopMargin; }
+  void SetTopMargin(int v); // 0..30
+  int LeftMargin() const { return FLeftMargin; }
+  void SetLeftMargin(int v); // 0..30
+  int TabCount() const { return FTabCount; }
+  void SetTabCount(int v); // 1..8
+  int LineSpace() const { return FLineSpace; }
+  void SetLineSpace(int v); // 0..100
+  TLineSizeUnit LineSpaceUnit() const { return FLineSpaceUnit; }
+  void SetLineSpaceUnit(TLineSizeUnit v) { FLineSpaceUnit = v; }
+  int LineNoColumn() const { return FLineNoColumn; }
+  void SetLineNoColumn(int v); // 1..5
+  bool ShowLineNumber() const { return FShowLineNumber; }
+  void SetShowLineNumber(bool v) { FShowLineNumber = v; }
+  bool ShowEOF() const { return FShowEOF; }
+  void SetShowEOF(bool v) { FShowEOF = v; }
+  bool ShowCR() const { return FShowCR; }
+  void SetShowCR(bool v) { FShowCR = v; }
+  bool ShowDblSpace() const { return FShowDblSpace; }
+  void SetShowDblSpace(bool v) { FShowDblSpace = v; }
+  bool ShowTAB() const { return FShowTAB; }
+  void SetShowTAB(bool v) { FShowTAB = v; }
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle v);
+
+  // Colours are stored resolved to RGB.
+  TColor Color() const { return FColor; }
+  void SetColor(TColor c); // also repaints
+  TColor SelColor() const { return FSelColor; }
+  void SetSelColor(TColor c) { FSelColor = ColorToRGB(c); }
+  TColor CREOFcolor() const { return FCREOFcolor; }
+  void SetCREOFcolor(TColor c) { FCREOFcolor = ColorToRGB(c); }
+  TColor URLColor() const { return FURLColor; }
+  void SetURLColor(TColor c) { FURLColor = ColorToRGB(c); }
+  TColor InyoColor() const { return FInyoColor; }
+  void SetInyoColor(TColor c) { FInyoColor = ColorToRGB(c); }
+  TColor UlineColor() const { return FUlineColor; }
+  void SetUlineColor(TColor c) { FUlineColor = ColorToRGB(c); }
+
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool on);
+  int Column() const { return FColumn; }
+  void SetColumn(int v); // at least 10
+  bool AutoWrap() const { return FAutoWrap; }
+  void SetAutoWrap(bool on) { FAutoWrap = on; }
+
+  // ---- events ---------------------------------------------------------------
+  TNotifyEvent OnChange;
+  TBoolEvent OnChangeModify;   // modified
+  TBoolEvent OnChangeRedoMode; // RedoEnable
+  TBoolEvent OnChangeInsMode;  // insmode
+  TNotifyEvent OnSelectionChange;
+  TNotifyEvent OnMoveCaret;
+
+  // ---- text -----------------------------------------------------------------
+  const TSonStrings &Lines() const { return FLines; }
+  const TSonLineIndex &LineIndex() const { return FIndex; }
+  int RowCount() const { return FLines.Count(); }
+  std::string GetText() const;
+  void SetText(std::string_view text);
+  bool LoadFromFile(const std::string &fileName);
+  bool SaveToFile(const std::string &fileName);
+  void Clear();
+  void Recreate();
+  void Refresh();
+  void ApplySettings();
+
+  // ---- undo -----------------------------------------------------------------
+  void Undo();
+  void Redo();
+  void ClearUndo();
+  bool Modified() const { return FModified; }
+  bool CanUndo() const { return !FUndoList.empty() && FUndoBuf != 0; }
+  bool CanRedo() const { return !FRedoList.empty(); }
+  bool HistoryTruncated() const { return FHistoryTruncated; }
+  const std::deque<TUndoRecord> &UndoList() const { return FUndoList; }
+  const std::deque<TRedoRecord> &RedoList() const { return FRedoList; }
+  std::int64_t UndoTotal() const { return FUndoTotal; }
+
+  // ---- caret and selection --------------------------------------------------
+  int CaretRow() const { return FCaretRow; }
+  int CaretCol() const { return FCaretCol; }
+  plat::TPoint Anchor() const { return {FAnchorCol, FAnchorRow}; } // x = column, y = row
+  plat::TPoint SelEnd() const { return {FSelEndCol, FSelEndRow}; } // x = column, y = row
+  bool Selecting() const { return FSelected; }                     // the selection flag
+  bool AllSelected() const { return FAllSelected; }
+  bool InsertMode() const { return FInsertMode; }
+  void SetInsertMode(bool on) { FInsertMode = on; }
+  bool Composing() const { return FComposing; }
+
+  void SelectAll();
+  void ClearSelection();
+  void SelectChars(int n);
+  void SetSelection(int anchorCol, int anchorRow, int endCol, int endRow);
+  bool GetSelection(int &startCol, int &startRow, int &endRow, int &endCol) const;
+  bool SelAvail() const { return FSelected || FAllSelected; }
+  std::string SelText() const;
+  int SelLength() const;
+  void SetSelText(std::string_view text);
+  bool MoveCaretTo(int col, int row, int scrollMode);
+  int CaretX() const { return FCaretX + TextLeft(); }
+  int CaretY() const { return FCaretY + FTopMargin; }
+  void ToLogicalPos(int &col, int &row) const;
+  void ToRowPos(int &col, int &row) const;
+
+  // ---- editing (the key and input handlers call these) ---------------------
+  void TypeText(std::string_view text); // typed characters, input method results
+  void KeyEnter();
+  void KeyTab();
+  void KeyDelete();
+  void KeyBackSpace();
+  void DeleteWordRight(); // Ctrl+Delete
+  void DeleteWordLeft();  // Ctrl+BackSpace
+  void DeleteSelection();
+
+  // ---- positions --------------------------------------------------------------
+  // The position (column x, row y) a client point maps to.
+  plat::TPoint PointToPos(plat::TPoint client) const;
+  // Column in `row` nearest to pixel x measured from the text origin (tabs
+  // expanded, double-byte characters never split).
+  int ColumnAtX(int row, int x) const;
+  // Pixel x of column `col` of `row` from the text origin, tabs expanded.
+  int XOfColumn(int row, int col) const;
+  // Text offset of a position (a hard line end counts 2, a soft boundary 0).
+  std::int64_t TextOffset(int col, int row) const;
+  int ByteKind(std::string_view row, int col) const;
+
+  // ---- layout metrics and scrolling state -----------------------------------
+  void SetClientSize(int width, int height);
+  int ClientWidth() const { return FClientWidth; }
+  int ClientHeight() const { return FClientHeight; }
+  int LinePitch() const { return FLinePitch; }
+  int CharWidth() const { return FCharWidth; }
+  int CharHeight() const { return FCharHeight; }
+  int GutterWidth() const { return FGutterWidth; }
+  void SetGutterWidth(int w) { FGutterWidth = w; }
+  int TextLeft() const { return FLeftMargin + FGutterWidth; }
+  int TextAreaWidth() const { return FClientWidth - TextLeft(); }
+  int TextAreaHeight() const { return FClientHeight - FTopMargin; }
+  int RowsPerPage() const;
+  int ColumnsPerPage() const;
+  int PageMarginRows() const;
+  int HorzStep() const;
+  int CaretMargin() const { return CurSetMode ? 10 : HorzStep(); }
+  int TopRow() const { return FTopRow; }
+  void SetTopRow(int row) { FTopRow = row; }
+  int HorzOffset() const { return FHorzOffset; }
+  void SetHorzOffset(int px) { FHorzOffset = px; }
+  int MaxTopRow() const;
+  // Brings the caret into view: mode 0 least movement, 1 centred, 2 a fifth of
+  // the page below the top. True when the view scrolled (then all is repainted).
+  bool ScrollCaretIntoView(int mode);
+  // Recomputes caret x and y from the caret position and places the host's
+  // caret; raises OnSelectionChange/OnMoveCaret when the caret changed.
+  void UpdateCaret();
+  // Rows [first, last] (clamped to the page) need painting; last = -1: to the
+  // bottom of the page.
+  void InvalidateRows(int first, int last);
+
+  // ---- word wrap ------------------------------------------------------------
+  // How many leading bytes of `rest` (the rest of a logical line, terminator
+  // included) fit on one row.
+  int RowFit(std::string_view rest) const;
+  // The column count of `s` after tab expansion.
+  int ExpandedLength(std::string_view s) const;
+  std::string ExpandTabs(std::string_view s) const;
+  // Splits one logical line (terminator included) into its rows.
+  std::vector<std::string> SplitLine(std::string_view line) const;
+  void WrapAll();
+  void UnwrapAll();
+  // Rebuilds the rows of the logical lines that rows [first, last] belong to;
+  // the caret keeps its place in the text.
+  void Rewrap(int first, int last, bool show);
+
+  TSonEditHost &Host() { return FHost; }
+
+private:
+  // row helpers: every change of Lines goes through them
+  void RowPut(int row, std::string text);
+  void RowsReplace(int first, int count, std::vector<std::string> rows);
+  void RowsInsertText(int &row, std::string_view text);
+  void RebuildIndex();
+
+  void ResetState();
+  void InsertAtCaret(std::string_view text, bool show);
+  void InsertKeepCaret(std::string_view text, int col, int row);
+  void DeleteRange(int c1, int r1, int c2, int r2);
+  void AfterEdit(int firstRow, bool rowsChanged);
+  void FireChange();
+  void SetModified(bool m);
+  void DeleteChar(std::uint8_t kind);
+  void NormalizeCaret();
+  bool RecordUndo(std::uint8_t kind, std::string_view text, int col, int row);
+  bool RecordUndoAtSelection(std::uint8_t kind, std::string_view text);
+  void SelectionStart(int &col, int &row) const;
+  void ClearRedo();
+  template <class Src, class Dst> void ApplyHead(Src &src, Dst &dst, bool toUndo);
+  void AdvancePos(int &col, int &row, std::int64_t n) const;
+  void RecomputeMetrics();
+  void RemoveSelectionState();
+
+  TSonEditHost &FHost;
+  TSonStrings FLines;
+  TSonLineIndex FIndex;
+
+  int FUndoBuf = 1015808;
+  int FTopMargin = 4;
+  int FLeftMargin = 10;
+  int FTabCount = 6;
+  int FLineSpace = 10;
+  TLineSizeUnit FLineSpaceUnit = TLineSizeUnit::uPercent;
+  int FLineNoColumn = 5;
+  bool FShowLineNumber = false;
+  bool FShowEOF = true;
+  bool FShowCR = true;
+  bool FShowDblSpace = true;
+  bool FShowTAB = false;
+  TBorderStyle FBorderStyle = TBorderStyle::bsNone;
+  TColor FColor = clWhite;
+  TColor FSelColor = clBlack;
+  TColor FCREOFcolor = clTeal;
+  TColor FURLColor = clBlue;
+  TColor FInyoColor = clGray;
+  TColor FUlineColor = clBlack;
+  bool FWordWrap = true;
+  int FColumn = 72;
+  bool FAutoWrap = false;
+
+  // caret and selection
+  int FCaretRow = 0, FCaretCol = 0;
+  int FCaretX = 0, FCaretY = 0;
+  int FGoalCol = 0, FGoalX = 0;
+  bool FSelected = false, FAllSelected = false;
+  int FAnchorRow = 0, FAnchorCol = 0;
+  int FSelEndRow = 0, FSelEndCol = 0;
+  int FPrevSelEndRow = 0, FPrevSelEndCol = 0;
+  bool FInsertMode = true;
+  bool FComposing = false;
+  bool FCaretReported = false;
+  int FLastRepRow = -1, FLastRepCol = -1, FLastRepX = 0;
+
+  // undo
+  std::deque<TUndoRecord> FUndoList;
+  std::deque<TRedoRecord> FRedoList;
+  std::int64_t FUndoTotal = 0;
+  bool FHistoryTruncated = false;
+  bool FRedoAvailable = false;
+  bool FApplying = false;
+  bool FModified = false;
+
+  // layout and scrolling
+  int FClientWidth = 640, FClientHeight = 480;
+  int FCharWidth = 8, FCharHeight = 16;
+  int FLinePitch = 18;
+  int FGutterWidth = 0;
+  int FTopRow = 0;
+  int FHorzOffset = 0;
+
+public:
+  // ---- painting, input, messages, clipboard (SonEditPaint/Input/Messages/Clip.cpp) ----
+};

@@ -1,0 +1,62 @@
+// TSonLineIndex: for every row of the editor's store, whether it ends a
+// logical line and how many bytes it holds, kept in blocks with running sums
+// so that "which logical line is row r", "first row of line n" and "text
+// offset of row r" cost O(log rows) instead of a walk over the rows before.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class TSonLineIndex {
+public:
+  TSonLineIndex();
+
+  // Rebuild from scratch: `ends[i]` tells whether row i ends a logical line,
+  // `lens[i]` its length in bytes.
+  void Assign(const std::vector<std::uint8_t> &ends, const std::vector<std::uint32_t> &lens);
+  void Clear();
+
+  int Count() const { return FCount; }
+  // Rows [first, first + count) are replaced by rows described by ends/lens.
+  void Replace(int first, int count, const std::uint8_t *ends, const std::uint32_t *lens, int n);
+  void Set(int row, bool endsLine, std::uint32_t len);
+
+  bool EndsLine(int row) const;
+  std::uint32_t Length(int row) const;
+
+  // Rows in [0, row) that end a logical line; row may equal Count.
+  int LineEndsBefore(int row) const;
+  // Number of rows that end a logical line.
+  int LineEndCount() const;
+  // Index of the first row of logical line n: the row after the n-th
+  // line-ending row (0-based); 0 for n = 0; Count when n exceeds the lines.
+  int FirstRowOfLine(int n) const;
+  // Sum of the lengths of rows [0, row).
+  std::int64_t OffsetOfRow(int row) const;
+  std::int64_t TotalBytes() const;
+  // The row r with OffsetOfRow(r) <= offset < OffsetOfRow(r + 1); Count when
+  // the offset is at or beyond the total.
+  int RowAtOffset(std::int64_t offset) const;
+
+private:
+  struct Block {
+    std::vector<std::uint8_t> ends;
+    std::vector<std::uint32_t> lens;
+  };
+  void RebuildSums();
+  void BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes);
+  // Block holding row `row` and the row's index inside it (row < Count).
+  int Locate(int row, int &inBlock) const;
+  void SplitIfLarge(int b);
+
+  std::vector<Block> FBlocks;
+  // Fenwick trees over the blocks: rows, line ends, bytes.
+  std::vector<int> FRows;
+  std::vector<int> FEnds;
+  std::vector<std::int64_t> FBytes;
+  int FCount = 0;
+  int FEndTotal = 0;
+  std::int64_t FByteTotal = 0;
+  bool FStructureDirty = false;
+};

@@ -1,0 +1,34 @@
+// Measuring Shift-JIS text in the editor control's font. The engine measures
+// only through this interface; the shell implements it over the toolkit's
+// font metrics, tests with a fixed width per byte.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace plat {
+
+class TextMetrics {
+public:
+  virtual ~TextMetrics() = default;
+
+  // Pixel width of the Shift-JIS bytes drawn in the font, as one run
+  // (no tab expansion: the caller expands tabs first where it must).
+  virtual int TextWidth(std::string_view sjis) const = 0;
+  // Average character width: the advance of a half-width character.
+  virtual int AverageCharWidth() const = 0;
+  // Character cell height.
+  virtual int CharHeight() const = 0;
+
+  // Widths of every prefix of `sjis`: out[i] = TextWidth(first i bytes) for
+  // i = 0..size (a prefix that ends inside a double-byte character may be
+  // given the width of the shorter prefix). The default measures each prefix;
+  // implementations may do it in one pass. Used by the pixel wrap fit and by
+  // point-to-column mapping on long rows.
+  virtual void PrefixWidths(std::string_view sjis, int *out) const {
+    for (std::size_t i = 0; i <= sjis.size(); ++i)
+      out[i] = TextWidth(sjis.substr(0, i));
+  }
+};
+
+} // namespace plat
