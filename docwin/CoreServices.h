@@ -1,0 +1,52 @@
+// What a document window needs from the core window that owns it. The core
+// window (app/) implements this; document windows (docwin/) reach shared
+// state only through it, so the layers still point downwards.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+class QDialog;
+class TMain;
+class ZIvoVodu;
+struct TTvlCnf;
+
+class TCoreServices {
+public:
+  virtual ~TCoreServices() = default;
+
+  // The one settings record of the process.
+  virtual TTvlCnf &Cnf() = 0;
+  // Writes "part1" (and the enclosure pairs, "part3"); a failure is reported
+  // to the user, never silently dropped.
+  virtual void SaveSettings() = 0;
+
+  // The program's modal questions and reports (UTF-8 texts); Ask returns the
+  // 1-based choice and cannot be dismissed without choosing.
+  virtual int Ask(const std::string &text, const std::vector<std::string> &choices,
+                  int defaultIndex) = 0;
+  virtual void Tell(const std::string &text) = 0;
+
+  // Opens a document window, loading `fileName` unless it is empty or "#";
+  // nullptr when refused (a dialog is up through ShowModalFor).
+  virtual TMain *CreateTMain(const std::string &fileName) = 0;
+  // Shows `form` modally over `owner`, with ModalOwner set meanwhile.
+  virtual int ShowModalFor(QDialog *form, TMain *owner) = 0;
+
+  virtual const std::vector<TMain *> &MainList() const = 0;
+  virtual TMain *ActiveMain() const = 0;
+  virtual TMain *ModalOwner() const = 0;
+
+  // The hidden editor engine through which every file is read and written.
+  virtual ZIvoVodu &FileEditor() = 0;
+
+  virtual std::string SettingsDir() const = 0; // with a trailing "/"
+  virtual std::string DesktopDir() const = 0;  // empty when there is none
+
+  // Lifecycle notices from a document window.
+  virtual void MainActivated(TMain *main) = 0; // its activation event
+  virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
+  virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
+  virtual bool Uninstalling() const = 0;
+};
