@@ -63,13 +63,16 @@ public:
   using Presenter = std::function<int(const TSeamQuestion &)>;
 
   // DefaultIndex below 1 or above the number of choices becomes 1.
-  static int Ask(const std::string &text, const std::vector<std::string> &choices,
-                 int defaultIndex, const std::string &caption = {},
-                 const Presenter &present = {});
+  static int Ask(const std::string &text, const std::vector<std::string> &choices, int defaultIndex,
+                 const std::string &caption = {}, const Presenter &present = {});
   static void Tell(const std::string &text, const std::string &caption = {},
                    const Presenter &present = {});
   // The common road of both; `question` must already be normalised.
   static int Put(const TSeamQuestion &question, const Presenter &present);
+
+  // The program's standard error box for an exception caught in an event
+  // handler: the text goes to standard error and is shown as a report.
+  static void ReportException(const std::string &what);
 
   // Installs an in-process answerer (nullptr: none) and returns the previous one.
   static TDialogAnswerer *SetAnswerer(TDialogAnswerer *answerer);

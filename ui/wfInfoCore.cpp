@@ -1,0 +1,274 @@
+#include "ui/wfInfoCore.h"
+
+#include "ui/AskLayout.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+class QtStripTimer : public TStripTimer {
+public:
+  QtStripTimer() {
+    FTimer.setSingleShot(true);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      if (FOnTimeout) FOnTimeout();
+    });
+  }
+  void Start(int milliseconds, std::function<void()> onTimeout) override {
+    FOnTimeout = std::move(onTimeout);
+    FTimer.start(milliseconds);
+  }
+  void Stop() override { FTimer.stop(); }
+
+private:
+  QTimer FTimer;
+  std::function<void()> FOnTimeout;
+};
+
+// A label that reports a left click released over it.
+class ClickLabel : public QLabel {
+public:
+  ClickLabel(const QString &text, QWidget *parent, std::function<void()> onClick)
+      : QLabel(text, parent), FOnClick(std::move(onClick)) {}
+
+protected:
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (FOnClick && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+      FOnClick();
+    QLabel::mouseReleaseEvent(event);
+  }
+
+private:
+  std::function<void()> FOnClick;
+};
+
+void Guarded(const std::function<void()> &handler) {
+  try {
+    handler();
+  } catch (const std::exception &e) {
+    TDialogSeam::ReportException(e.what());
+  } catch (...) {
+    TDialogSeam::ReportException("unknown error");
+  }
+}
+
+int WidestLine(const QFontMetrics &fm, const QString &text) {
+  int widest = 0;
+  for (const QString &line : text.split('\n'))
+    widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest;
+}
+
+} // namespace
+
+QColor ToQColor(TColor color) {
+  const TColor c = ColorToRGB(color);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+struct TwfInfoCore::Entry {
+  std::unique_ptr<TMesDt> Record;
+  std::unique_ptr<TStripTimer> Timer;
+  std::uint64_t Id = 0;
+};
+
+TwfInfoCore::TwfInfoCore(QWidget *parent, TStripTimerFactory timers)
+    : QFrame(parent), FTimers(std::move(timers)) {
+  if (!FTimers) FTimers = [] { return std::make_unique<QtStripTimer>(); };
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setAlignment(Qt::AlignTop);
+  // The strip takes the height of its labels.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+TwfInfoCore::~TwfInfoCore() {
+  for (auto &e : FEntries)
+    if (e->Timer) e->Timer->Stop();
+}
+
+PMesDt TwfInfoCore::Add(const std::string &msg, int time, bool clickable, int data) {
+  auto entry = std::make_unique<Entry>();
+  entry->Id = FNextId++;
+  entry->Record = std::make_unique<TMesDt>();
+  entry->Record->Data = data;
+  const QString text = QString::fromStdString(msg);
+  const std::uint64_t id = entry->Id;
+  QLabel *label = clickable ? new ClickLabel(text, this, [this, id] { PostClick(id); })
+                            : new QLabel(text, this);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, ToQColor(clickable ? CCTextColor : TextColor));
+  label->setPalette(pal);
+  if (clickable) label->setCursor(Qt::PointingHandCursor);
+  entry->Record->Label = label;
+  layout()->addWidget(label);
+
+  PMesDt record = entry->Record.get();
+  FEntries.push_back(std::move(entry));
+  if (OnAddMes) OnAddMes(this, record);
+  if (time > 50) {
+    Entry *e = FindById(id);
+    if (!e) return record; // OnAddMes removed it already
+    e->Timer = FTimers();
+    e->Timer->Start(time, [this, id] {
+      if (Entry *fired = FindById(id)) fired->Timer->Stop();
+      PostDel(id);
+    });
+  }
+  return record;
+}
+
+void TwfInfoCore::Del(PMesDt mes) {
+  if (!Find(mes)) return;
+  if (OnDelMes) OnDelMes(this, mes);
+  Entry *e = Find(mes); // the handler may have removed it itself
+  if (!e) return;
+  if (e->Timer) e->Timer->Stop();
+  delete e->Record->Label;
+  FEntries.erase(
+      std::find_if(FEntries.begin(), FEntries.end(), [e](const auto &p) { return p.get() == e; }));
+}
+
+void TwfInfoCore::DoProc(PMesDt mes) {
+  if (OnClickLabel) OnClickLabel(this, mes);
+}
+
+std::vector<PMesDt> TwfInfoCore::Messages() const {
+  std::vector<PMesDt> out;
+  for (const auto &e : FEntries)
+    out.push_back(e->Record.get());
+  return out;
+}
+
+TwfInfoCore::Entry *TwfInfoCore::Find(PMesDt mes) {
+  for (auto &e : FEntries)
+    if (e->Record.get() == mes) return e.get();
+  return nullptr;
+}
+
+TwfInfoCore::Entry *TwfInfoCore::FindById(std::uint64_t id) {
+  for (auto &e : FEntries)
+    if (e->Id == id) return e.get();
+  return nullptr;
+}
+
+// Removal and click travel through the event queue, so they run after the
+// timer callback or the label's click handler has returned. They name the
+// message by its serial number: a message removed meanwhile is not found.
+void TwfInfoCore::PostDel(std::uint64_t id) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, id] {
+        Guarded([&] {
+          if (Entry *e = FindById(id)) Del(e->Record.get());
+        });
+      },
+      Qt::QueuedConnection);
+}
+
+void TwfInfoCore::PostClick(std::uint64_t id) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, id] {
+        Guarded([&] {
+          if (Entry *e = FindById(id)) DoProc(e->Record.get());
+        });
+      },
+      Qt::QueuedConnection);
+}
+
+void TwfInfoCore::Tell(const std::string &msg) {
+  Ask(msg, {}, 0, 0);
+}
+
+int TwfInfoCore::Ask(const std::string &msg, const std::vector<std::string> &items,
+                     int defaultIndex, int cancelResult) {
+  const int n = static_cast<int>(items.size());
+  TSeamQuestion q{n == 0 ? TellerCaption : AskerCaption, msg, items,
+                  AskDefaultIndex(defaultIndex, n)};
+  return TDialogSeam::Put(
+      q, [this, cancelResult](const TSeamQuestion &qq) { return RunAskDialog(qq, cancelResult); });
+}
+
+int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
+  Twficf dialog(this);
+  const int n = static_cast<int>(q.Choices.size());
+  dialog.setWindowTitle(QString::fromStdString(q.Caption));
+  dialog.CancelResult = cancelResult;
+  dialog.OkResult = q.DefaultIndex;
+
+  auto *label = new QLabel(QString::fromStdString(q.Text).replace("\r\n", "\n"), &dialog);
+  label->adjustSize();
+  const QFontMetrics fm = dialog.fontMetrics();
+  std::vector<int> itemWidths;
+  for (const std::string &item : q.Choices)
+    itemWidths.push_back(fm.horizontalAdvance(QString::fromStdString(item)));
+  const TAskLayout l = ComputeAskLayout(WidestLine(fm, label->text()), label->height(), itemWidths);
+
+  label->setGeometry(l.Label.left, l.Label.top, l.Label.Width(), l.Label.Height());
+  for (int i = 0; i < n; ++i) {
+    auto *radio = new QRadioButton(QString::fromStdString(q.Choices[i]), &dialog);
+    const plat::TRect &r = l.Items[i];
+    radio->setGeometry(r.left, r.top, r.Width(), r.Height());
+    radio->setObjectName(QStringLiteral("item%1").arg(i + 1));
+    radio->setChecked(i + 1 == q.DefaultIndex);
+    QObject::connect(radio, &QRadioButton::clicked, &dialog,
+                     [&dialog, i] { dialog.OkResult = i + 1; });
+  }
+  auto *bevel = new QFrame(&dialog);
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setFrameShadow(QFrame::Sunken);
+  bevel->setGeometry(l.Bevel.left, l.Bevel.top, l.Bevel.Width(), l.Bevel.Height());
+
+  dialog.OKButton->setText(n == 0 ? QStringLiteral("了解") : QStringLiteral("決定"));
+  dialog.OKButton->setGeometry(l.OkButton.left, l.OkButton.top, l.OkButton.Width(),
+                               l.OkButton.Height());
+  dialog.setFixedSize(l.ClientWidth, l.ClientHeight);
+  if (QScreen *screen = QGuiApplication::primaryScreen())
+    dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+  dialog.OKButton->setFocus();
+  return dialog.exec();
+}
+
+Twficf::Twficf(QWidget *parent) : QDialog(parent) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowStaysOnTopHint);
+  setModal(true);
+  OKButton = new QPushButton(this);
+  OKButton->setObjectName(QStringLiteral("OKButton"));
+  OKButton->setDefault(true);
+  connect(OKButton, &QPushButton::clicked, this, [this] {
+    CanClose = true;
+    done(OkResult);
+  });
+}
+
+void Twficf::done(int result) {
+  if (!CanClose) return; // only the button ends the dialog
+  QDialog::done(result);
+}
+
+// Escape asks to close with the cancel result, which is refused like every
+// close before the button.
+void Twficf::reject() {
+  done(CancelResult);
+}
+
+void Twficf::closeEvent(QCloseEvent *event) {
+  if (CanClose)
+    QDialog::closeEvent(event);
+  else
+    event->ignore();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// TwfInfoCore: a strip of short one-line messages (timed and clickable) along
+// the bottom of a window, and the maker of the program's small modal question
+// and report dialogs (Ask, Tell), which go through TDialogSeam.
+
+#include "plat/Color.h"
+#include "ui/DialogSeam.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPushButton;
+
+// One message. The record's address is its identity for the caller.
+struct TMesDt {
+  int Data = 0;
+  QLabel *Label = nullptr; // owned by the strip through the record
+};
+using PMesDt = TMesDt *;
+
+// A one-shot timer as the strip needs it; tests inject their own to advance
+// time themselves.
+class TStripTimer {
+public:
+  virtual ~TStripTimer() = default;
+  virtual void Start(int milliseconds, std::function<void()> onTimeout) = 0;
+  virtual void Stop() = 0;
+};
+using TStripTimerFactory = std::function<std::unique_ptr<TStripTimer>()>;
+
+class TwfInfoCore;
+using TwfInfoCoreEvent = std::function<void(TwfInfoCore *sender, PMesDt mes)>;
+
+class TwfInfoCore : public QFrame {
+  Q_OBJECT
+public:
+  explicit TwfInfoCore(QWidget *parent = nullptr, TStripTimerFactory timers = {});
+  ~TwfInfoCore() override;
+
+  std::string AskerCaption = "質問";
+  std::string TellerCaption = "報告";
+  TColor TextColor = clBlack;
+  TColor CCTextColor = clBlue;
+  TwfInfoCoreEvent OnAddMes;
+  TwfInfoCoreEvent OnDelMes;
+  TwfInfoCoreEvent OnClickLabel;
+
+  // Time above 50 ms removes the message after that time; otherwise it stays
+  // until Del.
+  PMesDt Add(const std::string &msg, int time, bool clickable, int data);
+  // Removes a message (OnDelMes first) and stops its timer; a record that is
+  // no longer in the strip is ignored.
+  void Del(PMesDt mes);
+  void Tell(const std::string &msg);
+  // The 1-based number of the chosen item. The dialog cannot be dismissed
+  // without pressing its button, so cancelResult is never returned.
+  int Ask(const std::string &msg, const std::vector<std::string> &items, int defaultIndex,
+          int cancelResult = 0);
+  // A clickable message was clicked: OnClickLabel.
+  void DoProc(PMesDt mes);
+
+  // The messages in the order they were added.
+  std::vector<PMesDt> Messages() const;
+
+private:
+  struct Entry;
+  Entry *Find(PMesDt mes);
+  Entry *FindById(std::uint64_t id);
+  void PostDel(std::uint64_t id);
+  void PostClick(std::uint64_t id);
+  int RunAskDialog(const TSeamQuestion &question, int cancelResult);
+
+  TStripTimerFactory FTimers;
+  std::vector<std::unique_ptr<Entry>> FEntries;
+  std::uint64_t FNextId = 1;
+};
+
+// The dialog of Ask and Tell: it closes only after its button was pressed.
+class Twficf : public QDialog {
+  Q_OBJECT
+public:
+  explicit Twficf(QWidget *parent = nullptr);
+  QPushButton *OKButton = nullptr;
+  bool CanClose = false;
+  int CancelResult = 0;
+  int OkResult = 1;
+
+  void done(int result) override;
+  void reject() override;
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+};
+
+// Turns a plain colour into Qt's.
+QColor ToQColor(TColor color);
