@@ -9,13 +9,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 namespace {
 
 TDialogAnswerer *gAnswerer = nullptr;
-// Questions this process has taken from TORVEL_ANSWERS so far.
-std::size_t gScriptedCount = 0;
+// Per answers file: how many questions this process has taken from it.
+std::map<std::string, std::size_t> gScriptedCount;
 
 std::string Escape(const std::string &s, bool inChoice) {
   std::string out;
@@ -48,7 +49,7 @@ bool InRange(const TSeamQuestion &q, int answer) {
   return answer >= 1 && answer <= n;
 }
 
-// Reads line `index` (0-based) of the answers file: nullopt-like result via ok flags.
+// Line `index` (0-based) of the answers file, read afresh each time.
 struct ScriptLine {
   bool fileRead = false;
   bool present = false;
@@ -82,7 +83,7 @@ int ParseAnswer(const std::string &line) {
 }
 
 int FromScript(const char *path, const TSeamQuestion &q, std::string &how) {
-  const std::size_t lineNo = gScriptedCount++;
+  const std::size_t lineNo = gScriptedCount[path]++;
   const ScriptLine line = ReadScriptLine(path, lineNo);
   if (!line.fileRead) {
     how = "default: answers file unreadable";
