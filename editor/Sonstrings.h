@@ -73,8 +73,30 @@ public:
   void ReplaceRows(int first, int count, std::vector<std::string> rows);
 
 private:
-  // implementation-defined storage (gap buffer)
-  std::vector<std::string> FSlots; // physical slots: [0, FGapStart) rows, gap, rest
+  // Rows live in a gap buffer over raw slot memory: logical rows
+  // [0, FGapStart) sit at the same physical slots, the rest sit behind a gap
+  // of FPhys - FCount unconstructed slots. Slots in the gap are never touched,
+  // so pre-sizing for a large file costs address space, not resident memory.
+  // FCapacity is the list's published capacity; FPhys, the slots really
+  // allocated, may differ from it (it never drops below FCount).
+  std::string &Slot(int index) { return FSlots[Physical(index)]; }
+  const std::string &Slot(int index) const { return FSlots[Physical(index)]; }
+  int Physical(int index) const { return index < FGapStart ? index : index + (FPhys - FCount); }
+  void CheckIndex(int index) const;
+  void MoveGap(int to);
+  void Reallocate(int phys);
+  void ReservePhysical(int rows);
+  int GrownCapacity(int extraRows) const;
+  void InsertUnchecked(int index, std::string &&row);
+  void DestroyRows();
+  void EnsureEndMarkerRow();
+  void LoadBrokenLines(int fd, const std::string &fileName, std::string &&head, char lineBreak,
+                       long long fileSize);
+  void LoadCrLf(int fd, const std::string &fileName, std::string &&head, long long fileSize);
+  template <typename Sink> void WriteText(Sink &&sink) const;
+
+  std::string *FSlots = nullptr;
+  int FPhys = 0;
   int FGapStart = 0;
   int FCount = 0;
   int FCapacity = 0;

@@ -1,0 +1,538 @@
+#include "editor/Sonstrings.h"
+
+#include "plat/FileIO.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <istream>
+#include <iterator>
+#include <new>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr char EndMarker[] = {'\0', '\0'};
+constexpr std::string_view EndMarkerRow(EndMarker, 2);
+// Bulk loads reserve one row per this many input bytes.
+constexpr int BytesPerRow = 28;
+constexpr size_t WindowSize = 16384;
+
+bool EndsWithMarker(const std::string &row) {
+  return row.size() >= 2 && row[row.size() - 2] == '\0' && row.back() == '\0';
+}
+
+// Finds the next byte `c` at or after `from`, remembering the last answer so
+// that repeated questions over one buffer scan it only once.
+class NextByte {
+public:
+  NextByte(const char *end, char c) : FEnd(end), FByte(c) {}
+  const char *From(const char *from) {
+    if (FFound < from) {
+      const void *hit = std::memchr(from, FByte, static_cast<size_t>(FEnd - from));
+      FFound = hit ? static_cast<const char *>(hit) : FEnd;
+    }
+    return FFound;
+  }
+
+private:
+  const char *FEnd;
+  const char *FFound = nullptr;
+  char FByte;
+};
+
+// Splits text into rows: each row runs through the first CR or NUL and the
+// byte after it (a zero when the CR or NUL is the last byte); the rest of the
+// text without such a byte is a row without a terminator.
+template <typename Emit> void SplitRows(std::string_view text, Emit &&emit) {
+  if (text.empty()) {
+    emit(std::string());
+    return;
+  }
+  const char *begin = text.data();
+  const char *end = begin + text.size();
+  NextByte nextCr(end, '\r');
+  NextByte nextNul(end, '\0');
+  const char *p = begin;
+  while (p < end) {
+    const char *stop = std::min(nextCr.From(p), nextNul.From(p));
+    if (stop == end) {
+      emit(std::string(p, end));
+      return;
+    }
+    if (stop + 1 < end) {
+      emit(std::string(p, stop + 2));
+    } else {
+      std::string row;
+      row.reserve(static_cast<size_t>(end - p) + 1);
+      row.append(p, end);
+      row.push_back('\0');
+      emit(std::move(row));
+    }
+    p = stop + 2;
+  }
+}
+
+// A file opened for reading, closed when it goes out of scope.
+class ReadFile {
+public:
+  explicit ReadFile(const std::string &name) : FName(name) {
+    FFd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FFd < 0) throw ESonFileError(name, errno);
+    struct stat st;
+    if (fstat(FFd, &st) != 0) Fail(errno);
+    // Reading a directory fails on most file systems anyway; say so before
+    // anything is read rather than rely on that.
+    if (S_ISDIR(st.st_mode)) Fail(EISDIR);
+    FSize = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+  }
+  ~ReadFile() {
+    if (FFd >= 0) close(FFd);
+  }
+  ReadFile(const ReadFile &) = delete;
+  ReadFile &operator=(const ReadFile &) = delete;
+
+  int Fd() const { return FFd; }
+  long long Size() const { return FSize; }
+  [[noreturn]] void Fail(int err) const { throw ESonFileError(FName, err); }
+
+private:
+  std::string FName;
+  int FFd = -1;
+  long long FSize = -1;
+};
+
+size_t ReadSome(int fd, const std::string &fileName, char *buffer, size_t size) {
+  for (;;) {
+    ssize_t got = read(fd, buffer, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) throw ESonFileError(fileName, errno);
+  }
+}
+
+// Appends up to `size` more bytes of the file to `text`; 0 at the end.
+size_t ReadMore(int fd, const std::string &fileName, std::string &text, size_t size) {
+  size_t old = text.size();
+  text.resize(old + size);
+  size_t got = ReadSome(fd, fileName, text.data() + old, size);
+  text.resize(old + got);
+  return got;
+}
+
+enum class LineBreak { None, CrLf, Cr, Lf };
+
+// Reads from the start of the file until its first line break (NUL, CR or LF)
+// is known, however far it lies; `head` keeps every byte read. No break at all
+// counts as CR, as does a NUL before any CR or LF.
+LineBreak SniffFirstBreak(int fd, const std::string &fileName, std::string &head) {
+  size_t scanned = 0;
+  for (;;) {
+    size_t got = ReadMore(fd, fileName, head, WindowSize);
+    const char *begin = head.data();
+    const char *end = begin + head.size();
+    const char *hit = std::find_if(begin + scanned, end,
+                                   [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
+    if (hit != end) {
+      if (*hit == '\0') return LineBreak::Cr;
+      if (*hit == '\n') return LineBreak::Lf;
+      if (hit + 1 < end) return hit[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+      if (got == 0) return LineBreak::Cr;
+    }
+    if (got == 0) return head.empty() ? LineBreak::None : LineBreak::Cr;
+    scanned = static_cast<size_t>(hit - begin);
+  }
+}
+
+int RowsForBytes(long long bytes) {
+  return static_cast<int>(std::min<long long>(bytes / BytesPerRow, TSonStrings::MaxListSize));
+}
+
+} // namespace
+
+ESonStringsError::ESonStringsError()
+    : std::out_of_range("インデックスがリストの範囲を超えています") {}
+
+ESonFileError::ESonFileError(const std::string &fileName, int err)
+    : std::runtime_error(fileName + ": " + std::strerror(err)), Errno(err) {}
+
+TSonStrings::TSonStrings() = default;
+
+TSonStrings::~TSonStrings() {
+  Clear();
+}
+
+// ---- storage ---------------------------------------------------------------
+
+void TSonStrings::CheckIndex(int index) const {
+  if (index < 0 || index >= FCount) Error();
+}
+
+void TSonStrings::MoveGap(int to) {
+  int gap = FPhys - FCount;
+  if (gap > 0) {
+    auto relocate = [](std::string &from, std::string &into) {
+      new (&into) std::string(std::move(from));
+      from.~basic_string();
+    };
+    for (int i = FGapStart - 1; i >= to; --i)
+      relocate(FSlots[i], FSlots[i + gap]);
+    for (int i = FGapStart; i < to; ++i)
+      relocate(FSlots[i + gap], FSlots[i]);
+  }
+  FGapStart = to;
+}
+
+void TSonStrings::Reallocate(int phys) {
+  std::string *slots =
+      phys > 0 ? static_cast<std::string *>(::operator new(sizeof(std::string) * size_t(phys)))
+               : nullptr;
+  int oldGap = FPhys - FCount;
+  int newGap = phys - FCount;
+  for (int i = 0; i < FCount; ++i) {
+    int from = i < FGapStart ? i : i + oldGap;
+    int into = i < FGapStart ? i : i + newGap;
+    new (&slots[into]) std::string(std::move(FSlots[from]));
+    FSlots[from].~basic_string();
+  }
+  ::operator delete(FSlots);
+  FSlots = slots;
+  FPhys = phys;
+}
+
+void TSonStrings::ReservePhysical(int rows) {
+  if (rows <= FPhys) return;
+  // Grow by an eighth at least, so that a run of inserts reallocates rarely.
+  long long grown = std::max<long long>(rows, FPhys + std::max(FPhys / 8, 64));
+  Reallocate(static_cast<int>(std::min<long long>(grown, MaxListSize)));
+}
+
+// The capacity after adding `extraRows` rows one at a time: whenever Count
+// reaches Capacity it grows by max(Count div 128, 32).
+int TSonStrings::GrownCapacity(int extraRows) const {
+  long long need = static_cast<long long>(FCount) + extraRows;
+  if (need > MaxListSize) Error();
+  long long capacity = FCapacity;
+  while (capacity < need)
+    capacity += std::max<long long>(capacity / 128, 32);
+  return static_cast<int>(std::min<long long>(capacity, MaxListSize));
+}
+
+void TSonStrings::InsertUnchecked(int index, std::string &&row) {
+  if (FCount == FCapacity) FCapacity = GrownCapacity(1);
+  ReservePhysical(FCount + 1);
+  MoveGap(index);
+  new (&FSlots[FGapStart]) std::string(std::move(row));
+  ++FGapStart;
+  ++FCount;
+}
+
+void TSonStrings::DestroyRows() {
+  for (int i = 0; i < FCount; ++i)
+    Slot(i).~basic_string();
+  FCount = 0;
+  FGapStart = 0;
+}
+
+// ---- list operations ------------------------------------------------------
+
+void TSonStrings::Error() const {
+  throw ESonStringsError();
+}
+
+std::string TSonStrings::Get(int index) const {
+  return Row(index);
+}
+
+const std::string &TSonStrings::Row(int index) const {
+  CheckIndex(index);
+  return Slot(index);
+}
+
+std::string &TSonStrings::RowRef(int index) {
+  CheckIndex(index);
+  return Slot(index);
+}
+
+void TSonStrings::Put(int index, std::string row) {
+  CheckIndex(index);
+  Slot(index) = std::move(row);
+}
+
+int TSonStrings::Add(std::string row) {
+  InsertUnchecked(FCount, std::move(row));
+  return FCount - 1;
+}
+
+void TSonStrings::Insert(int index, std::string row) {
+  if (index < 0 || index > FCount) Error();
+  InsertUnchecked(index, std::move(row));
+}
+
+void TSonStrings::Delete(int index) {
+  CheckIndex(index);
+  MoveGap(index);
+  FSlots[index + (FPhys - FCount)].~basic_string();
+  --FCount;
+}
+
+void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> rows) {
+  if (first < 0 || count < 0 || first > FCount || count > FCount - first) Error();
+  int added = static_cast<int>(rows.size());
+  if (static_cast<long long>(FCount) - count + added > MaxListSize) Error();
+  MoveGap(first);
+  for (int i = 0; i < count; ++i)
+    FSlots[first + (FPhys - FCount) + i].~basic_string();
+  FCount -= count;
+  FCapacity = GrownCapacity(added);
+  ReservePhysical(FCount + added);
+  for (auto &row : rows)
+    new (&FSlots[FGapStart++]) std::string(std::move(row));
+  FCount += added;
+}
+
+void TSonStrings::Clear() {
+  DestroyRows();
+  ::operator delete(FSlots);
+  FSlots = nullptr;
+  FPhys = 0;
+  FCapacity = 0;
+}
+
+void TSonStrings::SetCount(int n) {
+  if (n < 0 || n > MaxListSize) Error();
+  if (n > FCapacity) FCapacity = n;
+  ReservePhysical(n);
+  MoveGap(FCount);
+  for (int i = n; i < FCount; ++i)
+    FSlots[i].~basic_string();
+  for (int i = FCount; i < n; ++i)
+    new (&FSlots[i]) std::string();
+  FCount = n;
+  FGapStart = n;
+}
+
+void TSonStrings::SetCapacity(int n) {
+  if (n > MaxListSize || n < FCount) Error();
+  FCapacity = n;
+  if (n > FPhys) {
+    Reallocate(n);
+  } else if (FPhys - n > std::max(n / 4, 4096)) {
+    // Give back a large excess (a bulk load sized for short rows), keeping
+    // room for the next few inserts.
+    Reallocate(n + std::max(n / 128, 32));
+  }
+}
+
+void TSonStrings::AddStrings(const std::vector<std::string> &list) {
+  long long wanted = static_cast<long long>(FCapacity) + static_cast<long long>(list.size());
+  SetCapacity(static_cast<int>(std::min<long long>(wanted, MaxListSize)));
+  for (const auto &item : list)
+    Add(item);
+}
+
+void TSonStrings::Assign(const std::vector<std::string> &list) {
+  Clear();
+  AddStrings(list);
+}
+
+int TSonStrings::IndexOf(std::string_view row) const {
+  for (int i = 0; i < FCount; ++i)
+    if (Slot(i) == row) return i;
+  return -1;
+}
+
+// ---- text ------------------------------------------------------------------
+
+// Hands the rows joined, less the last two bytes (the end-of-text marker), to
+// `sink` in pieces.
+template <typename Sink> void TSonStrings::WriteText(Sink &&sink) const {
+  size_t total = 0;
+  for (int i = 0; i < FCount; ++i)
+    total += Slot(i).size();
+  size_t left = total >= 2 ? total - 2 : 0;
+  for (int i = 0; i < FCount && left > 0; ++i) {
+    const std::string &row = Slot(i);
+    size_t take = std::min(left, row.size());
+    sink(std::string_view(row.data(), take));
+    left -= take;
+  }
+}
+
+std::string TSonStrings::GetText() const {
+  std::string text;
+  size_t total = 0;
+  for (int i = 0; i < FCount; ++i)
+    total += Slot(i).size();
+  text.reserve(total);
+  WriteText([&](std::string_view piece) { text.append(piece); });
+  return text;
+}
+
+void TSonStrings::SetText(std::string_view text) {
+  Clear();
+  SplitRows(text, [this](std::string &&row) { Add(std::move(row)); });
+}
+
+void TSonStrings::InsertText(int &index, std::string_view text) {
+  if (index < 0 || index > FCount) Error();
+  long long wanted =
+      static_cast<long long>(FCount) + static_cast<long long>(text.size() / BytesPerRow);
+  if (wanted > FCapacity) SetCapacity(static_cast<int>(std::min<long long>(wanted, MaxListSize)));
+  int at = index;
+  SplitRows(text, [&](std::string &&row) { InsertUnchecked(at++, std::move(row)); });
+  index = at - 1;
+  SetCapacity(FCount);
+}
+
+std::string TSonStrings::GetCommaText() const {
+  std::string text;
+  for (int i = 0; i < FCount; ++i) {
+    const std::string &row = Slot(i);
+    if (i > 0) text.push_back(',');
+    bool quote = row.find_first_of(" ,") != std::string::npos;
+    if (quote) text.push_back('"');
+    text.append(row);
+    if (quote) text.push_back('"');
+  }
+  return text;
+}
+
+void TSonStrings::SetCommaText(std::string_view text) {
+  Clear();
+  static constexpr char Stops[] = {',', '\r', '\0', '"'};
+  constexpr std::string_view stops(Stops, sizeof Stops);
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end;
+    if (text[pos] == '"') {
+      ++pos;
+      end = std::min(text.find('"', pos), text.size());
+      Add(std::string(text.substr(pos, end - pos)));
+      if (end < text.size()) ++end; // the closing quote
+    } else {
+      end = std::min(text.find_first_of(stops, pos), text.size());
+      Add(std::string(text.substr(pos, end - pos)));
+    }
+    pos = end + 1; // one separator byte
+  }
+}
+
+// ---- files and streams -----------------------------------------------------
+
+void TSonStrings::LoadFromFile(const std::string &fileName) {
+  ReadFile file(fileName);
+  std::string head;
+  switch (SniffFirstBreak(file.Fd(), fileName, head)) {
+  case LineBreak::None:
+    Clear();
+    Add(std::string(EndMarkerRow));
+    break;
+  case LineBreak::CrLf:
+    LoadCrLf(file.Fd(), fileName, std::move(head), file.Size());
+    break;
+  case LineBreak::Cr:
+    LoadBrokenLines(file.Fd(), fileName, std::move(head), '\r', file.Size());
+    break;
+  case LineBreak::Lf:
+    LoadBrokenLines(file.Fd(), fileName, std::move(head), '\n', file.Size());
+    break;
+  }
+  SetCapacity(FCount);
+}
+
+// CR LF files are read whole and split like SetText, with one NUL appended so
+// that the last row always ends in the end-of-text marker.
+void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&head,
+                           long long fileSize) {
+  Clear();
+  std::string all = std::move(head);
+  if (fileSize > static_cast<long long>(all.size())) {
+    all.reserve(static_cast<size_t>(fileSize) + 1);
+    while (all.size() < static_cast<size_t>(fileSize) &&
+           ReadMore(fd, fileName, all, static_cast<size_t>(fileSize) - all.size()) > 0) {
+    }
+  }
+  // Whatever the size did not tell (a file that grew, or not a plain file).
+  char window[WindowSize];
+  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
+    all.append(window, got);
+  SetCapacity(RowsForBytes(static_cast<long long>(all.size())));
+  all.push_back('\0');
+  SplitRows(all, [this](std::string &&row) { Add(std::move(row)); });
+  EnsureEndMarkerRow();
+}
+
+// A file that ends in a lone CR leaves a last row ending in CR and the
+// appended NUL; without a row of its own for the marker the text would lose
+// that CR. Give the marker its own row, as SetText does for such a text.
+void TSonStrings::EnsureEndMarkerRow() {
+  if (FCount == 0 || !EndsWithMarker(Slot(FCount - 1))) Add(std::string(EndMarkerRow));
+}
+
+// LF and CR files are read through a 16 KB window: bytes other than NUL and
+// the line break join the current row, the line break ends it with CR LF, NUL
+// bytes are dropped.
+void TSonStrings::LoadBrokenLines(int fd, const std::string &fileName, std::string &&head,
+                                  char lineBreak, long long fileSize) {
+  Clear();
+  SetCapacity(RowsForBytes(fileSize >= 0 ? fileSize : static_cast<long long>(head.size())));
+  std::string pending;
+  auto feed = [&](const char *p, const char *end) {
+    NextByte nextNul(end, '\0');
+    while (p < end) {
+      const void *hit = std::memchr(p, lineBreak, static_cast<size_t>(end - p));
+      const char *stop = hit ? static_cast<const char *>(hit) : end;
+      if (pending.empty()) pending.reserve(static_cast<size_t>(stop - p) + 2);
+      for (const char *nul; (nul = nextNul.From(p)) < stop; p = nul + 1)
+        pending.append(p, nul);
+      pending.append(p, stop);
+      if (!hit) return;
+      pending.append("\r\n", 2);
+      Add(std::move(pending));
+      pending.clear();
+      p = stop + 1;
+    }
+  };
+  feed(head.data(), head.data() + head.size());
+  head = std::string();
+  char window[WindowSize];
+  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
+    feed(window, window + got);
+  if (!pending.empty()) Add(std::move(pending));
+  if (FCount > 0 && Slot(FCount - 1).find("\r\n") == std::string::npos)
+    Slot(FCount - 1).append(EndMarkerRow);
+  else
+    Add(std::string(EndMarkerRow));
+}
+
+void TSonStrings::SaveToFile(const std::string &fileName) const {
+  try {
+    plat::AtomicFileWriter out(fileName);
+    for (int i = 0; i + 1 < FCount; ++i)
+      out.Write(Slot(i));
+    if (FCount > 0) {
+      const std::string &last = Slot(FCount - 1);
+      if (last.size() > 2) out.Write(std::string_view(last.data(), last.size() - 2));
+    }
+    out.Commit();
+  } catch (const plat::FileError &e) {
+    throw ESonFileError(fileName, e.Errno);
+  }
+}
+
+void TSonStrings::SaveToStream(std::ostream &out) const {
+  WriteText([&](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
+}
+
+void TSonStrings::LoadFromStream(std::istream &in) {
+  Clear();
+  if (in.peek() == std::char_traits<char>::eof()) return;
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  SetText(text);
+}

@@ -1,0 +1,182 @@
+#include "plat/FileIO.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+constexpr size_t BufferSize = 64 * 1024;
+
+std::function<int(size_t)> &WriteFaultHook() {
+  static std::function<int(size_t)> hook;
+  return hook;
+}
+
+int InjectedFault(size_t bytesSoFar) {
+  const auto &hook = WriteFaultHook();
+  return hook ? hook(bytesSoFar) : 0;
+}
+
+// A symbolic link is written through, so that saving never turns the link
+// into a plain file beside its target. A dangling link is written as given.
+std::string ResolveTarget(const std::string &path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+std::string FolderOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string &folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd); // durability of the rename only; the data itself is already synced
+  close(fd);
+}
+
+bool IsPermissionError(int err) {
+  return err == EACCES || err == EPERM || err == EROFS;
+}
+
+} // namespace
+
+FileError::FileError(const std::string &path, int err)
+    : std::runtime_error(path + ": " + std::strerror(err)), Path(path), Errno(err) {}
+
+mode_t DefaultFileMode() {
+  // Reading the umask through umask() would change it for a moment under
+  // every other thread; the kernel reports it in the status file instead.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0)
+      return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  }
+  mode_t mask = umask(022);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string &path) : FPath(path) {
+  FTarget = ResolveTarget(path);
+  struct stat st;
+  bool exists = stat(FTarget.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) throw FileError(path, EISDIR);
+
+  std::string temp = FolderOf(FTarget) + "/." + NameOf(FTarget) + ".XXXXXX";
+  FFd = mkostemp(temp.data(), O_CLOEXEC);
+  if (FFd < 0) {
+    int err = errno;
+    if (!exists || !IsPermissionError(err) || access(FTarget.c_str(), W_OK) != 0)
+      throw FileError(path, err);
+    OpenDirectly();
+    return;
+  }
+  FTemp = temp;
+  if (exists) {
+    // Best effort: only a privileged user may give the file back to another
+    // owner. The owner goes first because chown clears set-id bits.
+    bool owned = fchown(FFd, st.st_uid, st.st_gid) == 0 || fchown(FFd, -1, st.st_gid) == 0;
+    (void)owned;
+  }
+  if (fchmod(FFd, exists ? (st.st_mode & 07777) : DefaultFileMode()) != 0) Fail(errno);
+}
+
+void AtomicFileWriter::OpenDirectly() {
+  FFd = open(FTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (FFd < 0) throw FileError(FPath, errno);
+  FDirect = true;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (FFd >= 0) close(FFd);
+  if (!FCommitted && !FTemp.empty()) unlink(FTemp.c_str());
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (FBuffer.size() + bytes.size() <= BufferSize) {
+    FBuffer.append(bytes);
+    return;
+  }
+  Flush();
+  if (bytes.size() >= BufferSize)
+    WriteOut(bytes.data(), bytes.size());
+  else
+    FBuffer.append(bytes);
+}
+
+void AtomicFileWriter::Flush() {
+  if (FBuffer.empty()) return;
+  WriteOut(FBuffer.data(), FBuffer.size());
+  FBuffer.clear();
+}
+
+void AtomicFileWriter::WriteOut(const char *data, size_t n) {
+  while (n > 0) {
+    if (int err = InjectedFault(FWritten)) Fail(err);
+    ssize_t done = write(FFd, data, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    FWritten += static_cast<size_t>(done);
+    data += done;
+    n -= static_cast<size_t>(done);
+  }
+}
+
+void AtomicFileWriter::Commit() {
+  if (FFd < 0 || FCommitted) throw FileError(FPath, EBADF);
+  Flush();
+  if (int err = InjectedFault(FWritten)) Fail(err);
+  if (fsync(FFd) != 0) Fail(errno);
+  int fd = std::exchange(FFd, -1);
+  if (close(fd) != 0) Fail(errno);
+  if (!FDirect) {
+    if (rename(FTemp.c_str(), FTarget.c_str()) != 0) Fail(errno);
+    SyncFolder(FolderOf(FTarget));
+  }
+  FCommitted = true;
+}
+
+void AtomicFileWriter::Fail(int err) {
+  if (FFd >= 0) close(std::exchange(FFd, -1));
+  if (!FTemp.empty()) unlink(FTemp.c_str());
+  FTemp.clear();
+  FBuffer.clear();
+  throw FileError(FPath, err);
+}
+
+void WriteFileAtomically(const std::string &path, std::string_view content) {
+  AtomicFileWriter writer(path);
+  writer.Write(content);
+  writer.Commit();
+}
+
+void SetWriteFaultForTesting(std::function<int(size_t bytesSoFar)> hook) {
+  WriteFaultHook() = std::move(hook);
+}
+
+} // namespace plat

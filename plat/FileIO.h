@@ -1,0 +1,72 @@
+// Whole-file writing that never leaves a half-written document behind.
+//
+// AtomicFileWriter writes the new content to a temporary file in the target's
+// folder, flushes and fsyncs it, and renames it over the target only when the
+// whole write succeeded; the target keeps its permissions. When the folder is
+// not writable but the file is, it writes the file in place instead (the old
+// content is then lost on a failure, as there is nowhere else to put the new
+// one). Every failure raises plat::FileError with the errno.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace plat {
+
+// what() is "<path>: <strerror(err)>".
+class FileError : public std::runtime_error {
+public:
+  FileError(const std::string &path, int err);
+  std::string Path;
+  int Errno;
+};
+
+class AtomicFileWriter {
+public:
+  // Opens the temporary file (or, in the fallback, the target itself).
+  explicit AtomicFileWriter(const std::string &path);
+  // Removes the temporary file unless Commit succeeded.
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter &) = delete;
+  AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+  void Write(std::string_view bytes);
+  // Flushes, fsyncs and puts the file in place. After a failure the target
+  // is unchanged (except in the direct-write fallback).
+  void Commit();
+  // True when the folder was not writable and the target is written in place.
+  bool WritesDirectly() const { return FDirect; }
+
+private:
+  void OpenDirectly();
+  void Flush();
+  void WriteOut(const char *data, size_t n);
+  [[noreturn]] void Fail(int err);
+
+  std::string FPath;   // as given, for messages
+  std::string FTarget; // the file that is finally replaced (symlinks resolved)
+  std::string FTemp;   // the temporary file; empty in the direct fallback
+  std::string FBuffer;
+  size_t FWritten = 0; // bytes handed to write(2) so far
+  int FFd = -1;
+  bool FDirect = false;
+  bool FCommitted = false;
+};
+
+// Replaces the file at `path` with `content` (AtomicFileWriter in one call).
+void WriteFileAtomically(const std::string &path, std::string_view content);
+
+// Test seam: the hook is asked before every write(2) with the number of bytes
+// already written, and once more before the final fsync with the total. A
+// non-zero result is taken as that call's errno (ENOSPC for a full disk, EIO
+// for a crash). An empty function removes the hook.
+void SetWriteFaultForTesting(std::function<int(size_t bytesSoFar)> hook);
+
+// The mode a newly created file gets: 0666 less the process's umask.
+mode_t DefaultFileMode();
+
+} // namespace plat
