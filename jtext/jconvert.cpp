@@ -1,0 +1,536 @@
+#include "jtext/jconvert.h"
+
+#include "plat/CodePage.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+using Byte = unsigned char;
+
+// The byte at `i`, or 0x00 one past the end (the rules rely on it there).
+inline Byte At(std::string_view t, std::size_t i) {
+  return i < t.size() ? static_cast<Byte>(t[i]) : 0;
+}
+
+inline bool In(Byte b, Byte lo, Byte hi) {
+  return b >= lo && b <= hi;
+}
+
+constexpr Byte kEsc = 0x1B;
+constexpr Byte kCr = 0x0D;
+constexpr Byte kLf = 0x0A;
+
+// ---- character-code detection ----
+
+bool BinaryPrescan(std::string_view text) {
+  const std::size_t n = text.size();
+  const std::size_t limit = n == 0 ? 0 : std::min<std::size_t>(512, n - 1);
+  for (std::size_t i = 0; i < limit; ++i) {
+    const Byte b = text[i];
+    if (b < 0x08 || b == 0xFF) return true;
+  }
+  return false;
+}
+
+// After an EUC-JP lead byte followed by 0xE0-0xEF (valid in both codes), the
+// following bytes down to the first byte below 0x40 may still tell. Returns
+// the offset after the byte at which the scan stopped.
+std::size_t ScanAmbiguousRun(std::string_view text, std::size_t q, int &result) {
+  const std::size_t n = text.size();
+  while (q < n && static_cast<Byte>(text[q]) >= 0x40 && result == jcEucOrSjis) {
+    const Byte b = text[q];
+    if (In(b, 0x81, 0x8D) || In(b, 0x8F, 0x9C))
+      result = jcSjis;
+    else if (In(b, 0xFD, 0xFE))
+      result = jcEuc;
+    ++q;
+  }
+  return q + 1;
+}
+
+// One step of the scan: examines the byte at `i` and the bytes it names,
+// updates `result` and returns the offset where the next step begins.
+std::size_t DetectStep(std::string_view text, std::size_t i, int &result) {
+  const Byte b = text[i];
+  const Byte c = At(text, i + 1); // i + 1 < size: the caller never starts at the last byte
+  if (b == kEsc) {
+    if (c != '$') return i + 2;
+    const Byte d = At(text, i + 2);
+    if (d == 'B') result = jcJisNew;
+    if (d == '@') result = jcJisOld;
+    return i + 3;
+  }
+  if (b < 0x08 || b == 0xFF) {
+    result = jcBinary;
+  } else if (b <= 0x7F || b == 0x80 || b == 0xA0) {
+    // tells nothing
+  } else if (In(b, 0x81, 0x8D) || In(b, 0x8F, 0x9F)) {
+    result = jcSjis;
+  } else if (b == 0x8E) {
+    if (In(c, 0x40, 0x7E) || In(c, 0x80, 0xA0) || In(c, 0xE0, 0xFC)) result = jcSjis;
+    if (In(c, 0xA1, 0xDF)) result = jcEucOrSjis;
+    return i + 2;
+  } else if (In(b, 0xA1, 0xDF)) {
+    if (In(c, 0xF0, 0xFE)) {
+      result = jcEuc;
+    } else if (In(c, 0xA1, 0xDF)) {
+      result = jcEucOrSjis;
+    } else if (In(c, 0xE0, 0xEF)) {
+      result = jcEucOrSjis;
+      return ScanAmbiguousRun(text, i + 2, result);
+    } else if (c <= 0x9F) {
+      result = jcSjis;
+    }
+    return i + 2;
+  } else if (In(b, 0xF0, 0xFE)) {
+    result = jcEuc;
+  } else { // 0xE0-0xEF: a lead byte in both codes
+    if (In(c, 0x40, 0x7E) || In(c, 0x80, 0xA0)) result = jcSjis;
+    if (In(c, 0xFD, 0xFE)) result = jcEuc;
+    if (In(c, 0xA1, 0xFC)) result = jcEucOrSjis;
+    return i + 2;
+  }
+  return i + 1;
+}
+
+// ---- JIS X 0208 and Shift-JIS arithmetic ----
+
+// JisPairToSjis as tables over the 7-bit JIS bytes, for the EUC-JP hot loop.
+struct JisToSjisTables {
+  std::array<Byte, 256> lead{};
+  std::array<std::array<Byte, 256>, 2> trail{}; // [j1 odd][j2]
+  JisToSjisTables() {
+    for (int j = 0; j < 256; ++j) {
+      lead[j] = JisPairToSjis(static_cast<Byte>(j), 0).first;
+      trail[0][j] = JisPairToSjis(0x22, static_cast<Byte>(j)).second;
+      trail[1][j] = JisPairToSjis(0x21, static_cast<Byte>(j)).second;
+    }
+  }
+};
+
+const JisToSjisTables &SjisTables() {
+  static const JisToSjisTables tables;
+  return tables;
+}
+
+// The JIS cell of each half-width katakana 0xA1-0xDF, indexed by byte - 0xA1.
+constexpr std::array<Byte, 63> kHalfKanaCell = {
+    0x23, 0x56, 0x57, 0x22, 0x26,                               // ｡｢｣､･ (row 0x21)
+    0x72,                                                       // ｦ
+    0x21, 0x23, 0x25, 0x27, 0x29,                               // ｧｨｩｪｫ
+    0x63, 0x65, 0x67, 0x43,                                     // ｬｭｮｯ
+    0x3C,                                                       // ｰ (row 0x21)
+    0x22, 0x24, 0x26, 0x28, 0x2A, 0x2B, 0x2D, 0x2F, 0x31, 0x33, // ｱ-ｺ
+    0x35, 0x37, 0x39, 0x3B, 0x3D, 0x3F, 0x41, 0x44, 0x46, 0x48, // ｻ-ﾄ
+    0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, 0x52, 0x55, 0x58, 0x5B, // ﾅ-ﾎ
+    0x5E, 0x5F, 0x60, 0x61, 0x62, 0x64, 0x66, 0x68,             // ﾏ-ﾖ
+    0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6F, 0x73,                   // ﾗ-ﾝ
+    0x2B, 0x2C,                                                 // ﾞﾟ (row 0x21)
+};
+
+constexpr Byte kDakuten = 0xDE;
+constexpr Byte kHandakuten = 0xDF;
+// 〓, the customary mark for a character that cannot be shown: what a byte
+// after the EUC-JP prefix 0x8E that is no half-width katakana becomes.
+constexpr BytePair kGeta = {0x22, 0x2E};
+
+// The JIS bytes of kana `k` followed by the voiced-sound mark `mark` (0 for
+// none); `merged` tells whether the mark became part of the character.
+BytePair KanaWithMark(Byte k, Byte mark, bool &merged) {
+  merged = false;
+  const int i = k - 0x80;
+  Byte cell = kHalfKanaCell[k - 0xA1];
+  if (In(i, 0x21, 0x25) || i == 0x30 || i == 0x5E || i == 0x5F) return {0x21, cell};
+  if (i == 0x33 && mark == kDakuten) {
+    cell = 0x74, merged = true;
+  } else if (In(i, 0x36, 0x44) && mark == kDakuten) {
+    cell += 1, merged = true;
+  } else if (In(i, 0x4A, 0x4E) && (mark == kDakuten || mark == kHandakuten)) {
+    cell += mark == kDakuten ? 1 : 2, merged = true;
+  }
+  return {0x25, cell};
+}
+
+// ---- conversions ----
+
+enum class Mode { OneByte, TwoByte };
+
+// Handles an escape sequence at `i` of a JIS text: returns false when it is
+// cut off by the end of the text, which ends the conversion.
+bool TakeEscape(std::string_view text, std::size_t &i, Mode &mode) {
+  if (text.size() - i < 3) return false;
+  const Byte kind = text[i + 1];
+  if (kind == '$') mode = Mode::TwoByte;
+  if (kind == '(') mode = Mode::OneByte;
+  i += 3;
+  return true;
+}
+
+void Put(std::string &out, BytePair p) {
+  out += static_cast<char>(p.first);
+  out += static_cast<char>(p.second);
+}
+
+// The writer of JIS output: inserts the escape sequences at mode changes.
+class JisWriter {
+public:
+  explicit JisWriter(std::size_t sizeHint) { out_.reserve(sizeHint + sizeHint / 4 + 16); }
+  void Single(Byte b) {
+    if (mode_ == Mode::TwoByte) {
+      out_ += "\x1B(J";
+      mode_ = Mode::OneByte;
+    }
+    out_ += static_cast<char>(b);
+  }
+  void Double(BytePair p) {
+    if (mode_ == Mode::OneByte) {
+      out_ += "\x1B$B";
+      mode_ = Mode::TwoByte;
+    }
+    Put(out_, p);
+  }
+  std::string Take() { return std::move(out_); }
+
+private:
+  std::string out_;
+  Mode mode_ = Mode::OneByte;
+};
+
+// Copies the run of 7-bit bytes starting at `i` eight bytes at a time and
+// returns the offset of the first byte >= 0x80 (or the end).
+inline std::size_t CopyAsciiRun(const Byte *src, std::size_t i, std::size_t n, Byte *&dst) {
+  while (n - i >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, src + i, 8);
+    if (w & 0x8080808080808080ull) break;
+    std::memcpy(dst, &w, 8);
+    dst += 8, i += 8;
+  }
+  while (i < n && src[i] < 0x80)
+    *dst++ = src[i++];
+  return i;
+}
+
+} // namespace
+
+const char *JCodeName(int code) {
+  static const char *const names[] = {"jcAscii", "jcBinary", "jcJisNew",   "jcJisOld",
+                                      "jcEuc",   "jcSjis",   "jcEucOrSjis"};
+  return code >= 0 && code <= 6 ? names[code] : "?";
+}
+
+const char *LineEndName(int lineEnd) {
+  static const char *const names[] = {"leNone", "leCrLf", "leCr", "leLf"};
+  return lineEnd >= 0 && lineEnd <= 3 ? names[lineEnd] : "?";
+}
+
+int DetectJCode(std::string_view text) {
+  if (BinaryPrescan(text)) return jcBinary;
+  int result = jcAscii;
+  std::size_t i = 0;
+  while ((result == jcAscii || result == jcEucOrSjis) && i + 1 < text.size())
+    i = DetectStep(text, i, result);
+  return result;
+}
+
+BytePair JisPairToSjis(unsigned char j1, unsigned char j2) {
+  BytePair s;
+  s.first = static_cast<Byte>((j1 + 1) / 2 + (j1 < 0x5F ? 0x70 : 0xB0));
+  if (j1 % 2 == 0)
+    s.second = static_cast<Byte>(j2 + 0x7E);
+  else
+    s.second = static_cast<Byte>(j2 < 0x60 ? j2 + 0x1F : j2 + 0x20);
+  return s;
+}
+
+BytePair SjisPairToJis(unsigned char s1, unsigned char s2) {
+  int j1 = (s1 - (s1 < 0xA0 ? 0x70 : 0xB0)) * 2;
+  int j2;
+  if (s2 >= 0x9F) {
+    j2 = s2 - 0x7E;
+  } else {
+    j1 -= 1;
+    j2 = s2 > 0x7F ? s2 - 0x20 : s2 - 0x1F;
+  }
+  return {static_cast<Byte>(j1), static_cast<Byte>(j2)};
+}
+
+BytePair HalfKanaToJisEuc(std::string_view text, std::size_t &p) {
+  const Byte k = At(text, p + 1);
+  if (!In(k, 0xA1, 0xDF)) {
+    p += 2;
+    return kGeta;
+  }
+  const Byte mark = At(text, p + 2) == 0x8E ? At(text, p + 3) : 0;
+  bool merged;
+  const BytePair jis = KanaWithMark(k, mark, merged);
+  p += merged ? 4 : 2;
+  return jis;
+}
+
+BytePair HalfKanaToJisSjis(std::string_view text, std::size_t &p) {
+  const Byte k = At(text, p);
+  if (!In(k, 0xA1, 0xDF)) {
+    p += 1;
+    return kGeta;
+  }
+  bool merged;
+  const BytePair jis = KanaWithMark(k, At(text, p + 1), merged);
+  p += merged ? 2 : 1;
+  return jis;
+}
+
+std::string JisToEuc(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  Mode mode = Mode::OneByte;
+  for (std::size_t i = 0; i < text.size();) {
+    const Byte b = text[i];
+    if (b == kEsc) {
+      if (!TakeEscape(text, i, mode)) break;
+      continue;
+    }
+    out += static_cast<char>(mode == Mode::TwoByte && In(b, 0x21, 0x7E) ? b | 0x80 : b);
+    ++i;
+  }
+  return out;
+}
+
+std::string JisToSjis(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  Mode mode = Mode::OneByte;
+  for (std::size_t i = 0; i < text.size();) {
+    const Byte b = text[i];
+    if (b == kEsc) {
+      if (!TakeEscape(text, i, mode)) break;
+    } else if (mode == Mode::TwoByte) {
+      Put(out, JisPairToSjis(b, At(text, i + 1)));
+      i += 2;
+    } else {
+      out += static_cast<char>(b);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string EucToSjis(std::string_view text) {
+  const std::size_t n = text.size();
+  // Every input byte gives at most one output byte, except a lead byte at the
+  // very end, which pairs with the 0x00 after it.
+  std::string out(n + 1, '\0');
+  const Byte *src = reinterpret_cast<const Byte *>(text.data());
+  Byte *const base = reinterpret_cast<Byte *>(out.data());
+  Byte *dst = base;
+  const JisToSjisTables &t = SjisTables();
+  std::size_t i = 0;
+  while (i < n) {
+    i = CopyAsciiRun(src, i, n, dst);
+    if (i >= n) break;
+    const Byte b = src[i];
+    if (b == 0x80 || b == 0xFF) {
+      *dst++ = b;
+      ++i;
+      continue;
+    }
+    const Byte next = i + 1 < n ? src[i + 1] : 0;
+    if (b == 0x8E) {
+      *dst++ = next;
+    } else {
+      dst[0] = t.lead[b & 0x7F];
+      dst[1] = t.trail[b & 1][next & 0x7F];
+      dst += 2;
+    }
+    i += 2;
+  }
+  out.resize(static_cast<std::size_t>(dst - base));
+  return out;
+}
+
+std::string SjisToEuc(std::string_view text) {
+  const std::size_t n = text.size();
+  std::string out(2 * n, '\0');
+  const Byte *src = reinterpret_cast<const Byte *>(text.data());
+  Byte *const base = reinterpret_cast<Byte *>(out.data());
+  Byte *dst = base;
+  std::size_t i = 0;
+  while (i < n) {
+    i = CopyAsciiRun(src, i, n, dst);
+    if (i >= n) break;
+    const Byte b = src[i];
+    if (In(b, 0xA1, 0xDF)) {
+      dst[0] = 0x8E;
+      dst[1] = b;
+      dst += 2;
+      ++i;
+      continue;
+    }
+    const BytePair j = SjisPairToJis(b, i + 1 < n ? src[i + 1] : 0);
+    dst[0] = j.first | 0x80;
+    dst[1] = j.second | 0x80;
+    dst += 2;
+    i += 2;
+  }
+  out.resize(static_cast<std::size_t>(dst - base));
+  return out;
+}
+
+std::string EucToJis(std::string_view text) {
+  JisWriter w(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Byte b = text[i];
+    if (b < 0x80) {
+      w.Single(b);
+      ++i;
+    } else if (b == 0x8E) {
+      w.Double(HalfKanaToJisEuc(text, i));
+    } else {
+      w.Double({static_cast<Byte>(b & 0x7F), static_cast<Byte>(At(text, i + 1) & 0x7F)});
+      i += 2;
+    }
+  }
+  return w.Take();
+}
+
+std::string SjisToJis(std::string_view text) {
+  JisWriter w(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const Byte b = text[i];
+    if (b < 0x80) {
+      w.Single(b);
+      ++i;
+    } else if (In(b, 0xA1, 0xDF)) {
+      w.Double(HalfKanaToJisSjis(text, i));
+    } else {
+      w.Double(SjisPairToJis(b, At(text, i + 1)));
+      i += 2;
+    }
+  }
+  return w.Take();
+}
+
+std::string RecodeText(std::string_view text, int target) {
+  return RecodeTextFrom(text, DetectJCode(text), target);
+}
+
+std::string RecodeTextFrom(std::string_view text, int source, int target) {
+  const bool jis = source == jcJisNew || source == jcJisOld;
+  switch (target) {
+  case jcJisNew:
+    if (source == jcEuc) return EucToJis(text);
+    if (source == jcSjis) return SjisToJis(text);
+    break;
+  case jcEuc:
+    if (jis) return JisToEuc(text);
+    if (source == jcSjis) return SjisToEuc(text);
+    break;
+  case jcSjis:
+    if (jis) return JisToSjis(text);
+    if (source == jcEuc) return EucToSjis(text);
+    break;
+  default:
+    break;
+  }
+  return std::string(text);
+}
+
+int DetectLineEnd(std::string_view text) {
+  const std::size_t i = text.find_first_of("\r\n");
+  if (i == std::string_view::npos) return leNone;
+  if (text[i] == '\n') return leLf;
+  return At(text, i + 1) == kLf ? leCrLf : leCr;
+}
+
+namespace {
+
+std::string_view LineEndBytes(int lineEnd) {
+  switch (lineEnd) {
+  case leCrLf:
+    return "\r\n";
+  case leCr:
+    return "\r";
+  case leLf:
+    return "\n";
+  default:
+    return {};
+  }
+}
+
+} // namespace
+
+std::string ChangeLineEnds(std::string_view text, int target) {
+  const int source = DetectLineEnd(text);
+  if (source == leNone || source == target || LineEndBytes(target).empty())
+    return std::string(text);
+  const std::string_view from = LineEndBytes(source);
+  const std::string_view to = LineEndBytes(target);
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 16);
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t hit = text.find(from, i);
+    if (hit == std::string_view::npos) break;
+    out.append(text.data() + i, hit - i);
+    out.append(to);
+    i = hit + from.size();
+  }
+  out.append(text.data() + i, text.size() - i);
+  return out;
+}
+
+int SniffFileLineEnd(const std::string &fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), fileName);
+  char buf[1025];
+  std::size_t got = 0;
+  while (got < 1024) {
+    const ssize_t r = ::read(fd, buf + got, 1024 - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw std::system_error(err, std::generic_category(), fileName);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  if (got == 0) return sfEmpty;
+  buf[got] = '\0';
+  for (std::size_t i = 0;; ++i) {
+    if (buf[i] == '\n') return sfLf;
+    if (buf[i] == '\r') return buf[i + 1] == '\n' ? sfCrLf : sfCr;
+    if (buf[i] == '\0') return sfCr;
+  }
+}
+
+int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode) {
+  if (singleByteMode || p < 0 || p >= static_cast<std::ptrdiff_t>(text.size())) return bkSingle;
+  std::ptrdiff_t k = 0;
+  while (p - k - 1 >= 0 && plat::IsSjisLeadByte(static_cast<Byte>(text[p - k - 1])))
+    ++k;
+  if (k % 2 == 1) return bkTrail;
+  return plat::IsSjisLeadByte(static_cast<Byte>(text[p])) ? bkLead : bkSingle;
+}
+
+bool RowEndsLine(std::string_view row) {
+  return row.size() >= 2 && (row[row.size() - 2] == '\r' || row[row.size() - 2] == '\0');
+}
+
+std::string StripRowEnd(std::string_view row) {
+  return std::string(RowEndsLine(row) ? row.substr(0, row.size() - 2) : row);
+}
+
+std::string StripEndMarker(std::string_view row) {
+  const bool marked = row.size() >= 2 && row[row.size() - 2] == '\0';
+  return std::string(marked ? row.substr(0, row.size() - 2) : row);
+}
