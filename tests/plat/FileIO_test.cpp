@@ -1,0 +1,220 @@
+#include "plat/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "fileio-XXXXXX").string();
+    Path = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    chmod(Path.c_str(), 0700);
+    std::error_code ec;
+    fs::remove_all(Path, ec);
+  }
+  std::string File(const std::string &name) const { return (Path / name).string(); }
+  int Entries() const {
+    return static_cast<int>(std::distance(fs::directory_iterator(Path), fs::directory_iterator()));
+  }
+  fs::path Path;
+};
+
+void WriteBytes(const std::string &path, const std::string &bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t ModeOf(const std::string &path) {
+  struct stat st;
+  EXPECT_EQ(stat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+class ScopedUmask {
+public:
+  explicit ScopedUmask(mode_t mask) : FOld(umask(mask)) {}
+  ~ScopedUmask() { umask(FOld); }
+
+private:
+  mode_t FOld;
+};
+
+class ScopedFault {
+public:
+  explicit ScopedFault(std::function<int(size_t)> hook) {
+    plat::SetWriteFaultForTesting(std::move(hook));
+  }
+  ~ScopedFault() { plat::SetWriteFaultForTesting(nullptr); }
+};
+
+TEST(AtomicFileWriter, NewFileGetsDefaultMode) {
+  ScopedUmask mask(027);
+  TempDir dir;
+  plat::WriteFileAtomically(dir.File("new"), "hello");
+  EXPECT_EQ(ReadBytes(dir.File("new")), "hello");
+  EXPECT_EQ(ModeOf(dir.File("new")), 0640u);
+  EXPECT_EQ(plat::DefaultFileMode(), 0640u);
+  EXPECT_EQ(dir.Entries(), 1);
+}
+
+TEST(AtomicFileWriter, ReplacingKeepsPermissions) {
+  ScopedUmask mask(022);
+  TempDir dir;
+  std::string path = dir.File("doc");
+  WriteBytes(path, "old");
+  chmod(path.c_str(), 0604);
+  plat::WriteFileAtomically(path, "new content");
+  EXPECT_EQ(ReadBytes(path), "new content");
+  EXPECT_EQ(ModeOf(path), 0604u);
+}
+
+TEST(AtomicFileWriter, InjectedFailureKeepsOldFile) {
+  // Fail the first write, a write part way through, and the final sync.
+  const std::string big(300000, 'b');
+  struct Case {
+    const char *name;
+    size_t failAt;
+  };
+  for (const Case &c :
+       {Case{"first write", 0}, Case{"part way", 65536}, Case{"final sync", big.size()}}) {
+    TempDir dir;
+    std::string path = dir.File("doc");
+    WriteBytes(path, "old");
+    ScopedFault fault([&](size_t soFar) { return soFar >= c.failAt ? ENOSPC : 0; });
+    try {
+      plat::WriteFileAtomically(path, big);
+      ADD_FAILURE() << c.name << ": reported success";
+    } catch (const plat::FileError &e) {
+      EXPECT_EQ(e.Errno, ENOSPC) << c.name;
+      EXPECT_EQ(e.Path, path);
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+    }
+    EXPECT_EQ(ReadBytes(path), "old") << c.name;
+    EXPECT_EQ(dir.Entries(), 1) << c.name << ": temporary file left behind";
+  }
+}
+
+TEST(AtomicFileWriter, AbandonedWriterLeavesOldFile) {
+  TempDir dir;
+  std::string path = dir.File("doc");
+  WriteBytes(path, "old");
+  {
+    plat::AtomicFileWriter writer(path);
+    writer.Write("half of the new");
+  }
+  EXPECT_EQ(ReadBytes(path), "old");
+  EXPECT_EQ(dir.Entries(), 1);
+}
+
+TEST(AtomicFileWriter, ManyPiecesOfEverySize) {
+  TempDir dir;
+  std::string expected;
+  plat::AtomicFileWriter writer(dir.File("doc"));
+  for (size_t n = 0; n < 2000; n += 7) {
+    std::string piece(n * 37 % 70000, static_cast<char>('a' + n % 26));
+    writer.Write(piece);
+    expected += piece;
+  }
+  writer.Commit();
+  EXPECT_EQ(ReadBytes(dir.File("doc")), expected);
+}
+
+TEST(AtomicFileWriter, WritesThroughSymlink) {
+  TempDir dir;
+  WriteBytes(dir.File("real"), "old");
+  fs::create_symlink(dir.File("real"), dir.File("link"));
+  plat::WriteFileAtomically(dir.File("link"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir.File("link")));
+  EXPECT_EQ(ReadBytes(dir.File("real")), "new");
+}
+
+TEST(AtomicFileWriter, ErrorsAreReported) {
+  TempDir dir;
+  fs::create_directory(dir.File("sub"));
+  struct Case {
+    std::string path;
+    int err;
+  };
+  for (const Case &c : {Case{dir.File("sub"), EISDIR}, Case{dir.File("none/doc"), ENOENT}}) {
+    try {
+      plat::WriteFileAtomically(c.path, "x");
+      ADD_FAILURE() << c.path;
+    } catch (const plat::FileError &e) {
+      EXPECT_EQ(e.Errno, c.err) << c.path;
+    }
+  }
+}
+
+// Runs `body` as an unprivileged user when the tests run as root, since root
+// writes into any folder and the fallback would never be taken. The body
+// returns 0 on success or a number that names the failed check.
+int AsUnprivilegedUser(const TempDir &dir, const std::string &file, int (*body)(const char *)) {
+  if (geteuid() != 0) return body(file.c_str());
+  const uid_t nobody = 65534;
+  if (!file.empty() && fs::exists(file) && chown(file.c_str(), nobody, nobody) != 0) return 90;
+  chmod(dir.Path.c_str(), 0755);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(91);
+    _exit(body(file.c_str()));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 92;
+}
+
+TEST(AtomicFileWriter, ReadOnlyFolderFallsBackToDirectWrite) {
+  TempDir dir;
+  std::string path = dir.File("doc");
+  WriteBytes(path, "old");
+  chmod(path.c_str(), 0644);
+  if (geteuid() != 0) chmod(dir.Path.c_str(), 0555);
+  int result = AsUnprivilegedUser(dir, path, [](const char *file) {
+    try {
+      plat::AtomicFileWriter writer(file);
+      if (!writer.WritesDirectly()) return 1;
+      writer.Write("new");
+      writer.Commit();
+    } catch (const plat::FileError &) {
+      return 2;
+    }
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), "new");
+}
+
+TEST(AtomicFileWriter, ReadOnlyFolderWithoutFileIsAnError) {
+  TempDir dir;
+  if (geteuid() != 0) chmod(dir.Path.c_str(), 0555);
+  int result = AsUnprivilegedUser(dir, dir.File("doc"), [](const char *file) {
+    try {
+      plat::WriteFileAtomically(file, "new");
+    } catch (const plat::FileError &e) {
+      return e.Errno == EACCES ? 0 : 3;
+    }
+    return 4;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_FALSE(fs::exists(dir.File("doc")));
+}
+
+} // namespace
