@@ -1,0 +1,88 @@
+#include "plat/qt/FontResolve.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kAliases = {"FixedSys", "Terminal", "ＭＳ Ｐゴシック",
+                                                      "monospace"};
+constexpr std::array<const char *, 2> kCandidates = {"IPAGothic", "Noto Sans Mono CJK JP"};
+
+QFont ProbeFont(const QString &family) {
+  QFont font;
+  font.setFamilies({family});
+  font.setPixelSize(16);
+  font.setKerning(false);
+  return font;
+}
+
+// Half-width Latin, digit and katakana against full-width kana and kanji.
+bool HasHalfWidthGlyphs(const QString &family) {
+  const QFontMetricsF fm(ProbeFont(family));
+  const qreal half = fm.horizontalAdvance(QStringLiteral("a"));
+  const qreal full = fm.horizontalAdvance(QString::fromUtf8("あ"));
+  if (half <= 0) return false;
+  for (const char *h : {"0", "W", "ｱ"})
+    if (std::abs(fm.horizontalAdvance(QString::fromUtf8(h)) - half) > 0.01) return false;
+  for (const char *f : {"漢", "ア", "　"})
+    if (std::abs(fm.horizontalAdvance(QString::fromUtf8(f)) - full) > 0.01) return false;
+  return std::abs(full - 2 * half) < 0.01;
+}
+
+QStringList FindHalfWidthFamilies() {
+  QStringList found;
+  for (const char *name : kCandidates) {
+    const QString family = QString::fromLatin1(name);
+    if (QFontDatabase::hasFamily(family) && HasHalfWidthGlyphs(family)) found << family;
+  }
+  return found;
+}
+
+} // namespace
+
+bool IsFixedFontAlias(std::string_view face) {
+  for (std::string_view alias : kAliases)
+    if (face == alias) return true;
+  return false;
+}
+
+const QStringList &HalfWidthJapaneseFamilies() {
+  static const QStringList families = FindHalfWidthFamilies();
+  return families;
+}
+
+QStringList ResolveFamilies(std::string_view face) {
+  QStringList families;
+  if (!face.empty() && !IsFixedFontAlias(face))
+    families << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+  families << HalfWidthJapaneseFamilies();
+  // Without any Japanese font the generic family at least gives a fixed pitch.
+  if (families.isEmpty()) families << QStringLiteral("monospace");
+  return families;
+}
+
+QFont MakeQFont(const FontSpec &spec) {
+  QFont font;
+  font.setFamilies(ResolveFamilies(spec.face));
+  font.setPixelSize(std::max(1, std::abs(spec.height)));
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  font.setFixedPitch(spec.fixedPitch);
+  font.setKerning(false);
+  // Simple scripts need no shaping; skipping it keeps widths additive.
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
+int PointsToPixels(int points, int dpi) {
+  return static_cast<int>(std::lround(points * static_cast<double>(dpi) / 72.0));
+}
+
+} // namespace plat

@@ -1,0 +1,74 @@
+#include "plat/qt/QtClipboard.h"
+
+#include "plat/qt/QtStrings.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace plat {
+
+std::string ToCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string CrLfToLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
+QtClipboard::QtClipboard(QClipboard *clipboard) : clipboard_(clipboard) {}
+
+QClipboard *QtClipboard::Board() const {
+  return clipboard_ ? clipboard_ : QGuiApplication::clipboard();
+}
+
+bool QtClipboard::HasText() const {
+  const QClipboard *board = Board();
+  const QMimeData *data = board ? board->mimeData() : nullptr;
+  return data && (data->hasFormat(QString::fromLatin1(kSjisMimeType)) || data->hasText());
+}
+
+bool QtClipboard::ReadText(std::string &sjis) const {
+  const QClipboard *board = Board();
+  const QMimeData *data = board ? board->mimeData() : nullptr;
+  if (!data) return false;
+  if (data->hasFormat(QString::fromLatin1(kSjisMimeType))) {
+    const QByteArray bytes = data->data(QString::fromLatin1(kSjisMimeType));
+    sjis.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+  }
+  if (!data->hasText()) return false;
+  sjis = ToCrLf(QStringToSjis(data->text()));
+  return true;
+}
+
+bool QtClipboard::WriteText(std::string_view sjis) {
+  QClipboard *board = Board();
+  if (!board) return false;
+  auto *data = new QMimeData;
+  data->setText(SjisToQString(CrLfToLf(sjis)));
+  data->setData(QString::fromLatin1(kSjisMimeType),
+                QByteArray(sjis.data(), static_cast<qsizetype>(sjis.size())));
+  board->setMimeData(data); // the clipboard takes ownership
+  return true;
+}
+
+} // namespace plat

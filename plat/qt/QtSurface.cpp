@@ -1,0 +1,212 @@
+#include "plat/qt/QtSurface.h"
+
+#include "plat/qt/FontResolve.h"
+#include "plat/qt/QtStrings.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
+#include <cstdlib>
+#include <utility>
+
+namespace plat {
+
+namespace {
+
+QRect ToQRect(const TRect &r) {
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+QPainter::CompositionMode ModeOf(PenMode mode) {
+  return mode == PenMode::Xor ? QPainter::RasterOp_SourceXorDestination
+                              : QPainter::CompositionMode_SourceOver;
+}
+
+// Fonts are made once per logical font: resolving families and reading
+// metrics costs more than a row of text.
+struct CachedFont {
+  FontSpec spec;
+  QFont font;
+  int ascent = 0;
+};
+
+const CachedFont &FontFor(const FontSpec &spec) {
+  static std::vector<CachedFont> cache;
+  for (const CachedFont &c : cache)
+    if (c.spec == spec) return c;
+  if (cache.size() >= 16) cache.erase(cache.begin());
+  QFont font = MakeQFont(spec);
+  const int ascent = QFontMetrics(font).ascent();
+  cache.push_back({spec, std::move(font), ascent});
+  return cache.back();
+}
+
+} // namespace
+
+QColor ToQColor(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return QColor(static_cast<int>(GetRValue(rgb)), static_cast<int>(GetGValue(rgb)),
+                static_cast<int>(GetBValue(rgb)));
+}
+
+std::vector<QPoint> LinePixels(QPoint from, QPoint to) {
+  std::vector<QPoint> points;
+  const int dx = std::abs(to.x() - from.x()), dy = -std::abs(to.y() - from.y());
+  const int sx = from.x() < to.x() ? 1 : -1, sy = from.y() < to.y() ? 1 : -1;
+  int err = dx + dy, x = from.x(), y = from.y();
+  points.reserve(static_cast<std::size_t>(std::max(dx, -dy)));
+  while (x != to.x() || y != to.y()) {
+    points.emplace_back(x, y);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return points;
+}
+
+QtSurface::QtSurface(QPainter &painter) : painter_(painter) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void QtSurface::SetFont(const FontSpec &font) {
+  if (font == fontSpec_ && !fontDirty_) return;
+  fontSpec_ = font;
+  fontDirty_ = true;
+}
+
+void QtSurface::SetUnderline(bool on) {
+  if (fontSpec_.underline == on) return;
+  fontSpec_.underline = on;
+  fontDirty_ = true;
+}
+
+void QtSurface::EnsureFont() {
+  if (!fontDirty_) return;
+  const CachedFont &cached = FontFor(fontSpec_);
+  painter_.setFont(cached.font);
+  ascent_ = cached.ascent;
+  fontDirty_ = false;
+}
+
+void QtSurface::SetTextColor(TColor color) {
+  textColor_ = color;
+}
+
+void QtSurface::SetBkColor(TColor color) {
+  bkColor_ = color;
+}
+
+void QtSurface::DrawText(int x, int y, std::string_view sjis) {
+  if (sjis.empty()) return;
+  EnsureFont();
+  painter_.setPen(ToQColor(textColor_));
+  const QString text = SjisToQString(sjis);
+  if (fontSpec_.escapement == 0) {
+    painter_.drawText(QPoint(x, y + ascent_), text);
+    return;
+  }
+  // Rotated text turns about its origin, counter-clockwise.
+  painter_.save();
+  painter_.translate(x, y);
+  painter_.rotate(-fontSpec_.escapement / 10.0);
+  painter_.drawText(QPoint(0, ascent_), text);
+  painter_.restore();
+}
+
+void QtSurface::TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) {
+  if (clip.IsEmpty()) return;
+  const QRect rect = ToQRect(clip);
+  painter_.fillRect(rect, ToQColor(bkColor_));
+  const bool wasClipping = painter_.hasClipping();
+  const QRegion oldClip = painter_.clipRegion();
+  painter_.setClipRect(rect, wasClipping ? Qt::IntersectClip : Qt::ReplaceClip);
+  DrawText(x, y, sjis);
+  if (wasClipping)
+    painter_.setClipRegion(oldClip);
+  else
+    painter_.setClipping(false);
+}
+
+void QtSurface::TextOutTransparent(int x, int y, std::string_view sjis) {
+  DrawText(x, y, sjis);
+}
+
+void QtSurface::FillRect(const TRect &rect, TColor color) {
+  if (!rect.IsEmpty()) painter_.fillRect(ToQRect(rect), ToQColor(color));
+}
+
+void QtSurface::FrameRect(const TRect &r, TColor color) {
+  if (r.IsEmpty()) return;
+  const QColor c = ToQColor(color);
+  painter_.fillRect(QRect(r.left, r.top, r.Width(), 1), c);
+  painter_.fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
+  painter_.fillRect(QRect(r.left, r.top, 1, r.Height()), c);
+  painter_.fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
+}
+
+void QtSurface::SetPen(TColor color, int width, PenMode mode) {
+  penColor_ = color;
+  penWidth_ = std::max(1, width);
+  penMode_ = mode;
+}
+
+void QtSurface::MoveTo(int x, int y) {
+  current_ = QPoint(x, y);
+}
+
+void QtSurface::DrawPoints(const std::vector<QPoint> &points, const QColor &color, PenMode mode) {
+  if (points.empty()) return;
+  const QPainter::CompositionMode oldMode = painter_.compositionMode();
+  painter_.setCompositionMode(ModeOf(mode));
+  painter_.setPen(QPen(color, 1));
+  painter_.drawPoints(points.data(), static_cast<int>(points.size()));
+  painter_.setCompositionMode(oldMode);
+}
+
+void QtSurface::LineTo(int x, int y) {
+  const QPoint to(x, y);
+  const QColor color = ToQColor(penColor_);
+  if (penWidth_ == 1) {
+    DrawPoints(LinePixels(current_, to), color, penMode_);
+  } else {
+    const QPainter::CompositionMode oldMode = painter_.compositionMode();
+    painter_.setCompositionMode(ModeOf(penMode_));
+    painter_.setPen(QPen(color, penWidth_, Qt::SolidLine, Qt::FlatCap));
+    painter_.drawLine(current_, to);
+    painter_.setCompositionMode(oldMode);
+  }
+  current_ = to;
+}
+
+void QtSurface::DottedLine(int x1, int y1, int x2, int y2, TColor color) {
+  std::vector<QPoint> points = LinePixels(QPoint(x1, y1), QPoint(x2, y2));
+  std::vector<QPoint> dots;
+  dots.reserve(points.size() / 2 + 1);
+  for (std::size_t i = 0; i < points.size(); i += 2)
+    dots.push_back(points[i]);
+  DrawPoints(dots, ToQColor(color), PenMode::Copy);
+}
+
+void QtSurface::ScrollRect(const TRect &rect, int dx, int dy) {
+  if (rect.IsEmpty() || (dx == 0 && dy == 0)) return;
+  QImage source;
+  if (auto *image = dynamic_cast<QImage *>(painter_.device()))
+    source = image->copy(ToQRect(rect));
+  else if (auto *pixmap = dynamic_cast<QPixmap *>(painter_.device()))
+    source = pixmap->copy(ToQRect(rect)).toImage();
+  else
+    return;
+  painter_.save();
+  painter_.setClipRect(ToQRect(rect), Qt::IntersectClip);
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.drawImage(QPoint(rect.left + dx, rect.top + dy), source);
+  painter_.restore();
+}
+
+} // namespace plat

@@ -1,0 +1,63 @@
+// plat::Surface over a QPainter that is active on a widget, image or pixmap.
+//
+// Text is Shift-JIS, converted per call; the font's top-left cell corner is
+// the text origin, as the program expects. Pen lines are drawn pixel by pixel
+// with the end point left out, so an XOR line drawn twice leaves no trace.
+#pragma once
+
+#include "plat/Surface.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <vector>
+
+namespace plat {
+
+QColor ToQColor(TColor color);
+
+class QtSurface : public Surface {
+public:
+  // The painter must stay active while the surface is used. Antialiasing of
+  // shapes is switched off (rows, markers and frames are pixel exact).
+  explicit QtSurface(QPainter &painter);
+
+  void SetFont(const FontSpec &font) override;
+  void SetUnderline(bool on) override;
+  void SetTextColor(TColor color) override;
+  void SetBkColor(TColor color) override;
+  void TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) override;
+  void TextOutTransparent(int x, int y, std::string_view sjis) override;
+  void FillRect(const TRect &rect, TColor color) override;
+  void FrameRect(const TRect &rect, TColor color) override;
+  void SetPen(TColor color, int width, PenMode mode) override;
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void DottedLine(int x1, int y1, int x2, int y2, TColor color) override;
+  // Moves pixels only on image and pixmap devices; a widget's pixels are
+  // moved by the widget itself (QWidget::scroll) outside the paint pass, and
+  // there the call leaves the rectangle as it is.
+  void ScrollRect(const TRect &rect, int dx, int dy) override;
+
+private:
+  void EnsureFont();
+  void DrawText(int x, int y, std::string_view sjis);
+  void DrawPoints(const std::vector<QPoint> &points, const QColor &color, PenMode mode);
+
+  QPainter &painter_;
+  FontSpec fontSpec_;
+  bool fontDirty_ = true;
+  int ascent_ = 0;
+  TColor textColor_ = 0x000000;
+  TColor bkColor_ = 0xFFFFFF;
+  TColor penColor_ = 0x000000;
+  int penWidth_ = 1;
+  PenMode penMode_ = PenMode::Copy;
+  QPoint current_;
+};
+
+// The pixels of a one-pixel line from `from` to `to`, the end left out.
+std::vector<QPoint> LinePixels(QPoint from, QPoint to);
+
+} // namespace plat

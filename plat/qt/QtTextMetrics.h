@@ -1,0 +1,49 @@
+// Measuring Shift-JIS text in a Qt font.
+//
+// Widths are the sums of per-character advances, cached per character code,
+// so that measuring a prefix costs a table look-up per byte and the width of
+// a text is the same whether it is measured whole or in pieces. The surface
+// draws with the same font (kerning off), so drawn text matches the sums.
+#pragma once
+
+#include "plat/TextMetrics.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class QtTextMetrics : public TextMetrics {
+public:
+  explicit QtTextMetrics(const QFont &font);
+
+  int TextWidth(std::string_view sjis) const override;
+  // The advance of a half-width character, rounded to whole pixels.
+  int AverageCharWidth() const override;
+  int CharHeight() const override;
+  void PrefixWidths(std::string_view sjis, int *out) const override;
+
+  int Ascent() const { return ascent_; }
+  const QFont &Font() const { return font_; }
+
+private:
+  // Length of the character at the start of `sjis`: 2 for a lead byte with a
+  // byte after it, else 1.
+  static std::size_t CharLength(std::string_view sjis);
+  double Advance(std::string_view ch) const;
+  double Measure(std::string_view ch) const;
+
+  QFont font_;
+  QFontMetricsF metrics_;
+  int averageCharWidth_ = 0;
+  int height_ = 0;
+  int ascent_ = 0;
+  // Advances of single bytes and of double-byte codes; negative: not measured.
+  mutable std::vector<float> single_;
+  mutable std::vector<float> double_;
+};
+
+} // namespace plat
