@@ -1,0 +1,163 @@
+// torvel-text convert: a file's bytes in another character code and line break.
+#include "jtext/jconvert.h"
+#include "tools/commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+const char kConvertHelp[] =
+    "usage: torvel-text convert --to sjis|euc|jis --eol crlf|lf|cr\n"
+    "                           [--from sjis|euc|jis|auto] FILE\n"
+    "\n"
+    "Writes FILE to standard output in the character code given by --to, with the\n"
+    "line breaks of its first kind (the kind of the file's first line break)\n"
+    "changed to --eol. --from names the file's code; 'auto' (the default) detects\n"
+    "it as the editor does, and a file detected as plain ASCII, binary or as\n"
+    "valid both in EUC-JP and Shift-JIS passes unconverted (a note on standard\n"
+    "error says so). The file itself is never written.\n";
+
+struct Options {
+  int to = -1;
+  int eol = -1;
+  std::optional<int> from; // empty: detect
+  std::string file;
+};
+
+int CodeOf(const std::string &name) {
+  if (name == "sjis") return jcSjis;
+  if (name == "euc") return jcEuc;
+  if (name == "jis") return jcJisNew;
+  return -1;
+}
+
+int LineEndOf(const std::string &name) {
+  if (name == "crlf") return leCrLf;
+  if (name == "lf") return leLf;
+  if (name == "cr") return leCr;
+  return -1;
+}
+
+// Parses the arguments; an empty result after a message on standard error
+// means bad usage.
+std::optional<Options> Parse(const std::vector<std::string> &args) {
+  Options o;
+  auto fail = [](const std::string &why) {
+    std::fprintf(stderr, "torvel-text: convert: %s\n\n%s", why.c_str(), kConvertHelp);
+    return std::optional<Options>();
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string &a = args[i];
+    const bool valued = a == "--to" || a == "--eol" || a == "--from";
+    if (valued && i + 1 >= args.size()) return fail(a + " needs a value");
+    if (a == "--to") {
+      if ((o.to = CodeOf(args[++i])) < 0) return fail("unknown code '" + args[i] + "'");
+    } else if (a == "--eol") {
+      if ((o.eol = LineEndOf(args[++i])) < 0) return fail("unknown line break '" + args[i] + "'");
+    } else if (a == "--from") {
+      const std::string &v = args[++i];
+      if (v != "auto" && CodeOf(v) < 0) return fail("unknown code '" + v + "'");
+      o.from = v == "auto" ? std::nullopt : std::optional<int>(CodeOf(v));
+    } else if (!a.empty() && a[0] == '-' && a != "-") {
+      return fail("unknown option '" + a + "'");
+    } else if (!o.file.empty()) {
+      return fail("only one FILE can be converted at a time");
+    } else {
+      o.file = a;
+    }
+  }
+  if (o.to < 0) return fail("--to is required");
+  if (o.eol < 0) return fail("--eol is required");
+  if (o.file.empty()) return fail("no FILE given");
+  return o;
+}
+
+class Fd {
+public:
+  explicit Fd(const std::string &name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name);
+  }
+  ~Fd() { ::close(fd_); }
+  Fd(const Fd &) = delete;
+  Fd &operator=(const Fd &) = delete;
+  int get() const { return fd_; }
+
+private:
+  int fd_;
+};
+
+[[noreturn]] void Fail(const std::string &name, int err) {
+  throw std::system_error(err, std::generic_category(), name);
+}
+
+// Reading the input and writing standard output into the same file would
+// overwrite (or grow) the input while it is read.
+void RefuseOutputIntoInput(const struct stat &in) {
+  struct stat out;
+  if (fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && out.st_dev == in.st_dev &&
+      out.st_ino == in.st_ino)
+    throw std::runtime_error("standard output is the input file; nothing written");
+}
+
+std::string ReadAll(const std::string &name) {
+  Fd fd(name);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) Fail(name, errno);
+  if (S_ISDIR(st.st_mode)) Fail(name, EISDIR);
+  RefuseOutputIntoInput(st);
+  std::string bytes;
+  if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd.get(), buf, sizeof buf);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail(name, errno);
+    if (got == 0) return bytes;
+    bytes.append(buf, static_cast<std::size_t>(got));
+  }
+}
+
+void WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail("standard output", errno);
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+int SourceCode(const Options &o, std::string_view bytes) {
+  if (o.from) return *o.from;
+  const int detected = DetectJCode(bytes);
+  if (detected == jcAscii || detected == jcBinary || detected == jcEucOrSjis)
+    std::fprintf(stderr, "torvel-text: convert: %s: character code %d %s: passed unconverted\n",
+                 o.file.c_str(), detected, JCodeName(detected));
+  return detected;
+}
+
+} // namespace
+
+int RunConvert(const std::vector<std::string> &args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kConvertHelp, stdout);
+    return 0;
+  }
+  const std::optional<Options> o = Parse(args);
+  if (!o) return 2;
+  try {
+    const std::string bytes = ReadAll(o->file);
+    const std::string text = RecodeTextFrom(bytes, SourceCode(*o, bytes), o->to);
+    WriteAll(ChangeLineEnds(text, o->eol));
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "torvel-text: convert: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

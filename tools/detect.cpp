@@ -1,0 +1,103 @@
+// torvel-text detect: the character code and line break of files.
+#include "editor/Sonstrings.h"
+#include "jtext/jconvert.h"
+#include "tools/commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+const char kDetectHelp[] =
+    "usage: torvel-text detect FILE...\n"
+    "\n"
+    "Prints one line per file with three tab-separated fields:\n"
+    "  the file name;\n"
+    "  the character code of the text as the editor reads it (number and name):\n"
+    "    0 jcAscii (nothing decided), 1 jcBinary, 2 jcJisNew, 3 jcJisOld,\n"
+    "    4 jcEuc, 5 jcSjis, 6 jcEucOrSjis (valid in both, undecided);\n"
+    "  the first line break of the file's bytes:\n"
+    "    0 leNone, 1 leCrLf, 2 leCr, 3 leLf.\n"
+    "A file that cannot be read is reported on standard error and the others are\n"
+    "still examined; the exit status is then 1.\n";
+
+class Fd {
+public:
+  explicit Fd(const std::string &name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name);
+  }
+  ~Fd() { ::close(fd_); }
+  Fd(const Fd &) = delete;
+  Fd &operator=(const Fd &) = delete;
+  // Reads up to `size` bytes; 0 at the end of the file.
+  std::size_t Read(char *buf, std::size_t size, const std::string &name) {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buf, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw std::system_error(errno, std::generic_category(), name);
+    }
+  }
+
+private:
+  int fd_;
+};
+
+// DetectLineEnd of the whole file, reading only up to its first line break.
+int FileLineEnd(const std::string &name) {
+  Fd fd(name);
+  char buf[65536];
+  bool crPending = false; // the last byte read was the first CR of the file
+  while (std::size_t got = fd.Read(buf, sizeof buf, name)) {
+    if (crPending) return buf[0] == '\n' ? leCrLf : leCr;
+    const int kind = DetectLineEnd(std::string_view(buf, got));
+    if (kind == leNone) continue;
+    if (kind == leCr && buf[got - 1] == '\r' && std::memchr(buf, '\r', got) == buf + got - 1) {
+      crPending = true;
+      continue;
+    }
+    return kind;
+  }
+  return crPending ? leCr : leNone;
+}
+
+void DetectOne(const std::string &name) {
+  TSonStrings rows;
+  rows.LoadFromFile(name);
+  const int code = DetectJCode(rows.GetText());
+  const int lineEnd = FileLineEnd(name);
+  std::printf("%s\t%d %s\t%d %s\n", name.c_str(), code, JCodeName(code), lineEnd,
+              LineEndName(lineEnd));
+}
+
+} // namespace
+
+int RunDetect(const std::vector<std::string> &args) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kDetectHelp, stdout);
+    return 0;
+  }
+  if (args.empty()) {
+    std::fputs(kDetectHelp, stderr);
+    return 2;
+  }
+  int status = 0;
+  for (const std::string &name : args) {
+    try {
+      DetectOne(name);
+    } catch (const std::exception &e) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "torvel-text: detect: %s\n", e.what());
+      status = 1;
+    }
+  }
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "torvel-text: detect: standard output: %s\n", std::strerror(errno));
+    status = 1;
+  }
+  return status;
+}

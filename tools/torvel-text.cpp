@@ -1,0 +1,48 @@
+// torvel-text: the editor's text services on the command line.
+#include "tools/commands.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "usage: torvel-text COMMAND [ARGS...]\n"
+    "\n"
+    "Japanese text services of the Torvel editor.\n"
+    "\n"
+    "commands:\n"
+    "  detect FILE...   print each file's character code and line break as the\n"
+    "                   editor judges them\n"
+    "  convert --to sjis|euc|jis --eol crlf|lf|cr [--from sjis|euc|jis|auto] FILE\n"
+    "                   write FILE converted to standard output\n"
+    "  grep ...         search files with the editor's regular expressions\n"
+    "\n"
+    "'torvel-text COMMAND --help' describes a command.\n";
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  try {
+    if (command == "--help" || command == "-h" || command == "help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (command == "detect") return RunDetect(args);
+    if (command == "convert") return RunConvert(args);
+    if (command == "grep") return RunGrep(args);
+  } catch (const std::exception &e) {
+    std::fprintf(stderr, "torvel-text: %s: %s\n", command.c_str(), e.what());
+    return 1;
+  }
+  std::fprintf(stderr, "torvel-text: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+  return 2;
+}
