@@ -10,6 +10,7 @@
 #include <iterator>
 #include <new>
 #include <ostream>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -147,6 +148,33 @@ LineBreak SniffFirstBreak(int fd, const std::string &fileName, std::string &head
   }
 }
 
+// Slot arrays of a megabyte or more are mapped directly: their untouched
+// pages cost no memory, and a mapping can give back its tail in place.
+constexpr size_t MapThreshold = 1 << 20;
+
+size_t RoundToPages(size_t bytes) {
+  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+std::string *AllocateSlots(int slots, size_t &mapped) {
+  mapped = 0;
+  size_t bytes = sizeof(std::string) * static_cast<size_t>(slots);
+  if (bytes == 0) return nullptr;
+  if (bytes < MapThreshold) return static_cast<std::string *>(::operator new(bytes));
+  mapped = RoundToPages(bytes);
+  void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return static_cast<std::string *>(p);
+}
+
+void FreeSlots(std::string *slots, size_t mapped) {
+  if (mapped > 0)
+    munmap(slots, mapped);
+  else
+    ::operator delete(slots);
+}
+
 int RowsForBytes(long long bytes) {
   return static_cast<int>(std::min<long long>(bytes / BytesPerRow, TSonStrings::MaxListSize));
 }
@@ -187,9 +215,8 @@ void TSonStrings::MoveGap(int to) {
 }
 
 void TSonStrings::Reallocate(int phys) {
-  std::string *slots =
-      phys > 0 ? static_cast<std::string *>(::operator new(sizeof(std::string) * size_t(phys)))
-               : nullptr;
+  size_t mapped = 0;
+  std::string *slots = AllocateSlots(phys, mapped);
   int oldGap = FPhys - FCount;
   int newGap = phys - FCount;
   for (int i = 0; i < FCount; ++i) {
@@ -198,9 +225,25 @@ void TSonStrings::Reallocate(int phys) {
     new (&slots[into]) std::string(std::move(FSlots[from]));
     FSlots[from].~basic_string();
   }
-  ::operator delete(FSlots);
+  FreeSlots(FSlots, FMapped);
   FSlots = slots;
+  FMapped = mapped;
   FPhys = phys;
+}
+
+// Shrinks the slot array to about `phys` slots. A mapped array gives its tail
+// pages back where it lies, so a large document is not copied to trim it.
+void TSonStrings::ShrinkPhysical(int phys) {
+  if (FMapped == 0) {
+    Reallocate(phys);
+    return;
+  }
+  MoveGap(FCount);
+  size_t keep = RoundToPages(sizeof(std::string) * size_t(phys));
+  if (keep >= FMapped) return;
+  munmap(reinterpret_cast<char *>(FSlots) + keep, FMapped - keep);
+  FMapped = keep;
+  FPhys = static_cast<int>(keep / sizeof(std::string));
 }
 
 void TSonStrings::ReservePhysical(int rows) {
@@ -296,8 +339,9 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
 
 void TSonStrings::Clear() {
   DestroyRows();
-  ::operator delete(FSlots);
+  FreeSlots(FSlots, FMapped);
   FSlots = nullptr;
+  FMapped = 0;
   FPhys = 0;
   FCapacity = 0;
 }
@@ -323,7 +367,7 @@ void TSonStrings::SetCapacity(int n) {
   } else if (FPhys - n > std::max(n / 4, 4096)) {
     // Give back a large excess (a bulk load sized for short rows), keeping
     // room for the next few inserts.
-    Reallocate(n + std::max(n / 128, 32));
+    ShrinkPhysical(n + std::max(n / 128, 32));
   }
 }
 

@@ -85,6 +85,7 @@ private:
   void CheckIndex(int index) const;
   void MoveGap(int to);
   void Reallocate(int phys);
+  void ShrinkPhysical(int phys);
   void ReservePhysical(int rows);
   int GrownCapacity(int extraRows) const;
   void InsertUnchecked(int index, std::string &&row);
@@ -96,6 +97,7 @@ private:
   template <typename Sink> void WriteText(Sink &&sink) const;
 
   std::string *FSlots = nullptr;
+  size_t FMapped = 0; // bytes of the slot array's own mapping; 0: from operator new
   int FPhys = 0;
   int FGapStart = 0;
   int FCount = 0;
