@@ -1,0 +1,210 @@
+// torvel-text run as a program on small files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path &p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class TorvelText : public testing::Test {
+protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("torvel_text_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string &name, const std::string &bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    return (dir_ / name).string();
+  }
+
+  // Runs torvel-text with `args`; `stdoutFd`, when given, becomes its
+  // standard output instead of a capture file.
+  Result Run(std::vector<std::string> args, int stdoutFd = -1) {
+    const fs::path outPath = dir_ / "stdout", errPath = dir_ / "stderr";
+    args.insert(args.begin(), TORVEL_TEXT);
+    std::vector<char *> argv;
+    for (std::string &a : args)
+      argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int out =
+          stdoutFd >= 0 ? stdoutFd : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execv(argv[0], argv.data());
+      _exit(127);
+    }
+    Result r;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (stdoutFd < 0) r.out = ReadFile(outPath);
+    r.err = ReadFile(errPath);
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TorvelText, DetectReportsCodeAndLineBreak) {
+  const struct {
+    const char *name;
+    std::string bytes;
+    const char *fields;
+  } cases[] = {
+      {"euc-lf", "\xB0\xA1\xA4\xF3\n\x8E\xB1\n", "4 jcEuc\t3 leLf"},
+      {"sjis-crlf", "\x82\xA0\x82\xA2\r\nabc\r\n", "5 jcSjis\t1 leCrLf"},
+      {"jis-cr", "ab\x1B$B0!\x1B(B\rx", "2 jcJisNew\t2 leCr"},
+      {"ascii-none", "plain text", "0 jcAscii\t0 leNone"},
+      {"empty", "", "0 jcAscii\t0 leNone"},
+      {"undecided", "\xA4\xA2\xA4\xA4\n", "6 jcEucOrSjis\t3 leLf"},
+      {"binary", "ab\x01\xFF\r\n", "1 jcBinary\t1 leCrLf"},
+      // the editor's LF reader drops NUL bytes, so the text it gets is not binary
+      {"nul-in-lf-file", std::string("a\0b\nc\n", 6), "0 jcAscii\t3 leLf"},
+      // the first line break lies beyond the reader's first block
+      {"far-crlf", std::string(65535, 'x') + "\r\n", "0 jcAscii\t1 leCrLf"},
+      {"far-cr", std::string(65535, 'x') + "\ry\n", "0 jcAscii\t2 leCr"},
+      {"far-cr-at-end", std::string(65535, 'x') + "\r", "0 jcAscii\t2 leCr"},
+      {"far-lf", std::string(200000, 'x') + "\n\r", "0 jcAscii\t3 leLf"},
+  };
+  for (const auto &c : cases) {
+    const std::string path = Write(c.name, c.bytes);
+    const Result r = Run({"detect", path});
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, path + "\t" + c.fields + "\n") << c.name;
+  }
+}
+
+TEST_F(TorvelText, DetectGoesOnAfterUnreadableFiles) {
+  const std::string a = Write("a", "\x82\xA0\r\n");
+  const std::string b = Write("b", "x\n");
+  const std::string missing = (dir_ / "missing").string();
+  const Result r = Run({"detect", a, missing, dir_.string(), b});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, a + "\t5 jcSjis\t1 leCrLf\n" + b + "\t0 jcAscii\t3 leLf\n");
+  EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(dir_.string()), std::string::npos) << r.err;
+}
+
+TEST_F(TorvelText, ConvertRecodesAndChangesLineBreaks) {
+  const std::string euc = Write("euc", "\xB0\xA1\xA4\xF3\n\x8E\xB6\x8E\xDE\na\rb\n");
+  const std::string sjis = Write("sjis", "\x88\x9F\r\n\xB6\xDE\r\n");
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"--to", "sjis", "--eol", "crlf", euc}, "\x88\x9F\x82\xF1\r\n\xB6\xDE\r\na\rb\r\n"},
+      {{"--eol", "lf", euc, "--to", "sjis"}, "\x88\x9F\x82\xF1\n\xB6\xDE\na\rb\n"},
+      {{"--to", "euc", "--eol", "cr", sjis}, "\xB0\xA1\r\x8E\xB6\x8E\xDE\r"},
+      {{"--to", "jis", "--eol", "lf", "--from", "sjis", sjis}, "\x1B$B0!\x1B(J\n\x1B$B%,\x1B(J\n"},
+      {{"--to", "sjis", "--eol", "crlf", "--from", "auto", euc},
+       "\x88\x9F\x82\xF1\r\n\xB6\xDE\r\na\rb\r\n"},
+      // an explicit source is taken at its word
+      {{"--to", "sjis", "--eol", "crlf", "--from", "sjis", sjis}, "\x88\x9F\r\n\xB6\xDE\r\n"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "convert");
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.expected) << testing::PrintToString(c.args);
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_EQ(ReadFile(euc), "\xB0\xA1\xA4\xF3\n\x8E\xB6\x8E\xDE\na\rb\n");
+  EXPECT_EQ(ReadFile(sjis), "\x88\x9F\r\n\xB6\xDE\r\n");
+}
+
+TEST_F(TorvelText, ConvertPassesUndecidedTextWithANote) {
+  const struct {
+    const char *name;
+    std::string bytes;
+    const char *code;
+  } cases[] = {
+      {"undecided", "\xA4\xA2\xA4\xA4\n", "6 jcEucOrSjis"},
+      {"binary", "\x01\x02\xB0\xA1\n", "1 jcBinary"},
+      {"ascii", "abc\n", "0 jcAscii"},
+  };
+  for (const auto &c : cases) {
+    const std::string path = Write(c.name, c.bytes);
+    const Result r = Run({"convert", "--to", "sjis", "--eol", "crlf", path});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string expected = c.bytes;
+    expected.insert(expected.size() - 1, "\r");
+    EXPECT_EQ(r.out, expected) << c.name;
+    EXPECT_NE(r.err.find(c.code), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(TorvelText, ConvertRejectsBadUsageAndBadFiles) {
+  const std::string f = Write("f", "x\n");
+  const std::vector<std::vector<std::string>> usage = {
+      {"convert", f},
+      {"convert", "--to", "utf8", "--eol", "lf", f},
+      {"convert", "--to", "sjis", "--eol", "crcr", f},
+      {"convert", "--to", "sjis", "--eol", "lf"},
+      {"convert", "--to", "sjis", "--eol", "lf", f, f},
+      {"convert", "--to", "sjis", "--eol", "lf", "--from", "latin1", f},
+      {"convert", "--to", "sjis", "--eol", "lf", "--bogus", f},
+      {"convert", "--to"},
+      {"frobnicate"},
+      {},
+  };
+  for (const auto &args : usage) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage"), std::string::npos) << r.err;
+  }
+  for (const std::string &bad : {(dir_ / "missing").string(), dir_.string()}) {
+    const Result r = Run({"convert", "--to", "sjis", "--eol", "lf", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
+  }
+}
+
+// Appending the output to the input would change the file being read.
+TEST_F(TorvelText, ConvertNeverWritesIntoItsInput) {
+  const std::string f = Write("f", "\xB0\xA1\n");
+  const int fd = ::open(f.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  const Result r = Run({"convert", "--to", "sjis", "--eol", "crlf", f}, fd);
+  ::close(fd);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("input"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(f), "\xB0\xA1\n");
+}
+
+TEST_F(TorvelText, HelpIsAvailable) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--help"}, {"detect", "--help"}, {"convert", "--help"}}) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("usage: torvel-text"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(Run({"detect"}).status, 2);
+}
+
+} // namespace
