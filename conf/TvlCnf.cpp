@@ -1,0 +1,208 @@
+#include "conf/TvlCnf.h"
+
+#include "conf/SettingsFiles.h"
+#include "plat/CodePage.h"
+#include "plat/FileIO.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+#include <variant>
+
+namespace {
+
+// A folder path: native bytes in the record, Shift-JIS in the file.
+struct PathField {
+  std::string TTvlCnf::*member;
+};
+
+using Field =
+    std::variant<bool TTvlCnf::*, std::int32_t TTvlCnf::*, std::string TTvlCnf::*, PathField>;
+
+struct Key {
+  const char *section;
+  const char *name;
+  Field field;
+};
+
+// In the order of writing. The section of DefRCT is "EdCodeit", not "Code".
+const Key Keys[] = {
+    {"Window", "VToolBar", &TTvlCnf::VToolBar},
+    {"Window", "VStatusBar", &TTvlCnf::VStatusBar},
+    {"Window", "DefVSideBar", &TTvlCnf::DefVSideBar},
+    {"Kakomi", "KakomiAge", &TTvlCnf::KakomiAge},
+    {"Window", "Max_State", &TTvlCnf::Max_State},
+    {"Kakomi", "KakomiInterval", &TTvlCnf::KakomiInterval},
+    {"Window", "Width", &TTvlCnf::Width},
+    {"Window", "Height", &TTvlCnf::Height},
+    {"Save", "FIndex", &TTvlCnf::FIndex},
+    {"Save", "DefFileName", &TTvlCnf::DefFileName},
+    {"Save", "fdir", PathField{&TTvlCnf::fdir}},
+    {"Save", "FileExt", &TTvlCnf::FileExt},
+    {"Window", "menugra", &TTvlCnf::menugra},
+    {"Edit", "AutoIndent", &TTvlCnf::AutoIndent},
+    {"Edit", "ShowCR", &TTvlCnf::ShowCR},
+    {"Edit", "ShowDS", &TTvlCnf::ShowDS},
+    {"Edit", "ShowEOF", &TTvlCnf::ShowEOF},
+    {"Edit", "ShowTab", &TTvlCnf::ShowTab},
+    {"Edit", "ShowUL", &TTvlCnf::ShowUL},
+    {"Edit", "ShowLN", &TTvlCnf::ShowLN},
+    {"Edit", "ShowCN", &TTvlCnf::ShowCN},
+    {"Edit", "InsL", &TTvlCnf::InsL},
+    {"Edit", "WordWrap", &TTvlCnf::WordWrap},
+    {"Edit", "TabCount", &TTvlCnf::TabCount},
+    {"Edit", "Column", &TTvlCnf::Column},
+    {"Code", "DefJCT", &TTvlCnf::DefJCT},
+    {"EdCodeit", "DefRCT", &TTvlCnf::DefRCT},
+    {"Code", "RforJ", &TTvlCnf::RforJ},
+    {"Code", "Dialog", &TTvlCnf::Dialog},
+};
+
+// A decimal 32-bit number with an optional sign and nothing else.
+std::optional<std::int32_t> ParseInt32(std::string_view s) {
+  if (s.starts_with('+')) {
+    s.remove_prefix(1);
+    if (s.starts_with('-')) return std::nullopt;
+  }
+  std::int32_t n = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return n;
+}
+
+bool HoldsLineBreakOrNul(std::string_view s) {
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string WithoutLineBreaks(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != '\r' && c != '\n' && c != '\0') out += c;
+  return out;
+}
+
+struct ReadField {
+  TTvlCnf &cnf;
+  const std::string &value;
+  void operator()(bool TTvlCnf::*f) const {
+    if (auto n = ParseInt32(value)) cnf.*f = *n != 0;
+  }
+  void operator()(std::int32_t TTvlCnf::*f) const {
+    if (auto n = ParseInt32(value)) cnf.*f = *n;
+  }
+  void operator()(std::string TTvlCnf::*f) const { cnf.*f = value; }
+  void operator()(PathField f) const {
+    plat::Converted path = plat::SjisToUtf8(value);
+    if (!path.lossy) cnf.*f.member = path.text;
+  }
+};
+
+struct WrittenValue {
+  const TTvlCnf &cnf;
+  std::string operator()(bool TTvlCnf::*f) const { return cnf.*f ? "1" : "0"; }
+  std::string operator()(std::int32_t TTvlCnf::*f) const { return std::to_string(cnf.*f); }
+  std::string operator()(std::string TTvlCnf::*f) const { return WithoutLineBreaks(cnf.*f); }
+  std::string operator()(PathField f) const {
+    plat::Converted path = plat::Utf8ToSjis(cnf.*f.member);
+    return path.lossy || HoldsLineBreakOrNul(path.text) ? std::string() : path.text;
+  }
+};
+
+// The whole file, or the errno of the failure; ENOENT when it does not exist.
+struct FileBytes {
+  int error = 0;
+  std::string bytes;
+};
+
+FileBytes ReadWholeFile(const std::string &path) {
+  FileBytes result;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = errno;
+    return result;
+  }
+  char buffer[16 * 1024];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      result.bytes.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      result.error = errno;
+      break;
+    }
+  }
+  close(fd);
+  return result;
+}
+
+bool LooksDamaged(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
+
+SettingsResult Failure(std::string message) {
+  return SettingsResult{false, std::move(message)};
+}
+
+} // namespace
+
+TTvlCnf DefaultTvlCnf(std::string desktopDir) {
+  TTvlCnf cnf;
+  cnf.fdir = std::move(desktopDir);
+  return cnf;
+}
+
+void ReadTvlCnf(const IniFile &ini, TTvlCnf &cnf) {
+  for (const Key &key : Keys)
+    if (std::optional<std::string> value = ini.Read(key.section, key.name))
+      std::visit(ReadField{cnf, *value}, key.field);
+}
+
+void WriteTvlCnf(const TTvlCnf &cnf, IniFile &ini) {
+  ini.Write("Version", "Version", TvlCnfVersion);
+  for (const Key &key : Keys)
+    ini.Write(key.section, key.name, std::visit(WrittenValue{cnf}, key.field));
+}
+
+SettingsResult LoadSettings(TTvlCnf &cnf, const std::string &settingsDir) {
+  std::string path = SettingsFilePath(settingsDir, SettingsIniFile);
+  try {
+    FileBytes file = ReadWholeFile(path);
+    if (file.error == ENOENT) return {};
+    if (file.error != 0)
+      return Failure("設定ファイル " + path + " を読み込めませんでした（" +
+                     std::strerror(file.error) + "）。既定の設定を使います。");
+    if (LooksDamaged(file.bytes))
+      return Failure("設定ファイル " + path + " は壊れています。既定の設定を使います。");
+    TTvlCnf loaded = cnf;
+    ReadTvlCnf(IniFile::Parse(file.bytes), loaded);
+    cnf = std::move(loaded);
+    return {};
+  } catch (const std::exception &e) {
+    return Failure("設定ファイル " + path + " を読み込めませんでした（" + e.what() +
+                   "）。既定の設定を使います。");
+  }
+}
+
+SettingsResult SaveSettings(const TTvlCnf &cnf, const std::string &settingsDir) {
+  std::string path = SettingsFilePath(settingsDir, SettingsIniFile);
+  try {
+    FileBytes old = ReadWholeFile(path);
+    if (old.error != 0 && old.error != ENOENT)
+      return Failure("設定ファイル " + path + " を読み込めないため、設定を保存しませんでした（" +
+                     std::strerror(old.error) + "）。");
+    IniFile ini = LooksDamaged(old.bytes) ? IniFile() : IniFile::Parse(old.bytes);
+    WriteTvlCnf(cnf, ini);
+    plat::WriteFileAtomically(path, ini.Text());
+    return {};
+  } catch (const plat::FileError &e) {
+    return Failure("設定ファイル " + path + " を保存できませんでした（" + std::strerror(e.Errno) +
+                   "）。");
+  } catch (const std::exception &e) {
+    return Failure("設定ファイル " + path + " を保存できませんでした（" + e.what() + "）。");
+  }
+}

@@ -1,0 +1,86 @@
+// The settings record of the program and its file "part1" in the settings
+// folder.
+//
+// String settings hold Shift-JIS text (DefFileName, FileExt) except `fdir`,
+// which is a folder path and holds the native bytes (UTF-8); it is converted
+// to and from Shift-JIS at the file.
+#pragma once
+
+#include "conf/IniFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The fields bear the names of their keys in the file.
+struct TTvlCnf {
+  bool VToolBar = true;
+  bool DefVSideBar = true;
+  bool VStatusBar = true;
+  bool KakomiAge = true;
+  bool Max_State = false;
+  std::int32_t Width = 768;
+  std::int32_t Height = 480;
+  std::int32_t KakomiInterval = 400;
+  std::int32_t FIndex = 0;
+  std::string DefFileName = "\x90\x56\x8B\x4B.txt"; // 新規.txt
+  std::string fdir; // starts as the desktop folder: see DefaultTvlCnf
+  std::string FileExt = "*.txt;*.htm;*.html;*.shtml;*.cgi";
+  bool menugra = true;
+  bool AutoIndent = false;
+  bool ShowCR = true;
+  bool ShowDS = true;
+  bool ShowEOF = false;
+  bool ShowTab = true;
+  bool ShowUL = false;
+  bool ShowLN = false;
+  bool ShowCN = false;
+  bool InsL = true;
+  bool WordWrap = true;
+  std::int32_t Column = 90;
+  std::int32_t TabCount = 6;
+  std::int32_t DefJCT = 1;
+  std::int32_t DefRCT = 1;
+  bool RforJ = true;
+  bool Dialog = true;
+
+  friend bool operator==(const TTvlCnf &, const TTvlCnf &) = default;
+};
+
+// The defaults, with `fdir` set to the desktop folder (empty when there is
+// none).
+TTvlCnf DefaultTvlCnf(std::string desktopDir);
+
+// Written to the section and key "Version" on every save; never read.
+inline constexpr std::string_view TvlCnfVersion = "304";
+
+// Fills `cnf` from the keys present in `ini`. A missing key, or a number or
+// boolean whose value is not a decimal 32-bit number, leaves the field as it
+// is. Any non-zero number is an "on" boolean. An `fdir` that is not valid
+// Shift-JIS is left as it is too.
+void ReadTvlCnf(const IniFile &ini, TTvlCnf &cnf);
+// Writes "Version" and every key, in the order that gives a file written
+// from scratch its order of sections. Booleans become 1 or 0. An `fdir` that
+// Shift-JIS cannot hold, or that holds a line break, is written empty (new
+// windows then start in the desktop folder); line breaks and NUL bytes are
+// dropped from the other strings.
+void WriteTvlCnf(const TTvlCnf &cnf, IniFile &ini);
+
+struct SettingsResult {
+  bool ok = true;
+  std::string error; // a message for the user (UTF-8) when !ok
+};
+
+// Reads "part1" of `settingsDir` into `cnf`. A missing file is no error and
+// leaves `cnf` as it is. A file that cannot be read, or that holds NUL bytes
+// (a damaged file), leaves `cnf` as it is too and is reported in the result.
+// Never throws.
+SettingsResult LoadSettings(TTvlCnf &cnf, const std::string &settingsDir);
+
+// Writes `cnf` to "part1" of `settingsDir`, keeping the sections, keys and
+// comments of the existing file that are not settings. The file is replaced
+// atomically: a failed write leaves the old file intact and is reported. An
+// existing file that cannot be read is not overwritten (its other contents
+// would be lost): that is reported too. A damaged file is replaced by a fresh
+// one. Never throws.
+SettingsResult SaveSettings(const TTvlCnf &cnf, const std::string &settingsDir);

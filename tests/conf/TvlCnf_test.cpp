@@ -1,0 +1,295 @@
+#include "conf/TvlCnf.h"
+
+#include "conf/SettingsFiles.h"
+#include "plat/CodePage.h"
+#include "plat/FileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Desktop = "/home/user/Desktop";
+
+class SettingsFolder : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "tvlcnf-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    plat::SetWriteFaultForTesting({});
+    fs::remove_all(dir);
+  }
+
+  std::string Part1() const { return SettingsFilePath(dir, SettingsIniFile); }
+  void WritePart1(const std::string &bytes) const {
+    std::ofstream(Part1(), std::ios::binary) << bytes;
+  }
+  std::string ReadPart1() const {
+    std::ifstream in(Part1(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The settings read from a part1 holding `bytes`.
+  TTvlCnf Loaded(const std::string &bytes) const {
+    WritePart1(bytes);
+    TTvlCnf cnf = DefaultTvlCnf(Desktop);
+    SettingsResult r = LoadSettings(cnf, dir);
+    EXPECT_TRUE(r.ok) << r.error;
+    return cnf;
+  }
+
+  std::string dir;
+};
+
+std::string Sj(std::string_view utf8) {
+  return plat::Utf8ToSjis(utf8).text;
+}
+
+TEST_F(SettingsFolder, FreshFolderGetsEveryKeyWithItsDefault) {
+  TTvlCnf cnf = DefaultTvlCnf(Desktop);
+  SettingsResult r = LoadSettings(cnf, dir);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(cnf, DefaultTvlCnf(Desktop));
+
+  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  EXPECT_EQ(ReadPart1(), "[Version]\r\nVersion=304\r\n"
+                         "[Window]\r\nVToolBar=1\r\nVStatusBar=1\r\nDefVSideBar=1\r\n"
+                         "Max_State=0\r\nWidth=768\r\nHeight=480\r\nmenugra=1\r\n"
+                         "[Kakomi]\r\nKakomiAge=1\r\nKakomiInterval=400\r\n"
+                         "[Save]\r\nFIndex=0\r\nDefFileName=" +
+                             Sj("新規.txt") +
+                             "\r\nfdir=/home/user/Desktop\r\n"
+                             "FileExt=*.txt;*.htm;*.html;*.shtml;*.cgi\r\n"
+                             "[Edit]\r\nAutoIndent=0\r\nShowCR=1\r\nShowDS=1\r\nShowEOF=0\r\n"
+                             "ShowTab=1\r\nShowUL=0\r\nShowLN=0\r\nShowCN=0\r\nInsL=1\r\n"
+                             "WordWrap=1\r\nTabCount=6\r\nColumn=90\r\n"
+                             "[Code]\r\nDefJCT=1\r\nRforJ=1\r\nDialog=1\r\n"
+                             "[EdCodeit]\r\nDefRCT=1\r\n");
+}
+
+TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
+  TTvlCnf changed;
+  changed.VToolBar = false;
+  changed.DefVSideBar = false;
+  changed.VStatusBar = false;
+  changed.KakomiAge = false;
+  changed.Max_State = true;
+  changed.Width = 321;
+  changed.Height = 241;
+  changed.KakomiInterval = 999;
+  changed.FIndex = 3;
+  changed.DefFileName = Sj("日本語のメモ.txt");
+  changed.fdir = "/tmp/作業 フォルダ/";
+  changed.FileExt = "*.md;*.rst";
+  changed.menugra = false;
+  changed.AutoIndent = true;
+  changed.ShowCR = false;
+  changed.ShowDS = false;
+  changed.ShowEOF = true;
+  changed.ShowTab = false;
+  changed.ShowUL = true;
+  changed.ShowLN = true;
+  changed.ShowCN = true;
+  changed.InsL = false;
+  changed.WordWrap = false;
+  changed.Column = 177;
+  changed.TabCount = 3;
+  changed.DefJCT = 2;
+  changed.DefRCT = 3;
+  changed.RforJ = false;
+  changed.Dialog = false;
+  ASSERT_TRUE(SaveSettings(changed, dir).ok);
+
+  TTvlCnf back = DefaultTvlCnf(Desktop);
+  ASSERT_TRUE(LoadSettings(back, dir).ok);
+  EXPECT_EQ(back, changed);
+  std::string file = ReadPart1();
+  EXPECT_NE(file.find("[Version]\r\nVersion=304\r\n"), std::string::npos);
+  // The folder is stored in Shift-JIS.
+  EXPECT_NE(file.find("fdir=" + Sj("/tmp/作業 フォルダ/") + "\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFolder, PartialFileReadsItsKeysAndDefaultsTheRest) {
+  TTvlCnf cnf = Loaded("[Edit]\r\nColumn=20\r\nShowLN=1\r\n[Kakomi]\r\nKakomiInterval=50\r\n");
+  TTvlCnf expected = DefaultTvlCnf(Desktop);
+  expected.Column = 20; // used as it is, below the dialog's range
+  expected.ShowLN = true;
+  expected.KakomiInterval = 50;
+  EXPECT_EQ(cnf, expected);
+}
+
+struct ValueCase {
+  const char *value;
+  std::int32_t width; // the default is 768
+};
+
+class WidthValue : public SettingsFolder, public testing::WithParamInterface<ValueCase> {};
+
+TEST_P(WidthValue, ReadsNumbersAndDefaultsTheRest) {
+  EXPECT_EQ(Loaded(std::string("[Window]\r\nWidth=") + GetParam().value + "\r\n").Width,
+            GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WidthValue,
+                         testing::Values(ValueCase{"640", 640}, ValueCase{" 640 ", 640},
+                                         ValueCase{"-5", -5}, ValueCase{"+7", 7},
+                                         ValueCase{"2147483647", 2147483647},
+                                         ValueCase{"2147483648", 768}, ValueCase{"abc", 768},
+                                         ValueCase{"", 768}, ValueCase{"640px", 768},
+                                         ValueCase{"6 40", 768}, ValueCase{"0x10", 768},
+                                         ValueCase{"+-5", 768}, ValueCase{"1.5", 768}));
+
+TEST_F(SettingsFolder, BooleanWrittenAsFiveIsOnAndWrittenBackAsOne) {
+  TTvlCnf cnf = Loaded("[Edit]\r\nShowEOF=5\r\nShowCR=abc\r\nShowDS=0\r\nAutoIndent=-1\r\n");
+  EXPECT_TRUE(cnf.ShowEOF);
+  EXPECT_TRUE(cnf.ShowCR); // not a number: the default
+  EXPECT_FALSE(cnf.ShowDS);
+  EXPECT_TRUE(cnf.AutoIndent);
+  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  std::string file = ReadPart1();
+  EXPECT_NE(file.find("\r\nShowEOF=1\r\n"), std::string::npos);
+  EXPECT_EQ(file.find("ShowEOF=5"), std::string::npos);
+}
+
+TEST_F(SettingsFolder, DefRctLivesInEdCodeit) {
+  EXPECT_EQ(Loaded("[EdCodeit]\r\nDefRCT=3\r\n").DefRCT, 3);
+  TTvlCnf underCode = Loaded("[Code]\r\nDefRCT=3\r\nDefJCT=2\r\n");
+  EXPECT_EQ(underCode.DefRCT, 1);
+  EXPECT_EQ(underCode.DefJCT, 2);
+
+  TTvlCnf cnf = DefaultTvlCnf(Desktop);
+  cnf.DefRCT = 2;
+  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  EXPECT_EQ(IniFile::Parse(ReadPart1()).Read("EdCodeit", "DefRCT"), "2");
+  EXPECT_EQ(IniFile::Parse(ReadPart1()).Read("Code", "DefRCT"), "3"); // left from the file
+}
+
+TEST_F(SettingsFolder, SaveKeepsUnknownSectionsKeysAndComments) {
+  WritePart1("; written by hand\r\n"
+             "[Mine]\r\nfoo=bar\r\n"
+             "[Window]\r\nExtra=1\r\nWidth=100\r\n"
+             "[Version]\r\nVersion=200\r\nBuild=7\r\n");
+  TTvlCnf cnf = DefaultTvlCnf(Desktop);
+  ASSERT_TRUE(LoadSettings(cnf, dir).ok);
+  EXPECT_EQ(cnf.Width, 100);
+  cnf.Width = 800;
+  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+
+  std::string file = ReadPart1();
+  EXPECT_EQ(
+      file.rfind("; written by hand\r\n[Mine]\r\nfoo=bar\r\n[Window]\r\nExtra=1\r\nWidth=800\r\n",
+                 0),
+      0u);
+  IniFile ini = IniFile::Parse(file);
+  EXPECT_EQ(ini.Read("Version", "Version"), "304");
+  EXPECT_EQ(ini.Read("Version", "Build"), "7");
+  EXPECT_EQ(ini.Read("Edit", "Column"), "90");
+}
+
+TEST_F(SettingsFolder, MissingFileIsNoError) {
+  TTvlCnf cnf = DefaultTvlCnf(Desktop);
+  cnf.Column = 120; // a value the caller already holds stays
+  SettingsResult r = LoadSettings(cnf, dir);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(cnf.Column, 120);
+}
+
+TEST_F(SettingsFolder, DamagedFileGivesDefaultsIsReportedAndIsReplacedOnSave) {
+  WritePart1("[Edit]\r\nColumn=120\r\n" + std::string(4, '\0'));
+  TTvlCnf cnf = DefaultTvlCnf(Desktop);
+  SettingsResult r = LoadSettings(cnf, dir);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find(Part1()), std::string::npos) << r.error;
+  EXPECT_EQ(cnf, DefaultTvlCnf(Desktop));
+
+  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  std::string file = ReadPart1();
+  EXPECT_EQ(file.find('\0'), std::string::npos);
+  EXPECT_EQ(IniFile::Parse(file).Read("Edit", "Column"), "90");
+  EXPECT_TRUE(LoadSettings(cnf, dir).ok);
+}
+
+TEST_F(SettingsFolder, UnreadableFileIsReportedAndNeverOverwritten) {
+  fs::create_directory(Part1()); // reading a folder fails with EISDIR, even as root
+  TTvlCnf cnf = DefaultTvlCnf(Desktop);
+  SettingsResult load = LoadSettings(cnf, dir);
+  EXPECT_FALSE(load.ok);
+  EXPECT_NE(load.error.find("Is a directory"), std::string::npos) << load.error;
+  EXPECT_EQ(cnf, DefaultTvlCnf(Desktop));
+
+  SettingsResult save = SaveSettings(cnf, dir);
+  EXPECT_FALSE(save.ok);
+  EXPECT_NE(save.error.find(Part1()), std::string::npos) << save.error;
+  EXPECT_TRUE(fs::is_directory(Part1()));
+}
+
+TEST_F(SettingsFolder, FailedWriteKeepsTheOldFileAndSaysWhy) {
+  const std::string old = "[Edit]\r\nColumn=120\r\n";
+  WritePart1(old);
+  plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; });
+  SettingsResult r = SaveSettings(DefaultTvlCnf(Desktop), dir);
+  plat::SetWriteFaultForTesting({});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("No space left on device"), std::string::npos) << r.error;
+  EXPECT_EQ(ReadPart1(), old);
+}
+
+TEST_F(SettingsFolder, SaveIntoAMissingFolderFails) {
+  SettingsResult r = SaveSettings(DefaultTvlCnf(Desktop), dir + "/no such folder");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error, "");
+}
+
+TEST_F(SettingsFolder, FolderIsConvertedBetweenShiftJisAndNativeBytes) {
+  EXPECT_EQ(Loaded("[Save]\r\nfdir=" + Sj("/home/u/デスクトップ/") + "\r\n").fdir,
+            "/home/u/デスクトップ/");
+  // A lone lead byte does not survive the conversion: the folder stays.
+  EXPECT_EQ(Loaded("[Save]\r\nfdir=/home/\x81\r\n").fdir, Desktop);
+}
+
+struct UnstorableFolder {
+  const char *what;
+  const char *fdir;
+};
+
+class FolderNotStored : public SettingsFolder,
+                        public testing::WithParamInterface<UnstorableFolder> {};
+
+TEST_P(FolderNotStored, IsWrittenEmptyAndAddsNoLines) {
+  TTvlCnf cnf = DefaultTvlCnf(GetParam().fdir);
+  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  IniFile ini = IniFile::Parse(ReadPart1());
+  EXPECT_EQ(ini.Read("Save", "fdir"), "");
+  EXPECT_EQ(ini.Read("Edit", "Column"), "90");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderNotStored,
+                         testing::Values(UnstorableFolder{"not in CP932", "/tmp/Café/"},
+                                         UnstorableFolder{"invalid UTF-8", "/tmp/\xFF/"},
+                                         UnstorableFolder{"line break",
+                                                          "/tmp/a\n[Edit]\nColumn=5/"}));
+
+TEST_F(SettingsFolder, LineBreaksInTextSettingsAreDropped) {
+  TTvlCnf cnf = DefaultTvlCnf(Desktop);
+  cnf.DefFileName = "a\r\n[Edit]\r\nColumn=5.txt";
+  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  TTvlCnf back = DefaultTvlCnf(Desktop);
+  ASSERT_TRUE(LoadSettings(back, dir).ok);
+  EXPECT_EQ(back.DefFileName, "a[Edit]Column=5.txt");
+  EXPECT_EQ(back.Column, 90);
+}
+
+} // namespace
