@@ -1,0 +1,255 @@
+// The deterministic automaton built from the position tree, and the
+// restart-at-every-character matcher that defines what a match is.
+#include "regex/bmREKit.h"
+#include "regex/bmRESearch.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::int32_t kEnd = -1;
+constexpr std::int32_t kLineHead = -2;
+constexpr std::int32_t kLineTail = -3;
+
+std::uint64_t HashSet(const std::vector<int> &set) {
+  std::uint64_t h = 0xcbf29ce484222325ull ^ set.size();
+  for (int v : set) {
+    h ^= static_cast<std::uint32_t>(v);
+    h *= 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+[[noreturn]] void RaiseTooComplex() {
+  TbmREToken t;
+  t.Kind = bmtkTooComplex;
+  throw EbmREToken(t);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TbmREState
+
+TbmREState::~TbmREState() {
+  while (Transitions) {
+    TbmRETransition *next = Transitions->Next;
+    delete Transitions;
+    Transitions = next;
+  }
+}
+
+TbmREState *TbmREState::Delta(std::int32_t code) const {
+  for (const TbmRETransition *t = Transitions; t && code >= t->Lo; t = t->Next)
+    if (code <= t->Hi) return t->Target;
+  return nullptr;
+}
+
+// ------------------------------------------------------------- TbmREDFATable
+
+struct TbmREDFATable::SetIndex {
+  std::unordered_multimap<std::uint64_t, TbmREState *> ByHash;
+  std::size_t Members = 0;
+};
+
+TbmREDFATable::TbmREDFATable() = default;
+TbmREDFATable::~TbmREDFATable() = default;
+
+void TbmREDFATable::Clear() {
+  FStates.clear();
+  FIndex.reset();
+  FPlan.reset();
+  LineHead = false;
+  LineTail = false;
+}
+
+TbmREState *TbmREDFATable::FindState(const TbmRELeafNodeSet &set) const {
+  if (!FIndex) return nullptr;
+  auto range = FIndex->ByHash.equal_range(HashSet(set.Items()));
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second->PositionSet && *it->second->PositionSet == set) return it->second;
+  return nullptr;
+}
+
+TbmREState *TbmREDFATable::AddState(std::vector<int> set) {
+  if (static_cast<int>(FStates.size()) >= kbmREMaxStates) RaiseTooComplex();
+  FIndex->Members += set.size();
+  if (FIndex->Members > kbmREMaxMembers) RaiseTooComplex();
+  auto state = std::make_unique<TbmREState>();
+  state->Index = static_cast<int>(FStates.size());
+  std::uint64_t h = HashSet(set);
+  state->PositionSet = std::make_unique<TbmRELeafNodeSet>();
+  state->PositionSet->Assign(std::move(set));
+  FIndex->ByHash.emplace(h, state.get());
+  FStates.push_back(std::move(state));
+  return FStates.back().get();
+}
+
+void TbmREDFATable::Build(TbmRETree &tree, TbmREWchRanges &ranges) {
+  Clear();
+  LineHead = tree.LineHead;
+  LineTail = tree.LineTail;
+  if (LineHead) ranges.Add(kLineHead, kLineHead);
+  if (LineTail) ranges.Add(kLineTail, kLineTail);
+  if (!tree.Root()) throw std::runtime_error("TbmREDFATable.Build: Internal Error");
+
+  // Each leaf's interval as an index of the partition (-1: none, such as the
+  // end marker), so that a state's leaves can be grouped by interval without
+  // visiting every interval of the partition.
+  const auto &leaves = tree.Leaves();
+  std::vector<int> leafClass(leaves.size(), -1);
+  int endMarker = -1;
+  for (const auto &leaf : leaves) {
+    int i = ranges.Find(leaf->Lo, leaf->Hi);
+    if (i < ranges.Count() && ranges[i] == TbmREWchRange{leaf->Lo, leaf->Hi} &&
+        dynamic_cast<TbmRECharNode *>(leaf.get()))
+      leafClass[static_cast<std::size_t>(leaf->Id)] = i;
+    if (leaf->Lo == kEnd && leaf->Hi == kEnd) endMarker = leaf->Id;
+  }
+
+  FIndex = std::make_unique<SetIndex>();
+  AddState(tree.Root()->First.Items());
+  std::vector<std::pair<int, int>> byClass; // (interval, leaf)
+  std::vector<int> target;
+  std::size_t transitions = 0;
+  for (std::size_t s = 0; s < FStates.size(); ++s) {
+    TbmREState *state = FStates[s].get();
+    byClass.clear();
+    for (int leaf : state->PositionSet->Items())
+      if (leafClass[static_cast<std::size_t>(leaf)] >= 0)
+        byClass.emplace_back(leafClass[static_cast<std::size_t>(leaf)], leaf);
+    // Highest interval first; each transition is put in front, so the list
+    // ends up ascending.
+    std::sort(byClass.begin(), byClass.end(), std::greater<>());
+    for (std::size_t g = 0; g < byClass.size();) {
+      int cls = byClass[g].first;
+      target.clear();
+      for (; g < byClass.size() && byClass[g].first == cls; ++g) {
+        const auto &follow = leaves[static_cast<std::size_t>(byClass[g].second)]->Follow.Items();
+        target.insert(target.end(), follow.begin(), follow.end());
+      }
+      if (target.empty()) continue;
+      std::sort(target.begin(), target.end());
+      target.erase(std::unique(target.begin(), target.end()), target.end());
+      TbmRELeafNodeSet probe;
+      probe.Assign(target);
+      TbmREState *to = FindState(probe);
+      if (!to) {
+        to = AddState(target);
+        state = FStates[s].get();
+      }
+      const TbmREWchRange &r = ranges[cls];
+      TbmRETransition *head = state->Transitions;
+      if (head && head->Lo == r.Hi + 1 && head->Target == to) {
+        head->Lo = r.Lo;
+      } else {
+        state->Transitions = new TbmRETransition{r.Lo, r.Hi, to, head};
+        if (++transitions > kbmREMaxMembers) RaiseTooComplex();
+      }
+    }
+    state->Accepting = endMarker >= 0 && state->PositionSet->Contains(endMarker);
+  }
+  FPlan = std::make_unique<TbmRESearchPlan>(tree, ranges, *this);
+  for (auto &state : FStates)
+    state->PositionSet.reset();
+  FIndex.reset();
+}
+
+// ------------------------------------------------------------------ matching
+
+namespace {
+
+bool ArgumentsValid(const char *text, int length, int start) {
+  return text && length >= 0 && start >= 0 && start <= length;
+}
+
+} // namespace
+
+int bmreMatchDFAReference(const char *text, int length, int start, int &matchPos, int &matchLen,
+                          TbmREDFATable &automaton, TbmWchReader &r1, TbmWchReader &r2) {
+  matchPos = -1;
+  if (!ArgumentsValid(text, length, start) || !automaton.Initial()) {
+    matchLen = 0;
+    return -1;
+  }
+  int n = -1;
+  TbmREState *s0 = automaton.Initial();
+  TbmREState *head = s0->Delta(kLineHead);
+  r1.SetTextBuff(text, length);
+  r1.SetBytePos(start);
+
+  TbmREState *h = nullptr;
+  if (automaton.LineHead) {
+    if (start == 0) {
+      h = head;
+    } else {
+      r1.UnreadChar();
+      int c = r1.ReadChar();
+      if (c == 13) {
+        int c2 = r1.ReadChar();
+        r1.UnreadChar();
+        if (c2 != 10) h = head;
+      } else if (c == 10) {
+        h = head;
+      }
+      r1.SetBytePos(start);
+    }
+  }
+
+  for (;;) {
+    // A lone lead byte at the end reads one byte past it; that character
+    // ends at the end of the buffer.
+    int p = std::min(r1.GetBytePos(), length);
+    r2.SetTextBuff(text + p, length - p);
+    TbmREState *t = s0;
+    while (t || h) {
+      int o = std::min(r2.GetBytePos(), length - p);
+      int c = r2.ReadChar();
+      for (TbmREState **q : {&t, &h}) {
+        if (!*q) continue;
+        TbmREState *from = *q;
+        if (from->Accepting) n = o;
+        *q = from->Delta(c);
+        if (automaton.LineTail && (c == 10 || c == 13 || c == -1) && from->Delta(kLineTail)) n = o;
+      }
+    }
+    if (n != -1) {
+      matchPos = p;
+      matchLen = n;
+      return matchPos;
+    }
+    int c = r1.ReadChar();
+    if (automaton.LineHead) {
+      if (c == 13) {
+        int c2 = r1.ReadChar();
+        r1.UnreadChar();
+        h = c2 != 10 ? head : nullptr;
+      } else {
+        h = c == 10 ? head : nullptr;
+      }
+    }
+    if (c == -1) break;
+  }
+  matchLen = 0;
+  return -1;
+}
+
+int bmreMatchDFA(const char *text, int length, int start, int &matchPos, int &matchLen,
+                 TbmREDFATable &automaton, TbmWchReader &scanReader, TbmWchReader &matchReader) {
+  TbmCharCode kind = matchReader.Kind();
+  TbmRESearchPlan *plan = automaton.Plan();
+  if (!plan || kind > bmccWestern || scanReader.Kind() != kind)
+    return bmreMatchDFAReference(text, length, start, matchPos, matchLen, automaton, scanReader,
+                                 matchReader);
+  matchPos = -1;
+  matchLen = 0;
+  if (!ArgumentsValid(text, length, start)) return -1;
+  int len = 0;
+  int pos = plan->Match(reinterpret_cast<const unsigned char *>(text), length, start, len, kind);
+  if (pos >= 0) {
+    matchPos = pos;
+    matchLen = len;
+  }
+  return pos;
+}

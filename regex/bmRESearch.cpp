@@ -1,0 +1,417 @@
+#include "regex/bmRESearch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t kEnd = -1;
+constexpr std::int32_t kLineHead = -2;
+constexpr std::int32_t kLineTail = -3;
+constexpr std::uint8_t kAccept = 1;
+constexpr std::uint8_t kTail = 2;
+constexpr int kMaxPrefix = 64;
+
+struct LeadTables {
+  std::array<std::array<bool, 256>, 3> Table{};
+  LeadTables() {
+    for (int kind = 0; kind < 3; ++kind) {
+      TbmIsLeadByteFunc isLead = bmccGetIsLeadByteFunc(kind);
+      for (int b = 0; b < 256; ++b)
+        Table[static_cast<std::size_t>(kind)][static_cast<std::size_t>(b)] =
+            isLead(static_cast<unsigned char>(b));
+    }
+  }
+};
+
+const bool *LeadTable(TbmCharCode kind) {
+  static const LeadTables tables;
+  return tables.Table[kind].data();
+}
+
+std::uint64_t HashSet(const std::vector<int> &set) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ set.size();
+  for (int v : set) {
+    h ^= static_cast<std::uint32_t>(v);
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+// One character at `pos` as the byte readers read it; `next` is where the
+// following character starts, never beyond the end.
+inline std::int32_t Decode(const unsigned char *text, int length, int pos, const bool *lead,
+                           int &next) {
+  unsigned char b = text[pos];
+  if (!lead[b]) {
+    next = pos + 1;
+    return b;
+  }
+  if (pos + 1 < length) {
+    next = pos + 2;
+    return b * 256 + text[pos + 1];
+  }
+  next = length;
+  return b * 256;
+}
+
+// Whether a line head lies at `next`, the character at `pos` just read.
+inline bool LineHeadAfter(const unsigned char *text, int length, int pos, int next) {
+  unsigned char b = text[pos];
+  if (next != pos + 1) return false;
+  if (b == 10) return true;
+  return b == 13 && !(next < length && text[next] == 10);
+}
+
+// Whether `start` is a line head, judged as the matcher's reader judges it:
+// the character before it is a line feed, or a carriage return that no line
+// feed follows.
+bool LineHeadAt(const unsigned char *text, int length, int start, const bool *lead) {
+  if (start == 0) return true;
+  int run = 0;
+  for (int k = start - 2; k >= 0 && lead[text[k]]; --k)
+    ++run;
+  if (run % 2 == 1) return false; // the character before is a double-byte one
+  return LineHeadAfter(text, length, start - 1, start);
+}
+
+// Whether `q` starts a character when reading starts at the boundary `base`.
+inline bool IsBoundary(const unsigned char *text, int base, int q, const bool *lead) {
+  int k = q;
+  while (k > base && lead[text[k - 1]])
+    --k;
+  return (q - k) % 2 == 0;
+}
+
+} // namespace
+
+TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ranges,
+                                 const TbmREDFATable &automaton)
+    : FLineHead(automaton.LineHead), FLineTail(automaton.LineTail) {
+  // The anchored automaton, flattened.
+  int states = automaton.Count();
+  FTransStart.reserve(static_cast<std::size_t>(states) + 1);
+  for (int i = 0; i < states; ++i) {
+    const TbmREState *s = automaton[i];
+    FTransStart.push_back(static_cast<int>(FTrans.size()));
+    for (const TbmRETransition *t = s->Transitions; t; t = t->Next)
+      FTrans.push_back({t->Lo, t->Hi, t->Target->Index});
+    FAccepting.push_back(s->Accepting);
+    FTail.push_back(FLineTail && s->Delta(kLineTail) != nullptr);
+  }
+  FTransStart.push_back(static_cast<int>(FTrans.size()));
+  if (FLineHead && states > 0) FHead = Step(0, kLineHead);
+
+  // The literal prefix: single-code transitions that every match begins with.
+  std::vector<std::int32_t> prefix;
+  if (!FLineHead) {
+    int s = 0;
+    while (states > 0 && static_cast<int>(prefix.size()) < kMaxPrefix && !FAccepting[s] &&
+           !FTail[s]) {
+      int first = FTransStart[s];
+      if (FTransStart[s + 1] - first != 1) break;
+      const Trans &t = FTrans[static_cast<std::size_t>(first)];
+      if (t.Lo != t.Hi || t.Lo < 0) break;
+      prefix.push_back(t.Lo);
+      s = t.Target;
+    }
+  }
+  for (int kind = 0; kind < 3; ++kind) {
+    const bool *lead = LeadTable(static_cast<TbmCharCode>(kind));
+    std::string &bytes = FPrefix[kind];
+    // Only characters whose bytes read back as the same code: a byte that
+    // the reader takes for a lead byte never stands alone, and a double-byte
+    // code needs a real lead byte and a trail byte.
+    for (std::int32_t code : prefix) {
+      if (code < 256 && !lead[code]) {
+        bytes += static_cast<char>(code);
+      } else if (code >= 256 && lead[code >> 8] && (code & 0xFF) != 0) {
+        bytes += static_cast<char>(code >> 8);
+        bytes += static_cast<char>(code & 0xFF);
+      } else {
+        break;
+      }
+    }
+  }
+
+  // The unanchored pass: character classes and leaves.
+  FClasses = ranges.Count() + 1;
+  FClassOf.assign(0x10000, ranges.Count());
+  for (int i = 0; i < ranges.Count(); ++i) {
+    const TbmREWchRange &r = ranges[i];
+    std::int32_t lo = std::max(r.Lo, 0);
+    std::int32_t hi = std::min(r.Hi, 0xFFFF);
+    for (std::int32_t c = lo; c <= hi; ++c)
+      FClassOf[static_cast<std::size_t>(c)] = i;
+  }
+  const auto &leaves = tree.Leaves();
+  FLeafClass.assign(leaves.size(), -1);
+  FLeafFlag.assign(leaves.size(), 0);
+  for (const auto &leaf : leaves) {
+    auto id = static_cast<std::size_t>(leaf->Id);
+    FFollowStart.push_back(static_cast<int>(FFollow.size()));
+    const auto &follow = leaf->Follow.Items();
+    FFollow.insert(FFollow.end(), follow.begin(), follow.end());
+    if (!dynamic_cast<const TbmRECharNode *>(leaf.get())) continue;
+    if (leaf->Lo == kEnd)
+      FLeafFlag[id] = kAccept;
+    else if (leaf->Lo == kLineTail && FLineTail)
+      FLeafFlag[id] = kTail;
+    if (leaf->Lo < 0) continue;
+    int i = ranges.Find(leaf->Lo, leaf->Hi);
+    if (i < ranges.Count() && ranges[i] == TbmREWchRange{leaf->Lo, leaf->Hi}) FLeafClass[id] = i;
+  }
+  FFollowStart.push_back(static_cast<int>(FFollow.size()));
+  FStartSet = tree.Root()->First.Items();
+  for (int leaf : FStartSet)
+    if (leaves[static_cast<std::size_t>(leaf)]->Lo == kLineHead && FLineHead) {
+      auto l = static_cast<std::size_t>(leaf);
+      FHeadSet.insert(FHeadSet.end(), FFollow.begin() + FFollowStart[l],
+                      FFollow.begin() + FFollowStart[l + 1]);
+    }
+  std::sort(FHeadSet.begin(), FHeadSet.end());
+  FHeadSet.erase(std::unique(FHeadSet.begin(), FHeadSet.end()), FHeadSet.end());
+
+  // Bytes on which a character can begin a thread from the initial state
+  // (or change the state at a line end); every other byte is skipped there.
+  for (int leaf : FStartSet) {
+    int cls = FLeafClass[static_cast<std::size_t>(leaf)];
+    if (cls < 0) continue;
+    std::int32_t lo = ranges[cls].Lo;
+    std::int32_t hi = ranges[cls].Hi;
+    for (std::int32_t c = lo; c <= std::min(hi, 255); ++c)
+      FSkipBytes[c] = true;
+    if (hi >= 256)
+      for (std::int32_t b = std::max(lo, 256) >> 8; b <= (hi >> 8); ++b)
+        FSkipBytes[b] = true;
+  }
+  if (FLineHead || (states > 0 && FTail[0])) FSkipBytes[10] = FSkipBytes[13] = true;
+  for (int b = 0; b < 256; ++b)
+    if (FSkipBytes[b]) {
+      ++FSkipCount;
+      FSkipOnly = static_cast<unsigned char>(b);
+    }
+  Flush();
+}
+
+// ------------------------------------------------------- anchored automaton
+
+int TbmRESearchPlan::Step(int state, std::int32_t code) const {
+  int first = FTransStart[static_cast<std::size_t>(state)];
+  int last = FTransStart[static_cast<std::size_t>(state) + 1];
+  if (last - first > 8) {
+    auto begin = FTrans.begin() + first;
+    auto end = FTrans.begin() + last;
+    auto it =
+        std::upper_bound(begin, end, code, [](std::int32_t c, const Trans &t) { return c < t.Lo; });
+    if (it == begin) return -1;
+    --it;
+    return code <= it->Hi ? it->Target : -1;
+  }
+  for (int i = first; i < last; ++i) {
+    const Trans &t = FTrans[static_cast<std::size_t>(i)];
+    if (code < t.Lo) break;
+    if (code <= t.Hi) return t.Target;
+  }
+  return -1;
+}
+
+// The threads that start at p (the initial state, and at a line head the
+// line-head state), run until both die; the longest match or -1.
+int TbmRESearchPlan::RunThreads(const unsigned char *text, int length, int p, bool lineHead,
+                                const bool *lead) const {
+  int t = 0;
+  int h = lineHead ? FHead : -1;
+  int n = -1;
+  int o = p;
+  while (t >= 0 || h >= 0) {
+    int next = o;
+    std::int32_t c = o < length ? Decode(text, length, o, lead, next) : -1;
+    bool lineEnd = c == 10 || c == 13 || c == -1;
+    for (int *q : {&t, &h}) {
+      if (*q < 0) continue;
+      if (FAccepting[static_cast<std::size_t>(*q)]) n = o - p;
+      if (lineEnd && FTail[static_cast<std::size_t>(*q)]) n = o - p;
+      *q = c == -1 ? -1 : Step(*q, c);
+    }
+    o = next;
+  }
+  return n;
+}
+
+int TbmRESearchPlan::RestartSearch(const unsigned char *text, int length, int start, int &matchLen,
+                                   const bool *lead) const {
+  bool h = FLineHead && LineHeadAt(text, length, start, lead);
+  bool s0Live = FAccepting[0] || FTail[0];
+  for (int p = start;;) {
+    int next = p;
+    std::int32_t c = p < length ? Decode(text, length, p, lead, next) : -1;
+    if (s0Live || (h && FHead >= 0) || (c >= 0 && Step(0, c) >= 0)) {
+      int n = RunThreads(text, length, p, h, lead);
+      if (n >= 0) {
+        matchLen = n;
+        return p;
+      }
+    }
+    if (c == -1) return -1;
+    h = FLineHead && LineHeadAfter(text, length, p, next);
+    p = next;
+  }
+}
+
+int TbmRESearchPlan::PrefixSearch(const unsigned char *text, int length, int start, int &matchLen,
+                                  const bool *lead, const std::string &prefix) const {
+  int base = start; // a known character boundary
+  int from = start;
+  while (from < length) {
+    const void *hit =
+        memmem(text + from, static_cast<std::size_t>(length - from), prefix.data(), prefix.size());
+    if (!hit) return -1;
+    int q = static_cast<int>(static_cast<const unsigned char *>(hit) - text);
+    if (!IsBoundary(text, base, q, lead)) {
+      base = from = q + 1; // q is a trail byte, so a character starts after it
+      continue;
+    }
+    int n = RunThreads(text, length, q, false, lead);
+    if (n >= 0) {
+      matchLen = n;
+      return q;
+    }
+    base = q;
+    from = q + 1;
+  }
+  return -1;
+}
+
+// -------------------------------------------------------- unanchored pass
+
+void TbmRESearchPlan::Flush() {
+  if (!FSets.empty()) ++FFlushes;
+  FSets.clear();
+  FFlags.clear();
+  FRows.clear();
+  FHeadNext.clear();
+  FByHash.clear();
+  FCacheUsed = 0;
+  std::vector<int> start = FStartSet;
+  Intern(start); // state 0: the initial state alone
+}
+
+int TbmRESearchPlan::Intern(std::vector<int> &set) {
+  std::uint64_t h = HashSet(set);
+  auto range = FByHash.equal_range(h);
+  for (auto it = range.first; it != range.second; ++it)
+    if (FSets[static_cast<std::size_t>(it->second)] == set) return it->second;
+  std::size_t cost = (set.size() + static_cast<std::size_t>(FClasses) + 16) * sizeof(int);
+  if (FCacheUsed + cost > FCacheLimit && FSets.size() > 1) {
+    std::vector<int> keep = set;
+    Flush();
+    return Intern(keep);
+  }
+  int id = static_cast<int>(FSets.size());
+  std::uint8_t flags = 0;
+  for (int leaf : set)
+    flags |= FLeafFlag[static_cast<std::size_t>(leaf)];
+  FFlags.push_back(flags);
+  FSets.push_back(set);
+  FRows.resize(FRows.size() + static_cast<std::size_t>(FClasses), -1);
+  FHeadNext.push_back(-1);
+  FByHash.emplace(h, id);
+  FCacheUsed += cost;
+  return id;
+}
+
+int TbmRESearchPlan::NextState(int state, int cls) {
+  FScratch.clear();
+  for (int leaf : FSets[static_cast<std::size_t>(state)]) {
+    auto l = static_cast<std::size_t>(leaf);
+    if (FLeafClass[l] == cls)
+      FScratch.insert(FScratch.end(), FFollow.begin() + FFollowStart[l],
+                      FFollow.begin() + FFollowStart[l + 1]);
+  }
+  FScratch.insert(FScratch.end(), FStartSet.begin(), FStartSet.end());
+  std::sort(FScratch.begin(), FScratch.end());
+  FScratch.erase(std::unique(FScratch.begin(), FScratch.end()), FScratch.end());
+  std::size_t before = FFlushes;
+  int next = Intern(FScratch);
+  if (static_cast<std::size_t>(FFlushes) == before)
+    FRows[static_cast<std::size_t>(state) * static_cast<std::size_t>(FClasses) +
+          static_cast<std::size_t>(cls)] = next;
+  return next;
+}
+
+int TbmRESearchPlan::HeadState(int state) {
+  if (FHeadNext[static_cast<std::size_t>(state)] >= 0)
+    return FHeadNext[static_cast<std::size_t>(state)];
+  std::vector<int> set = FSets[static_cast<std::size_t>(state)];
+  set.insert(set.end(), FHeadSet.begin(), FHeadSet.end());
+  std::sort(set.begin(), set.end());
+  set.erase(std::unique(set.begin(), set.end()), set.end());
+  std::size_t before = FFlushes;
+  int next = Intern(set);
+  if (static_cast<std::size_t>(FFlushes) == before)
+    FHeadNext[static_cast<std::size_t>(state)] = next;
+  return next;
+}
+
+// From the initial state, moves `pos` to the next character boundary whose
+// first byte can change the state (or to the end).
+void TbmRESearchPlan::SkipStart(const unsigned char *text, int length, int &pos,
+                                const bool *lead) const {
+  int base = pos;
+  int q = pos;
+  for (;;) {
+    if (FSkipCount == 1) {
+      const void *hit = std::memchr(text + q, FSkipOnly, static_cast<std::size_t>(length - q));
+      q = hit ? static_cast<int>(static_cast<const unsigned char *>(hit) - text) : length;
+    } else {
+      while (q < length && !FSkipBytes[text[q]])
+        ++q;
+    }
+    if (q >= length || IsBoundary(text, base, q, lead)) {
+      pos = q;
+      return;
+    }
+    base = q = q + 1;
+  }
+}
+
+bool TbmRESearchPlan::AnyMatch(const unsigned char *text, int length, int start, TbmCharCode kind) {
+  const bool *lead = LeadTable(kind);
+  int cur = 0;
+  if (FLineHead && LineHeadAt(text, length, start, lead)) cur = HeadState(cur);
+  bool skip = FSkipCount < 200;
+  int pos = start;
+  for (;;) {
+    std::uint8_t flags = FFlags[static_cast<std::size_t>(cur)];
+    if (flags) {
+      if (flags & kAccept) return true;
+      if (pos >= length || text[pos] == 10 || text[pos] == 13) return true;
+    }
+    if (cur == 0 && skip) {
+      SkipStart(text, length, pos, lead);
+      if (pos >= length) return flags != 0; // at the end only a line-tail anchor can still match
+    }
+    if (pos >= length) return false;
+    int next;
+    std::int32_t code = Decode(text, length, pos, lead, next);
+    int cls = FClassOf[static_cast<std::size_t>(code)];
+    int to = FRows[static_cast<std::size_t>(cur) * static_cast<std::size_t>(FClasses) +
+                   static_cast<std::size_t>(cls)];
+    if (to < 0) to = NextState(cur, cls);
+    if (FLineHead && LineHeadAfter(text, length, pos, next)) to = HeadState(to);
+    cur = to;
+    pos = next;
+  }
+}
+
+int TbmRESearchPlan::Match(const unsigned char *text, int length, int start, int &matchLen,
+                           TbmCharCode kind) {
+  const bool *lead = LeadTable(kind);
+  const std::string &prefix = FPrefix[kind];
+  if (!prefix.empty()) return PrefixSearch(text, length, start, matchLen, lead, prefix);
+  if (!AnyMatch(text, length, start, kind)) return -1;
+  return RestartSearch(text, length, start, matchLen, lead);
+}

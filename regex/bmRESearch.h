@@ -1,0 +1,89 @@
+// TbmRESearchPlan: the matcher's compact copy of one automaton, used by the
+// fast path of bmreMatchDFA for the byte kinds (Shift JIS, EUC, Western).
+//
+// It answers exactly what the restart-at-every-character matcher answers:
+// - a required literal prefix (the chain of single-code transitions that
+//   every match starts with) is found with memmem, and the automaton is run
+//   from each occurrence that lies on a character boundary;
+// - otherwise one unanchored pass decides whether a match exists at all. Its
+//   states are unions of the position sets of every thread alive at a
+//   character boundary (a new thread starts at every boundary, and at line
+//   heads the line-head thread too); they are built lazily and kept in a
+//   cache bounded by kCacheBytes, flushed when full, so no pattern can make
+//   it exhaust memory. Only when a match exists does the restart loop run,
+//   skipping start characters on which no thread can begin.
+#pragma once
+
+#include "regex/bmREKit.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class TbmRESearchPlan {
+public:
+  static constexpr std::size_t kCacheBytes = 32u << 20;
+
+  TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ranges,
+                  const TbmREDFATable &automaton);
+
+  // As bmreMatchDFA, for a byte kind (0, 1 or 2). 0 <= start <= length.
+  int Match(const unsigned char *text, int length, int start, int &matchLen, TbmCharCode kind);
+
+  // Exposed for tests: the unanchored pass alone.
+  bool AnyMatch(const unsigned char *text, int length, int start, TbmCharCode kind);
+  // Exposed for tests: states in the unanchored cache, flushes so far.
+  int CachedStates() const { return static_cast<int>(FSets.size()); }
+  int Flushes() const { return FFlushes; }
+  // Exposed for tests: shrinks the cache to force flushes.
+  void SetCacheLimit(std::size_t bytes) { FCacheLimit = bytes; }
+
+private:
+  struct Trans {
+    std::int32_t Lo, Hi, Target;
+  };
+
+  // The anchored automaton, flattened.
+  int Step(int state, std::int32_t code) const;
+  int RunThreads(const unsigned char *text, int length, int p, bool lineHead,
+                 const bool *lead) const;
+  int RestartSearch(const unsigned char *text, int length, int start, int &matchLen,
+                    const bool *lead) const;
+  int PrefixSearch(const unsigned char *text, int length, int start, int &matchLen,
+                   const bool *lead, const std::string &prefix) const;
+
+  // The unanchored pass.
+  int Intern(std::vector<int> &set);
+  int NextState(int state, int cls);
+  int HeadState(int state);
+  void Flush();
+  void SkipStart(const unsigned char *text, int length, int &pos, const bool *lead) const;
+
+  std::vector<int> FTransStart;
+  std::vector<Trans> FTrans;
+  std::vector<std::uint8_t> FAccepting, FTail;
+  int FHead = -1; // δ(initial, line head), or -1
+  bool FLineHead, FLineTail;
+  std::string FPrefix[3]; // per byte kind; empty when no usable prefix
+
+  int FClasses = 0;                     // partition intervals + 1 for codes in none
+  std::vector<std::int32_t> FClassOf;   // code 0..0xFFFF -> class
+  std::vector<std::int32_t> FLeafClass; // -1: reads no text character
+  std::vector<int> FFollowStart, FFollow;
+  std::vector<std::uint8_t> FLeafFlag; // 1 end marker, 2 line-tail anchor
+  std::vector<int> FStartSet, FHeadSet;
+  bool FSkipBytes[256] = {};
+  int FSkipCount = 0;
+  unsigned char FSkipOnly = 0; // the one byte when FSkipCount == 1
+
+  // Lazy unanchored states: state i's row is FRows[i * FClasses ...].
+  std::vector<std::vector<int>> FSets;
+  std::vector<std::uint8_t> FFlags; // 1 accepting, 2 line tail possible
+  std::vector<std::int32_t> FRows, FHeadNext;
+  std::unordered_multimap<std::uint64_t, int> FByHash;
+  std::vector<int> FScratch;
+  std::size_t FCacheUsed = 0;
+  std::size_t FCacheLimit = kCacheBytes;
+  int FFlushes = 0;
+};
