@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Line store against iconv, in one run:
+#  1. loading the 100 MB Shift-JIS LF text into TSonStrings, beside
+#     `iconv -f EUC-JP -t CP932` of its EUC-JP twin into a pipe (goal: at most
+#     half the iconv time);
+#  2. peak resident memory of a process that loads that file and holds it
+#     (goal: at most 2.5 times the file size);
+#  3. a file of one line without a line break, 25 MB and 100 MB: load, take
+#     the text out, convert, put back and save (goal: linear, about 4x);
+#  4. the row-edit benchmarks (linestore_bench).
+#
+# usage: bench/linestore.sh [BUILD_DIR]      (default: build; data goes into
+#        BUILD_DIR/bench-data/linestore and is generated once)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+runs="${RUNS:-5}"
+
+cmake --build "$build" --target gentext_tool linestore_tool linestore_bench >/dev/null
+bin="$build/bench"
+data="$build/bench-data/linestore"
+mkdir -p "$data"
+
+sjis="$data/sjis100.txt" euc="$data/euc100.txt"
+one100="$data/oneline100.txt" one25="$data/oneline25.txt"
+[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --seed 1 "$sjis"
+[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --seed 1 "$euc"
+[ -s "$one100" ] || "$bin/linestore_tool" oneline "$sjis" "$one100"
+[ -s "$one25" ] || head -c $((25 << 20)) "$one100" >"$one25"
+
+now_ns() { date +%s%N; }
+# Best wall time in seconds of `bash -c CMD` over $runs runs.
+best_seconds() {
+  local best="" start end t
+  for _ in $(seq "$runs"); do
+    start=$(now_ns)
+    bash -c "$1" >/dev/null
+    end=$(now_ns)
+    t=$(( end - start ))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+# Best value of a "name value" field printed by linestore_tool over $runs runs.
+best_field() {
+  local field="$1"; shift
+  for _ in $(seq "$runs"); do "$@"; done |
+    awk -v f="$field" '{ for (i = 1; i < NF; i++) if ($i == f) print $(i + 1) }' |
+    sort -g | head -1
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+size_sjis=$(stat -c %s "$sjis")
+size_euc=$(stat -c %s "$euc")
+echo "data: $sjis ($size_sjis bytes), $euc ($size_euc bytes)"
+echo
+
+echo "== 1. load 100 MB Shift-JIS LF vs iconv EUC-JP -> CP932"
+iconv_s=$(best_seconds "iconv -f EUC-JP -t CP932 '$euc' | cat >/dev/null")
+load_process_s=$(best_seconds "'$bin/linestore_tool' load '$sjis'")
+load_inner_s=$(best_field load_seconds "$bin/linestore_tool" load "$sjis")
+echo "iconv (peer):                 ${iconv_s} s"
+echo "TSonStrings.LoadFromFile:     ${load_inner_s} s in process, ${load_process_s} s whole process"
+echo "ratio load/iconv:             $(ratio "$load_inner_s" "$iconv_s") (in process)," \
+  "$(ratio "$load_process_s" "$iconv_s") (whole process); goal <= 0.50"
+echo
+
+echo "== 2. peak resident memory, loading and holding the 100 MB file"
+rss_kb=$(/usr/bin/time -v "$bin/linestore_tool" load "$sjis" 2>&1 >/dev/null |
+  awk -F: '/Maximum resident set size/ { gsub(/ /, "", $2); print $2 }')
+echo "peak RSS:                     $((rss_kb / 1024)) MiB for $((size_sjis >> 20)) MiB of text"
+echo "ratio RSS/file size:          $(ratio "$((rss_kb * 1024))" "$size_sjis"); goal <= 2.50"
+echo
+
+echo "== 3. one line without a line break: load, GetText, detect, convert, SetText, save"
+out="$data/roundtrip.out"
+t25=$(best_field total "$bin/linestore_tool" roundtrip "$one25" "$out")
+t100=$(best_field total "$bin/linestore_tool" roundtrip "$one100" "$out")
+rm -f "$out"
+"$bin/linestore_tool" roundtrip "$one100" "$out" | sed 's/^/100 MB phases (s): /'
+rm -f "$out"
+echo "25 MB:  ${t25} s   100 MB: ${t100} s"
+echo "ratio 100 MB/25 MB:           $(ratio "$t100" "$t25"); size ratio" \
+  "$(ratio "$(stat -c %s "$one100")" "$(stat -c %s "$one25")") (linear: about the same)"
+echo
+
+echo "== 4. row edits in a million-row store"
+"$bin/linestore_bench" --benchmark_color=false 2>/dev/null | sed -n '/^Benchmark/,$p'

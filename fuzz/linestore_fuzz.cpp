@@ -1,0 +1,187 @@
+// The line store's loaders and text forms over arbitrary bytes.
+//
+// Each input is loaded as a file and compared with a plain byte-at-a-time
+// reading of the same rules; it is split by SetText and joined by GetText;
+// its pieces go through the comma text both ways; and its bytes drive row
+// edits against a plain vector, which exercises the gap buffer.
+#include "editor/Sonstrings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void Check(bool ok, const char *what) {
+  if (!ok) {
+    std::fprintf(stderr, "linestore_fuzz: %s\n", what);
+    std::abort();
+  }
+}
+
+std::vector<std::string> RowsOf(const TSonStrings &s) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < s.Count(); ++i)
+    rows.push_back(s.Row(i));
+  return rows;
+}
+
+// Rows of the SetText split, one byte at a time.
+std::vector<std::string> SplitSlowly(std::string_view text) {
+  std::vector<std::string> rows;
+  if (text.empty()) return {""};
+  size_t p = 0;
+  while (p < text.size()) {
+    std::string row;
+    while (p < text.size() && text[p] != '\r' && text[p] != '\0')
+      row += text[p++];
+    if (p < text.size()) {
+      row += text[p];
+      row += p + 1 < text.size() ? text[p + 1] : '\0';
+      p += 2;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The file loader's rules, one byte at a time, over the whole file.
+std::vector<std::string> LoadSlowly(std::string_view file) {
+  const std::string marker(2, '\0');
+  if (file.empty()) return {marker};
+  size_t first = file.find_first_of(std::string_view("\0\r\n", 3));
+  if (first != std::string_view::npos && file[first] == '\r' && first + 1 < file.size() &&
+      file[first + 1] == '\n') {
+    std::vector<std::string> rows = SplitSlowly(std::string(file) + '\0');
+    const std::string &last = rows.back();
+    if (last.size() < 2 || last.compare(last.size() - 2, 2, marker) != 0) rows.push_back(marker);
+    return rows;
+  }
+  char lineBreak = first != std::string_view::npos && file[first] == '\n' ? '\n' : '\r';
+  std::vector<std::string> rows;
+  std::string row;
+  for (char c : file) {
+    if (c == lineBreak) {
+      rows.push_back(row + "\r\n");
+      row.clear();
+    } else if (c != '\0') {
+      row += c;
+    }
+  }
+  if (!row.empty()) rows.push_back(row);
+  if (!rows.empty() && rows.back().find("\r\n") == std::string::npos)
+    rows.back() += marker;
+  else
+    rows.push_back(marker);
+  return rows;
+}
+
+const std::string &TempPath() {
+  static const std::string path = [] {
+    const char *dir = std::getenv("TMPDIR");
+    return std::string(dir ? dir : "/tmp") + "/linestore_fuzz." + std::to_string(getpid());
+  }();
+  return path;
+}
+
+std::string ReadBack() {
+  std::string bytes;
+  FILE *f = std::fopen(TempPath().c_str(), "rb");
+  Check(f != nullptr, "cannot read the temporary file");
+  char buffer[4096];
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
+    bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+void CheckLoader(std::string_view data) {
+  FILE *f = std::fopen(TempPath().c_str(), "wb");
+  Check(f != nullptr, "cannot write the temporary file");
+  std::fwrite(data.data(), 1, data.size(), f);
+  std::fclose(f);
+  TSonStrings s;
+  s.LoadFromFile(TempPath());
+  Check(RowsOf(s) == LoadSlowly(data), "LoadFromFile differs from the plain reading");
+  Check(s.Capacity() == s.Count(), "capacity not trimmed after loading");
+  s.SaveToFile(TempPath());
+  Check(ReadBack() == s.GetText(), "saved bytes are not GetText");
+}
+
+void CheckSplit(std::string_view data) {
+  TSonStrings s;
+  s.SetText(data);
+  std::vector<std::string> rows = RowsOf(s);
+  Check(rows == SplitSlowly(data), "SetText differs from the plain split");
+  std::string joined;
+  for (const auto &r : rows)
+    joined += r;
+  std::string expected = joined.size() >= 2 ? joined.substr(0, joined.size() - 2) : "";
+  Check(s.GetText() == expected, "GetText is not the rows less the marker");
+  int index = s.Count() / 2;
+  s.InsertText(index, data);
+  Check(s.Count() == 2 * static_cast<int>(rows.size()), "InsertText row count");
+}
+
+void CheckCommaText(std::string_view data) {
+  TSonStrings parsed;
+  parsed.SetCommaText(data);
+  // Rows free of quotes and item ends go through the comma text unchanged,
+  // unless the last one is empty (a trailing "," ends the text).
+  std::vector<std::string> rows(1);
+  for (char c : data) {
+    if (c == '\n')
+      rows.emplace_back();
+    else if (c != '"' && c != '\r' && c != '\0')
+      rows.back() += c;
+  }
+  rows.back() += 'x';
+  TSonStrings s, t;
+  s.Assign(rows);
+  t.SetCommaText(s.GetCommaText());
+  Check(RowsOf(t) == rows, "comma text round trip");
+}
+
+void CheckEdits(std::string_view data) {
+  TSonStrings s;
+  std::vector<std::string> model;
+  for (size_t i = 0; i + 1 < data.size(); i += 2) {
+    unsigned op = static_cast<unsigned char>(data[i]) % 5;
+    int n = static_cast<int>(model.size());
+    int at = static_cast<unsigned char>(data[i + 1]) % (n + 1);
+    std::string row(static_cast<size_t>(data[i + 1] & 31), static_cast<char>('a' + op));
+    if (op <= 1) {
+      s.Insert(at, row);
+      model.insert(model.begin() + at, row);
+    } else if (op == 2 && at < n) {
+      s.Delete(at);
+      model.erase(model.begin() + at);
+    } else if (op == 3) {
+      int count = std::min(n - at, static_cast<int>(data[i] >> 5 & 3));
+      std::vector<std::string> rows(static_cast<size_t>(data[i + 1] & 3), row);
+      s.ReplaceRows(at, count, rows);
+      model.erase(model.begin() + at, model.begin() + at + count);
+      model.insert(model.begin() + at, rows.begin(), rows.end());
+    } else if (op == 4) {
+      s.SetCapacity(s.Count());
+    }
+    Check(s.Count() == static_cast<int>(model.size()), "edit count");
+  }
+  Check(RowsOf(s) == model, "edits differ from a plain vector");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
+  std::string_view data(reinterpret_cast<const char *>(bytes), size);
+  CheckLoader(data);
+  CheckSplit(data);
+  CheckCommaText(data);
+  CheckEdits(data);
+  return 0;
+}
