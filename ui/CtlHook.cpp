@@ -14,12 +14,14 @@ void TControlHook::SetTarget(THookTarget target) {
   Unhook();
   FTarget = target;
   Hook();
+  HookChanged();
 }
 
 void TControlHook::SetControl(QWidget *control) {
   Unhook();
   FControl = control;
   Hook();
+  HookChanged();
 }
 
 void TControlHook::Loaded() {

@@ -38,6 +38,8 @@ protected:
   virtual void HandleChanged(int kind);
   // Sees each event of the hooked widget; true keeps it from the widget.
   virtual bool HookWndProc(QEvent *event);
+  // The hooked widget was set or cleared by a setter, Loaded or the destructor.
+  virtual void HookChanged() {}
 
   bool eventFilter(QObject *watched, QEvent *event) override;
 

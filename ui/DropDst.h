@@ -35,6 +35,7 @@ public:
 protected:
   void HandleChanged(int kind) override;
   bool HookWndProc(QEvent *event) override;
+  void HookChanged() override { Register(); }
 
 private:
   void Register();
