@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -103,22 +104,27 @@ std::size_t DetectStep(std::string_view text, std::size_t i, int &result) {
 
 // ---- JIS X 0208 and Shift-JIS arithmetic ----
 
-// JisPairToSjis as tables over the 7-bit JIS bytes, for the EUC-JP hot loop.
-struct JisToSjisTables {
-  std::array<Byte, 256> lead{};
-  std::array<std::array<Byte, 256>, 2> trail{}; // [j1 odd][j2]
-  JisToSjisTables() {
-    for (int j = 0; j < 256; ++j) {
-      lead[j] = JisPairToSjis(static_cast<Byte>(j), 0).first;
-      trail[0][j] = JisPairToSjis(0x22, static_cast<Byte>(j)).second;
-      trail[1][j] = JisPairToSjis(0x21, static_cast<Byte>(j)).second;
-    }
+// The Shift-JIS pair of every EUC-JP lead and trail byte (JisPairToSjis of
+// both with the top bit cleared), indexed by lead * 256 + trail: one lookup per
+// character in the EUC-JP hot loop.
+class EucPairTable {
+public:
+  EucPairTable() : pairs_(65536) {
+    for (int lead = 0; lead < 256; ++lead)
+      for (int trail = 0; trail < 256; ++trail) {
+        const BytePair p = JisPairToSjis(lead & 0x7F, trail & 0x7F);
+        pairs_[lead * 256 + trail] = {p.first, p.second};
+      }
   }
+  const Byte *Sjis(Byte lead, Byte trail) const { return pairs_[lead * 256 + trail].data(); }
+
+private:
+  std::vector<std::array<Byte, 2>> pairs_;
 };
 
-const JisToSjisTables &SjisTables() {
-  static const JisToSjisTables tables;
-  return tables;
+const EucPairTable &EucPairs() {
+  static const EucPairTable table;
+  return table;
 }
 
 // The JIS cell of each half-width katakana 0xA1-0xDF, indexed by byte - 0xA1.
@@ -331,13 +337,11 @@ std::string EucToSjis(std::string_view text) {
   const Byte *src = reinterpret_cast<const Byte *>(text.data());
   Byte *const base = reinterpret_cast<Byte *>(out.data());
   Byte *dst = base;
-  const JisToSjisTables &t = SjisTables();
+  const EucPairTable &pairs = EucPairs();
   std::size_t i = 0;
   while (i < n) {
-    i = CopyAsciiRun(src, i, n, dst);
-    if (i >= n) break;
     const Byte b = src[i];
-    if (b == 0x80 || b == 0xFF) {
+    if (b < 0x80 || b == 0x80 || b == 0xFF) {
       *dst++ = b;
       ++i;
       continue;
@@ -346,8 +350,7 @@ std::string EucToSjis(std::string_view text) {
     if (b == 0x8E) {
       *dst++ = next;
     } else {
-      dst[0] = t.lead[b & 0x7F];
-      dst[1] = t.trail[b & 1][next & 0x7F];
+      std::memcpy(dst, pairs.Sjis(b, next), 2);
       dst += 2;
     }
     i += 2;

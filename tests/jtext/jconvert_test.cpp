@@ -11,6 +11,7 @@
 #include <functional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,17 @@ std::string ToHex(std::string_view bytes) {
   return out;
 }
 
+// A copy of `text` in a heap block of exactly its size, so that the sanitizer
+// build catches any read past its end (a std::string has a NUL there).
+class Exact {
+public:
+  explicit Exact(std::string_view text) : bytes_(text.begin(), text.end()) {}
+  operator std::string_view() const { return {bytes_.data(), bytes_.size()}; }
+
+private:
+  std::vector<char> bytes_;
+};
+
 // ---- DetectJCode ----
 
 struct DetectCase {
@@ -53,7 +65,7 @@ struct DetectCase {
 class DetectJCodeTest : public testing::TestWithParam<DetectCase> {};
 
 TEST_P(DetectJCodeTest, Decides) {
-  EXPECT_EQ(DetectJCode(GetParam().text), GetParam().expected) << ToHex(GetParam().text);
+  EXPECT_EQ(DetectJCode(Exact(GetParam().text)), GetParam().expected) << ToHex(GetParam().text);
 }
 
 std::string Repeat(char c, std::size_t n) {
@@ -252,7 +264,7 @@ struct ConvertCase {
 class ConversionTest : public testing::TestWithParam<ConvertCase> {};
 
 TEST_P(ConversionTest, Converts) {
-  EXPECT_EQ(ToHex(GetParam().convert(GetParam().input)), ToHex(GetParam().expected));
+  EXPECT_EQ(ToHex(GetParam().convert(Exact(GetParam().input))), ToHex(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,9 +319,9 @@ TEST(Conversions, CutOffCharacterSeesOneZeroByte) {
   for (const auto &c : cases)
     for (const std::string &lead : c.leads) {
       const std::string text = "ab" + lead;
-      EXPECT_EQ(ToHex(c.convert(text)), ToHex(c.convert(text + '\0'))) << ToHex(text);
+      EXPECT_EQ(ToHex(c.convert(Exact(text))), ToHex(c.convert(text + '\0'))) << ToHex(text);
     }
-  EXPECT_EQ(ToHex(JisToSjis(Hex("1B '$B' 30"))), ToHex(JisToSjis(Hex("1B '$B' 30 00"))));
+  EXPECT_EQ(ToHex(JisToSjis(Exact(Hex("1B '$B' 30")))), ToHex(JisToSjis(Hex("1B '$B' 30 00"))));
 }
 
 TEST(Conversions, ShiftJisSurvivesEucRoundTrip) {
