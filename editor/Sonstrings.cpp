@@ -418,7 +418,11 @@ std::string TSonStrings::GetText() const {
 
 void TSonStrings::SetText(std::string_view text) {
   Clear();
+  // Slots for the rows, out of sight of Capacity, which grows as Add says.
+  ReservePhysical(RowsForBytes(static_cast<long long>(text.size())));
   SplitRows(text, [this](std::string &&row) { Add(std::move(row)); });
+  if (FPhys - FCount > std::max(FCount / 4, 4096))
+    ShrinkPhysical(FCount + std::max(FCount / 128, 32));
 }
 
 void TSonStrings::InsertText(int &index, std::string_view text) {
@@ -541,7 +545,13 @@ void TSonStrings::LoadBrokenLines(int fd, const std::string &fileName, std::stri
       p = stop + 1;
     }
   };
-  feed(head.data(), head.data() + head.size());
+  // A first row longer than the sniffed bytes becomes the row as it stands,
+  // rather than a copy of up to the whole file.
+  if (std::memchr(head.data(), lineBreak, head.size()) == nullptr &&
+      std::memchr(head.data(), '\0', head.size()) == nullptr)
+    pending = std::move(head);
+  else
+    feed(head.data(), head.data() + head.size());
   head = std::string();
   char window[WindowSize];
   while (size_t got = ReadSome(fd, fileName, window, sizeof window))

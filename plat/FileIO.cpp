@@ -84,6 +84,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string &path) : FPath(path) {
   struct stat st;
   bool exists = stat(FTarget.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) throw FileError(path, EISDIR);
+  // A device or a pipe is written to, never replaced by a plain file.
+  if (exists && !S_ISREG(st.st_mode)) {
+    OpenDirectly();
+    return;
+  }
 
   std::string temp = FolderOf(FTarget) + "/." + NameOf(FTarget) + ".XXXXXX";
   FFd = mkostemp(temp.data(), O_CLOEXEC);
@@ -151,7 +156,9 @@ void AtomicFileWriter::Commit() {
   if (FFd < 0 || FCommitted) throw FileError(FPath, EBADF);
   Flush();
   if (int err = InjectedFault(FWritten)) Fail(err);
-  if (fsync(FFd) != 0) Fail(errno);
+  // Pipes and character devices cannot be synced (EINVAL); there is nothing
+  // on a disk to wait for.
+  if (fsync(FFd) != 0 && !(FDirect && errno == EINVAL)) Fail(errno);
   int fd = std::exchange(FFd, -1);
   if (close(fd) != 0) Fail(errno);
   if (!FDirect) {

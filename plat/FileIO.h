@@ -5,7 +5,8 @@
 // whole write succeeded; the target keeps its permissions. When the folder is
 // not writable but the file is, it writes the file in place instead (the old
 // content is then lost on a failure, as there is nowhere else to put the new
-// one). Every failure raises plat::FileError with the errno.
+// one). A target that is not a plain file (a pipe, a device) is written in
+// place as well. Every failure raises plat::FileError with the errno.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +39,8 @@ public:
   // Flushes, fsyncs and puts the file in place. After a failure the target
   // is unchanged (except in the direct-write fallback).
   void Commit();
-  // True when the folder was not writable and the target is written in place.
+  // True when the target is written in place (its folder is not writable,
+  // or it is not a plain file).
   bool WritesDirectly() const { return FDirect; }
 
 private:

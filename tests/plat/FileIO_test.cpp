@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -161,6 +162,21 @@ TEST(AtomicFileWriter, ErrorsAreReported) {
       EXPECT_EQ(e.Errno, c.err) << c.path;
     }
   }
+}
+
+TEST(AtomicFileWriter, PipeIsWrittenToNotReplaced) {
+  TempDir dir;
+  std::string fifo = dir.File("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  plat::WriteFileAtomically(fifo, "through the pipe");
+  char got[64] = {};
+  EXPECT_EQ(read(reader, got, sizeof got - 1), 16);
+  close(reader);
+  EXPECT_STREQ(got, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(dir.Entries(), 1);
 }
 
 // Runs `body` as an unprivileged user when the tests run as root, since root
