@@ -181,9 +181,12 @@ int bmreMatchDFAReference(const char *text, int length, int start, int &matchPos
 
   TbmREState *h = nullptr;
   if (automaton.LineHead) {
+    // The end of the buffer after its last line end starts no line:
+    // otherwise "^$" would match every line the find dialog passes with its
+    // CR LF.
     if (start == 0) {
       h = head;
-    } else {
+    } else if (start < length) {
       r1.UnreadChar();
       int c = r1.ReadChar();
       if (c == 13) {
@@ -220,13 +223,14 @@ int bmreMatchDFAReference(const char *text, int length, int start, int &matchPos
       return matchPos;
     }
     int c = r1.ReadChar();
-    if (automaton.LineHead) {
+    h = nullptr;
+    if (automaton.LineHead && r1.GetBytePos() < length) {
       if (c == 13) {
         int c2 = r1.ReadChar();
         r1.UnreadChar();
-        h = c2 != 10 ? head : nullptr;
-      } else {
-        h = c == 10 ? head : nullptr;
+        if (c2 != 10) h = head;
+      } else if (c == 10) {
+        h = head;
       }
     }
     if (c == -1) break;

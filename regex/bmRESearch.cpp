@@ -58,9 +58,11 @@ inline std::int32_t Decode(const unsigned char *text, int length, int pos, const
 }
 
 // Whether a line head lies at `next`, the character at `pos` just read.
+// The end of the buffer after its last line end starts no line: otherwise
+// "^$" would match every line the find dialog passes with its CR LF.
 inline bool LineHeadAfter(const unsigned char *text, int length, int pos, int next) {
   unsigned char b = text[pos];
-  if (next != pos + 1) return false;
+  if (next != pos + 1 || next >= length) return false;
   if (b == 10) return true;
   return b == 13 && !(next < length && text[next] == 10);
 }
@@ -70,6 +72,7 @@ inline bool LineHeadAfter(const unsigned char *text, int length, int pos, int ne
 // feed follows.
 bool LineHeadAt(const unsigned char *text, int length, int start, const bool *lead) {
   if (start == 0) return true;
+  if (start >= length) return false;
   int run = 0;
   for (int k = start - 2; k >= 0 && lead[text[k]]; --k)
     ++run;

@@ -157,7 +157,9 @@ TbmRENode *TbmRETree::NewRangeNode(std::int32_t lo, std::int32_t hi) {
 }
 
 TbmRENode *TbmRETree::NewDotNode() {
-  TbmRENode *node = NewUnion(NewRangeNode(0, 9), NewRangeNode(11, 12));
+  // One statement per piece: leaves are numbered in the order they are made.
+  TbmRENode *lowCodes = NewRangeNode(0, 9);
+  TbmRENode *node = NewUnion(lowCodes, NewRangeNode(11, 12));
   return NewUnion(node, NewRangeNode(14, 0xFFFF));
 }
 
