@@ -135,6 +135,10 @@ struct ValueCase {
   std::int32_t width; // the default is 768
 };
 
+void PrintTo(const ValueCase &c, std::ostream *os) {
+  *os << '"' << c.value << '"';
+}
+
 class WidthValue : public SettingsFolder, public testing::WithParamInterface<ValueCase> {};
 
 TEST_P(WidthValue, ReadsNumbersAndDefaultsTheRest) {
@@ -222,19 +226,41 @@ TEST_F(SettingsFolder, DamagedFileGivesDefaultsIsReportedAndIsReplacedOnSave) {
   EXPECT_TRUE(LoadSettings(cnf, dir).ok);
 }
 
-TEST_F(SettingsFolder, UnreadableFileIsReportedAndNeverOverwritten) {
-  fs::create_directory(Part1()); // reading a folder fails with EISDIR, even as root
+// Ways to make part1 unreadable that hold even for root, who reads any file.
+struct Unreadable {
+  const char *what;
+  void (*make)(const std::string &part1);
+  const char *reason;
+};
+
+void PrintTo(const Unreadable &u, std::ostream *os) {
+  *os << u.what;
+}
+
+class UnreadableFile : public SettingsFolder, public testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableFile, IsReportedAndNeverOverwritten) {
+  GetParam().make(Part1());
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
   SettingsResult load = LoadSettings(cnf, dir);
   EXPECT_FALSE(load.ok);
-  EXPECT_NE(load.error.find("Is a directory"), std::string::npos) << load.error;
+  EXPECT_NE(load.error.find(GetParam().reason), std::string::npos) << load.error;
   EXPECT_EQ(cnf, DefaultTvlCnf(Desktop));
 
   SettingsResult save = SaveSettings(cnf, dir);
   EXPECT_FALSE(save.ok);
   EXPECT_NE(save.error.find(Part1()), std::string::npos) << save.error;
-  EXPECT_TRUE(fs::is_directory(Part1()));
+  EXPECT_NE(save.error.find(GetParam().reason), std::string::npos) << save.error;
+  EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(Part1()))) << "replaced by a new file";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnreadableFile,
+    testing::Values(Unreadable{"a folder", [](const std::string &p) { fs::create_directory(p); },
+                               "Is a directory"},
+                    Unreadable{"a link to itself",
+                               [](const std::string &p) { fs::create_symlink(p, p); },
+                               "Too many levels of symbolic links"}));
 
 TEST_F(SettingsFolder, FailedWriteKeepsTheOldFileAndSaysWhy) {
   const std::string old = "[Edit]\r\nColumn=120\r\n";
@@ -264,6 +290,10 @@ struct UnstorableFolder {
   const char *what;
   const char *fdir;
 };
+
+void PrintTo(const UnstorableFolder &u, std::ostream *os) {
+  *os << u.what;
+}
 
 class FolderNotStored : public SettingsFolder,
                         public testing::WithParamInterface<UnstorableFolder> {};
