@@ -104,26 +104,36 @@ std::size_t DetectStep(std::string_view text, std::size_t i, int &result) {
 
 // ---- JIS X 0208 and Shift-JIS arithmetic ----
 
-// The Shift-JIS pair of every EUC-JP lead and trail byte (JisPairToSjis of
-// both with the top bit cleared), indexed by lead * 256 + trail: one lookup per
-// character in the EUC-JP hot loop.
-class EucPairTable {
+// The two bytes of every pair of lead and trail byte, indexed by
+// lead * 256 + trail: one lookup per double-byte character in the hot loops.
+class PairTable {
 public:
-  EucPairTable() : pairs_(65536) {
+  template <class Make> explicit PairTable(Make make) : pairs_(65536) {
     for (int lead = 0; lead < 256; ++lead)
       for (int trail = 0; trail < 256; ++trail) {
-        const BytePair p = JisPairToSjis(lead & 0x7F, trail & 0x7F);
+        const BytePair p = make(static_cast<Byte>(lead), static_cast<Byte>(trail));
         pairs_[lead * 256 + trail] = {p.first, p.second};
       }
   }
-  const Byte *Sjis(Byte lead, Byte trail) const { return pairs_[lead * 256 + trail].data(); }
+  const Byte *Get(Byte lead, Byte trail) const { return pairs_[lead * 256 + trail].data(); }
 
 private:
   std::vector<std::array<Byte, 2>> pairs_;
 };
 
-const EucPairTable &EucPairs() {
-  static const EucPairTable table;
+// EUC-JP to Shift-JIS: JisPairToSjis of both bytes with the top bit cleared.
+const PairTable &EucPairs() {
+  static const PairTable table(
+      [](Byte lead, Byte trail) { return JisPairToSjis(lead & 0x7F, trail & 0x7F); });
+  return table;
+}
+
+// Shift-JIS to EUC-JP: SjisPairToJis with the top bit of both bytes set.
+const PairTable &SjisPairs() {
+  static const PairTable table([](Byte lead, Byte trail) {
+    const BytePair j = SjisPairToJis(lead, trail);
+    return BytePair{static_cast<Byte>(j.first | 0x80), static_cast<Byte>(j.second | 0x80)};
+  });
   return table;
 }
 
@@ -209,21 +219,6 @@ private:
   std::string out_;
   Mode mode_ = Mode::OneByte;
 };
-
-// Copies the run of 7-bit bytes starting at `i` eight bytes at a time and
-// returns the offset of the first byte >= 0x80 (or the end).
-inline std::size_t CopyAsciiRun(const Byte *src, std::size_t i, std::size_t n, Byte *&dst) {
-  while (n - i >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, src + i, 8);
-    if (w & 0x8080808080808080ull) break;
-    std::memcpy(dst, &w, 8);
-    dst += 8, i += 8;
-  }
-  while (i < n && src[i] < 0x80)
-    *dst++ = src[i++];
-  return i;
-}
 
 } // namespace
 
@@ -337,7 +332,7 @@ std::string EucToSjis(std::string_view text) {
   const Byte *src = reinterpret_cast<const Byte *>(text.data());
   Byte *const base = reinterpret_cast<Byte *>(out.data());
   Byte *dst = base;
-  const EucPairTable &pairs = EucPairs();
+  const PairTable &pairs = EucPairs();
   std::size_t i = 0;
   while (i < n) {
     const Byte b = src[i];
@@ -350,7 +345,7 @@ std::string EucToSjis(std::string_view text) {
     if (b == 0x8E) {
       *dst++ = next;
     } else {
-      std::memcpy(dst, pairs.Sjis(b, next), 2);
+      std::memcpy(dst, pairs.Get(b, next), 2);
       dst += 2;
     }
     i += 2;
@@ -365,23 +360,23 @@ std::string SjisToEuc(std::string_view text) {
   const Byte *src = reinterpret_cast<const Byte *>(text.data());
   Byte *const base = reinterpret_cast<Byte *>(out.data());
   Byte *dst = base;
+  const PairTable &pairs = SjisPairs();
   std::size_t i = 0;
   while (i < n) {
-    i = CopyAsciiRun(src, i, n, dst);
-    if (i >= n) break;
     const Byte b = src[i];
-    if (In(b, 0xA1, 0xDF)) {
+    if (b < 0x80) {
+      *dst++ = b;
+      ++i;
+    } else if (In(b, 0xA1, 0xDF)) {
       dst[0] = 0x8E;
       dst[1] = b;
       dst += 2;
       ++i;
-      continue;
+    } else {
+      std::memcpy(dst, pairs.Get(b, i + 1 < n ? src[i + 1] : 0), 2);
+      dst += 2;
+      i += 2;
     }
-    const BytePair j = SjisPairToJis(b, i + 1 < n ? src[i + 1] : 0);
-    dst[0] = j.first | 0x80;
-    dst[1] = j.second | 0x80;
-    dst += 2;
-    i += 2;
   }
   out.resize(static_cast<std::size_t>(dst - base));
   return out;

@@ -1,0 +1,96 @@
+// Character-code conversion on a large generated text (bench/jconvert.sh makes
+// the files and runs iconv beside these figures):
+//   LoadEucDocument: what opening an EUC-JP file costs: TSonStrings.LoadFromFile,
+//     GetText, DetectJCode, EucToSjis and putting the Shift-JIS text back into
+//     the rows with SetText;
+//   EucToSjis, SjisToEuc, DetectJCode: the functions alone on the bytes in
+//     memory.
+// The files come from the environment: TORVEL_BENCH_EUC (EUC-JP) and
+// TORVEL_BENCH_SJIS (its Shift-JIS twin).
+#include "editor/Sonstrings.h"
+#include "jtext/jconvert.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const char *FileFromEnv(const char *variable) {
+  const char *name = std::getenv(variable);
+  return name && *name ? name : nullptr;
+}
+
+// The bytes of the file the variable names, read once.
+const std::string &Contents(const char *variable) {
+  static std::map<std::string, std::string> files;
+  std::string &cache = files[variable];
+  if (cache.empty()) {
+    std::ifstream in(FileFromEnv(variable), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    cache = ss.str();
+  }
+  return cache;
+}
+
+bool NeedFile(benchmark::State &state, const char *variable) {
+  if (FileFromEnv(variable)) return true;
+  state.SkipWithError((std::string("set ") + variable + " (bench/jconvert.sh does)").c_str());
+  return false;
+}
+
+void LoadEucDocument(benchmark::State &state) {
+  if (!NeedFile(state, "TORVEL_BENCH_EUC")) return;
+  const std::string file = FileFromEnv("TORVEL_BENCH_EUC");
+  for (auto _ : state) {
+    TSonStrings rows;
+    rows.LoadFromFile(file);
+    std::string text = rows.GetText();
+    const int code = DetectJCode(text);
+    if (code == jcEuc) text = RecodeTextFrom(text, jcEuc, jcSjis);
+    rows.SetText(text);
+    benchmark::DoNotOptimize(rows.Count());
+    if (code != jcEuc) state.SkipWithError("the file was not detected as EUC-JP");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(Contents("TORVEL_BENCH_EUC").size()));
+}
+
+template <std::string (*Convert)(std::string_view)>
+void ConvertInMemory(benchmark::State &state, const char *variable) {
+  if (!NeedFile(state, variable)) return;
+  const std::string &bytes = Contents(variable);
+  for (auto _ : state) {
+    std::string out = Convert(bytes);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(bytes.size()));
+}
+
+void EucToSjisInMemory(benchmark::State &state) {
+  ConvertInMemory<EucToSjis>(state, "TORVEL_BENCH_EUC");
+}
+void SjisToEucInMemory(benchmark::State &state) {
+  ConvertInMemory<SjisToEuc>(state, "TORVEL_BENCH_SJIS");
+}
+
+void DetectJCodeInMemory(benchmark::State &state) {
+  if (!NeedFile(state, "TORVEL_BENCH_EUC")) return;
+  const std::string &bytes = Contents("TORVEL_BENCH_EUC");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DetectJCode(bytes));
+}
+
+BENCHMARK(LoadEucDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EucToSjisInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SjisToEucInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DetectJCodeInMemory)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
