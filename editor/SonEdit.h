@@ -189,7 +189,8 @@ public:
   void ToLogicalPos(int &col, int &row) const;
   void ToRowPos(int &col, int &row) const;
 
-  // ---- editing (the key and input handlers call these) ---------------------
+  // ---- editing (the key and input handlers call these; each raises OnChange
+  // when it changed the text) ---------------------------------------------------
   void TypeText(std::string_view text); // typed characters, input method results
   void KeyEnter();
   void KeyTab();
@@ -197,6 +198,8 @@ public:
   void KeyBackSpace();
   void DeleteWordRight(); // Ctrl+Delete
   void DeleteWordLeft();  // Ctrl+BackSpace
+  // Deletes the selection (recorded unless an undo is being applied); no
+  // OnChange of its own: its callers raise it.
   void DeleteSelection();
 
   // ---- positions --------------------------------------------------------------
@@ -207,11 +210,27 @@ public:
   int ColumnAtX(int row, int x) const;
   // Pixel x of column `col` of `row` from the text origin, tabs expanded.
   int XOfColumn(int row, int col) const;
-  // Text offset of a position (a hard line end counts 2, a soft boundary 0).
+  // Text offset of a position (a hard line end counts 2, a soft boundary 0),
+  // and the position of a text offset (a soft row's end is the next row's 0).
   std::int64_t TextOffset(int col, int row) const;
+  void PosAtOffset(std::int64_t offset, int &col, int &row) const;
+  // Byte kind (bkSingle, bkLead, bkTrail) of byte `col` of `row`, by the
+  // control's SingleByteMode.
   int ByteKind(std::string_view row, int col) const;
+  // Bytes of the row's text: its length less a CR LF or NUL NUL terminator.
+  int TextLength(int row) const;
+  // Makes (col, row) a valid caret place: row within the text, column within
+  // the row's text, never inside a double-byte character (moved forward or
+  // back) nor at the end of a soft row (moved to the next row's start).
+  void ValidatePos(int &col, int &row, bool forward) const;
+  // The selection in text order (select-all: the whole text).
+  void SelectionRange(int &c1, int &r1, int &c2, int &r2) const;
+  // The text between two positions in text order, terminators included.
+  std::string TextBetween(int c1, int r1, int c2, int r2) const;
 
-  // ---- layout metrics and scrolling state -----------------------------------
+  // ---- layout metrics and scrolling state -------------------------------------
+  // The shell reports the client size on every resize; the engine recomputes
+  // its layout (and re-wraps with WordWrap and AutoWrap).
   void SetClientSize(int width, int height);
   int ClientWidth() const { return FClientWidth; }
   int ClientHeight() const { return FClientHeight; }
@@ -233,21 +252,33 @@ public:
   int HorzOffset() const { return FHorzOffset; }
   void SetHorzOffset(int px) { FHorzOffset = px; }
   int MaxTopRow() const;
+  // Widest expanded row on the page in pixels, measured by the painter.
+  int WidestRow() const { return FWidestRow; }
+  void SetWidestRow(int px) { FWidestRow = px; }
+  int GoalCol() const { return FGoalCol; }
+  int GoalX() const { return FGoalX; }
+  // Remembers the caret column (and its pixel x) for vertical moves.
+  void SetGoal();
   // Brings the caret into view: mode 0 least movement, 1 centred, 2 a fifth of
-  // the page below the top. True when the view scrolled (then all is repainted).
+  // the page below the top. True when the view scrolled (all is repainted).
   bool ScrollCaretIntoView(int mode);
-  // Recomputes caret x and y from the caret position and places the host's
-  // caret; raises OnSelectionChange/OnMoveCaret when the caret changed.
+  // Recomputes caret x and y, places the host's caret and raises
+  // OnSelectionChange and OnMoveCaret when row, column or x changed.
   void UpdateCaret();
-  // Rows [first, last] (clamped to the page) need painting; last = -1: to the
-  // bottom of the page.
+  void FireCaretEvents();
+  // Both scroll bars from the row count, page and offsets.
+  void UpdateScrollBars();
+  // Rows [first, last] (clamped to the page) need painting; last = -1: down
+  // to the bottom of the client area.
   void InvalidateRows(int first, int last);
+  // Removes a selection or the select-all state, repainting what it covered.
+  void RemoveSelectionState();
 
-  // ---- word wrap ------------------------------------------------------------
+  // ---- word wrap --------------------------------------------------------------
   // How many leading bytes of `rest` (the rest of a logical line, terminator
   // included) fit on one row.
   int RowFit(std::string_view rest) const;
-  // The column count of `s` after tab expansion.
+  // The column count of `s` after tab expansion, and the expansion itself.
   int ExpandedLength(std::string_view s) const;
   std::string ExpandTabs(std::string_view s) const;
   // Splits one logical line (terminator included) into its rows.
@@ -255,7 +286,7 @@ public:
   void WrapAll();
   void UnwrapAll();
   // Rebuilds the rows of the logical lines that rows [first, last] belong to;
-  // the caret keeps its place in the text.
+  // the caret keeps its place in the text, the anchor follows it.
   void Rewrap(int first, int last, bool show);
 
   TSonEditHost &Host() { return FHost; }
@@ -264,26 +295,42 @@ private:
   // row helpers: every change of Lines goes through them
   void RowPut(int row, std::string text);
   void RowsReplace(int first, int count, std::vector<std::string> rows);
-  void RowsInsertText(int &row, std::string_view text);
+  void RowInsertBytes(int row, int col, std::string_view text);
+  void RowEraseBytes(int row, int col, int n);
   void RebuildIndex();
+  void EnsureEndMarker();
 
   void ResetState();
+  void RebuildIndexAndRefresh();
+  void RecomputeMetrics();
+  void RecomputeLinePitch();
+  void AfterWholeWrap(bool repaint);
+  int PixelFit(std::string_view s, int n) const;
+  int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
+  void SplitLineInto(std::string_view line, std::vector<std::string> &out) const;
+  bool FitsOneRow(std::string_view line) const;
+
+  bool InsertRaw(std::string_view text);
+  void AfterInsert(int firstRow, bool rowsAdded, bool show);
+  void AfterDelete(int row, bool rowsRemoved);
   void InsertAtCaret(std::string_view text, bool show);
   void InsertKeepCaret(std::string_view text, int col, int row);
+  void JoinAfterCaret(int need);
+  bool DeleteCharAtCaret(std::uint8_t kind);
+  void StepCaretBack();
+  void DropAllSelected();
   void DeleteRange(int c1, int r1, int c2, int r2);
-  void AfterEdit(int firstRow, bool rowsChanged);
-  void FireChange();
-  void SetModified(bool m);
-  void DeleteChar(std::uint8_t kind);
-  void NormalizeCaret();
-  bool RecordUndo(std::uint8_t kind, std::string_view text, int col, int row);
-  bool RecordUndoAtSelection(std::uint8_t kind, std::string_view text);
   void SelectionStart(int &col, int &row) const;
+  void FireChange();
+  void NormalizeCaret();
+
+  void SetModified(bool m);
+  bool RecordUndo(std::uint8_t kind, std::string_view text, int col, int row);
   void ClearRedo();
+  void DropHistory();
+  void ApplyInsertion(std::uint8_t kind, const std::string &text, int col, int row);
   template <class Src, class Dst> void ApplyHead(Src &src, Dst &dst, bool toUndo);
-  void AdvancePos(int &col, int &row, std::int64_t n) const;
-  void RecomputeMetrics();
-  void RemoveSelectionState();
+  template <class Src, class Dst> void MoveHead(Src &src, Dst &dst, std::uint8_t kind, bool toUndo);
 
   TSonEditHost &FHost;
   TSonStrings FLines;
@@ -322,8 +369,7 @@ private:
   int FPrevSelEndRow = 0, FPrevSelEndCol = 0;
   bool FInsertMode = true;
   bool FComposing = false;
-  bool FCaretReported = false;
-  int FLastRepRow = -1, FLastRepCol = -1, FLastRepX = 0;
+  int FLastRepRow = 0, FLastRepCol = 0, FLastRepX = 0;
 
   // undo
   std::deque<TUndoRecord> FUndoList;
@@ -341,6 +387,7 @@ private:
   int FGutterWidth = 0;
   int FTopRow = 0;
   int FHorzOffset = 0;
+  int FWidestRow = 0;
 
 public:
   // ---- painting, input, messages, clipboard (SonEditPaint/Input/Messages/Clip.cpp) ----

@@ -58,5 +58,4 @@ private:
   int FCount = 0;
   int FEndTotal = 0;
   std::int64_t FByteTotal = 0;
-  bool FStructureDirty = false;
 };

@@ -1,0 +1,385 @@
+// ZIvoVodu: word wrap. The row fit, splitting logical lines into rows,
+// wrapping and unwrapping the whole text, the local re-wrap after an edit and
+// the conversion of positions between rows and logical lines.
+#include "editor/SonEdit.h"
+
+#include "jtext/jconvert.h"
+
+#include <algorithm>
+#include <deque>
+#include <new>
+
+// ---- measures -------------------------------------------------------------------
+
+int ZIvoVodu::ExpandedLength(std::string_view s) const {
+  int cols = 0;
+  for (char c : s)
+    cols += c == '\t' ? FTabCount - cols % FTabCount : 1;
+  return cols;
+}
+
+std::string ZIvoVodu::ExpandTabs(std::string_view s) const {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\t')
+      out.append(static_cast<std::size_t>(FTabCount - static_cast<int>(out.size()) % FTabCount),
+                 ' ');
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+// Bytes of `s` that fit in the pixel width of the text area, by halving the
+// step instead of measuring every prefix. `n` is the first guess.
+int ZIvoVodu::PixelFit(std::string_view s, int n) const {
+  const plat::TextMetrics &m = FHost.Metrics();
+  const int area = TextAreaWidth();
+  const int len = static_cast<int>(s.size());
+  n = std::min(len, area / std::max(1, m.AverageCharWidth()));
+  int step = n / 2;
+  enum { None, Grow, Shrink } last = None;
+  while (step > 0 && n < len) {
+    const int w = m.TextWidth(s.substr(0, n));
+    if (w < area) {
+      if (last == Shrink) step /= 2;
+      n = std::min(len, n + step);
+      last = Grow;
+    } else if (w <= area) {
+      break;
+    } else {
+      if (last == Grow) step /= 2;
+      if (n - step < 1) {
+        if (n == 1) break;
+        step = n - 1;
+      }
+      n -= step;
+      last = Shrink;
+    }
+  }
+  return n;
+}
+
+int ZIvoVodu::RowFit(std::string_view rest) const {
+  const int len = static_cast<int>(rest.size());
+  int n = std::min(len, FColumn);
+  if (!FAutoWrap) {
+    // The longest prefix of at most n bytes whose tab-expanded length stays
+    // within Column (the expanded length only grows with the prefix).
+    int cols = 0;
+    int k = 0;
+    for (; k < n; ++k) {
+      const int add = rest[k] == '\t' ? FTabCount - cols % FTabCount : 1;
+      if (cols + add > FColumn) break;
+      cols += add;
+    }
+    return k;
+  }
+  const plat::TextMetrics &m = FHost.Metrics();
+  const int area = TextAreaWidth();
+  const int minWidth = 10 * m.AverageCharWidth();
+  if (m.TextWidth(rest.substr(0, n)) > area && area > minWidth) n = PixelFit(rest, n);
+  while (n > 0) {
+    const std::string_view head = rest.substr(0, n);
+    if (ExpandedLength(head) > FColumn) {
+      --n;
+      continue;
+    }
+    const int w = m.TextWidth(ExpandTabs(head));
+    if (w > area && w > minWidth) {
+      --n;
+      continue;
+    }
+    break;
+  }
+  return n;
+}
+
+// Length of the next row cut from `rest`, the rest of a logical line
+// (terminator included when `whole`; else only a long enough beginning).
+// `lastRow` tells whether that row ends the logical line.
+int ZIvoVodu::NextRowLength(std::string_view rest, bool whole, bool &lastRow) const {
+  int j = RowFit(rest);
+  const int len = static_cast<int>(rest.size());
+  const int limit = whole ? (RowEndsLine(rest) ? len - 1 : len) : len + 1;
+  lastRow = j >= limit;
+  if (lastRow) return len;
+  if (j > 0 && (rest[j - 1] == '\r' || rest[j - 1] == '\0'))
+    --j; // a line-end or end-of-text pair is never split
+  if (j > 0 && ByteKind(rest, j - 1) == bkLead)
+    --j; // a double-byte character moves whole to the next row
+  if (j <= 0) {
+    // Nothing fits (a pixel fit narrower than one character): the row takes
+    // one character so that splitting always goes on.
+    j = ByteKind(rest, 0) == bkLead && len > 1 ? 2 : 1;
+  }
+  return j;
+}
+
+void ZIvoVodu::SplitLineInto(std::string_view line, std::vector<std::string> &out) const {
+  while (!line.empty()) {
+    bool last = false;
+    const int j = NextRowLength(line, true, last);
+    out.emplace_back(line.substr(0, j));
+    if (last) break;
+    line.remove_prefix(j);
+  }
+}
+
+std::vector<std::string> ZIvoVodu::SplitLine(std::string_view line) const {
+  std::vector<std::string> rows;
+  SplitLineInto(line, rows);
+  return rows;
+}
+
+bool ZIvoVodu::FitsOneRow(std::string_view line) const {
+  if (!FAutoWrap && static_cast<int>(line.size()) <= FColumn &&
+      line.find('\t') == std::string_view::npos)
+    return true;
+  bool last = false;
+  NextRowLength(line, true, last);
+  return last;
+}
+
+// ---- whole text -------------------------------------------------------------------
+
+void ZIvoVodu::WrapAll() {
+  const int n = FLines.Count();
+  std::vector<std::string> rows;
+  int done = 0;
+  try {
+    rows.reserve(static_cast<std::size_t>(n) + n / 2 + 1);
+    for (; done < n; ++done) {
+      std::string &r = FLines.RowRef(done);
+      if (FitsOneRow(r)) {
+        rows.push_back(std::move(r));
+      } else {
+        const std::size_t mark = rows.size();
+        try {
+          SplitLineInto(r, rows);
+        } catch (...) {
+          rows.resize(mark);
+          throw;
+        }
+        std::string().swap(r);
+      }
+    }
+  } catch (...) {
+    // Keep the text: the lines wrapped so far, then the rest as they were.
+    FWordWrap = true;
+    try {
+      FLines.ReplaceRows(0, done, std::move(rows));
+    } catch (...) {
+    }
+    RebuildIndex();
+    FHost.ShowErrorBox("Error:OC004");
+    NormalizeCaret();
+    return;
+  }
+  FWordWrap = true;
+  FLines.ReplaceRows(0, n, std::move(rows));
+  RebuildIndex();
+  ToRowPos(FCaretCol, FCaretRow);
+  ToRowPos(FAnchorCol, FAnchorRow);
+  FSelEndCol = FCaretCol;
+  FSelEndRow = FCaretRow;
+  NormalizeCaret();
+}
+
+void ZIvoVodu::UnwrapAll() {
+  ToLogicalPos(FCaretCol, FCaretRow);
+  ToLogicalPos(FAnchorCol, FAnchorRow);
+  FSelEndCol = FCaretCol;
+  FSelEndRow = FCaretRow;
+  const int n = FLines.Count();
+  if (FIndex.LineEndCount() == n) {
+    FWordWrap = false; // no soft rows: every row is already a whole line
+    return;
+  }
+  std::vector<std::string> rows;
+  int done = 0;
+  try {
+    rows.reserve(static_cast<std::size_t>(FIndex.LineEndCount()) + 1);
+    while (done < n) {
+      int end = done;
+      while (end < n - 1 && !FIndex.EndsLine(end))
+        ++end;
+      if (end == done) {
+        rows.push_back(std::move(FLines.RowRef(done)));
+      } else {
+        std::string joined;
+        joined.reserve(FIndex.OffsetOfRow(end + 1) - FIndex.OffsetOfRow(done));
+        for (int i = done; i <= end; ++i)
+          joined += FLines.Row(i);
+        rows.push_back(std::move(joined));
+        for (int i = done; i <= end; ++i)
+          std::string().swap(FLines.RowRef(i));
+      }
+      done = end + 1;
+    }
+  } catch (...) {
+    FWordWrap = false;
+    try {
+      FLines.ReplaceRows(0, done, std::move(rows));
+    } catch (...) {
+    }
+    RebuildIndex();
+    FHost.ShowErrorBox("Error:OC004");
+    FCaretRow = FCaretCol = FAnchorRow = FAnchorCol = FSelEndRow = FSelEndCol = 0;
+    return;
+  }
+  FWordWrap = false;
+  FLines.ReplaceRows(0, n, std::move(rows));
+  RebuildIndex();
+}
+
+void ZIvoVodu::AfterWholeWrap(bool repaint) {
+  FHorzOffset = 0;
+  FCaretX = XOfColumn(FCaretRow, FCaretCol);
+  const bool scrolled = ScrollCaretIntoView(0);
+  if (repaint && !scrolled) {
+    UpdateScrollBars();
+    FHost.InvalidateAll();
+  }
+  UpdateCaret();
+}
+
+void ZIvoVodu::SetWordWrap(bool on) {
+  if (on == FWordWrap) return;
+  if (on)
+    WrapAll();
+  else
+    UnwrapAll();
+  AfterWholeWrap(true);
+}
+
+void ZIvoVodu::SetColumn(int v) {
+  v = std::max(10, v);
+  if (v == FColumn) return;
+  FColumn = v;
+  if (FWordWrap) {
+    UnwrapAll();
+    WrapAll();
+    AfterWholeWrap(true);
+  }
+}
+
+// ---- re-wrap after an edit ----------------------------------------------------------
+
+void ZIvoVodu::Rewrap(int first, int last, bool show) {
+  const int count = FLines.Count();
+  first = std::clamp(first, 0, count - 1);
+  last = std::clamp(last, first, count - 1);
+  int start = first;
+  if (start > 0 && !FIndex.EndsLine(start - 1)) --start; // that row may take text back
+  const bool caretInside = FCaretRow >= start;
+  const std::int64_t caretAt = FIndex.OffsetOfRow(FCaretRow) + FCaretCol;
+
+  std::vector<std::string> out;
+  std::string pend;        // pulled text not yet cut into rows
+  bool pendEnds = false;   // pend reaches the end of its logical line
+  int next = start;        // next old row to pull
+  std::int64_t pulled = 0; // bytes pulled, from the start row on
+  std::int64_t cut = 0;    // bytes cut into new rows
+  // Starts of the old rows after `last` that were pulled: once a new row ends
+  // at one of them, the old rows from there on are what a new split gives.
+  std::deque<std::pair<int, std::int64_t>> marks;
+  const int columns = FAutoWrap ? TextAreaWidth() / std::max(1, FCharWidth) : 0;
+  std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
+  int stop = count;
+  for (;;) {
+    while (!pendEnds && pend.size() < want && next < count) {
+      const std::string &r = FLines.Row(next);
+      if (next > last) marks.emplace_back(next, pulled);
+      pend += r;
+      pulled += static_cast<std::int64_t>(r.size());
+      pendEnds = FIndex.EndsLine(next);
+      ++next;
+    }
+    if (pend.empty()) {
+      stop = next;
+      break;
+    }
+    const bool whole = pendEnds || next >= count;
+    bool lastRow = false;
+    const int j = NextRowLength(pend, whole, lastRow);
+    if (!whole && static_cast<std::size_t>(j) + 4 > pend.size()) {
+      want *= 2; // the fit reached the end of what was pulled: pull more
+      continue;
+    }
+    out.emplace_back(pend, 0, j);
+    pend.erase(0, j);
+    cut += j;
+    if (lastRow) {
+      pendEnds = false;
+      if (next > last) {
+        stop = next;
+        break;
+      }
+      continue;
+    }
+    while (!marks.empty() && marks.front().second < cut)
+      marks.pop_front();
+    if (!marks.empty() && marks.front().second == cut) {
+      stop = marks.front().first;
+      break;
+    }
+  }
+  const int newCount = static_cast<int>(out.size());
+  const int oldCount = stop - start;
+  RowsReplace(start, oldCount, std::move(out));
+  if (caretInside) {
+    const int row = std::min(FIndex.RowAtOffset(caretAt), FLines.Count() - 1);
+    FCaretRow = row;
+    FCaretCol = static_cast<int>(caretAt - FIndex.OffsetOfRow(row));
+  }
+  FAnchorRow = FSelEndRow = FCaretRow;
+  FAnchorCol = FSelEndCol = FCaretCol;
+  FCaretX = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
+  SetGoal();
+  if (!show) return;
+  const bool scrolled = ScrollCaretIntoView(0);
+  const int moved = FCaretRow - first;
+  const int rpp = RowsPerPage();
+  if (!scrolled && moved > 0 && FCaretRow >= FTopRow + rpp - PageMarginRows() &&
+      FCaretRow < FTopRow + rpp) {
+    const int top = std::min(MaxTopRow(), FTopRow + moved);
+    if (top != FTopRow) {
+      FTopRow = top;
+      FHost.InvalidateAll();
+    }
+  }
+  UpdateScrollBars();
+  if (!scrolled) {
+    if (newCount == 1 && oldCount == 1)
+      InvalidateRows(start, start);
+    else
+      InvalidateRows(start, -1);
+  }
+  UpdateCaret();
+}
+
+// ---- positions ----------------------------------------------------------------------
+
+void ZIvoVodu::ToLogicalPos(int &col, int &row) const {
+  const int count = FLines.Count();
+  row = std::clamp(row, 0, count - 1);
+  const int line = FIndex.LineEndsBefore(row);
+  const int first = std::min(FIndex.FirstRowOfLine(line), row);
+  col += static_cast<int>(FIndex.OffsetOfRow(row) - FIndex.OffsetOfRow(first));
+  row = line;
+}
+
+void ZIvoVodu::ToRowPos(int &col, int &row) const {
+  const int count = FLines.Count();
+  const int first = std::min(FIndex.FirstRowOfLine(std::max(0, row)), count - 1);
+  if (col < 0) {
+    row = first;
+    return;
+  }
+  const std::int64_t at = FIndex.OffsetOfRow(first) + col;
+  const int r = std::min(FIndex.RowAtOffset(at), count - 1);
+  col = static_cast<int>(at - FIndex.OffsetOfRow(r));
+  row = r;
+}
