@@ -131,22 +131,26 @@ TEST_P(LoadFromFileTest, GivesRows) {
 INSTANTIATE_TEST_SUITE_P(Files, LoadFromFileTest, ::testing::ValuesIn(LoadCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(LoadFromFile, LongLfFileAcrossManyWindows) {
+TEST(LoadFromFile, LargeFilesOfEachLineBreak) {
   // Rows of every length from 0 to 299 bytes, so that row ends fall on every
-  // offset of the reading window.
-  std::string file, expectedText;
-  for (int i = 0; i < 3000; ++i) {
-    std::string line(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26));
-    file += line + "\n";
-    expectedText += line + "\r\n";
+  // offset of the reading window; the LF and CR readers drop the NUL bytes
+  // sprinkled through the content, wherever a window boundary falls.
+  for (std::string lineBreak : {"\n", "\r", "\r\n"}) {
+    std::string file, expectedText;
+    for (int i = 0; i < 3000; ++i) {
+      std::string line(static_cast<size_t>(i % 300), static_cast<char>('a' + i % 26));
+      expectedText += line + "\r\n";
+      if (lineBreak != "\r\n" && line.size() > 5) line.insert(static_cast<size_t>(i % 5), 1, '\0');
+      file += line + lineBreak;
+    }
+    TempDir dir;
+    std::string path = dir.File("big.txt");
+    WriteBytes(path, file);
+    TSonStrings s;
+    s.LoadFromFile(path);
+    EXPECT_EQ(s.Count(), 3001) << Visible(lineBreak);
+    EXPECT_TRUE(s.GetText() == expectedText) << Visible(lineBreak);
   }
-  TempDir dir;
-  std::string path = dir.File("big.txt");
-  WriteBytes(path, file);
-  TSonStrings s;
-  s.LoadFromFile(path);
-  EXPECT_EQ(s.Count(), 3001);
-  EXPECT_EQ(s.GetText(), expectedText);
 }
 
 TEST(LoadFromFile, EmptyFileGivesEmptyText) {
