@@ -261,11 +261,11 @@ int LimitHorzStep(int step, int offset, int widest, int areaWidth, int horzStep)
   return std::clamp(offset + step, 0, std::max(0, widest - horzStep)) - offset;
 }
 
-int TWheelAccumulator::Add(int delta) {
-  if ((delta > 0 && rest_ < 0) || (delta < 0 && rest_ > 0)) rest_ = 0;
-  rest_ += delta;
-  const int notches = rest_ / 120; // truncates towards zero
-  rest_ -= notches * 120;
+int AccumulateWheel(int &rest, int delta) {
+  if ((delta > 0 && rest < 0) || (delta < 0 && rest > 0)) rest = 0;
+  rest += delta;
+  const int notches = rest / 120; // truncates towards zero
+  rest -= notches * 120;
   return notches;
 }
 
@@ -275,6 +275,26 @@ TAutoScroll AutoScrollFor(int x, int y, const TAutoScrollGeometry &g) {
   if (x >= g.clientWidth) return TAutoScroll::Right;
   if (x <= g.textLeft && g.horzOffset > 0) return TAutoScroll::Left;
   return TAutoScroll::None;
+}
+
+// ---- text entering from outside
+
+std::string ToRowLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') continue;
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 // ---- text move

@@ -121,16 +121,10 @@ int LimitVertStep(int step, int topRow, int maxTop);
 int LimitHorzStep(int step, int offset, int widest, int areaWidth, int horzStep);
 
 // Wheel deltas summed until they make whole notches of 120, so that fine
-// wheels and touchpads scroll too. A change of direction drops the rest.
-class TWheelAccumulator {
-public:
-  // Adds a delta and returns the whole notches now complete (negative: down).
-  int Add(int delta);
-  void Reset() { rest_ = 0; }
-
-private:
-  int rest_ = 0;
-};
+// wheels and touchpads scroll too: adds `delta` to `rest` and returns the
+// whole notches now complete (negative: down), keeping the remainder in
+// `rest`. A change of direction drops the remainder.
+int AccumulateWheel(int &rest, int delta);
 
 enum class TAutoScroll { None, Up, Down, Right, Left };
 struct TAutoScrollGeometry {
@@ -142,6 +136,13 @@ struct TAutoScrollGeometry {
   int horzOffset = 0;
 };
 TAutoScroll AutoScrollFor(int x, int y, const TAutoScrollGeometry &g);
+
+// ---- text entering from outside
+
+// Pasted or composed text made fit for the rows: LF and lone CR line breaks
+// become CR LF, and NUL bytes (which the rows take for the end of the text)
+// are dropped.
+std::string ToRowLineBreaks(std::string_view text);
 
 // ---- text move
 

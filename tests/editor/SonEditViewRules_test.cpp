@@ -249,21 +249,39 @@ TEST(HorzScrollBar, UnitAndRange) {
 }
 
 TEST(Wheel, AccumulatesToNotches) {
-  TWheelAccumulator w;
-  EXPECT_EQ(w.Add(60), 0);
-  EXPECT_EQ(w.Add(60), 1);
-  EXPECT_EQ(w.Add(240), 2);
-  EXPECT_EQ(w.Add(-120), -1);
+  int rest = 0;
+  EXPECT_EQ(AccumulateWheel(rest, 60), 0);
+  EXPECT_EQ(AccumulateWheel(rest, 60), 1);
+  EXPECT_EQ(AccumulateWheel(rest, 240), 2);
+  EXPECT_EQ(AccumulateWheel(rest, -120), -1);
   for (int i = 0; i < 7; ++i)
-    EXPECT_EQ(w.Add(-15), 0);
-  EXPECT_EQ(w.Add(-15), -1);
+    EXPECT_EQ(AccumulateWheel(rest, -15), 0);
+  EXPECT_EQ(AccumulateWheel(rest, -15), -1);
+  EXPECT_EQ(AccumulateWheel(rest, 250), 2);
+  EXPECT_EQ(rest, 10);
 }
 
 TEST(Wheel, ChangeOfDirectionDropsTheRest) {
-  TWheelAccumulator w;
-  EXPECT_EQ(w.Add(100), 0);
-  EXPECT_EQ(w.Add(-100), 0);
-  EXPECT_EQ(w.Add(-20), -1);
+  int rest = 0;
+  EXPECT_EQ(AccumulateWheel(rest, 100), 0);
+  EXPECT_EQ(AccumulateWheel(rest, -100), 0);
+  EXPECT_EQ(AccumulateWheel(rest, -20), -1);
+}
+
+TEST(RowLineBreaks, LfAndLoneCrBecomeCrLfAndNulIsDropped) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"a\nb", "a\r\nb"},
+      {"a\rb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\n\r\r\n", "a\r\n\r\n\r\n"},
+      {"a\r", "a\r\n"},
+      {std::string("x\0y", 3), "xy"},
+      {"\x82\xa0\n", "\x82\xa0\r\n"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ToRowLineBreaks(c.in), c.out) << c.in;
 }
 
 TEST(AutoScroll, DirectionByRegion) {
