@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -43,19 +44,38 @@ bool NeedFile(benchmark::State &state, const char *variable) {
   return false;
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// The counters load_s, gettext_s, convert_s (DetectJCode and EucToSjis) and
+// settext_s give the share of each step.
 void LoadEucDocument(benchmark::State &state) {
   if (!NeedFile(state, "TORVEL_BENCH_EUC")) return;
   const std::string file = FileFromEnv("TORVEL_BENCH_EUC");
+  double phases[4] = {};
   for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
     TSonStrings rows;
     rows.LoadFromFile(file);
+    const Clock::time_point t1 = Clock::now();
     std::string text = rows.GetText();
+    const Clock::time_point t2 = Clock::now();
     const int code = DetectJCode(text);
     if (code == jcEuc) text = RecodeTextFrom(text, jcEuc, jcSjis);
+    const Clock::time_point t3 = Clock::now();
     rows.SetText(text);
     benchmark::DoNotOptimize(rows.Count());
+    const Clock::time_point t4 = Clock::now();
+    phases[0] += Seconds(t0, t1), phases[1] += Seconds(t1, t2);
+    phases[2] += Seconds(t2, t3), phases[3] += Seconds(t3, t4);
     if (code != jcEuc) state.SkipWithError("the file was not detected as EUC-JP");
   }
+  const char *names[] = {"load_s", "gettext_s", "convert_s", "settext_s"};
+  for (int i = 0; i < 4; ++i)
+    state.counters[names[i]] = benchmark::Counter(phases[i], benchmark::Counter::kAvgIterations);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(Contents("TORVEL_BENCH_EUC").size()));
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Character-code conversion against iconv, in one run, on a generated ~100 MB
+# EUC-JP text with LF line breaks and its Shift-JIS twin:
+#  1. opening the EUC-JP file as the editor does (TSonStrings.LoadFromFile,
+#     GetText, DetectJCode, EucToSjis, SetText into Shift-JIS rows) beside
+#     `iconv -f EUC-JP -t CP932 FILE | cat >/dev/null` (goal: no slower);
+#  2. EucToSjis alone on the bytes in memory beside the same iconv call
+#     (goal: at least twice as fast);
+#  3. for information: SjisToEuc (the save path) and DetectJCode.
+# Each figure is the best of $RUNS runs (default 5).
+#
+# usage: bench/jconvert.sh [BUILD_DIR]      (default: build; data goes into
+#        BUILD_DIR/bench-data/jconvert and is generated once). A build
+#        folder configured with -DTORVEL_QT=OFF builds the benchmark without
+#        the Qt layers.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+runs="${RUNS:-5}"
+
+cmake --build "$build" --target gentext_tool jconvert_bench >/dev/null
+bin="$build/bench"
+data="$build/bench-data/jconvert"
+mkdir -p "$data"
+euc="$data/euc100.txt" sjis="$data/sjis100.txt"
+[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --seed 1 "$euc"
+[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --seed 1 "$sjis"
+
+now_ns() { date +%s%N; }
+# Best wall time in seconds of `bash -c CMD` over $runs runs.
+best_seconds() {
+  local best="" start end t
+  for _ in $(seq "$runs"); do
+    start=$(now_ns)
+    bash -c "$1" >/dev/null
+    end=$(now_ns)
+    t=$((end - start))
+    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "data: $euc ($(stat -c %s "$euc") bytes), $sjis ($(stat -c %s "$sjis") bytes)"
+echo
+
+iconv_s=$(best_seconds "iconv -f EUC-JP -t CP932 '$euc' | cat >/dev/null")
+
+# Best real time in seconds of each benchmark over $runs repetitions.
+csv="$data/bench.csv"
+TORVEL_BENCH_EUC="$euc" TORVEL_BENCH_SJIS="$sjis" "$bin/jconvert_bench" \
+  --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$csv"
+best_bench() {
+  awk -F, -v name="\"$1/real_time\"" '
+    $1 == name {
+      t = $3; u = $5
+      s = (u == "ns") ? t / 1e9 : (u == "us") ? t / 1e6 : (u == "ms") ? t / 1e3 : t
+      if (best == "" || s < best) best = s
+    }
+    END { if (best == "") exit 1; printf "%.6f", best }' "$csv"
+}
+load_s=$(best_bench LoadEucDocument)
+# The step counters of the fastest LoadEucDocument repetition.
+phases=$(awk -F, -v name='"LoadEucDocument/real_time"' '
+  NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i } }
+  $1 == name && (best == "" || $3 < best) {
+    best = $3
+    line = sprintf("load %.3f s, GetText %.3f s, DetectJCode+EucToSjis %.3f s, SetText %.3f s",
+                   $col["load_s"], $col["gettext_s"], $col["convert_s"], $col["settext_s"])
+  }
+  END { print line }' "$csv")
+euc2sjis_s=$(best_bench EucToSjisInMemory)
+sjis2euc_s=$(best_bench SjisToEucInMemory)
+detect_s=$(best_bench DetectJCodeInMemory)
+
+printf '%-52s %8.3f s\n' "iconv -f EUC-JP -t CP932 FILE | cat (peer)" "$iconv_s"
+echo
+echo "== 1. open the EUC-JP file into Shift-JIS rows"
+printf '%-52s %8.3f s\n' "LoadFromFile+GetText+DetectJCode+EucToSjis+SetText" "$load_s"
+echo "steps: $phases"
+echo "ratio ours/iconv: $(ratio "$load_s" "$iconv_s")   (goal <= 1.00)"
+echo
+echo "== 2. EucToSjis alone"
+printf '%-52s %8.3f s\n' "EucToSjis" "$euc2sjis_s"
+echo "ratio iconv/ours: $(ratio "$iconv_s" "$euc2sjis_s")   (goal >= 2.00)"
+echo
+echo "== 3. for information"
+printf '%-52s %8.3f s\n' "SjisToEuc (Shift-JIS twin)" "$sjis2euc_s"
+printf '%-52s %8.6f s\n' "DetectJCode (stops at the first deciding byte)" "$detect_s"
