@@ -26,7 +26,6 @@ inline bool In(Byte b, Byte lo, Byte hi) {
 }
 
 constexpr Byte kEsc = 0x1B;
-constexpr Byte kCr = 0x0D;
 constexpr Byte kLf = 0x0A;
 
 // ---- character-code detection ----
