@@ -124,19 +124,33 @@ size_t ReadMore(int fd, const std::string &fileName, std::string &text, size_t s
   return got;
 }
 
+// The first of three bytes in [p, end), or end: three memchr passes beat a
+// byte-at-a-time loop by far over a long first line.
+const char *FirstOf3(const char *p, const char *end, char a, char b, char c) {
+  for (char byte : {a, b, c}) {
+    if (const void *hit = std::memchr(p, byte, static_cast<size_t>(end - p)))
+      end = static_cast<const char *>(hit);
+  }
+  return end;
+}
+
 enum class LineBreak { None, CrLf, Cr, Lf };
 
 // Reads from the start of the file until its first line break (NUL, CR or LF)
 // is known, however far it lies; `head` keeps every byte read. No break at all
 // counts as CR, as does a NUL before any CR or LF.
-LineBreak SniffFirstBreak(int fd, const std::string &fileName, std::string &head) {
+LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSize,
+                          std::string &head) {
   size_t scanned = 0;
   for (;;) {
-    size_t got = ReadMore(fd, fileName, head, WindowSize);
+    // Past the first window the first row is long: make room for the whole
+    // file (and the marker) at once, so that it is never copied to grow.
+    if (scanned > 0 && fileSize > static_cast<long long>(head.capacity()))
+      head.reserve(static_cast<size_t>(fileSize) + 2);
+    size_t got = ReadMore(fd, fileName, head, std::max(WindowSize, head.capacity() - head.size()));
     const char *begin = head.data();
     const char *end = begin + head.size();
-    const char *hit = std::find_if(begin + scanned, end,
-                                   [](char c) { return c == '\0' || c == '\r' || c == '\n'; });
+    const char *hit = FirstOf3(begin + scanned, end, '\0', '\r', '\n');
     if (hit != end) {
       if (*hit == '\0') return LineBreak::Cr;
       if (*hit == '\n') return LineBreak::Lf;
@@ -474,7 +488,7 @@ void TSonStrings::SetCommaText(std::string_view text) {
 void TSonStrings::LoadFromFile(const std::string &fileName) {
   ReadFile file(fileName);
   std::string head;
-  switch (SniffFirstBreak(file.Fd(), fileName, head)) {
+  switch (SniffFirstBreak(file.Fd(), fileName, file.Size(), head)) {
   case LineBreak::None:
     Clear();
     Add(std::string(EndMarkerRow));
