@@ -1,0 +1,153 @@
+// TMain: a document window. It edits one document in its editor control
+// MainEdit and carries the document's life: opening, the character code and
+// line break it is saved with, saving, save as, revert, closing with the
+// question about unsaved changes, new documents, dropped files, and the
+// window's title and "modified" indicator.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QAction;
+class QTabWidget;
+class QWidget;
+class TCoreServices;
+class TDropDst;
+class TSonEditWidget;
+class TwfInfoCore;
+class ZIvoVodu;
+
+// What a file dialog was asked to show.
+struct TFileDialogRequest {
+  enum Kind { Open, Save } kind = Open;
+  std::string title;
+  QString nameFilter; // Qt name filters separated by ";;"
+  int filterIndex = 0;
+  std::string initialFolder; // with a trailing "/"
+  std::string suggestedName; // save dialog: name part only
+  std::string defaultExt;    // save dialog: without the dot
+};
+
+// What the user chose: empty `files` means cancelled. `filterIndex` is the
+// index of the filter shown when the dialog closed (also after cancelling).
+struct TFileDialogResult {
+  std::vector<std::string> files;
+  int filterIndex = 0;
+};
+
+// Shows a file dialog; tests replace it so no dialog ever appears.
+using TFileDialogFn = std::function<TFileDialogResult(QWidget *parent, const TFileDialogRequest &)>;
+
+class TMain : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TMain(TCoreServices &core, QWidget *parent = nullptr);
+  ~TMain() override;
+
+  // The editor control and its engine.
+  TSonEditWidget *MainEdit = nullptr;
+  ZIvoVodu &Edit();
+
+  // The message strip below the editor.
+  TwfInfoCore *wfInfoCore1 = nullptr;
+
+  // Full path of the document's file; empty when never saved or loaded.
+  std::string FFileName;
+  // Folder of the last file named in this window, with a trailing "/".
+  std::string FFolder;
+  // The next file opened from this window loads here instead of a new one.
+  bool FReuseWindow = false;
+  // Set at creation; DoUpdate clears it.
+  bool SettingsPending = true;
+
+  void EditLoad(const std::string &fileName);
+  bool EditSaveToFile(const std::string &fileName);
+  bool FileSave();
+  bool NewSave();
+  // Puts the suggested name (and default extension) into the save request.
+  void SetSFN();
+  void ChangeFileName(const std::string &name);
+  // Asks about unsaved changes; true means the document may be discarded.
+  bool TryClose(bool offerNewWindow);
+  // Applies the settings record to this window.
+  void DoUpdate();
+  // Shows or hides the side bar according to the settings.
+  void ChangeSBV();
+
+  // The save settings of the side bar (setting them from code never snaps
+  // "デフォルト" to the default setting).
+  void SetJCodeIndex(int index);
+  int JCodeIndex() const;
+  void SetRCodeIndex(int index);
+  int RCodeIndex() const;
+  void ShowRightPage(int index);
+
+  // Status bar panels, 1-based: 1 hints, 2 "変更あり", 3 position, 4 input mode.
+  void SetStatusText(int panel, const QString &text);
+  QString StatusText(int panel) const;
+
+  // The editor's new-document operation: one empty row; caret, selection,
+  // undo, redo and modified flag reset.
+  void ResetDocument();
+  void SetAcceptDrops(bool accept);
+
+  // Commands of the File and Edit menus.
+  void CmdNew();
+  void CmdOpen();
+  void CmdNewWindow();
+  void CmdOpenNewWindow();
+  void CmdRevert();
+  void CmdSave();
+  void CmdSaveAs();
+  void CmdClose();
+  void CmdDuplicate();
+  void CmdInsertFromFile();
+  // Files dropped on the window; `ctrl` is the Ctrl key's state at the drop.
+  void FilesDropped(const std::vector<std::string> &files, bool ctrl);
+
+  // The file dialog in use (a real QFileDialog by default).
+  void SetFileDialog(TFileDialogFn fn);
+  // Whether the document was shown unconverted (binary or JIS).
+  bool OpenedUnconverted() const { return FUnconverted; }
+
+  QAction *RevertAction() const { return FActRevert; }
+  QWidget *RightPanel = nullptr;
+  QTabWidget *RightPages = nullptr;
+  QComboBox *JCode = nullptr;
+  QComboBox *RCode = nullptr;
+
+protected:
+  void changeEvent(QEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
+private:
+  void BuildMenus();
+  void BuildRightPanel();
+  void BuildStatusBar();
+  void EmptyForReuse();
+  void OpenChosenFiles(const std::vector<std::string> &files);
+  TFileDialogRequest OpenRequest() const;
+  std::string DialogFolder() const;
+  QString DialogFilter() const;
+  void ModifiedChanged(bool modified);
+  void InsModeChanged(bool insertMode);
+  void TellSaveFailure(const std::string &fileName, const std::string &reason);
+
+  TCoreServices &FCore;
+  TFileDialogFn FFileDialog;
+  TFileDialogRequest FSaveRequest;
+  bool FUnconverted = false;
+  bool FSettingCode = false;
+  TDropDst *FDropDst = nullptr;
+  QAction *FActRevert = nullptr;
+  QAction *FActUndo = nullptr;
+  std::vector<QLabel *> FPanels;
+};
