@@ -391,4 +391,190 @@ private:
 
 public:
   // ---- painting, input, messages, clipboard (SonEditPaint/Input/Messages/Clip.cpp) ----
+public:
+  using TUserDrawEvent = std::function<void(ZIvoVodu &sender, int c1, int c2, int x1, int x2)>;
+  using TUserClientDrawEvent =
+      std::function<void(ZIvoVodu &sender, int x1, int x2, int L1, int L2)>;
+  using TKeyEvent = std::function<void(ZIvoVodu &sender, WORD &key, TShiftState shift)>;
+  using TKeyPressEvent = std::function<void(ZIvoVodu &sender, char &key)>;
+  using TMouseEvent =
+      std::function<void(ZIvoVodu &sender, TMouseButton button, TShiftState shift, int x, int y)>;
+  using TMouseMoveEvent = std::function<void(ZIvoVodu &sender, TShiftState shift, int x, int y)>;
+  using TManualStartDragEvent =
+      std::function<void(ZIvoVodu &sender, const std::string &selectStr, bool &canDrag)>;
+
+  TUserDrawEvent OnUserDraw;
+  TUserClientDrawEvent OnUserClientDraw;
+  TNotifyEvent OnPaint;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUP;
+  TKeyPressEvent OnKeyPress;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblclick;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TNotifyEvent OnIMEChanging;
+  TNotifyEvent OnIMEChanged;
+  TNotifyEvent OnIMEReConvert;
+  TManualStartDragEvent OnManualStartDrag;
+
+  // Painting. The shell's paint pass calls Paint with the dirty rectangle:
+  // the rows it meets, the gutter beside them, the area below the text and
+  // (when it reaches above TopMargin) the top strip are painted. A dirty
+  // rectangle that covers the client area is a full repaint (OnUserDraw,
+  // OnUserClientDraw, OnPaint). Canvas() is the surface while a paint pass
+  // runs (the OnUserDraw handler draws on it), else null.
+  void Paint(plat::Surface &surface, const plat::TRect &dirty);
+  plat::Surface *Canvas() const { return FCanvas; }
+  // The font the rows are drawn in (pixel height at 96 dots per inch).
+  plat::FontSpec CanvasFont() const;
+  // Grows or shrinks the gutter after the row count changed; true when the
+  // text left edge moved (then everything is repainted).
+  bool UpdateGutterWidth();
+  // Marks the old and the new caret-row underline dirty when the caret
+  // changed rows.
+  void UpdateUnderline();
+  // A range painted like a selection in `color`, its text in the inverse
+  // colour (the search hit); positions in text order.
+  void SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color);
+  void ClearHitPaint();
+  bool HitPainted() const { return FHitOn; }
+
+  // Input in platform-neutral form: virtual keys with the Shift/Ctrl/Alt
+  // state, client-pixel points. No exception leaves these: a failure shows
+  // its message in the host's error box and the control carries on.
+  void KeyDown(WORD key, TShiftState shift);
+  void KeyUp(WORD key, TShiftState shift);
+  void KeyPress(unsigned char ch, TShiftState shift);
+  void SysKeyDown(WORD key, TShiftState shift);
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseMove(TShiftState shift, int x, int y);
+  // A release outside the client area ends a text drag without dropping.
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void DblClick();
+  void MouseWheel(int delta);
+  // Scroll requests (SB_* codes); VScroll returns the rows scrolled.
+  int VScroll(int code, int thumbPos);
+  void HScroll(int code, int thumbPos);
+  // The client area's new size. With WordWrap and AutoWrap the text is
+  // re-wrapped once a burst of resizes is over: at the zero-time reflow timer
+  // or the next paint, whichever comes first.
+  void Resize(int width, int height);
+  void TimerFired(int id);
+  void FocusIn();
+  void FocusOut();
+  bool MouseSelecting() const { return FMouseSelecting; }
+  bool Dragging() const { return FDragging; }
+  // Ends a text drag without dropping: the text stays where it was.
+  void CancelDrag();
+
+  static constexpr int kAutoScrollTimer = 1;
+  static constexpr int kReflowTimer = 2;
+  static constexpr int kAutoScrollInterval = 40;
+
+  // Clipboard and input method.
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  void CompositionStart();
+  void CompositionResult(std::string_view sjis);
+  void CompositionEnd();
+
+  // Window messages (plat/Messages.h).
+  LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
+  static constexpr UINT WM_ZIVOVODU_GETCARETPOS =
+      plat::RegisterWindowMessage("WM_ZIVOVODU_GETCARETPOS");
+  static constexpr UINT WM_ZIVOVODU_SETCARETPOS =
+      plat::RegisterWindowMessage("WM_ZIVOVODU_SETCARETPOS");
+  // Messages whose parameters point into the caller's memory: never to be
+  // accepted from another process.
+  static bool MessageTakesPointer(UINT msg);
+  // A position packed into 32 bits: column low, row high (rows above 32767
+  // as 32767, columns above 65535 as 65535).
+  static LPARAM PackPos(int col, int row);
+
+private:
+  // painting
+  struct TRowPaint;
+  int PaintRow(plat::Surface &s, int row); // returns the row's pixel width
+  void PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor bg, TColor fg,
+                    bool inverted);
+  void PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor color);
+  void PaintLineEndMark(plat::Surface &s, int x, int y, TColor color);
+  void PaintLinks(plat::Surface &s, const TRowPaint &rp);
+  void PaintGutter(plat::Surface &s, int first, int last);
+  void PaintCaretUnderline(plat::Surface &s);
+  void PaintTopStrip(plat::Surface &s);
+  TColor QuoteColorOfRow(int row) const;
+  bool SelectedSpanOfRow(int row, int &b, int &d) const;
+  bool HitSpanOfRow(int row, int &b, int &d) const;
+  void MeasureMarkerBoxes();
+  int RowTop(int row) const { return (row - FTopRow) * FLinePitch + FTopMargin; }
+  int LastRowOnPage() const;
+
+  // keys and caret moves
+  void DoKey(WORD key, TShiftState shift);
+  void ReConvert();
+  void BeginCaretMove();
+  void EndCaretMove(bool extend);
+  void ScrollRowsWithView(int delta);
+  void SetHorzOffsetAndRepaint(int offset);
+  void MoveLeft(bool word);
+  void MoveRight(bool word);
+  void CaretToGoal();
+  void MoveRows(int delta);
+  void MoveDown();
+  void MoveUp();
+  void MoveHome();
+  void MoveEnd();
+  void MoveTextHome();
+  void MoveTextEnd();
+  void MovePage(int direction);
+  // scrolling
+  int ApplyVertStep(int requested, bool fromKey, bool moveCaret);
+  void ApplyHorzStep(int requested);
+  // mouse and drag
+  bool PosInSelection(int col, int row) const;
+  void SelectCaretRowFromMargin();
+  void FollowPointer(int x, int y);
+  void AutoScrollTick();
+  void StopAutoScroll();
+  void RestoreScrollFix();
+  void StartTextDrag();
+  void EndTextDrag(bool copy);
+  void FinishDrag();
+  void NormalizeRangeEnd(int &col, int &row) const;
+  // messages
+  LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT CopyTextTo(WPARAM size, LPARAM buffer);
+  LRESULT CopyLineTo(std::intptr_t row, LPARAM buffer);
+
+  plat::Surface *FCanvas = nullptr;
+  int FGutterRowCount = -1;
+  int FUnderlineRow = -1;
+  bool FHitOn = false;
+  int FHitStartRow = 0, FHitStartCol = 0, FHitEndRow = 0, FHitEndCol = 0;
+  TColor FHitColor = 0;
+  TSonEditFont FMarkerFont;
+  int FMarkerCharHeight = -1;
+  int FDblSpaceW = 0, FDblSpaceH = 0, FSpaceW = 0, FEofW = 0;
+
+  int FWheelRest = 0; // wheel delta short of a notch
+  int FKeyRepeat = 0;
+  bool FMouseSelecting = false;
+  int FAutoScrollDir = 0; // a TAutoScroll
+  plat::TPoint FLastMouse;
+  bool FInKeyHandler = false;
+  bool FInVScroll = false;
+  bool FScrollFixSaved = false;
+  bool FScrollFixSuspended = false;
+  bool FHasFocus = false;
+  bool FReflowPending = false;
+  bool FDragging = false;
+  int FDragCursorSaved = 1;
+  bool FDragCursorSwitched = false;
+  int FDragOriginRow = 0, FDragOriginCol = 0;
 };

@@ -5,7 +5,10 @@
 
 #include "plat/Color.h"
 #include "plat/Geometry.h"
+#include "plat/Messages.h"
+#include "plat/Surface.h"
 #include "plat/TextMetrics.h"
+#include "plat/VirtualKeys.h"
 
 #include <cstdint>
 #include <string>
@@ -82,4 +85,14 @@ public:
   // open composition (a mouse press ends it first).
   virtual void SetCompositionPos(plat::TPoint pos) = 0;
   virtual void CompleteComposition() = 0;
+
+  // --- keyboard state for key messages that come without it (Perform):
+  // Shift, Ctrl and Alt as held now.
+  virtual TShiftState KeyboardState() const { return 0; }
+  // --- the result string of the composition that WM_IME_COMPOSITION with
+  // GCS_RESULTSTR announces; false when there is none.
+  virtual bool ReadCompositionResult(std::string &sjis) {
+    (void)sjis;
+    return false;
+  }
 };
