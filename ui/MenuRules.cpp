@@ -115,7 +115,10 @@ TItemLayout LayoutMenuItem(const std::vector<TMenuItemInfo> &items, std::size_t 
   r.left = l.Cell.right;
   l.Shortcut = r;
   l.Text = {r.left + 1, r.top, r.right, r.bottom};
-  if (MenuItemKind(items[index]) == TMenuItemKind::Path) l.Text.right = l.Text.left + m.PathLength;
+  // Without a path length the path was measured as a caption and keeps the
+  // item's width; a width of 0 would leave it invisible.
+  if (MenuItemKind(items[index]) == TMenuItemKind::Path && m.PathLength != 0)
+    l.Text.right = l.Text.left + m.PathLength;
   return l;
 }
 

@@ -148,6 +148,9 @@ TEST(MenuRules, LayoutOfBarCellTextAndShortcut) {
   EXPECT_EQ(path.Background.left, 10);
   EXPECT_EQ(path.Text, (plat::TRect{23, 20, 223, 38}));
 
+  m.PathLength = 0; // no path length: the path keeps the item's width
+  EXPECT_EQ(LayoutMenuItem(items, 1, {2, 20, 300, 38}, m, true, 42).Text.right, 290);
+
   const TItemLayout sep = LayoutMenuItem(items, 2, {2, 38, 300, 44}, m, true, 42);
   EXPECT_EQ(sep.Separator, (plat::TRect{15, 38, 295, 44}));
 
