@@ -577,4 +577,5 @@ private:
   int FDragCursorSaved = 1;
   bool FDragCursorSwitched = false;
   int FDragOriginRow = 0, FDragOriginCol = 0;
+  int FMarginRow = -1; // the row a press in the margin selected, while the mouse selects
 };

@@ -529,6 +529,7 @@ void ZIvoVodu::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     const plat::TPoint pos = PointToPos({x, y});
     const bool inText = x >= TextLeft() - 4 || FHorzOffset > 0;
     const bool inSelection = inText && PosInSelection(pos.x, pos.y);
+    FMarginRow = -1;
     BeginCaretMove();
     FCaretRow = pos.y;
     FCaretCol = pos.x;
@@ -554,16 +555,21 @@ void ZIvoVodu::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   });
 }
 
+// A press in the margin selects the caret's row with its line end: the
+// anchor goes after the line end (the next row's start; on the last row
+// before the end-of-text marker) and the caret to column 0.
 void ZIvoVodu::SelectCaretRowFromMargin() {
   if (SelAvail()) RemoveSelectionState();
-  const std::string &row = FLines.Row(FCaretRow);
-  const bool last = FCaretRow == RowCount() - 1;
-  FAnchorRow = FCaretRow;
-  FAnchorCol = last ? TextLength(FCaretRow) : static_cast<int>(row.size());
   FCaretCol = 0;
+  FMarginRow = FCaretRow;
+  int col = static_cast<int>(FLines.Row(FCaretRow).size()), row = FCaretRow;
+  NormalizeRangeEnd(col, row);
+  ValidatePos(col, row, false);
+  FAnchorRow = row;
+  FAnchorCol = col;
   FSelEndRow = FCaretRow;
   FSelEndCol = 0;
-  FSelected = FAnchorCol != 0;
+  FSelected = FAnchorRow != FSelEndRow || FAnchorCol != FSelEndCol;
   InvalidateRows(FCaretRow, FCaretRow);
   UpdateCaret();
   UpdateUnderline();
@@ -594,8 +600,12 @@ void ZIvoVodu::FollowPointer(int x, int y) {
   BeginCaretMove();
   FCaretRow = pos.y;
   FCaretCol = pos.x;
-  // Dragging down the margin selects whole rows.
-  if (x < TextLeft() - 4 && FHorzOffset == 0 && FCaretRow == FAnchorRow + 1) FAnchorCol = 0;
+  // Dragging down the margin from a selected row selects whole rows: the
+  // anchor moves to the start of that row.
+  if (FMarginRow >= 0 && x < TextLeft() - 4 && FHorzOffset == 0 && FCaretRow == FMarginRow + 1) {
+    FAnchorRow = FMarginRow;
+    FAnchorCol = 0;
+  }
   EndCaretMove(true);
   SetGoal();
 }

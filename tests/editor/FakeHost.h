@@ -88,6 +88,14 @@ public:
   void SetCompositionPos(plat::TPoint pos) override { CompositionPos = pos; }
   void CompleteComposition() override { ++CompositionsCompleted; }
 
+  TShiftState KeyboardState() const override { return Keys; }
+  bool ReadCompositionResult(std::string &sjis) override {
+    if (PendingComposition.empty()) return false;
+    sjis = PendingComposition;
+    PendingComposition.clear();
+    return true;
+  }
+
   FakeScrollBar &Bar(TScrollBarKind bar) { return bar == TScrollBarKind::Vert ? Vert : Horz; }
   void ClearRecords() {
     Invalidated.clear();
@@ -121,4 +129,6 @@ public:
   int Cursor = 0;
   plat::TPoint CompositionPos;
   int CompositionsCompleted = 0;
+  TShiftState Keys = 0;           // what KeyboardState() reports
+  std::string PendingComposition; // what ReadCompositionResult() hands out once
 };
