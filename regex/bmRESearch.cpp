@@ -12,6 +12,8 @@ constexpr std::int32_t kLineTail = -3;
 constexpr std::uint8_t kAccept = 1;
 constexpr std::uint8_t kTail = 2;
 constexpr int kMaxPrefix = 64;
+// With more bytes than this that can start a match, skipping does not pay.
+constexpr int kSkipLimit = 200;
 
 struct LeadTables {
   std::array<std::array<bool, 256>, 3> Table{};
@@ -88,7 +90,65 @@ inline bool IsBoundary(const unsigned char *text, int base, int q, const bool *l
   return (q - k) % 2 == 0;
 }
 
+// The bytes of the leading codes that read back as the same codes: a byte
+// that the reader takes for a lead byte never stands alone, and a double-byte
+// code needs a real lead byte and a trail byte other than NUL (a lone lead
+// byte at the end reads with trail 0).
+std::string EncodeRun(const std::vector<std::int32_t> &codes, const bool *lead) {
+  std::string bytes;
+  for (std::int32_t code : codes) {
+    if (code >= 0 && code < 256 && !lead[code]) {
+      bytes += static_cast<char>(code);
+    } else if (code >= 256 && code <= 0xFFFF && lead[code >> 8] && (code & 0xFF) != 0) {
+      bytes += static_cast<char>(code >> 8);
+      bytes += static_cast<char>(code & 0xFF);
+    } else {
+      break;
+    }
+  }
+  return bytes;
+}
+
 } // namespace
+
+void TbmRENeedle::Assign(std::string bytes) {
+  FBytes = std::move(bytes);
+  int m = static_cast<int>(FBytes.size());
+  for (int &s : FShift)
+    s = m;
+  for (int i = 0; i + 1 < m; ++i)
+    FShift[static_cast<unsigned char>(FBytes[static_cast<std::size_t>(i)])] = m - 1 - i;
+}
+
+int TbmRENeedle::Find(const unsigned char *text, int length, int from) const {
+  int m = static_cast<int>(FBytes.size());
+  if (m == 1) {
+    const void *hit = std::memchr(text + from, FBytes[0], static_cast<std::size_t>(length - from));
+    return hit ? static_cast<int>(static_cast<const unsigned char *>(hit) - text) : -1;
+  }
+  const auto *needle = reinterpret_cast<const unsigned char *>(FBytes.data());
+  const unsigned char last = needle[m - 1];
+  for (int i = from; i + m <= length;) {
+    unsigned char c = text[i + m - 1];
+    if (c == last && std::memcmp(text + i, needle, static_cast<std::size_t>(m - 1)) == 0) return i;
+    i += FShift[c];
+  }
+  return -1;
+}
+
+void TbmRESearchPlan::SetRequired(const std::vector<std::int32_t> &codes) {
+  for (int kind = 0; kind < 3; ++kind) {
+    // The longest run of codes that encode as themselves.
+    const bool *lead = LeadTable(static_cast<TbmCharCode>(kind));
+    std::string best;
+    for (std::size_t from = 0; from < codes.size(); ++from) {
+      std::string run = EncodeRun(
+          std::vector<std::int32_t>(codes.begin() + static_cast<long>(from), codes.end()), lead);
+      if (run.size() > best.size()) best = run;
+    }
+    FRequired[kind].Assign(best);
+  }
+}
 
 TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ranges,
                                  const TbmREDFATable &automaton)
@@ -121,23 +181,8 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
       s = t.Target;
     }
   }
-  for (int kind = 0; kind < 3; ++kind) {
-    const bool *lead = LeadTable(static_cast<TbmCharCode>(kind));
-    std::string &bytes = FPrefix[kind];
-    // Only characters whose bytes read back as the same code: a byte that
-    // the reader takes for a lead byte never stands alone, and a double-byte
-    // code needs a real lead byte and a trail byte.
-    for (std::int32_t code : prefix) {
-      if (code < 256 && !lead[code]) {
-        bytes += static_cast<char>(code);
-      } else if (code >= 256 && lead[code >> 8] && (code & 0xFF) != 0) {
-        bytes += static_cast<char>(code >> 8);
-        bytes += static_cast<char>(code & 0xFF);
-      } else {
-        break;
-      }
-    }
-  }
+  for (int kind = 0; kind < 3; ++kind)
+    FPrefix[kind].Assign(EncodeRun(prefix, LeadTable(static_cast<TbmCharCode>(kind))));
 
   // The unanchored pass: character classes and leaves.
   FClasses = ranges.Count() + 1;
@@ -248,7 +293,11 @@ int TbmRESearchPlan::RestartSearch(const unsigned char *text, int length, int st
                                    const bool *lead) const {
   bool h = FLineHead && LineHeadAt(text, length, start, lead);
   bool s0Live = FAccepting[0] || FTail[0];
+  bool skip = !FAccepting[0] && FSkipCount < kSkipLimit;
   for (int p = start;;) {
+    // Characters whose first byte is not a skip byte start no thread (and
+    // are no line end), so the start positions on them can be passed over.
+    if (skip && !h) SkipStart(text, length, p, lead);
     int next = p;
     std::int32_t c = p < length ? Decode(text, length, p, lead, next) : -1;
     if (s0Live || (h && FHead >= 0) || (c >= 0 && Step(0, c) >= 0)) {
@@ -265,14 +314,12 @@ int TbmRESearchPlan::RestartSearch(const unsigned char *text, int length, int st
 }
 
 int TbmRESearchPlan::PrefixSearch(const unsigned char *text, int length, int start, int &matchLen,
-                                  const bool *lead, const std::string &prefix) const {
+                                  const bool *lead, const TbmRENeedle &prefix) const {
   int base = start; // a known character boundary
   int from = start;
   while (from < length) {
-    const void *hit =
-        memmem(text + from, static_cast<std::size_t>(length - from), prefix.data(), prefix.size());
-    if (!hit) return -1;
-    int q = static_cast<int>(static_cast<const unsigned char *>(hit) - text);
+    int q = prefix.Find(text, length, from);
+    if (q < 0) return -1;
     if (!IsBoundary(text, base, q, lead)) {
       base = from = q + 1; // q is a trail byte, so a character starts after it
       continue;
@@ -286,6 +333,18 @@ int TbmRESearchPlan::PrefixSearch(const unsigned char *text, int length, int sta
     from = q + 1;
   }
   return -1;
+}
+
+bool TbmRESearchPlan::HasRequired(const unsigned char *text, int length, int start,
+                                  const bool *lead, const TbmRENeedle &required) const {
+  int base = start;
+  for (int from = start; from < length;) {
+    int q = required.Find(text, length, from);
+    if (q < 0) return false;
+    if (IsBoundary(text, base, q, lead)) return true;
+    base = from = q + 1;
+  }
+  return false;
 }
 
 // -------------------------------------------------------- unanchored pass
@@ -385,7 +444,7 @@ bool TbmRESearchPlan::AnyMatch(const unsigned char *text, int length, int start,
   const bool *lead = LeadTable(kind);
   int cur = 0;
   if (FLineHead && LineHeadAt(text, length, start, lead)) cur = HeadState(cur);
-  bool skip = FSkipCount < 200;
+  bool skip = FSkipCount < kSkipLimit;
   int pos = start;
   for (;;) {
     std::uint8_t flags = FFlags[static_cast<std::size_t>(cur)];
@@ -413,8 +472,10 @@ bool TbmRESearchPlan::AnyMatch(const unsigned char *text, int length, int start,
 int TbmRESearchPlan::Match(const unsigned char *text, int length, int start, int &matchLen,
                            TbmCharCode kind) {
   const bool *lead = LeadTable(kind);
-  const std::string &prefix = FPrefix[kind];
-  if (!prefix.empty()) return PrefixSearch(text, length, start, matchLen, lead, prefix);
+  const TbmRENeedle &prefix = FPrefix[kind];
+  if (!prefix.Empty()) return PrefixSearch(text, length, start, matchLen, lead, prefix);
+  const TbmRENeedle &required = FRequired[kind];
+  if (!required.Empty() && !HasRequired(text, length, start, lead, required)) return -1;
   if (!AnyMatch(text, length, start, kind)) return -1;
   return RestartSearch(text, length, start, matchLen, lead);
 }

@@ -3,8 +3,10 @@
 //
 // It answers exactly what the restart-at-every-character matcher answers:
 // - a required literal prefix (the chain of single-code transitions that
-//   every match starts with) is found with memmem, and the automaton is run
-//   from each occurrence that lies on a character boundary;
+//   every match starts with) is searched for, and the automaton is run from
+//   each occurrence that lies on a character boundary;
+// - a text without a literal that every match contains (given by the
+//   compiler) on a character boundary has no match;
 // - otherwise one unanchored pass decides whether a match exists at all. Its
 //   states are unions of the position sets of every thread alive at a
 //   character boundary (a new thread starts at every boundary, and at line
@@ -21,12 +23,29 @@
 #include <unordered_map>
 #include <vector>
 
+// A byte string searched for with a precomputed Horspool shift table.
+class TbmRENeedle {
+public:
+  void Assign(std::string bytes);
+  bool Empty() const { return FBytes.empty(); }
+  const std::string &Bytes() const { return FBytes; }
+  // The first occurrence at or after `from`, or -1.
+  int Find(const unsigned char *text, int length, int from) const;
+
+private:
+  std::string FBytes;
+  int FShift[256] = {};
+};
+
 class TbmRESearchPlan {
 public:
   static constexpr std::size_t kCacheBytes = 32u << 20;
 
   TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ranges,
                   const TbmREDFATable &automaton);
+
+  // Codes that every match contains in this order, one after the other.
+  void SetRequired(const std::vector<std::int32_t> &codes);
 
   // As bmreMatchDFA, for a byte kind (0, 1 or 2). 0 <= start <= length.
   int Match(const unsigned char *text, int length, int start, int &matchLen, TbmCharCode kind);
@@ -51,7 +70,9 @@ private:
   int RestartSearch(const unsigned char *text, int length, int start, int &matchLen,
                     const bool *lead) const;
   int PrefixSearch(const unsigned char *text, int length, int start, int &matchLen,
-                   const bool *lead, const std::string &prefix) const;
+                   const bool *lead, const TbmRENeedle &prefix) const;
+  bool HasRequired(const unsigned char *text, int length, int start, const bool *lead,
+                   const TbmRENeedle &required) const;
 
   // The unanchored pass.
   int Intern(std::vector<int> &set);
@@ -65,7 +86,8 @@ private:
   std::vector<std::uint8_t> FAccepting, FTail;
   int FHead = -1; // δ(initial, line head), or -1
   bool FLineHead, FLineTail;
-  std::string FPrefix[3]; // per byte kind; empty when no usable prefix
+  TbmRENeedle FPrefix[3];   // per byte kind; empty when no usable prefix
+  TbmRENeedle FRequired[3]; // per byte kind; empty when none is known
 
   int FClasses = 0;                     // partition intervals + 1 for codes in none
   std::vector<std::int32_t> FClassOf;   // code 0..0xFFFF -> class

@@ -1,5 +1,7 @@
 #include "regex/bmRExp.h"
 
+#include "regex/bmRESearch.h"
+
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -25,6 +27,51 @@ struct SharedObjects {
     }
   }
 };
+
+// The longest run of characters that every match contains one after the
+// other: characters of the top level of a pattern without a top-level
+// alternative, each neither optional nor repeated from zero. Groups and
+// classes are atoms that end a run; "x+" belongs to a run and ends it.
+std::vector<std::int32_t> RequiredCodes(const TbmRETokens &list) {
+  int depth = 0;
+  for (const TbmREToken &t : list.Items) {
+    if (t.Kind == bmtkLeftParen) ++depth;
+    if (t.Kind == bmtkRightParen) --depth;
+    if (t.Kind == bmtkUnion && depth == 0) return {};
+  }
+  std::vector<std::int32_t> best, run;
+  auto endRun = [&] {
+    if (run.size() > best.size()) best = run;
+    run.clear();
+  };
+  int n = list.Count();
+  for (int i = 0; i < n; ++i) {
+    const TbmREToken &t = list[i];
+    std::uint8_t next = i + 1 < n ? list[i + 1].Kind : std::uint8_t{bmtkEnd};
+    if (t.Kind == bmtkCharacter) {
+      if (next == bmtkAsterisk || next == bmtkQuestion) {
+        endRun();
+        ++i;
+        continue;
+      }
+      run.push_back(t.Lo);
+      if (next == bmtkPlus) endRun();
+      continue;
+    }
+    endRun();
+    if (t.Kind == bmtkLeftBracket) {
+      while (i + 1 < n && list[i + 1].Kind != bmtkRightBracket)
+        ++i;
+    } else if (t.Kind == bmtkLeftParen) {
+      for (int d = 1; i + 1 < n && d > 0;) {
+        ++i;
+        d += list[i].Kind == bmtkLeftParen ? 1 : list[i].Kind == bmtkRightParen ? -1 : 0;
+      }
+    }
+  }
+  endRun();
+  return best;
+}
 
 SharedObjects &Shared() {
   static SharedObjects shared;
@@ -76,8 +123,10 @@ TbmREDFATable &TbmRExp::Compile() {
   s.Scanned.Scan(s.Scanner);
   TbmRETokens &list = TranslateTokens(s.Scanned);
   list.Standardize(s.Ranges);
+  std::vector<std::int32_t> required = RequiredCodes(list);
   s.Tree.Build(list, s.Ranges);
   FAutomaton.Build(s.Tree, s.Ranges);
+  if (FAutomaton.Plan()) FAutomaton.Plan()->SetRequired(required);
   s.Scanned.FreeAll();
   s.Translated.FreeAll();
   s.Ranges.Clear();
