@@ -81,12 +81,17 @@ std::vector<std::string> LoadSlowly(std::string_view file) {
   return rows;
 }
 
+// The file the loader reads; removed when the fuzzer exits.
 const std::string &TempPath() {
-  static const std::string path = [] {
-    const char *dir = std::getenv("TMPDIR");
-    return std::string(dir ? dir : "/tmp") + "/linestore_fuzz." + std::to_string(getpid());
-  }();
-  return path;
+  static const struct Temp {
+    std::string path;
+    Temp() {
+      const char *dir = std::getenv("TMPDIR");
+      path = std::string(dir ? dir : "/tmp") + "/linestore_fuzz." + std::to_string(getpid());
+    }
+    ~Temp() { unlink(path.c_str()); }
+  } temp;
+  return temp.path;
 }
 
 std::string ReadBack() {
@@ -180,6 +185,15 @@ void CheckEdits(std::string_view data) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
   std::string_view data(reinterpret_cast<const char *>(bytes), size);
   CheckLoader(data);
+  // The bytes again, behind filler that puts their middle on the 16 KB
+  // boundary of the reading window, so that rows, NULs and CR LF pairs fall
+  // on it; the first copy still decides the line break.
+  if (!data.empty() && data.size() < 8192) {
+    std::string straddling(data);
+    straddling.append(16384 - data.size() - data.size() / 2, 'x');
+    straddling.append(data);
+    CheckLoader(straddling);
+  }
   CheckSplit(data);
   CheckCommaText(data);
   CheckEdits(data);
