@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -238,8 +241,8 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
   if (FLineHead || (states > 0 && FTail[0])) FSkipBytes[10] = FSkipBytes[13] = true;
   for (int b = 0; b < 256; ++b)
     if (FSkipBytes[b]) {
+      if (FSkipCount < 4) FSkipList[FSkipCount] = static_cast<unsigned char>(b);
       ++FSkipCount;
-      FSkipOnly = static_cast<unsigned char>(b);
     }
   Flush();
 }
@@ -418,6 +421,28 @@ int TbmRESearchPlan::HeadState(int state) {
   return next;
 }
 
+// The first offset at or after q whose byte is a skip byte, or length.
+int TbmRESearchPlan::FindAnyByte(const unsigned char *text, int length, int q) const {
+  if (FSkipCount == 0) return length;
+#ifdef __SSE2__
+  if (FSkipCount <= 4) {
+    const __m128i b0 = _mm_set1_epi8(static_cast<char>(FSkipList[0]));
+    const __m128i b1 = _mm_set1_epi8(static_cast<char>(FSkipList[1]));
+    const __m128i b2 = _mm_set1_epi8(static_cast<char>(FSkipList[FSkipCount > 2 ? 2 : 1]));
+    const __m128i b3 = _mm_set1_epi8(static_cast<char>(FSkipList[FSkipCount > 3 ? 3 : 1]));
+    for (; q + 16 <= length; q += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + q));
+      __m128i eq = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, b0), _mm_cmpeq_epi8(v, b1)),
+                                _mm_or_si128(_mm_cmpeq_epi8(v, b2), _mm_cmpeq_epi8(v, b3)));
+      if (int mask = _mm_movemask_epi8(eq)) return q + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+  }
+#endif
+  while (q < length && !FSkipBytes[text[q]])
+    ++q;
+  return q;
+}
+
 // From the initial state, moves `pos` to the next character boundary whose
 // first byte can change the state (or to the end).
 void TbmRESearchPlan::SkipStart(const unsigned char *text, int length, int &pos,
@@ -426,11 +451,10 @@ void TbmRESearchPlan::SkipStart(const unsigned char *text, int length, int &pos,
   int q = pos;
   for (;;) {
     if (FSkipCount == 1) {
-      const void *hit = std::memchr(text + q, FSkipOnly, static_cast<std::size_t>(length - q));
+      const void *hit = std::memchr(text + q, FSkipList[0], static_cast<std::size_t>(length - q));
       q = hit ? static_cast<int>(static_cast<const unsigned char *>(hit) - text) : length;
     } else {
-      while (q < length && !FSkipBytes[text[q]])
-        ++q;
+      q = FindAnyByte(text, length, q);
     }
     if (q >= length || IsBoundary(text, base, q, lead)) {
       pos = q;

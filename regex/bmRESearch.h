@@ -79,6 +79,7 @@ private:
   int NextState(int state, int cls);
   int HeadState(int state);
   void Flush();
+  int FindAnyByte(const unsigned char *text, int length, int q) const;
   void SkipStart(const unsigned char *text, int length, int &pos, const bool *lead) const;
 
   std::vector<int> FTransStart;
@@ -97,7 +98,7 @@ private:
   std::vector<int> FStartSet, FHeadSet;
   bool FSkipBytes[256] = {};
   int FSkipCount = 0;
-  unsigned char FSkipOnly = 0; // the one byte when FSkipCount == 1
+  unsigned char FSkipList[4] = {}; // the bytes when FSkipCount <= 4
 
   // Lazy unanchored states: state i's row is FRows[i * FClasses ...].
   std::vector<std::vector<int>> FSets;

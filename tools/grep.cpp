@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,27 +139,47 @@ private:
   TbmRExp FLiteral;
 };
 
+// Still reachable at exit, so leak checkers do not count it.
+TSonStrings *gKeptRows = nullptr;
+
 class FileSearch {
 public:
   FileSearch(const Options &o, LineMatcher &matcher, Output &out, const std::string &name)
       : FOptions(o), FMatcher(matcher), FOut(out), FName(name) {}
 
-  // Number of matching lines.
-  long long Run() {
-    TSonStrings rows;
-    rows.LoadFromFile(FName);
-    std::string text = rows.GetText();
-    int code = DetectJCode(text);
-    if (code == jcJisNew || code == jcJisOld || code == jcEuc) {
-      SearchText(RecodeTextFrom(text, code, jcSjis));
-    } else {
-      text = std::string();
-      SearchRows(rows);
-    }
+  // Number of matching lines. The rows of the last file are not freed: the
+  // process ends right after, and handing back a million rows one by one
+  // takes longer than searching them.
+  long long Run(bool last) {
+    auto rows = std::make_unique<TSonStrings>();
+    rows->LoadFromFile(FName);
+    int code = DetectCode(*rows);
+    if (code == jcJisNew || code == jcJisOld || code == jcEuc)
+      SearchText(RecodeTextFrom(rows->GetText(), code, jcSjis));
+    else
+      SearchRows(*rows);
+    if (last) gKeptRows = rows.release();
     return FCount;
   }
 
 private:
+  // DetectJCode of the whole text. It reads from the start and stops once it
+  // has decided, so the rows of the first megabyte decide for the whole file
+  // whenever they decide at all: they end in CR LF, which ends every
+  // multi-byte sequence the detector looks at.
+  static int DetectCode(const TSonStrings &rows) {
+    std::string head;
+    int n = rows.Count();
+    int r = 0;
+    for (; r + 1 < n && head.size() < (1u << 20); ++r)
+      head += rows.Row(r);
+    if (r + 1 < n) {
+      int code = DetectJCode(head);
+      if (head.size() > 1024 && code != jcAscii && code != jcEucOrSjis) return code;
+    }
+    return DetectJCode(rows.GetText());
+  }
+
   // The line store's rows: each ends in CR LF, the last one in NUL NUL.
   void SearchRows(const TSonStrings &rows) {
     int n = rows.Count();
@@ -243,7 +264,7 @@ int RunGrep(const std::vector<std::string> &args) {
   for (const std::string &name : o->files) {
     try {
       FileSearch search(*o, *matcher, out, name);
-      long long count = search.Run();
+      long long count = search.Run(&name == &o->files.back());
       selected |= count > 0;
       if (o->count) {
         std::string line = o->files.size() > 1 ? name + ":" : std::string();
