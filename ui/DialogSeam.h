@@ -35,6 +35,15 @@
 //
 // Texts are UTF-8. Ask returns a 1-based choice within 1..number of choices;
 // Tell always counts as choice 1.
+//
+// Use:
+//   the program's questions and reports     TwfInfoCore::Ask / Tell of the core
+//                                           window's strip (they come here with
+//                                           the strip's own dialog as presenter)
+//   a plain box (internal "Error:OC001",    TDialogSeam::Tell("Error:OC001");
+//   start-up questions)                     TDialogSeam::Ask(text, {"はい", "いいえ"}, 1);
+//   an exception caught in a handler        TDialogSeam::ReportException(e.what());
+//   a test                                  TScriptedAnswers a({2}); TScopedAnswerer s(a);
 
 #include <functional>
 #include <string>

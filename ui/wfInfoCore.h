@@ -50,6 +50,9 @@ public:
   TColor CCTextColor = clBlue;
   TwfInfoCoreEvent OnAddMes;
   TwfInfoCoreEvent OnDelMes;
+  // Runs from the event queue after the click. A handler that asks a modal
+  // question lets events run meanwhile: a time-out may remove the record, so
+  // read what it needs from it first.
   TwfInfoCoreEvent OnClickLabel;
 
   // Time above 50 ms removes the message after that time; otherwise it stays

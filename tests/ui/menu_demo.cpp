@@ -1,7 +1,8 @@
 // A small window with the interface components: the document window's
 // gradient menus, a message strip and a file drop target. Run it to look at
 // the menus by hand, or with --show-menu to open the edit menu and its
-// conversion submenu; --screenshot FILE then saves the whole screen (under
+// conversion submenu (--show-file: the file menu, --show-popup: a context
+// menu with the default settings); --screenshot FILE then saves the whole screen (under
 // Xvfb, what the X server shows) and quits.
 
 #include "ui/DrawMenus.h"
@@ -84,12 +85,13 @@ void ShowEditMenu(QMainWindow &w, TDrawMainMenu *bar, TDrawMenu *edit) {
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  bool showMenu = false, showPopup = false;
+  bool showMenu = false, showPopup = false, showFile = false;
   QString screenshot;
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     if (arg == "--show-menu") showMenu = true;
     if (arg == "--show-popup") showPopup = true;
+    if (arg == "--show-file") showFile = true;
     if (arg == "--screenshot" && i + 1 < argc) screenshot = QString::fromLocal8Bit(argv[++i]);
   }
   QFont font("IPAGothic");
@@ -122,6 +124,13 @@ int main(int argc, char **argv) {
   w.show();
 
   if (showMenu) QTimer::singleShot(300, [&] { ShowEditMenu(w, bar, edit); });
+  if (showFile)
+    QTimer::singleShot(300, [&] {
+      QAction *fileItem = bar->actions().at(0);
+      auto *file = static_cast<QMenu *>(fileItem->menu());
+      file->popup(w.mapToGlobal(bar->actionGeometry(fileItem).bottomLeft()));
+      file->setActiveAction(file->actions().at(4));
+    });
   // A context menu with the settings' own defaults: a white-to-blue bar with
   // its caption, magenta selection and a heading row.
   TDrawPopupMenu popup(&w);
