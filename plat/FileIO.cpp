@@ -49,6 +49,14 @@ std::string NameOf(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A hidden name beside the target; a short fixed one when the target's own
+// name leaves no room for the additions.
+std::string TempName(const std::string &name) {
+  constexpr size_t maxName = 255;
+  std::string temp = "." + name + ".XXXXXX";
+  return temp.size() <= maxName ? temp : ".torvel-save.XXXXXX";
+}
+
 void SyncFolder(const std::string &folder) {
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -90,7 +98,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string &path) : FPath(path) {
     return;
   }
 
-  std::string temp = FolderOf(FTarget) + "/." + NameOf(FTarget) + ".XXXXXX";
+  std::string temp = FolderOf(FTarget) + "/" + TempName(NameOf(FTarget));
   FFd = mkostemp(temp.data(), O_CLOEXEC);
   if (FFd < 0) {
     int err = errno;

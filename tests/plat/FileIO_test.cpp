@@ -164,6 +164,15 @@ TEST(AtomicFileWriter, ErrorsAreReported) {
   }
 }
 
+TEST(AtomicFileWriter, LongestFileNameStillSaves) {
+  TempDir dir;
+  std::string path = dir.File(std::string(255, 'n'));
+  WriteBytes(path, "old");
+  plat::WriteFileAtomically(path, "new");
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_EQ(dir.Entries(), 1);
+}
+
 TEST(AtomicFileWriter, PipeIsWrittenToNotReplaced) {
   TempDir dir;
   std::string fifo = dir.File("pipe");
