@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"EscAtEnd", Hex("'a' 1B"), jcAscii},
                     DetectCase{"EucKanaPrefix", Hex("8E B1 8E B2"), jcEucOrSjis},
                     DetectCase{"SjisLead8E", Hex("8E 40"), jcSjis},
+                    DetectCase{"EucKanaPrefixLastKana", Hex("8E DF"), jcEucOrSjis},
+                    DetectCase{"SjisLead8EHighTrail", Hex("8E E0"), jcSjis},
                     DetectCase{"RunScanFindsSjis", Hex("B0 E0 'AB' 82 A0"), jcSjis},
                     DetectCase{"RunScanFindsEuc", Hex("B0 E0 'A' FD"), jcEuc},
                     // the byte that stops the run scan is skipped: this ESC tells nothing
@@ -103,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"BothLeadThenEucTrail", Hex("E0 FD"), jcEuc},
                     DetectCase{"BothLeadUndecided", Hex("E0 A1"), jcEucOrSjis},
                     DetectCase{"EucOnlyLead", Hex("F0 A1"), jcEuc},
+                    DetectCase{"EucOnlyLeadFE", Hex("FE A1"), jcEuc},
                     DetectCase{"BytesThatTellNothing", Hex("80 A0 'a'"), jcAscii},
                     DetectCase{"LeadByteAtEnd", Hex("'ab' 82"), jcAscii},
                     DetectCase{"UndecidedThenLeadAtEnd", Hex("A4 A2 A4"), jcEucOrSjis}),
@@ -226,10 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Marks, HalfKanaTest,
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HalfKana, EucMarkNeedsItsOwnPrefix) {
-  const std::string euc = Hex("8E B6 DE");
-  std::size_t p = 0;
-  EXPECT_EQ(HalfKanaToJisEuc(euc, p), (BytePair{0x25, 0x2B}));
-  EXPECT_EQ(p, 2u);
+  for (const std::string &euc : {Hex("8E B6 DE"), Hex("8E B6 41 DE")}) {
+    std::size_t p = 0;
+    EXPECT_EQ(HalfKanaToJisEuc(Exact(euc), p), (BytePair{0x25, 0x2B})) << ToHex(euc);
+    EXPECT_EQ(p, 2u);
+  }
 }
 
 // Every half-width katakana on its own becomes the full-width character of the
