@@ -64,6 +64,24 @@ TEST(DrawMenus, ItemsAreMeasuredByTheRules) {
   d.menu.hide();
 }
 
+TEST(DrawMenus, ADropDownOfTheBarIsAsWideAsItsWidestItem) {
+  QMainWindow w;
+  auto *bar = new TDrawMainMenu(&w);
+  w.setMenuBar(bar);
+  ApplyDocumentMenuLook(*bar->MenuDrawParam());
+  TDrawMenu *file = bar->AddDrawMenu("ファイル(&F)");
+  QAction *open = file->addAction("開く(&O)..");
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  QAction *saveAs = file->addAction("名前を付けて保存(&T)..");
+  saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  w.show();
+  file->popup(QPoint(0, 20));
+  const QFontMetrics fm(MeasureFont(*file));
+  const int widest = fm.horizontalAdvance("名前を付けて保存(&T)..\tShift+Ctrl+S") + 12 + 8;
+  EXPECT_EQ(file->actionGeometry(open).width(), widest);
+  file->hide();
+}
+
 TEST(DrawMenus, ChangingThePathLengthMeasuresAgain) {
   DocumentPopup d;
   d.menu.popup(QPoint(10, 10));
