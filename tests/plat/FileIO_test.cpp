@@ -191,6 +191,8 @@ TEST(AtomicFileWriter, PipeIsWrittenToNotReplaced) {
 // Runs `body` as an unprivileged user when the tests run as root, since root
 // writes into any folder and the fallback would never be taken. The body
 // returns 0 on success or a number that names the failed check.
+constexpr int Unreachable = 77;
+
 int AsUnprivilegedUser(const TempDir &dir, const std::string &file, int (*body)(const char *)) {
   if (geteuid() != 0) return body(file.c_str());
   const uid_t nobody = 65534;
@@ -199,6 +201,8 @@ int AsUnprivilegedUser(const TempDir &dir, const std::string &file, int (*body)(
   pid_t pid = fork();
   if (pid == 0) {
     if (setgid(nobody) != 0 || setuid(nobody) != 0) _exit(91);
+    // A temporary folder under a private parent cannot be reached at all.
+    if (access(dir.Path.c_str(), X_OK) != 0) _exit(Unreachable);
     _exit(body(file.c_str()));
   }
   int status = 0;
@@ -223,6 +227,7 @@ TEST(AtomicFileWriter, ReadOnlyFolderFallsBackToDirectWrite) {
     }
     return 0;
   });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(path), "new");
 }
@@ -238,6 +243,7 @@ TEST(AtomicFileWriter, ReadOnlyFolderWithoutFileIsAnError) {
     }
     return 4;
   });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(fs::exists(dir.File("doc")));
 }
