@@ -649,6 +649,7 @@ void ZIvoVodu::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
           EndTextDrag(HasCtrl(shift));
       }
       FMouseSelecting = false;
+      FKeyRepeat = 0;
       RestoreScrollFix();
       UpdateUnderline();
     }
