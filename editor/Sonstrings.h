@@ -65,7 +65,8 @@ public:
   int Capacity() const { return FCapacity; }
 
   // Hot-path access for the editor engine, without copying. Index-checked
-  // like Get/Put.
+  // like Get/Put. The reference holds until the next operation that adds,
+  // removes or reorders rows or changes the capacity (rows move in memory).
   const std::string &Row(int index) const;
   std::string &RowRef(int index);
   // Replaces rows [first, first + count) with `rows` in one step (re-wrap and
