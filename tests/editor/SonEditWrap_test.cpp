@@ -1,0 +1,227 @@
+// Word wrap: the row fit, splitting, wrapping the whole text, the local
+// re-wrap after edits and the position conversions.
+#include "editor/SonEdit.h"
+
+#include "FakeHost.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+using Rows = std::vector<std::string>;
+
+const std::string A = "\x88\x9F"; // 亜
+
+struct Engine {
+  FakeHost host;
+  ZIvoVodu ed{host};
+  explicit Engine(int column = 10) {
+    ed.SetClientSize(800, 400);
+    ed.SetColumn(column);
+  }
+  Rows rows() const {
+    Rows out;
+    for (int i = 0; i < ed.RowCount(); ++i)
+      out.push_back(ed.Lines().Row(i));
+    return out;
+  }
+  std::int64_t caretOffset() const { return ed.TextOffset(ed.CaretCol(), ed.CaretRow()); }
+};
+
+std::string Letters(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i)
+    s.push_back(static_cast<char>('a' + i % 26));
+  return s;
+}
+
+TEST(SonEditWrap, SplittingAtTheColumn) {
+  const struct {
+    const char *name;
+    std::string text;
+    Rows rows;
+  } cases[] = {
+      {"25 letters",
+       Letters(25) + "\r\n",
+       {Letters(10), Letters(20).substr(10), Letters(25).substr(20) + "\r\n", "\0\0"s}},
+      {"exactly the column: the line end on a row of its own",
+       Letters(10) + "\r\n",
+       {Letters(10), "\r\n", "\0\0"s}},
+      {"nine letters and a double-byte character",
+       Letters(9) + A + "\r\n",
+       {Letters(9), A + "\r\n", "\0\0"s}},
+      {"the end-of-text pair is not split", Letters(10), {Letters(10), "\0\0"s}},
+      {"one short of the column", Letters(9), {Letters(9) + "\0\0"s}},
+      {"double-byte characters only", A + A + A + A + A + A, {A + A + A + A + A, A + "\0\0"s}},
+      {"a TAB counts to the next stop", "\t\tabcd", {"\t", "\tabcd", "\0\0"s}},
+      {"a TAB after five letters counts one", "abcde\tfghij", {"abcde\tfghi", "j\0\0"s}},
+  };
+  for (const auto &c : cases) {
+    Engine e;
+    e.ed.SetTabCount(6);
+    e.ed.SetText(c.text);
+    EXPECT_EQ(e.rows(), c.rows) << c.name;
+    EXPECT_EQ(e.ed.GetText(), c.text) << c.name;
+  }
+}
+
+TEST(SonEditWrap, TabExpansion) {
+  Engine e;
+  e.ed.SetTabCount(6);
+  EXPECT_EQ(e.ed.ExpandedLength("\t"), 6);
+  EXPECT_EQ(e.ed.ExpandedLength("abcde\t"), 6);
+  EXPECT_EQ(e.ed.ExpandedLength("abcdef\t"), 12);
+  EXPECT_EQ(e.ed.ExpandTabs("a\tb"), "a     b");
+  e.ed.SetTabCount(0);
+  EXPECT_EQ(e.ed.TabCount(), 1);
+  e.ed.SetTabCount(12);
+  EXPECT_EQ(e.ed.TabCount(), 8);
+}
+
+TEST(SonEditWrap, SetColumn) {
+  Engine e(72);
+  e.ed.SetText(Letters(30));
+  e.ed.SetColumn(5);
+  EXPECT_EQ(e.ed.Column(), 10);
+  EXPECT_EQ(e.rows().size(), 4u); // three full rows and the end-of-text row
+  e.host.ClearRecords();
+  e.ed.SetColumn(5);
+  EXPECT_EQ(e.host.InvalidatedAll, 0) << "the same value again does nothing";
+  EXPECT_TRUE(e.host.Invalidated.empty());
+}
+
+TEST(SonEditWrap, TogglingWordWrapKeepsTextCaretAndAnchor) {
+  Engine e;
+  const std::string text = Letters(25) + A + Letters(7) + "\r\n" + Letters(12);
+  e.ed.SetText(text);
+  e.ed.MoveCaretTo(4, 2, 0); // offset 24
+  e.ed.SelectChars(5);
+  const std::int64_t caret = e.caretOffset();
+  const std::string selected = e.ed.SelText();
+  e.ed.SetWordWrap(false);
+  EXPECT_EQ(e.rows().size(), 2u);
+  EXPECT_EQ(e.caretOffset(), caret);
+  EXPECT_EQ(e.ed.SelText(), selected);
+  e.ed.SetWordWrap(true);
+  EXPECT_EQ(e.ed.GetText(), text);
+  EXPECT_EQ(e.caretOffset(), caret);
+  EXPECT_EQ(e.ed.TextOffset(e.ed.Anchor().x, e.ed.Anchor().y), 24);
+  EXPECT_EQ(e.ed.SelText(), selected);
+}
+
+TEST(SonEditWrap, TypingAtTheEndOfAFullRowMovesOnlyThatLine) {
+  Engine e;
+  e.ed.SetText("first\r\n" + Letters(9) + "z" + "ab\r\nlast");
+  ASSERT_EQ(e.rows(), (Rows{"first\r\n", Letters(9) + "z", "ab\r\n", "last\0\0"s}));
+  e.ed.MoveCaretTo(5, 1, 0);
+  e.ed.TypeText("#");
+  EXPECT_EQ(e.rows(), (Rows{"first\r\n", "abcde#fghi", "zab\r\n", "last\0\0"s}));
+  EXPECT_EQ(e.ed.CaretRow(), 1);
+  EXPECT_EQ(e.ed.CaretCol(), 6);
+  // Typing at a soft row's end: the caret follows its character to the next row.
+  e.ed.MoveCaretTo(10, 1, 0);
+  EXPECT_EQ(e.ed.CaretRow(), 2) << "the end of a soft row is the next row's start";
+  EXPECT_EQ(e.ed.CaretCol(), 0);
+}
+
+TEST(SonEditWrap, DeletingAtTheStartOfASoftRowPullsTextBack) {
+  Engine e;
+  e.ed.SetText(Letters(8) + A + "xyz");
+  ASSERT_EQ(e.rows(), (Rows{Letters(8) + A, "xyz\0\0"s}));
+  e.ed.MoveCaretTo(0, 0, 0);
+  e.ed.KeyDelete();
+  EXPECT_EQ(e.rows(), (Rows{Letters(8).substr(1) + A + "x", "yz\0\0"s}));
+  e.ed.MoveCaretTo(0, 1, 0);
+  e.ed.KeyBackSpace();
+  EXPECT_EQ(e.rows(), (Rows{Letters(8).substr(1) + A + "y", "z\0\0"s}));
+  EXPECT_EQ(e.caretOffset(), 9);
+}
+
+TEST(SonEditWrap, EnterSplitsAWrappedLine) {
+  Engine e;
+  e.ed.SetText(Letters(25));
+  e.ed.MoveCaretTo(3, 1, 0);
+  e.ed.KeyEnter();
+  EXPECT_EQ(e.rows(), (Rows{Letters(10), Letters(13).substr(10) + "\r\n", Letters(23).substr(13),
+                            "xy\0\0"s}));
+  EXPECT_EQ(e.ed.CaretRow(), 2);
+  EXPECT_EQ(e.ed.CaretCol(), 0);
+  e.ed.Undo();
+  EXPECT_EQ(e.rows(), (Rows{Letters(10), Letters(20).substr(10), "uvwxy\0\0"s}));
+}
+
+TEST(SonEditWrap, AutoWrapBreaksAtTheWindowWidth) {
+  Engine e(40);
+  e.ed.SetAutoWrap(true);
+  e.ed.SetClientSize(10 + 8 * 15 + 3, 400); // 15 characters and a bit
+  e.ed.SetText(Letters(40));
+  EXPECT_EQ(e.rows(),
+            (Rows{Letters(15), Letters(30).substr(15), Letters(40).substr(30) + "\0\0"s}));
+  e.ed.SetText(A + A + A + A + A + A + A + A + A + A);
+  EXPECT_EQ(e.rows()[0], A + A + A + A + A + A + A) << "a double-byte character is never split";
+  e.ed.SetClientSize(10 + 8 * 6, 400); // narrower than 10 characters
+  e.ed.SetText(Letters(40));
+  EXPECT_EQ(e.rows().size(), 5u);
+  EXPECT_EQ(e.rows()[0], Letters(10)) << "never narrower than 10 characters";
+}
+
+TEST(SonEditWrap, LogicalAndRowPositionsRoundTrip) {
+  Engine e;
+  e.ed.SetText(Letters(25) + "\r\n\r\n" + A + Letters(12) + "\r\nend");
+  // rows: 0..2 line 0, 3 line 1, 4..5 line 2, 6 line 3
+  ASSERT_EQ(e.ed.RowCount(), 7);
+  const struct {
+    int col, row;   // row position
+    int lcol, line; // logical position
+  } cases[] = {
+      {0, 0, 0, 0}, {9, 0, 9, 0}, {0, 1, 10, 0}, {4, 2, 24, 0}, {0, 3, 0, 1},
+      {0, 4, 0, 2}, {2, 4, 2, 2}, {0, 5, 10, 2}, {3, 5, 13, 2}, {3, 6, 3, 3},
+  };
+  for (const auto &c : cases) {
+    int col = c.col, row = c.row;
+    e.ed.ToLogicalPos(col, row);
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(c.lcol, c.line)) << c.col << "," << c.row;
+    e.ed.ToRowPos(col, row);
+    EXPECT_EQ(std::make_pair(col, row), std::make_pair(c.col, c.row)) << c.lcol << "," << c.line;
+  }
+  int col = 10, row = 0; // the length of the first soft row
+  e.ed.ToRowPos(col, row);
+  EXPECT_EQ(std::make_pair(col, row), std::make_pair(0, 1));
+  col = 0, row = 99; // past the last line: the last row
+  e.ed.ToRowPos(col, row);
+  EXPECT_EQ(row, 6);
+}
+
+// A long logical line of mixed text: edits in its middle re-split only the
+// rows near the edit, and give the rows a fresh wrap gives.
+TEST(SonEditWrap, EditsInALongLineMatchAFreshWrap) {
+  std::string line;
+  for (int i = 0; i < 400; ++i)
+    line += (i % 7 == 3) ? "ab" : A;
+  Engine e(11);
+  e.ed.SetText(line + "\r\nnext");
+  const int rows = e.ed.RowCount();
+  e.ed.MoveCaretTo(3, rows / 2, 0);
+  for (const char *typed : {"x", "y", A.c_str()})
+    e.ed.TypeText(typed);
+  e.ed.KeyBackSpace();
+  e.ed.KeyDelete();
+  Engine fresh(11);
+  fresh.ed.SetText(e.ed.GetText());
+  EXPECT_EQ(e.rows(), fresh.rows());
+}
+
+TEST(SonEditWrap, ReWrapFollowsTheCaretAndAnchor) {
+  Engine e;
+  e.ed.SetText(Letters(9) + "\r\n");
+  e.ed.MoveCaretTo(9, 0, 0);
+  e.ed.TypeText("XY");
+  EXPECT_EQ(e.rows(), (Rows{Letters(9) + "X", "Y\r\n", "\0\0"s}));
+  EXPECT_EQ(e.ed.CaretRow(), 1);
+  EXPECT_EQ(e.ed.CaretCol(), 1);
+  EXPECT_EQ(e.ed.Anchor(), (plat::TPoint{1, 1}));
+  EXPECT_EQ(e.ed.GoalCol(), 1);
+}
+
+} // namespace
