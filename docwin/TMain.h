@@ -7,12 +7,14 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 class QComboBox;
+class QKeySequence;
 class QLabel;
 class QMenu;
 class QAction;
@@ -28,15 +30,16 @@ class ZIvoVodu;
 struct TFileDialogRequest {
   enum Kind { Open, Save } kind = Open;
   std::string title;
-  QString nameFilter; // Qt name filters separated by ";;"
-  int filterIndex = 0;
+  QStringList nameFilters;   // Qt name filters, in order
+  int filterIndex = 0;       // the remembered index: 1-based, 0 counts as 1
   std::string initialFolder; // with a trailing "/"
   std::string suggestedName; // save dialog: name part only
   std::string defaultExt;    // save dialog: without the dot
 };
 
 // What the user chose: empty `files` means cancelled. `filterIndex` is the
-// index of the filter shown when the dialog closed (also after cancelling).
+// 1-based index of the filter shown when the dialog closed (also after
+// cancelling).
 struct TFileDialogResult {
   std::vector<std::string> files;
   int filterIndex = 0;
@@ -89,7 +92,8 @@ public:
   int RCodeIndex() const;
   void ShowRightPage(int index);
 
-  // Status bar panels, 1-based: 1 hints, 2 "変更あり", 3 position, 4 input mode.
+  // Status bar panels 0 to 5, left to right: 1 hints and notices, 2
+  // "変更あり", 4 the input mode; the others stay empty.
   void SetStatusText(int panel, const QString &text);
   QString StatusText(int panel) const;
 
@@ -129,6 +133,12 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  template <class F> void Guard(F &&f);
+  void SetUpEditor();
+  QAction *AddCommand(QMenu *menu, const char *caption, const QKeySequence &shortcut,
+                      const char *hint, void (TMain::*command)());
+  QStringList DialogFilters() const;
+  void CmdUndo();
   void BuildMenus();
   void BuildRightPanel();
   void BuildStatusBar();
@@ -136,7 +146,7 @@ private:
   void OpenChosenFiles(const std::vector<std::string> &files);
   TFileDialogRequest OpenRequest() const;
   std::string DialogFolder() const;
-  QString DialogFilter() const;
+  TFileDialogResult RunFileDialog(const TFileDialogRequest &request);
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
@@ -144,6 +154,7 @@ private:
   TCoreServices &FCore;
   TFileDialogFn FFileDialog;
   TFileDialogRequest FSaveRequest;
+  QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
   bool FSettingCode = false;
   TDropDst *FDropDst = nullptr;

@@ -1,0 +1,12 @@
+// Reading a file as plain text for insertion into a document.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Reads the whole file into `bytes`; false when it cannot be opened or read.
+bool ReadFileText(const std::string &fileName, std::string &bytes);
+
+// The text as a list of lines joined by CR LF without a final line break: CR
+// LF, LF and CR each end a line, and a NUL byte ends the text.
+std::string LinesJoinedCrLf(std::string_view bytes);
