@@ -86,7 +86,9 @@ BytePair SjisPairToJis(unsigned char s1, unsigned char s2);
 // right after it merged (ｶﾞ gives ガ). The EUC variant expects the 0x8E prefix
 // at `p`, the kana after it, and a mark written with its own prefix; the
 // Shift-JIS variant expects the kana byte at `p`. On return `p` is the offset
-// after the kana and its merged mark.
+// after the kana and its merged mark. A byte there that is no half-width
+// katakana (0xA1-0xDF; after a stray 0x8E in EUC-JP text) gives 〓 (JIS 0x22
+// 0x2E) and is passed over like a kana.
 BytePair HalfKanaToJisEuc(std::string_view text, std::size_t &p);
 BytePair HalfKanaToJisSjis(std::string_view text, std::size_t &p);
 
