@@ -18,21 +18,32 @@ constexpr int kMaxPrefix = 64;
 // With more bytes than this that can start a match, skipping does not pay.
 constexpr int kSkipLimit = 200;
 
+// The lead-byte tests of the byte kinds as tables, built at compile time.
+constexpr bool SjisLead(int b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool EucLead(int b) {
+  return b == 0x8E || (b >= 0xA1 && b <= 0xFE);
+}
+
 struct LeadTables {
-  std::array<std::array<bool, 256>, 3> Table{};
-  LeadTables() {
-    for (int kind = 0; kind < 3; ++kind) {
-      TbmIsLeadByteFunc isLead = bmccGetIsLeadByteFunc(kind);
-      for (int b = 0; b < 256; ++b)
-        Table[static_cast<std::size_t>(kind)][static_cast<std::size_t>(b)] =
-            isLead(static_cast<unsigned char>(b));
-    }
-  }
+  bool Table[3][256];
 };
 
+constexpr LeadTables MakeLeadTables() {
+  LeadTables t{};
+  for (int b = 0; b < 256; ++b) {
+    t.Table[0][b] = SjisLead(b);
+    t.Table[1][b] = EucLead(b);
+    t.Table[2][b] = false;
+  }
+  return t;
+}
+
+constexpr LeadTables kLeadTables = MakeLeadTables();
+
 const bool *LeadTable(TbmCharCode kind) {
-  static const LeadTables tables;
-  return tables.Table[kind].data();
+  return kLeadTables.Table[kind];
 }
 
 std::uint64_t HashSet(const std::vector<int> &set) {
@@ -131,7 +142,26 @@ int TbmRENeedle::Find(const unsigned char *text, int length, int from) const {
   }
   const auto *needle = reinterpret_cast<const unsigned char *>(FBytes.data());
   const unsigned char last = needle[m - 1];
-  for (int i = from; i + m <= length;) {
+  int i = from;
+#ifdef __SSE2__
+  // Sixteen candidate positions at a time: those whose first and last bytes
+  // agree with the needle's are compared in full.
+  const __m128i first16 = _mm_set1_epi8(static_cast<char>(needle[0]));
+  const __m128i last16 = _mm_set1_epi8(static_cast<char>(last));
+  for (; i + m - 1 + 16 <= length; i += 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + m - 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first16), _mm_cmpeq_epi8(b, last16))));
+    while (mask) {
+      int k = __builtin_ctz(mask);
+      if (std::memcmp(text + i + k + 1, needle + 1, static_cast<std::size_t>(m - 2)) == 0)
+        return i + k;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  while (i + m <= length) {
     unsigned char c = text[i + m - 1];
     if (c == last && std::memcmp(text + i, needle, static_cast<std::size_t>(m - 1)) == 0) return i;
     i += FShift[c];

@@ -152,7 +152,8 @@ TbmWchReader *bmreMatchReader(int kind) {
 
 bool bmreFind(const std::string &pattern, bool ignoreCase, std::string_view text, int &matchPos,
               int &matchLen) {
-  TbmRExp &rexp = bmreSharedRExp();
+  SharedObjects &shared = Shared();
+  TbmRExp &rexp = shared.Finder;
   TbmCharCode kind = bmccDefaultCharCode();
   rexp.SetCharCode(kind);
   rexp.SetPattern(pattern);
@@ -164,7 +165,7 @@ bool bmreFind(const std::string &pattern, bool ignoreCase, std::string_view text
   int length = static_cast<int>(text.size());
   int pos = -1;
   bmreMatchDFA(text.data() ? text.data() : "", length, 0, pos, matchLen, automaton,
-               *bmreScanReader(kind), *bmreMatchReader(kind));
+               *shared.ScanReaders[kind], *shared.MatchReaders[kind]);
   matchPos = pos + 1;
   return pos >= 0;
 }

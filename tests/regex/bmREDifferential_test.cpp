@@ -74,14 +74,18 @@ private:
   bool FPosix;
 };
 
-TEST(Differential, FastPathEqualsTheReferenceMatcher) {
-  PatternMaker maker(20261220, false);
-  TbmWchReader &r1 = *bmreScanReader(bmccShiftJIS);
-  TbmWchReader &r2 = *bmreMatchReader(bmccShiftJIS);
+class FastPathDifferential : public ::testing::TestWithParam<int> {};
+
+TEST_P(FastPathDifferential, EqualsTheReferenceMatcher) {
+  const int kind = GetParam();
+  PatternMaker maker(20261220 + static_cast<unsigned>(kind), false);
+  TbmWchReader &r1 = *bmreScanReader(kind);
+  TbmWchReader &r2 = *bmreMatchReader(kind);
   int compared = 0;
   int matched = 0;
   for (int p = 0; p < 1500; ++p) {
     TbmRExp rexp;
+    rexp.SetCharCode(kind);
     rexp.SetPattern(maker.Pattern());
     rexp.SetOption(1, maker.Pick(4) == 0);
     rexp.SetOption(0, maker.Pick(10) != 0);
@@ -107,6 +111,9 @@ TEST(Differential, FastPathEqualsTheReferenceMatcher) {
   EXPECT_GT(compared, 20000);
   EXPECT_GT(matched, compared / 5); // the texts exercise matches, not only misses
 }
+
+INSTANTIATE_TEST_SUITE_P(ByteKinds, FastPathDifferential,
+                         ::testing::Values(bmccShiftJIS, bmccJapaneseEUC, bmccWestern));
 
 TEST(Differential, FlushedUnanchoredCacheGivesTheSameAnswers) {
   // A pattern whose unanchored automaton has many states, run with a cache
