@@ -1,0 +1,549 @@
+#include "ui/SonEditWidget.h"
+
+#include "plat/qt/FontResolve.h"
+#include "plat/qt/QtStrings.h"
+#include "plat/qt/QtSurface.h"
+#include "ui/DialogSeam.h"
+#include "ui/SonEditCursors.h"
+#include "ui/SonEditKeys.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <exception>
+
+namespace {
+
+QRect ToQRect(const plat::TRect &r) {
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+plat::TRect ToTRect(const QRect &r) {
+  return plat::RectFromSize(r.x(), r.y(), r.width(), r.height());
+}
+
+plat::FontSpec SpecOf(const TSonEditFont &font) {
+  plat::FontSpec spec;
+  spec.face = font.Name;
+  spec.height = plat::PointsToPixels(font.Size);
+  spec.bold = font.Bold;
+  spec.italic = font.Italic;
+  return spec;
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+  case Qt::RightButton:
+    return mbRight;
+  case Qt::MiddleButton:
+    return mbMiddle;
+  default:
+    return mbLeft;
+  }
+}
+
+// Scroll-bar actions as the scroll requests of the engine.
+int ScrollRequestFor(int action) {
+  switch (action) {
+  case QAbstractSlider::SliderSingleStepSub:
+    return SB_LINEUP;
+  case QAbstractSlider::SliderSingleStepAdd:
+    return SB_LINEDOWN;
+  case QAbstractSlider::SliderPageStepSub:
+    return SB_PAGEUP;
+  case QAbstractSlider::SliderPageStepAdd:
+    return SB_PAGEDOWN;
+  case QAbstractSlider::SliderToMinimum:
+    return SB_TOP;
+  case QAbstractSlider::SliderToMaximum:
+    return SB_BOTTOM;
+  case QAbstractSlider::SliderMove:
+    return SB_THUMBTRACK;
+  default:
+    return -1;
+  }
+}
+
+} // namespace
+
+TSonEditWidget::TSonEditWidget(QWidget *parent)
+    : QAbstractScrollArea(parent), FFontSpec(SpecOf(TSonEditFont{})) {
+  FFont = plat::MakeQFont(FFontSpec);
+  FMetrics = std::make_unique<plat::QtTextMetrics>(FFont);
+  FEdit = std::make_unique<ZIvoVodu>(*this);
+
+  setFrameStyle(QFrame::NoFrame);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  // Rows paint their own background: no erase before a paint, no flicker.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAutoFillBackground(false);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setMouseTracking(false);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { OnScrollAction(TScrollBarKind::Vert, action); });
+  connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          [this](int action) { OnScrollAction(TScrollBarKind::Horz, action); });
+
+  FBlink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 0);
+  connect(&FBlink, &QTimer::timeout, this, [this] { BlinkCaret(); });
+
+  // The window exists: the engine takes its metrics from the font.
+  Guard([&] {
+    FEdit->Perform(WM_CREATE, 0, 0);
+    FEdit->Resize(viewport()->width(), viewport()->height());
+  });
+}
+
+TSonEditWidget::~TSonEditWidget() {
+  for (auto &[id, timer] : FTimers)
+    timer->stop();
+}
+
+void TSonEditWidget::Guard(const std::function<void()> &work) {
+  try {
+    work();
+  } catch (const std::exception &e) {
+    TDialogSeam::ReportException(e.what());
+  } catch (...) {
+    TDialogSeam::ReportException("unknown exception");
+  }
+}
+
+QSize TSonEditWidget::sizeHint() const {
+  return QSize(640, 480);
+}
+
+// ---- painting ---------------------------------------------------------------
+
+void TSonEditWidget::paintEvent(QPaintEvent *event) {
+  Guard([&] {
+    QPainter painter(viewport());
+    plat::QtSurface surface(painter);
+    FEdit->Paint(surface, ToTRect(event->rect()));
+    PaintPreedit(painter);
+    PaintCaret(painter);
+  });
+}
+
+QRect TSonEditWidget::PreeditRect() const {
+  if (FPreedit.isEmpty()) return {};
+  const int width = FMetrics->TextWidth(plat::QStringToSjis(FPreedit));
+  return QRect(FCompositionPos, QSize(width + 2, FMetrics->CharHeight()));
+}
+
+// The text being composed is drawn at the caret over the row, underlined,
+// with its own cursor; it is not part of the text until committed.
+void TSonEditWidget::PaintPreedit(QPainter &painter) {
+  const QRect rect = PreeditRect();
+  if (rect.isEmpty()) return;
+  painter.fillRect(rect, plat::ToQColor(FEdit->Color()));
+  QFont font = FFont;
+  font.setUnderline(true);
+  painter.setFont(font);
+  painter.setPen(plat::ToQColor(FEdit->Font.Color));
+  painter.drawText(QPoint(rect.left(), rect.top() + FMetrics->Ascent()), FPreedit);
+  const int cursorX =
+      rect.left() + FMetrics->TextWidth(plat::QStringToSjis(FPreedit.left(FPreeditCursor)));
+  painter.fillRect(QRect(cursorX, rect.top(), 1, rect.height()), plat::ToQColor(FEdit->Font.Color));
+}
+
+void TSonEditWidget::PaintCaret(QPainter &painter) {
+  if (!CaretShown() || !FPreedit.isEmpty()) return;
+  // An inverting bar, as the desktop's caret: visible on text and selection.
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.fillRect(CaretRect(), Qt::white);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TSonEditWidget::InvalidateRect(const plat::TRect &rect) {
+  if (!rect.IsEmpty()) viewport()->update(ToQRect(rect));
+}
+
+void TSonEditWidget::InvalidateAll() {
+  viewport()->update();
+}
+
+void TSonEditWidget::ScrollRect(const plat::TRect &rect, int dx, int dy) {
+  // Moves what is on the screen; Qt marks the uncovered strip (and pending
+  // dirty areas, moved along) for the next paint.
+  viewport()->scroll(dx, dy, ToQRect(rect));
+}
+
+// ---- scroll bars -------------------------------------------------------------
+
+namespace {
+QScrollBar *BarOf(QAbstractScrollArea &area, TScrollBarKind bar) {
+  return bar == TScrollBarKind::Vert ? area.verticalScrollBar() : area.horizontalScrollBar();
+}
+} // namespace
+
+void TSonEditWidget::SetScrollRange(TScrollBarKind bar, int min, int max) {
+  FSyncingBars = true;
+  QScrollBar *sb = BarOf(*this, bar);
+  sb->setRange(min, std::max(min, max));
+  sb->setPageStep(1);
+  FSyncingBars = false;
+}
+
+void TSonEditWidget::SetScrollPos(TScrollBarKind bar, int pos) {
+  FSyncingBars = true;
+  QScrollBar *sb = BarOf(*this, bar);
+  sb->setSliderPosition(pos);
+  sb->setValue(pos);
+  FSyncingBars = false;
+}
+
+void TSonEditWidget::EnableScrollBar(TScrollBarKind bar, bool enabled) {
+  BarOf(*this, bar)->setEnabled(enabled);
+}
+
+void TSonEditWidget::ShowScrollBar(TScrollBarKind bar, bool shown) {
+  const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+  if (bar == TScrollBarKind::Vert)
+    setVerticalScrollBarPolicy(policy);
+  else
+    setHorizontalScrollBarPolicy(policy);
+}
+
+int TSonEditWidget::VertScrollBarWidth() const {
+  return verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : verticalScrollBar()->width();
+}
+
+void TSonEditWidget::OnScrollAction(TScrollBarKind bar, int action) {
+  if (FSyncingBars) return;
+  const int request = ScrollRequestFor(action);
+  if (request < 0) return;
+  QScrollBar *sb = BarOf(*this, bar);
+  const int thumb = sb->sliderPosition();
+  Guard([&] {
+    if (bar == TScrollBarKind::Vert)
+      FEdit->VScroll(request, thumb);
+    else
+      FEdit->HScroll(request, thumb);
+  });
+  // The engine has set the bar's position; the slider must not apply its own step.
+  sb->setSliderPosition(sb->value());
+}
+
+void TSonEditWidget::scrollContentsBy(int, int) {
+  // The engine scrolls the view itself; the scroll bars only report requests.
+}
+
+// ---- caret ---------------------------------------------------------------------
+
+void TSonEditWidget::CreateCaret(int width, int height) {
+  UpdateCaretArea();
+  FCaretSize = QSize(std::max(1, width), std::max(1, height));
+  UpdateCaretArea();
+}
+
+void TSonEditWidget::SetCaretPos(plat::TPoint pos) {
+  if (QPoint(pos.x, pos.y) == FCaretPos) return;
+  UpdateCaretArea();
+  FCaretPos = QPoint(pos.x, pos.y);
+  FCaretBlinkOn = true; // a moved caret shows at once
+  UpdateCaretArea();
+}
+
+void TSonEditWidget::ShowCaret() {
+  FCaretShown = true;
+  FCaretBlinkOn = true;
+  if (FBlink.interval() > 0) FBlink.start();
+  UpdateCaretArea();
+}
+
+void TSonEditWidget::HideCaret() {
+  FCaretShown = false;
+  FBlink.stop();
+  UpdateCaretArea();
+}
+
+void TSonEditWidget::SetCaretBlinkInterval(int ms) {
+  FBlink.setInterval(std::max(0, ms));
+  FCaretBlinkOn = true;
+  if (ms <= 0)
+    FBlink.stop();
+  else if (FCaretShown)
+    FBlink.start();
+  UpdateCaretArea();
+}
+
+void TSonEditWidget::BlinkCaret() {
+  FCaretBlinkOn = !FCaretBlinkOn;
+  UpdateCaretArea();
+}
+
+QRect TSonEditWidget::CaretRect() const {
+  return QRect(FCaretPos, FCaretSize);
+}
+
+bool TSonEditWidget::CaretShown() const {
+  // Parked above or left of the client area: not drawn.
+  return FCaretShown && FCaretBlinkOn && FCaretPos.y() >= 0 && FCaretPos.x() >= 0;
+}
+
+void TSonEditWidget::UpdateCaretArea() {
+  viewport()->update(CaretRect());
+}
+
+// ---- timers --------------------------------------------------------------------
+
+void TSonEditWidget::StartTimer(int id, int intervalMs) {
+  QTimer *&timer = FTimers[id];
+  if (!timer) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id] { FireTimer(id); });
+  }
+  timer->start(intervalMs);
+}
+
+void TSonEditWidget::StopTimer(int id) {
+  const auto it = FTimers.find(id);
+  if (it != FTimers.end()) it->second->stop();
+}
+
+bool TSonEditWidget::TimerActive(int id) const {
+  const auto it = FTimers.find(id);
+  return it != FTimers.end() && it->second->isActive();
+}
+
+void TSonEditWidget::FireTimer(int id) {
+  Guard([&] { FEdit->TimerFired(id); });
+}
+
+// ---- clipboard -----------------------------------------------------------------
+
+bool TSonEditWidget::HasClipboardText() const {
+  return FClipboard.HasText();
+}
+
+bool TSonEditWidget::ReadClipboardText(std::string &sjis) {
+  return FClipboard.ReadText(sjis);
+}
+
+void TSonEditWidget::WriteClipboardText(std::string_view sjis) {
+  if (!FClipboard.WriteText(sjis)) ShowErrorBox("Error:OC007");
+}
+
+// ---- font, errors, focus, window ------------------------------------------------
+
+void TSonEditWidget::SetFont(const TSonEditFont &font) {
+  FFontSpec = SpecOf(font);
+  FFont = plat::MakeQFont(FFontSpec);
+  FMetrics = std::make_unique<plat::QtTextMetrics>(FFont);
+  viewport()->update();
+  QGuiApplication::inputMethod()->update(Qt::ImFont | Qt::ImCursorRectangle);
+}
+
+void TSonEditWidget::ShowErrorBox(const std::string &text) {
+  TDialogSeam::Tell(text);
+}
+
+void TSonEditWidget::SetFocus() {
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool TSonEditWidget::Focused() const {
+  return hasFocus();
+}
+
+void TSonEditWidget::RecreateWindow() {
+  viewport()->update();
+}
+
+void TSonEditWidget::SetBorder(bool single) {
+  setFrameStyle(single ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+}
+
+void TSonEditWidget::ShowPopupMenu(plat::TPoint pos) {
+  if (FPopupMenu) FPopupMenu->popup(viewport()->mapToGlobal(QPoint(pos.x, pos.y)));
+}
+
+void TSonEditWidget::SetCursor(int cursor) {
+  viewport()->setCursor(sonedit::CursorFor(cursor));
+}
+
+// ---- input method ---------------------------------------------------------------
+
+void TSonEditWidget::SetCompositionPos(plat::TPoint pos) {
+  const QPoint p(pos.x, pos.y);
+  if (p == FCompositionPos) return;
+  if (!FPreedit.isEmpty()) viewport()->update(PreeditRect());
+  FCompositionPos = p;
+  if (!FPreedit.isEmpty()) viewport()->update(PreeditRect());
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void TSonEditWidget::CompleteComposition() {
+  if (!FPreedit.isEmpty()) QGuiApplication::inputMethod()->commit();
+}
+
+void TSonEditWidget::inputMethodEvent(QInputMethodEvent *event) {
+  Guard([&] {
+    const QString commit = event->commitString();
+    const QString preedit = event->preeditString();
+    const bool wasComposing = FEdit->Composing();
+    if (!wasComposing && (!commit.isEmpty() || !preedit.isEmpty())) FEdit->CompositionStart();
+    if (!commit.isEmpty()) FEdit->CompositionResult(plat::QStringToSjis(commit));
+    viewport()->update(PreeditRect());
+    FPreedit = preedit;
+    FPreeditCursor = preedit.size();
+    for (const QInputMethodEvent::Attribute &a : event->attributes())
+      if (a.type == QInputMethodEvent::Cursor)
+        FPreeditCursor = std::clamp(a.start, 0, int(preedit.size()));
+    viewport()->update(PreeditRect());
+    UpdateCaretArea();
+    if (preedit.isEmpty() && FEdit->Composing()) FEdit->CompositionEnd();
+  });
+  event->accept();
+}
+
+QVariant TSonEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+  case Qt::ImEnabled:
+    return !FEdit->ReadOnly;
+  case Qt::ImCursorRectangle: {
+    // In this widget's coordinates: the viewport sits inside the frame.
+    const QRect caret(FCompositionPos, QSize(FCaretSize.width(), FMetrics->CharHeight()));
+    return caret.translated(viewport()->pos());
+  }
+  case Qt::ImFont:
+    return FFont;
+  case Qt::ImCursorPosition:
+  case Qt::ImAnchorPosition:
+    return 0;
+  case Qt::ImSurroundingText:
+  case Qt::ImCurrentSelection:
+    return QString();
+  case Qt::ImHints:
+    return static_cast<int>(Qt::ImhMultiLine);
+  default:
+    return QAbstractScrollArea::inputMethodQuery(query);
+  }
+}
+
+// ---- keyboard, mouse, wheel, focus, size --------------------------------------------
+
+bool TSonEditWidget::event(QEvent *event) {
+  // Tab and Backtab are the engine's keys, not focus moves.
+  if (event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(event);
+}
+
+bool TSonEditWidget::focusNextPrevChild(bool) {
+  return false;
+}
+
+void TSonEditWidget::keyPressEvent(QKeyEvent *event) {
+  Guard([&] {
+    const TShiftState shift = ShiftStateFor(event->modifiers());
+    if (const WORD vk = VirtualKeyFor(event->key())) {
+      if (HasAlt(shift) || vk == VK_MENU)
+        FEdit->SysKeyDown(vk, shift);
+      else
+        FEdit->KeyDown(vk, shift);
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || HasCtrl(shift)) return;
+    const std::string sjis = plat::QStringToSjis(text);
+    // Keyboards that give double-byte characters directly type them as an
+    // input method would; single bytes are the engine's character messages.
+    if (sjis.size() == 1)
+      FEdit->KeyPress(static_cast<unsigned char>(sjis[0]), shift);
+    else if (!FEdit->ReadOnly && !sjis.empty() && static_cast<unsigned char>(sjis[0]) >= 0x20)
+      FEdit->TypeText(sjis);
+  });
+  event->accept();
+}
+
+void TSonEditWidget::keyReleaseEvent(QKeyEvent *event) {
+  Guard([&] {
+    if (const WORD vk = VirtualKeyFor(event->key()))
+      FEdit->KeyUp(vk, ShiftStateFor(event->modifiers()));
+  });
+  event->accept();
+}
+
+void TSonEditWidget::mousePressEvent(QMouseEvent *event) {
+  Guard([&] {
+    const QPoint p = event->position().toPoint();
+    FEdit->MouseDown(ButtonOf(event->button()), ShiftStateFor(event->modifiers(), event->buttons()),
+                     p.x(), p.y());
+  });
+  event->accept();
+}
+
+void TSonEditWidget::mouseDoubleClickEvent(QMouseEvent *event) {
+  Guard([&] {
+    const QPoint p = event->position().toPoint();
+    FEdit->MouseDown(ButtonOf(event->button()),
+                     ShiftStateFor(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y());
+    if (event->button() == Qt::LeftButton) FEdit->DblClick();
+  });
+  event->accept();
+}
+
+void TSonEditWidget::mouseMoveEvent(QMouseEvent *event) {
+  Guard([&] {
+    const QPoint p = event->position().toPoint();
+    FEdit->MouseMove(ShiftStateFor(event->modifiers(), event->buttons()), p.x(), p.y());
+  });
+  event->accept();
+}
+
+void TSonEditWidget::mouseReleaseEvent(QMouseEvent *event) {
+  Guard([&] {
+    const QPoint p = event->position().toPoint();
+    FEdit->MouseUp(ButtonOf(event->button()), ShiftStateFor(event->modifiers(), event->buttons()),
+                   p.x(), p.y());
+  });
+  event->accept();
+}
+
+void TSonEditWidget::wheelEvent(QWheelEvent *event) {
+  // Raw deltas: the engine sums fine steps into notches of 120.
+  const int delta = event->angleDelta().y();
+  if (delta != 0) Guard([&] { FEdit->MouseWheel(delta); });
+  event->accept();
+}
+
+void TSonEditWidget::focusInEvent(QFocusEvent *event) {
+  QAbstractScrollArea::focusInEvent(event);
+  Guard([&] { FEdit->FocusIn(); });
+}
+
+void TSonEditWidget::focusOutEvent(QFocusEvent *event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  Guard([&] { FEdit->FocusOut(); });
+}
+
+void TSonEditWidget::resizeEvent(QResizeEvent *event) {
+  QAbstractScrollArea::resizeEvent(event);
+  // The engine re-wraps once a burst of resizes is over (its zero timer).
+  Guard([&] { FEdit->Resize(viewport()->width(), viewport()->height()); });
+}
+
+TShiftState TSonEditWidget::KeyboardState() const {
+  return ShiftStateFor(QGuiApplication::queryKeyboardModifiers());
+}
