@@ -141,29 +141,42 @@ int TbmRENeedle::Find(const unsigned char *text, int length, int from) const {
     return hit ? static_cast<int>(static_cast<const unsigned char *>(hit) - text) : -1;
   }
   const auto *needle = reinterpret_cast<const unsigned char *>(FBytes.data());
-  const unsigned char last = needle[m - 1];
+  auto matchesAt = [&](int p) {
+    for (int k = 1; k < m - 1; ++k)
+      if (text[p + k] != needle[k]) return false;
+    return true;
+  };
+  const int limit = length - m + 1; // candidate positions lie below it
   int i = from;
 #ifdef __SSE2__
   // Sixteen candidate positions at a time: those whose first and last bytes
-  // agree with the needle's are compared in full.
-  const __m128i first16 = _mm_set1_epi8(static_cast<char>(needle[0]));
-  const __m128i last16 = _mm_set1_epi8(static_cast<char>(last));
-  for (; i + m - 1 + 16 <= length; i += 16) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + m - 1));
-    auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first16), _mm_cmpeq_epi8(b, last16))));
-    while (mask) {
-      int k = __builtin_ctz(mask);
-      if (std::memcmp(text + i + k + 1, needle + 1, static_cast<std::size_t>(m - 2)) == 0)
-        return i + k;
-      mask &= mask - 1;
+  // agree with the needle's are compared in full. The last block overlaps
+  // the one before it rather than leaving a tail to scan byte by byte.
+  if (limit - i >= 16) {
+    const __m128i first16 = _mm_set1_epi8(static_cast<char>(needle[0]));
+    const __m128i last16 = _mm_set1_epi8(static_cast<char>(needle[m - 1]));
+    auto candidates = [&](int p) {
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + p));
+      __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + p + m - 1));
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first16), _mm_cmpeq_epi8(b, last16))));
+    };
+    for (;;) {
+      int p = i + 16 <= limit ? i : limit - 16;
+      unsigned mask = candidates(p) & ~((1u << (i - p)) - 1u);
+      for (; mask; mask &= mask - 1) {
+        int k = p + __builtin_ctz(mask);
+        if (matchesAt(k)) return k;
+      }
+      if (p + 16 >= limit) return -1;
+      i = p + 16;
     }
   }
 #endif
-  while (i + m <= length) {
+  const unsigned char last = needle[m - 1];
+  while (i < limit) {
     unsigned char c = text[i + m - 1];
-    if (c == last && std::memcmp(text + i, needle, static_cast<std::size_t>(m - 1)) == 0) return i;
+    if (c == last && text[i] == needle[0] && matchesAt(i)) return i;
     i += FShift[c];
   }
   return -1;

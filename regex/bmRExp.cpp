@@ -73,9 +73,12 @@ std::vector<std::int32_t> RequiredCodes(const TbmRETokens &list) {
   return best;
 }
 
+// Made when the program starts, before any regular-expression object is
+// used; nothing in it depends on other static objects.
+SharedObjects gShared;
+
 SharedObjects &Shared() {
-  static SharedObjects shared;
-  return shared;
+  return gShared;
 }
 
 } // namespace
