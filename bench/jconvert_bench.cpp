@@ -1,8 +1,8 @@
 // Character-code conversion on a large generated text (bench/jconvert.sh makes
 // the files and runs iconv beside these figures):
 //   LoadEucDocument: what opening an EUC-JP file costs: TSonStrings.LoadFromFile,
-//     GetText, DetectJCode, EucToSjis and putting the Shift-JIS text back into
-//     the rows with SetText;
+//     GetText, DetectJCode, EucToSjis and SetText of the Shift-JIS text into
+//     the document's rows;
 //   EucToSjis, SjisToEuc, DetectJCode: the functions alone on the bytes in
 //     memory.
 // The files come from the environment: TORVEL_BENCH_EUC (EUC-JP) and
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -50,27 +51,38 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
-// The counters load_s, gettext_s, convert_s (DetectJCode and EucToSjis) and
-// settext_s give the share of each step.
+// As the document window opens a file: the hidden editor's store reads it,
+// the text is taken out, detected and converted, and set into the document's
+// own store; the hidden store's rows are freed within the timing, the
+// document's rows are kept out of it. The counters load_s, gettext_s,
+// convert_s (DetectJCode and EucToSjis) and settext_s give the share of each
+// step.
 void LoadEucDocument(benchmark::State &state) {
   if (!NeedFile(state, "TORVEL_BENCH_EUC")) return;
   const std::string file = FileFromEnv("TORVEL_BENCH_EUC");
   double phases[4] = {};
   for (auto _ : state) {
-    const Clock::time_point t0 = Clock::now();
-    TSonStrings rows;
-    rows.LoadFromFile(file);
-    const Clock::time_point t1 = Clock::now();
-    std::string text = rows.GetText();
-    const Clock::time_point t2 = Clock::now();
-    const int code = DetectJCode(text);
-    if (code == jcEuc) text = RecodeTextFrom(text, jcEuc, jcSjis);
-    const Clock::time_point t3 = Clock::now();
-    rows.SetText(text);
-    benchmark::DoNotOptimize(rows.Count());
-    const Clock::time_point t4 = Clock::now();
-    phases[0] += Seconds(t0, t1), phases[1] += Seconds(t1, t2);
-    phases[2] += Seconds(t2, t3), phases[3] += Seconds(t3, t4);
+    auto document = std::make_unique<TSonStrings>();
+    int code;
+    {
+      const Clock::time_point t0 = Clock::now();
+      TSonStrings hidden;
+      hidden.LoadFromFile(file);
+      const Clock::time_point t1 = Clock::now();
+      std::string text = hidden.GetText();
+      const Clock::time_point t2 = Clock::now();
+      code = DetectJCode(text);
+      if (code == jcEuc) text = RecodeTextFrom(text, jcEuc, jcSjis);
+      const Clock::time_point t3 = Clock::now();
+      document->SetText(text);
+      const Clock::time_point t4 = Clock::now();
+      phases[0] += Seconds(t0, t1), phases[1] += Seconds(t1, t2);
+      phases[2] += Seconds(t2, t3), phases[3] += Seconds(t3, t4);
+    }
+    benchmark::DoNotOptimize(document->Count());
+    state.PauseTiming();
+    document.reset();
+    state.ResumeTiming();
     if (code != jcEuc) state.SkipWithError("the file was not detected as EUC-JP");
   }
   const char *names[] = {"load_s", "gettext_s", "convert_s", "settext_s"};
