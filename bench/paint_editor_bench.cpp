@@ -1,0 +1,197 @@
+// Painting of the editor engine through the Qt surface under the offscreen
+// platform: a full repaint of a page of Japanese text at 1280 x 800, a
+// keystroke with its partial repaint, and wheel steps (paint included)
+// through a 1,000,000-row wrapped document beside a 10,000-row one. The peer
+// is QPainter writing the same page's rows as plain strings, the least any
+// text view has to do.
+#include "editor/SonEdit.h"
+#include "plat/CodePage.h"
+#include "plat/qt/FontResolve.h"
+#include "plat/qt/QtStrings.h"
+#include "plat/qt/QtSurface.h"
+#include "plat/qt/QtTextMetrics.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 800;
+
+class BenchHost : public TSonEditHost {
+public:
+  explicit BenchHost(const QFont &font) : metrics_(font) {}
+  void InvalidateRect(const plat::TRect &r) override { dirty = dirty.Union(r); }
+  void InvalidateAll() override { dirty = {0, 0, kWidth, kHeight}; }
+  void ScrollRect(const plat::TRect &r, int, int) override { dirty = dirty.Union(r); }
+  void SetScrollRange(TScrollBarKind, int, int) override {}
+  void SetScrollPos(TScrollBarKind, int) override {}
+  void EnableScrollBar(TScrollBarKind, bool) override {}
+  void ShowScrollBar(TScrollBarKind, bool) override {}
+  int VertScrollBarWidth() const override { return 16; }
+  void CreateCaret(int, int) override {}
+  void SetCaretPos(plat::TPoint) override {}
+  void ShowCaret() override {}
+  void HideCaret() override {}
+  void StartTimer(int, int) override {}
+  void StopTimer(int) override {}
+  bool HasClipboardText() const override { return false; }
+  bool ReadClipboardText(std::string &) override { return false; }
+  void WriteClipboardText(std::string_view) override {}
+  void SetFont(const TSonEditFont &) override {}
+  const plat::TextMetrics &Metrics() const override { return metrics_; }
+  void ShowErrorBox(const std::string &) override {}
+  void SetFocus() override {}
+  bool Focused() const override { return true; }
+  void RecreateWindow() override {}
+  void SetBorder(bool) override {}
+  void ShowPopupMenu(plat::TPoint) override {}
+  void SetCursor(int) override {}
+  void SetCompositionPos(plat::TPoint) override {}
+  void CompleteComposition() override {}
+
+  plat::TRect dirty;
+
+private:
+  plat::QtTextMetrics metrics_;
+};
+
+QFont EditorFont() {
+  plat::FontSpec spec;
+  spec.face = "FixedSys";
+  spec.height = plat::PointsToPixels(14);
+  return plat::MakeQFont(spec);
+}
+
+// Japanese prose lines of 30-100 bytes, a quote and a URL now and then.
+std::string JapaneseText(int lines) {
+  const char *const phrases[] = {
+      "日本語の文章を編集します。",
+      "改行と全角　空白、",
+      "カタカナのテキスト",
+      "漢字変換の結果は",
+      "ｶﾀｶﾅも少し",
+      "\tタブの後に",
+      "http://example.jp/path を開く",
+      "そして今日も天気がよい。",
+  };
+  std::vector<std::string> sjis;
+  for (const char *p : phrases)
+    sjis.push_back(plat::Utf8ToSjis(p).text);
+  std::string text;
+  unsigned seed = 12345;
+  for (int i = 0; i < lines; ++i) {
+    if (i % 17 == 0) text += "> ";
+    const int n = 2 + static_cast<int>((seed >> 16) % 5);
+    for (int k = 0; k < n; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      text += sjis[(seed >> 16) % sjis.size()];
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+struct Editor {
+  BenchHost host{EditorFont()};
+  ZIvoVodu ed{host};
+  QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+
+  explicit Editor(int lines, int column = 90) {
+    ed.SetLineSpace(0);
+    ed.SetClientSize(kWidth, kHeight);
+    ed.ApplySettings();
+    ed.SetColumn(column);
+    ed.SetText(JapaneseText(lines));
+    PaintDirty();
+  }
+  void PaintDirty() {
+    QPainter painter(&image);
+    plat::QtSurface surface(painter);
+    const plat::TRect dirty =
+        host.dirty.IsEmpty() ? plat::TRect{0, 0, kWidth, kHeight} : host.dirty;
+    painter.setClipRect(dirty.left, dirty.top, dirty.Width(), dirty.Height());
+    ed.Paint(surface, dirty);
+    host.dirty = {};
+  }
+};
+
+void BM_FullRepaint(benchmark::State &state) {
+  Editor e(2000);
+  for (auto _ : state) {
+    e.host.InvalidateAll();
+    e.PaintDirty();
+  }
+  state.counters["rows"] = e.ed.RowsPerPage();
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_PeerQPainterRows(benchmark::State &state) {
+  Editor e(2000);
+  std::vector<QString> rows;
+  for (int r = 0; r < e.ed.RowsPerPage(); ++r)
+    rows.push_back(plat::SjisToQString(e.ed.Lines().Row(r)));
+  const QFont font = EditorFont();
+  const int pitch = e.ed.LinePitch();
+  for (auto _ : state) {
+    QPainter painter(&e.image);
+    painter.fillRect(0, 0, kWidth, kHeight, Qt::white);
+    painter.setFont(font);
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      painter.drawText(10, 4 + r * pitch + pitch - 4, rows[r]);
+  }
+}
+BENCHMARK(BM_PeerQPainterRows)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeAndPartialRepaint(benchmark::State &state) {
+  Editor e(2000);
+  e.ed.MoveCaretTo(10, 20, 0);
+  bool type = true;
+  for (auto _ : state) {
+    if (type)
+      e.ed.KeyPress('a', 0);
+    else
+      e.ed.KeyDown(VK_BACK, 0);
+    type = !type;
+    e.PaintDirty();
+  }
+}
+BENCHMARK(BM_KeystrokeAndPartialRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_WheelStep(benchmark::State &state) {
+  // Column 20 wraps each logical line into several rows.
+  static std::unique_ptr<Editor> e;
+  const int lines = static_cast<int>(state.range(0));
+  e = std::make_unique<Editor>(lines, 20);
+  e->ed.VScroll(SB_THUMBTRACK, 0);
+  e->ed.MoveCaretTo(0, e->ed.RowCount() / 2, 1);
+  e->PaintDirty();
+  int direction = -120;
+  for (auto _ : state) {
+    if (e->ed.TopRow() >= e->ed.MaxTopRow() - 10) direction = 120;
+    if (e->ed.TopRow() <= 10) direction = -120;
+    e->ed.MouseWheel(direction);
+    e->PaintDirty();
+  }
+  state.counters["rows"] = e->ed.RowCount();
+  e.reset();
+}
+BENCHMARK(BM_WheelStep)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
