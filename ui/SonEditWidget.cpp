@@ -143,7 +143,7 @@ void TSonEditWidget::paintEvent(QPaintEvent *event) {
 QRect TSonEditWidget::PreeditRect() const {
   if (FPreedit.isEmpty()) return {};
   const int width = FMetrics->TextWidth(plat::QStringToSjis(FPreedit));
-  return QRect(FCompositionPos, QSize(width + 2, FMetrics->CharHeight()));
+  return QRect(CompositionPoint(), QSize(width + 2, FMetrics->CharHeight()));
 }
 
 // The text being composed is drawn at the caret over the row, underlined,
@@ -255,9 +255,19 @@ void TSonEditWidget::CreateCaret(int width, int height) {
 void TSonEditWidget::SetCaretPos(plat::TPoint pos) {
   if (QPoint(pos.x, pos.y) == FCaretPos) return;
   UpdateCaretArea();
+  if (!FPreedit.isEmpty()) viewport()->update(PreeditRect());
   FCaretPos = QPoint(pos.x, pos.y);
   FCaretBlinkOn = true; // a moved caret shows at once
   UpdateCaretArea();
+  if (!FPreedit.isEmpty()) viewport()->update(PreeditRect());
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+QPoint TSonEditWidget::CompositionPoint() const {
+  // The composition goes where the caret is; while the caret is parked off
+  // the page, where the engine last put the composition window.
+  const bool parked = FCaretPos.y() < 0 || FCaretPos.x() < 0;
+  return parked ? FCompositionPos : FCaretPos;
 }
 
 void TSonEditWidget::ShowCaret() {
@@ -419,7 +429,7 @@ QVariant TSonEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
     return !FEdit->ReadOnly;
   case Qt::ImCursorRectangle: {
     // In this widget's coordinates: the viewport sits inside the frame.
-    const QRect caret(FCompositionPos, QSize(FCaretSize.width(), FMetrics->CharHeight()));
+    const QRect caret(CompositionPoint(), QSize(FCaretSize.width(), FMetrics->CharHeight()));
     return caret.translated(viewport()->pos());
   }
   case Qt::ImFont:

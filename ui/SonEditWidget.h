@@ -106,6 +106,7 @@ private:
   void PaintPreedit(class QPainter &painter);
   void PaintCaret(class QPainter &painter);
   QRect PreeditRect() const;
+  QPoint CompositionPoint() const;
   void UpdateCaretArea();
   void BlinkCaret();
   void OnScrollAction(TScrollBarKind bar, int action);

@@ -1,0 +1,302 @@
+#include "ui/SonEditWidget.h"
+
+#include "plat/qt/QtClipboard.h"
+#include "plat/qt/QtSurface.h"
+#include "ui/DialogSeam.h"
+#include "ui/SonEditCursors.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// Shift-JIS texts of the tests.
+const std::string kNihon = "\x93\xfa\x96\x7b";       // 日本
+const std::string kAiu = "\x82\xa0\x82\xa2\x82\xa4"; // あいう
+
+struct SonEditWidgetTest : ::testing::Test {
+  TSonEditWidget w;
+
+  void SetUp() override {
+    w.SetCaretBlinkInterval(0);
+    w.resize(480, 320);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    w.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.hasFocus(); }));
+    QGuiApplication::clipboard()->clear();
+  }
+
+  ZIvoVodu &ed() { return w.Edit(); }
+  QWidget *vp() { return w.viewport(); }
+  int RowTop(int row) const {
+    return w.Edit().TopMargin() + (row - w.Edit().TopRow()) * w.Edit().LinePitch();
+  }
+  std::string Lines(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i)
+      text += "line " + std::to_string(i) + "\r\n";
+    return text;
+  }
+  void SendIm(const QString &preedit, const QString &commit = {}) {
+    QList<QInputMethodEvent::Attribute> attrs;
+    attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, preedit.size(), 1);
+    QInputMethodEvent event(preedit, attrs);
+    if (!commit.isEmpty()) event.setCommitString(commit);
+    QApplication::sendEvent(&w, &event);
+  }
+  void Wheel(int delta) {
+    const QPointF at(50, 50);
+    QWheelEvent event(at, w.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp(), &event);
+  }
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held,
+             Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, vp()->mapToGlobal(at), button, held, mods);
+    QApplication::sendEvent(vp(), &event);
+  }
+};
+
+int CountColour(const QImage &image, QRect area, QColor colour) {
+  int n = 0;
+  area = area.intersected(image.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.pixelColor(x, y) == colour) ++n;
+  return n;
+}
+
+} // namespace
+
+TEST_F(SonEditWidgetTest, TypedKeysReachTheText) {
+  QTest::keyClicks(&w, "ab");
+  QTest::keyClick(&w, Qt::Key_Return);
+  QTest::keyClicks(&w, "cd");
+  QTest::keyClick(&w, Qt::Key_Left);
+  QTest::keyClick(&w, Qt::Key_Tab); // a TAB in the text, not a focus move
+  QTest::keyClick(&w, Qt::Key_Home);
+  QTest::keyClick(&w, Qt::Key_Backspace); // joins the rows
+  EXPECT_EQ(ed().GetText(), "abc\td");
+  EXPECT_TRUE(w.hasFocus());
+}
+
+TEST_F(SonEditWidgetTest, ControlKeysActInsteadOfTyping) {
+  QTest::keyClicks(&w, "xyz");
+  QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(ed().AllSelected());
+  QTest::keyClick(&w, Qt::Key_Delete);
+  EXPECT_EQ(ed().GetText(), "");
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(ed().GetText(), "xyz");
+}
+
+TEST_F(SonEditWidgetTest, InputMethodPreeditIsShownThenCommitIsTyped) {
+  SendIm(QString::fromUtf8("にほん"));
+  EXPECT_TRUE(ed().Composing());
+  EXPECT_EQ(w.PreeditText(), QString::fromUtf8("にほん"));
+  EXPECT_EQ(ed().GetText(), ""); // not text until committed
+  // The preedit is drawn at the caret, over the empty first row.
+  const QImage shot = w.viewport()->grab().toImage();
+  const QRect atCaret(ed().CaretX(), ed().CaretY(), 3 * ed().CharWidth() * 2, ed().CharHeight());
+  EXPECT_GT(shot.width(), atCaret.right());
+  EXPECT_GT(atCaret.width() * atCaret.height() - CountColour(shot, atCaret, Qt::white), 30);
+
+  SendIm(QString(), QString::fromUtf8("日本"));
+  EXPECT_FALSE(ed().Composing());
+  EXPECT_TRUE(w.PreeditText().isEmpty());
+  EXPECT_EQ(ed().GetText(), kNihon);
+  QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier); // one undo takes the whole result
+  EXPECT_EQ(ed().GetText(), "");
+}
+
+TEST_F(SonEditWidgetTest, CommitReplacesTheSelection) {
+  ed().SetText("a" + kAiu + "b");
+  ed().SetSelection(1, 0, 7, 0);
+  SendIm(QString(), QString::fromUtf8("日本")); // a commit with no preedit before it
+  EXPECT_EQ(ed().GetText(), "a" + kNihon + "b");
+  EXPECT_FALSE(ed().Composing());
+}
+
+TEST_F(SonEditWidgetTest, InputMethodIsToldTheCaretRectangleAndFont) {
+  QTest::keyClicks(&w, "ab");
+  const QRect rect = w.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_EQ(rect.topLeft(), w.viewport()->pos() + QPoint(ed().CaretX(), ed().CaretY()));
+  EXPECT_EQ(rect.left() - w.viewport()->pos().x(), ed().TextLeft() + w.Metrics().TextWidth("ab"));
+  EXPECT_EQ(rect.height(), ed().CharHeight());
+  QFont ipa;
+  ipa.setFamilies({QStringLiteral("IPAGothic")});
+  const QFont font = w.inputMethodQuery(Qt::ImFont).value<QFont>();
+  EXPECT_EQ(QFontInfo(font).family(), QFontInfo(ipa).family());
+  EXPECT_TRUE(w.inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+TEST_F(SonEditWidgetTest, JapaneseTextRoundTripsThroughTheDesktopClipboard) {
+  ed().SetText(kNihon + "\r\n" + kAiu);
+  QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("日本\nあいう"));
+
+  // Text another program put there: LF breaks become CR LF rows.
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("あいう\n日本"));
+  ed().Clear();
+  QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(ed().GetText(), kAiu + "\r\n" + kNihon);
+  EXPECT_EQ(ed().RowCount(), 2);
+}
+
+TEST_F(SonEditWidgetTest, CopyAndPasteWithinTheProgramKeepsEveryByte) {
+  // NEC "≒" (0x8790) does not survive the trip through Unicode.
+  const std::string bytes = "\x87\x90" + kAiu;
+  ed().SetText(bytes);
+  QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(ed().GetText(), "");
+  QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(ed().GetText(), bytes);
+}
+
+TEST_F(SonEditWidgetTest, RenderedRowsShowEofMarkerAndSelectionColour) {
+  const QColor sel(0, 0, 200), teal = plat::ToQColor(ed().CREOFcolor());
+  ed().SetSelColor(RGB(0, 0, 200));
+  ed().SetText("ab\r\ncd");
+  ed().SetSelection(0, 0, 2, 0); // "ab"
+  const QImage shot = w.viewport()->grab().toImage();
+  const int left = ed().TextLeft(), pitch = ed().LinePitch();
+  const int wAB = w.Metrics().TextWidth("ab"), wEof = w.Metrics().TextWidth("[EOF]");
+
+  // The selected span is filled with the selection colour; the rest of row 0
+  // past the line-end box is the background.
+  const QRect span(left, RowTop(0), wAB, ed().CharHeight());
+  EXPECT_GT(CountColour(shot, span, sel), span.width() * span.height() / 2);
+  const QRect afterBox(left + wAB + 8, RowTop(0), 60, pitch);
+  EXPECT_EQ(CountColour(shot, afterBox, Qt::white), afterBox.width() * afterBox.height());
+  // Row 1 is plain, with "[EOF]" right after its text in the marker colour.
+  const QRect row1(0, RowTop(1), shot.width(), pitch);
+  EXPECT_EQ(CountColour(shot, row1, sel), 0);
+  const QRect eof(left + w.Metrics().TextWidth("cd"), RowTop(1), wEof, ed().CharHeight());
+  EXPECT_GT(CountColour(shot, eof, teal), 10);
+  EXPECT_EQ(CountColour(shot, QRect(0, RowTop(2), shot.width(), shot.height()), teal), 0);
+}
+
+TEST_F(SonEditWidgetTest, CaretBarIsDrawnAtTheCaretAndHiddenWithoutFocus) {
+  ed().SetText("abc");
+  QTest::keyClick(&w, Qt::Key_End);
+  ASSERT_TRUE(w.CaretShown());
+  EXPECT_EQ(w.CaretRect().topLeft(), QPoint(ed().CaretX(), ed().CaretY()));
+  const QImage shot = w.viewport()->grab().toImage();
+  const QRect bar = w.CaretRect();
+  EXPECT_EQ(bar.width(), 2);
+  EXPECT_EQ(CountColour(shot, bar, Qt::black), bar.width() * bar.height());
+  EXPECT_EQ(CountColour(shot, bar.translated(4, 0), Qt::black), 0);
+
+  w.clearFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.hasFocus(); }));
+  EXPECT_FALSE(w.CaretShown());
+  EXPECT_EQ(CountColour(w.viewport()->grab().toImage(), bar, Qt::black), 0);
+}
+
+TEST_F(SonEditWidgetTest, FineWheelStepsAddUpToANotch) {
+  ed().SetText(Lines(200));
+  Wheel(-60);
+  EXPECT_EQ(ed().TopRow(), 0);
+  Wheel(-60); // one notch: WheelStep lines down
+  EXPECT_EQ(ed().TopRow(), ed().WheelStep);
+  Wheel(240);
+  EXPECT_EQ(ed().TopRow(), 0);
+}
+
+TEST_F(SonEditWidgetTest, ScrollBarActionsScrollTheView) {
+  ed().SetText(Lines(200));
+  QScrollBar *bar = w.verticalScrollBar();
+  EXPECT_EQ(bar->maximum(), ed().MaxTopRow());
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(ed().TopRow(), 1);
+  EXPECT_EQ(bar->value(), 1);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(ed().TopRow(), 1 + ed().RowsPerPage());
+  bar->setSliderPosition(50); // thumb dragged
+  EXPECT_EQ(ed().TopRow(), 50);
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(ed().TopRow(), ed().MaxTopRow());
+  EXPECT_EQ(bar->value(), ed().MaxTopRow());
+}
+
+TEST_F(SonEditWidgetTest, DraggingBelowTheTextAutoscrolls) {
+  ed().SetText(Lines(200));
+  const int x = ed().TextLeft() + 2;
+  Mouse(QEvent::MouseButtonPress, QPoint(x, RowTop(1) + 2), Qt::LeftButton);
+  EXPECT_EQ(ed().CaretRow(), 1);
+  Mouse(QEvent::MouseMove, QPoint(x, w.viewport()->height() - 1), Qt::LeftButton);
+  ASSERT_TRUE(w.TimerActive(ZIvoVodu::kAutoScrollTimer));
+  const int before = ed().CaretRow();
+  for (int i = 0; i < 30; ++i)
+    w.FireTimer(ZIvoVodu::kAutoScrollTimer);
+  EXPECT_GT(ed().CaretRow(), before);
+  EXPECT_GT(ed().TopRow(), 0);
+  EXPECT_TRUE(ed().SelAvail());
+  Mouse(QEvent::MouseButtonRelease, QPoint(x, w.viewport()->height() - 1), Qt::NoButton);
+  EXPECT_FALSE(w.TimerActive(ZIvoVodu::kAutoScrollTimer));
+}
+
+TEST_F(SonEditWidgetTest, CtrlDragCopiesWithTheCopyCursor) {
+  ed().SetText("abc def");
+  ed().SetSelection(0, 0, 3, 0); // "abc"
+  const int y = RowTop(0) + 2;
+  const QPoint inside(ed().TextLeft() + w.Metrics().TextWidth("a"), y);
+  const QPoint end(ed().TextLeft() + w.Metrics().TextWidth("abc def") + 2, y);
+  Mouse(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+  ASSERT_TRUE(ed().Dragging());
+  EXPECT_EQ(vp()->cursor().pixmap().toImage(), sonedit::DragMoveCursor().pixmap().toImage());
+  Mouse(QEvent::MouseMove, end, Qt::LeftButton);
+  QTest::keyPress(&w, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(vp()->cursor().pixmap().toImage(), sonedit::DragCopyCursor().pixmap().toImage());
+  Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton, Qt::ControlModifier);
+  QTest::keyRelease(&w, Qt::Key_Control);
+  EXPECT_EQ(ed().GetText(), "abc defabc");
+  EXPECT_FALSE(ed().Dragging());
+  EXPECT_EQ(vp()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST_F(SonEditWidgetTest, EscapeOrAReleaseOutsideCancelsADrag) {
+  for (bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "escape" : "outside");
+    ed().SetText("abc def");
+    ed().SetSelection(0, 0, 3, 0);
+    const QPoint inside(ed().TextLeft() + 2, RowTop(0) + 2);
+    Mouse(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    ASSERT_TRUE(ed().Dragging());
+    if (escape) QTest::keyClick(&w, Qt::Key_Escape);
+    const QPoint release = escape ? inside + QPoint(40, 0) : QPoint(-20, -20);
+    Mouse(QEvent::MouseButtonRelease, release, Qt::NoButton);
+    EXPECT_EQ(ed().GetText(), "abc def");
+    EXPECT_FALSE(ed().Dragging());
+  }
+}
+
+TEST_F(SonEditWidgetTest, ErrorsAndExceptionsReachTheErrorBox) {
+  TScriptedAnswers answers;
+  TScopedAnswerer scope(answers);
+  w.ShowErrorBox("Error:OC005");
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_EQ(answers.Asked()[0].Text, "Error:OC005");
+
+  ed().OnChange = [](ZIvoVodu &) { throw std::runtime_error("change handler failed"); };
+  QTest::keyClicks(&w, "a"); // the process goes on
+  ASSERT_EQ(answers.Asked().size(), 2u);
+  EXPECT_NE(answers.Asked()[1].Text.find("change handler failed"), std::string::npos);
+  ed().OnChange = nullptr;
+  QTest::keyClicks(&w, "b");
+  EXPECT_EQ(ed().GetText(), "ab");
+}
