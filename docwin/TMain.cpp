@@ -5,18 +5,13 @@
 #include "docwin/DocCodec.h"
 #include "docwin/FileText.h"
 #include "editor/SonEdit.h"
-#include "editor/Sonstrings.h"
 #include "jtext/jconvert.h"
 #include "plat/CodePage.h"
+#include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DropDst.h"
-#include "ui/wfInfoCore.h"
-
-#if __has_include("ui/SonEditWidget.h")
 #include "ui/SonEditWidget.h"
-#else
-#include "docwin/EditStandIn.h"
-#endif
+#include "ui/wfInfoCore.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -486,18 +481,17 @@ void TMain::EditLoad(const std::string &fileName) {
 
 bool TMain::EditSaveToFile(const std::string &fileName) {
   std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted);
-  ZIvoVodu &hidden = FCore.FileEditor();
+  // Written as they stand, replacing the file only once all of it is on the
+  // disk. (Through the hidden editor's rows a text ending in a lone CR, or
+  // starting with a NUL byte, would not come out as it went in.)
   std::string reason;
   try {
-    hidden.SetText(bytes);
-    bytes.clear();
-    hidden.Lines().SaveToFile(fileName);
-  } catch (const ESonFileError &e) {
-    reason = e.Errno ? std::strerror(e.Errno) : e.what();
+    plat::WriteFileAtomically(fileName, bytes);
+  } catch (const plat::FileError &e) {
+    reason = std::strerror(e.Errno);
   } catch (const std::exception &e) {
     reason = e.what();
   }
-  hidden.Clear();
   bool ok = reason.empty();
   if (ok) {
     ChangeFileName(fileName);

@@ -1,0 +1,106 @@
+// A core window for document-window tests: the settings record, scripted
+// answers to Ask, a record of every Tell, document windows made and tracked
+// the way the real core does it, and a hidden editor for file reading and
+// writing. No dialog is ever shown.
+#pragma once
+
+#include "conf/TvlCnf.h"
+#include "docwin/CoreServices.h"
+#include "docwin/TMain.h"
+#include "editor/SonEdit.h"
+#include "ui/SonEditWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakeCore : public TCoreServices {
+public:
+  struct Question {
+    std::string text;
+    std::vector<std::string> choices;
+    int defaultIndex = 0;
+  };
+
+  explicit FakeCore(std::string desktop = "/nonexistent-desktop/")
+      : Settings(DefaultTvlCnf(desktop)), Desktop(std::move(desktop)) {}
+
+  ~FakeCore() override {
+    // Windows left open by a test: destroyed here, each removing itself.
+    while (!Mains.empty())
+      delete Mains.back();
+  }
+
+  // Makes a window as the core does, without showing it.
+  TMain *NewWindow(const std::string &fileName = "") {
+    auto *main = new TMain(*this);
+    Mains.push_back(main);
+    main->FFolder = Settings.fdir;
+    main->FReuseWindow = false;
+    main->SetJCodeIndex(Settings.DefJCT);
+    main->SetRCodeIndex(Settings.DefRCT);
+    main->ResetDocument();
+    if (!fileName.empty() && fileName != "#") main->EditLoad(fileName);
+    return main;
+  }
+
+  // ---- TCoreServices
+  TTvlCnf &Cnf() override { return Settings; }
+  void SaveSettings() override { ++SettingsSaved; }
+  int Ask(const std::string &text, const std::vector<std::string> &choices,
+          int defaultIndex) override {
+    Questions.push_back({text, choices, defaultIndex});
+    if (Answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text;
+      return defaultIndex;
+    }
+    int answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+  void Tell(const std::string &text) override { Told.push_back(text); }
+  TMain *CreateTMain(const std::string &fileName) override {
+    Created.push_back(fileName);
+    if (RefuseWindows) return nullptr;
+    return NewWindow(fileName);
+  }
+  int ShowModalFor(QDialog *, TMain *) override {
+    ADD_FAILURE() << "a dialog would have been shown";
+    return QDialog::Rejected;
+  }
+  const std::vector<TMain *> &MainList() const override { return Mains; }
+  TMain *ActiveMain() const override { return Active; }
+  TMain *ModalOwner() const override { return nullptr; }
+  ZIvoVodu &FileEditor() override { return Hidden.Edit(); }
+  std::string SettingsDir() const override { return "/nonexistent-settings/"; }
+  std::string DesktopDir() const override { return Desktop; }
+  void MainActivated(TMain *main) override { Active = main; }
+  void MainClosed(TMain *main) override {
+    Closed.push_back(main);
+    Active = nullptr;
+  }
+  void MainDestroyed(TMain *main) override {
+    Mains.erase(std::remove(Mains.begin(), Mains.end(), main), Mains.end());
+  }
+  bool Uninstalling() const override { return IsUninstalling; }
+
+  TTvlCnf Settings;
+  std::string Desktop;
+  std::deque<int> Answers;
+  std::vector<Question> Questions;
+  std::vector<std::string> Told;
+  std::vector<std::string> Created;
+  std::vector<TMain *> Mains;
+  std::vector<TMain *> Closed;
+  TMain *Active = nullptr;
+  bool RefuseWindows = false;
+  bool IsUninstalling = false;
+  int SettingsSaved = 0;
+  TSonEditWidget Hidden;
+};
