@@ -301,7 +301,8 @@ private:
   void EnsureEndMarker();
 
   void ResetState();
-  void RebuildIndexAndRefresh();
+  void RefreshAfterLoad();
+  void LoadRows(std::string_view text, bool markerAfter);
   void RecomputeMetrics();
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
@@ -503,6 +504,7 @@ private:
   void PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor bg, TColor fg,
                     bool inverted);
   void PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor color);
+  void DrawRowText(plat::Surface &s, const TRowPaint &rp, const plat::TRect &clip);
   void PaintLineEndMark(plat::Surface &s, int x, int y, TColor color);
   void PaintLinks(plat::Surface &s, const TRowPaint &rp);
   void PaintGutter(plat::Surface &s, int first, int last);

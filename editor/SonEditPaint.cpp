@@ -66,6 +66,55 @@ struct ZIvoVodu::TRowPaint {
   }
 };
 
+namespace {
+
+// Rows longer than this are drawn from the characters that meet the clip
+// rectangle only, so that a long unwrapped line costs what a screenful does.
+constexpr std::size_t kSliceFrom = 512;
+
+bool IsTrailAt(const std::string &text, std::size_t p) {
+  std::size_t run = 0;
+  while (p > run && plat::IsSjisLeadByte(static_cast<unsigned char>(text[p - run - 1])))
+    ++run;
+  return run % 2 == 1;
+}
+
+} // namespace
+
+void ZIvoVodu::DrawRowText(plat::Surface &s, const TRowPaint &rp, const plat::TRect &clip) {
+  const std::string &text = rp.exp.text;
+  if (text.size() <= kSliceFrom) {
+    s.TextOutOpaque(rp.x0, rp.y, clip, text);
+    return;
+  }
+  // The expanded bytes [lo, hi) whose cells meet the clip, whole characters.
+  std::size_t lo = 0, hi = text.size();
+  {
+    std::size_t a = 0, b = text.size();
+    while (a < b) { // first offset whose x reaches past clip.left
+      const std::size_t m = (a + b) / 2;
+      if (rp.x0 + rp.px.At(static_cast<int>(m)) <= clip.left)
+        a = m + 1;
+      else
+        b = m;
+    }
+    lo = a > 0 ? a - 1 : 0;
+    a = lo, b = text.size();
+    while (a < b) { // first offset whose x reaches clip.right
+      const std::size_t m = (a + b) / 2;
+      if (rp.x0 + rp.px.At(static_cast<int>(m)) < clip.right)
+        a = m + 1;
+      else
+        b = m;
+    }
+    hi = std::min(text.size(), a + 1);
+  }
+  if (!SingleByteMode && lo > 0 && IsTrailAt(text, lo)) --lo;
+  if (!SingleByteMode && hi < text.size() && IsTrailAt(text, hi)) ++hi;
+  s.TextOutOpaque(rp.x0 + rp.px.At(static_cast<int>(lo)), rp.y, clip,
+                  std::string_view(text).substr(lo, hi - lo));
+}
+
 plat::FontSpec ZIvoVodu::CanvasFont() const {
   plat::FontSpec f;
   f.face = Font.Name;
@@ -211,7 +260,7 @@ void ZIvoVodu::PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d,
   if (clip.IsEmpty()) return;
   s.SetTextColor(fg);
   s.SetBkColor(bg);
-  s.TextOutOpaque(rp.x0, rp.y, clip, rp.exp.text);
+  DrawRowText(s, rp, clip);
   PaintMarkers(s, rp, b, d, inverted ? FCREOFcolor ^ kInvert : FCREOFcolor);
 }
 
@@ -273,7 +322,7 @@ void ZIvoVodu::PaintLinks(plat::Surface &s, const TRowPaint &rp) {
   s.SetUnderline(true);
   for (const TLinkSpan &span : spans) {
     const plat::TRect clip = rp.Clip(rp.XOf(span.begin), rp.XOf(span.end));
-    if (!clip.IsEmpty()) s.TextOutOpaque(rp.x0, rp.y, clip, rp.exp.text);
+    if (!clip.IsEmpty()) DrawRowText(s, rp, clip);
   }
   s.SetUnderline(false);
 }

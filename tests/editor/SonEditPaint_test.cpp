@@ -290,6 +290,27 @@ TEST(SonEditPaint, NoLinksWithoutColorPrintF) {
     EXPECT_NE(c.color, clBlue);
 }
 
+TEST(SonEditPaint, LongRowIsDrawnFromItsVisibleCharactersOnly) {
+  Engine e;
+  e.ed.SetWordWrap(false);
+  std::string kanji;
+  for (int i = 0; i < 1500; ++i)
+    kanji += "\x88\x9f"; // both bytes in the lead range: only the parity tells them apart
+  e.ed.SetText(kanji);
+  for (int offset : {0, 808, 1600}) {
+    e.ed.SetHorzOffset(offset);
+    const auto texts = TextsAt(e.PaintAll(), 0);
+    ASSERT_FALSE(texts.empty());
+    const SurfaceCall &t = texts[0];
+    const int firstByte = (t.x - (kLeft - offset)) / 8;
+    EXPECT_EQ(firstByte % 2, 0) << "starts on a whole character";
+    EXPECT_LE(t.x, kLeft);
+    EXPECT_GE(t.x + 8 * static_cast<int>(t.text.size()), kW);
+    EXPECT_LT(t.text.size(), 100u);
+    EXPECT_EQ(t.text, kanji.substr(firstByte, t.text.size()));
+  }
+}
+
 // ---- gutter, underline, strip and events
 
 TEST(SonEditPaint, GutterNumbersRowsAndDrawsItsLine) {
