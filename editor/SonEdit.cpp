@@ -5,6 +5,7 @@
 #include "jtext/jconvert.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -162,36 +163,100 @@ void ZIvoVodu::ResetState() {
   if (OnChangeRedoMode) OnChangeRedoMode(*this, false);
 }
 
-void ZIvoVodu::SetText(std::string_view text) {
-  ResetState();
-  const bool plainEnd =
-      !text.empty() && text.front() != '\0' && text.back() != '\0' && text.back() != '\r';
-  if (plainEnd) {
-    // The usual case: split the text as it stands and put the end-of-text
-    // marker on the last row, sparing a copy of the whole text.
-    FLines.SetText(text);
-    EnsureEndMarker();
-  } else {
-    std::string t;
-    if (text.empty() || text.front() == '\0') {
-      t = kEndMarker;
-    } else {
-      t.assign(text);
-      if (t.back() != '\0')
-        t += kEndMarker;
-      else if (t.size() < 2 || t[t.size() - 2] != '\0')
-        t.push_back('\0');
+namespace {
+
+// Calls piece(view) for each row the line store's split rule cuts from
+// `text`: up to and including the byte after the first CR or NUL, or the rest.
+// A CR or NUL that is the text's last byte takes a NUL as its partner.
+template <class Fn> void ForEachStorePiece(std::string_view text, Fn &&piece) {
+  const char *p = text.data();
+  const char *end = p + text.size();
+  const char *cr = nullptr, *nul = nullptr;
+  while (p < end) {
+    if (cr < p) cr = static_cast<const char *>(std::memchr(p, '\r', end - p));
+    if (nul < p) nul = static_cast<const char *>(std::memchr(p, '\0', end - p));
+    if (!cr) cr = end;
+    if (!nul) nul = end;
+    const char *stop = std::min(cr, nul);
+    if (stop == end) {
+      piece(std::string_view(p, end - p));
+      return;
     }
-    FLines.SetText(t);
-    EnsureEndMarker();
+    if (stop + 1 == end) {
+      std::string last(p, end);
+      last.push_back('\0');
+      piece(std::string_view(last));
+      return;
+    }
+    piece(std::string_view(p, stop + 2 - p));
+    p = stop + 2;
   }
-  RebuildIndexAndRefresh();
 }
 
-void ZIvoVodu::RebuildIndexAndRefresh() {
+} // namespace
+
+void ZIvoVodu::SetText(std::string_view text) {
+  ResetState();
+  // The text must end in the end-of-text marker. In the usual case (it ends
+  // in an ordinary byte) the marker goes onto the last row, sparing a copy.
+  std::string normal;
+  bool markerAfter = false;
+  if (text.empty() || text.front() == '\0') {
+    normal = kEndMarker;
+  } else if (text.back() == '\0') {
+    if (text.size() < 2 || text[text.size() - 2] != '\0') (normal = text).push_back('\0');
+  } else if (text.back() == '\r') {
+    (normal = text) += kEndMarker;
+  } else {
+    markerAfter = true;
+  }
+  LoadRows(normal.empty() ? text : std::string_view(normal), markerAfter);
   if (FWordWrap) {
-    // The rows are whole logical lines: wrapping them builds the index too.
-    WrapAll();
+    AfterWholeWrap(true);
+  } else {
+    UpdateScrollBars();
+    FHost.InvalidateAll();
+    UpdateCaret();
+  }
+}
+
+// Replaces the rows by `text` cut into lines, each wrapped when WordWrap is
+// on, in one pass; with `markerAfter` the end-of-text marker follows the text.
+void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
+  std::vector<std::string> rows;
+  std::vector<std::uint8_t> ends;
+  std::vector<std::uint32_t> lens;
+  rows.reserve(text.size() / 48 + 2);
+  auto line = [&](std::string_view piece) {
+    const std::size_t mark = rows.size();
+    if (!FWordWrap || FitsOneRow(piece))
+      rows.emplace_back(piece);
+    else
+      SplitLineInto(piece, rows);
+    const bool endsLine = RowEndsLine(piece);
+    for (std::size_t k = mark; k < rows.size(); ++k) {
+      lens.push_back(static_cast<std::uint32_t>(rows[k].size()));
+      ends.push_back(endsLine && k + 1 == rows.size() ? 1 : 0);
+    }
+  };
+  bool lastEnds = true;
+  ForEachStorePiece(text, [&](std::string_view piece) {
+    lastEnds = RowEndsLine(piece);
+    if (markerAfter && !lastEnds)
+      line(std::string(piece) + kEndMarker); // the unterminated rest of the text
+    else
+      line(piece);
+  });
+  if (markerAfter && lastEnds) line(kEndMarker);
+  FLines.Clear();
+  FLines.ReplaceRows(0, 0, std::move(rows));
+  FIndex.Assign(ends, lens);
+}
+
+// After the rows were loaded as whole lines: wrap them, or repaint.
+void ZIvoVodu::RefreshAfterLoad() {
+  if (FWordWrap) {
+    WrapAll(); // builds the index of the new rows too
     AfterWholeWrap(true);
   } else {
     RebuildIndex();
@@ -212,7 +277,7 @@ bool ZIvoVodu::LoadFromFile(const std::string &fileName) {
     // Whatever was read stays, but the rows keep the end-of-text marker.
     EnsureEndMarker();
     ResetState();
-    RebuildIndexAndRefresh();
+    RefreshAfterLoad();
   } catch (const std::bad_alloc &) {
     ok = false;
   }

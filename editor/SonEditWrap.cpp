@@ -6,6 +6,7 @@
 #include "jtext/jconvert.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <new>
 
@@ -65,6 +66,8 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
   const int len = static_cast<int>(rest.size());
   int n = std::min(len, FColumn);
   if (!FAutoWrap) {
+    if (std::memchr(rest.data(), '\t', static_cast<std::size_t>(n)) == nullptr)
+      return n; // without tabs every byte is one column
     // The longest prefix of at most n bytes whose tab-expanded length stays
     // within Column (the expanded length only grows with the prefix).
     int cols = 0;

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Editor engine benchmarks, in one run:
+#  1. editor_bench: SetText of 100 MB with wrapping on beside the row store
+#     loading the same bytes (goal: within 2x); typing, Enter and Undo in the
+#     middle of 10,000- and 1,000,000-row wrapped documents (goal: under 20 us,
+#     the large one at most 2x the small one); typing in a 10 MB logical line
+#     (goal: under 1 ms); the logical-line queries;
+#  2. peak resident memory of a 100 MB document held with wrapping on, beside
+#     the row store holding the same file (goal: under 3x the file size).
+#
+# usage: bench/editor.sh [BUILD_DIR]   (default: build; data goes into
+#        BUILD_DIR/bench-data/editor and is generated once)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+cmake --build "$build" --target editor_bench editor_mem_tool >/dev/null
+bin="$build/bench"
+data="$build/bench-data/editor"
+mkdir -p "$data"
+doc="$data/doc100.txt"
+[ -s "$doc" ] || "$bin/editor_mem_tool" gen "$doc" 100
+
+"$bin/editor_bench"
+
+size_kib=$(( $(stat -c %s "$doc") / 1024 ))
+read -r engine_kib engine_rows < <("$bin/editor_mem_tool" engine "$doc")
+read -r store_kib store_rows < <("$bin/editor_mem_tool" store "$doc")
+echo
+echo "peak RSS, 100 MB document ($size_kib KiB):"
+echo "  ZIvoVodu, WordWrap on:  $engine_kib KiB, $engine_rows rows, $(awk "BEGIN{printf \"%.2f\", $engine_kib/$size_kib}")x the file (goal < 3x)"
+echo "  TSonStrings alone:      $store_kib KiB, $store_rows rows, $(awk "BEGIN{printf \"%.2f\", $store_kib/$size_kib}")x the file"
+echo "  ratio engine/store:     $(awk "BEGIN{printf \"%.2f\", $engine_kib/$store_kib}")"
