@@ -242,7 +242,6 @@ void ZIvoVodu::UpdateUnderline() {
   // next row's first pixel: mark both rows.
   if (FUnderlineRow >= 0) InvalidateRows(FUnderlineRow, FUnderlineRow + 1);
   if (row >= 0) InvalidateRows(row, row + 1);
-  if (FUnderlineRow >= 0 && FShowLineNumber) InvalidateRows(FUnderlineRow, FUnderlineRow + 1);
   FUnderlineRow = row;
 }
 

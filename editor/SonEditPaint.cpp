@@ -147,6 +147,9 @@ void ZIvoVodu::Paint(plat::Surface &surface, const plat::TRect &dirty) {
   FCanvas = &surface;
   if (FReflowPending) TimerFired(kReflowTimer);
   UpdateGutterWidth();
+  // The caret may have changed rows by a call that does not know the
+  // underline (a host's MoveCaretTo): mark the old one for erasing.
+  UpdateUnderline();
   MeasureMarkerBoxes();
 
   const plat::TRect client{0, 0, FClientWidth, FClientHeight};
@@ -348,14 +351,12 @@ void ZIvoVodu::PaintGutter(plat::Surface &s, int first, int last) {
 }
 
 void ZIvoVodu::PaintCaretUnderline(plat::Surface &s) {
-  FUnderlineRow = -1;
   if (!ShowUnderLine || FSelected || FAllSelected || FMouseSelecting) return;
   if (FCaretRow < FTopRow || FCaretRow > LastRowOnPage()) return;
   const int y = RowTop(FCaretRow) + FCharHeight;
   s.SetPen(FUlineColor, 1, plat::PenMode::Copy);
   s.MoveTo(FLeftMargin, y);
   s.LineTo(FClientWidth, y);
-  FUnderlineRow = FCaretRow;
 }
 
 // ---- selection and hit spans

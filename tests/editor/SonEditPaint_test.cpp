@@ -374,6 +374,21 @@ TEST(SonEditPaint, UnderlineMovesWithTheCaretRow) {
   EXPECT_TRUE(covers(RowY(1) + 16));
 }
 
+TEST(SonEditPaint, UnderlineMovedByTheHostIsErasedAtTheNextPaint) {
+  Engine e;
+  e.ed.ShowUnderLine = true;
+  e.ed.SetText("ab\r\ncd\r\nef");
+  e.PaintAll();
+  e.ed.MoveCaretTo(0, 2, 0); // knows nothing of the underline
+  e.host.ClearRecords();
+  e.PaintRect({0, RowY(2), kW, RowY(3)});
+  const bool oldRowDirty =
+      std::any_of(e.host.Invalidated.begin(), e.host.Invalidated.end(), [](const plat::TRect &r) {
+        return r.top <= RowY(0) + 16 && RowY(0) + 16 < r.bottom;
+      });
+  EXPECT_TRUE(oldRowDirty);
+}
+
 TEST(SonEditPaint, FullRepaintRaisesTheEventsAndFillsTheStrip) {
   Engine e;
   e.ed.SetText("a\r\nb\r\nc");
