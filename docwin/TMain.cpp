@@ -9,6 +9,7 @@
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
+#include "ui/DrawMenus.h"
 #include "ui/DropDst.h"
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
@@ -221,7 +222,11 @@ QAction *TMain::AddCommand(QMenu *menu, const char *caption, const QKeySequence 
 }
 
 void TMain::BuildMenus() {
-  QMenu *file = menuBar()->addMenu(Q("ファイル(&F)"));
+  MainMenu = new TDrawMainMenu(this);
+  MainMenu->setObjectName("MainMenu");
+  ApplyDocumentMenuLook(*MainMenu->MenuDrawParam());
+  setMenuBar(MainMenu);
+  QMenu *file = MainMenu->AddDrawMenu(Q("ファイル(&F)"));
   AddCommand(file, "新規(&N)", QKeySequence("Ctrl+N"), "新しく文書を作ります", &TMain::CmdNew);
   AddCommand(file, "開く(&O)..", QKeySequence("Ctrl+O"), "保存した文書を開きます", &TMain::CmdOpen);
   AddCommand(file, "新しい窓に新規(&M)", QKeySequence("Ctrl+Shift+N"),
@@ -239,7 +244,7 @@ void TMain::BuildMenus() {
   file->addSeparator();
   AddCommand(file, "閉じる(&W)", QKeySequence(), "このウインドウを閉じます", &TMain::CmdClose);
 
-  QMenu *edit = menuBar()->addMenu(Q("編集(&E)"));
+  QMenu *edit = MainMenu->AddDrawMenu(Q("編集(&E)"));
   FActUndo = AddCommand(edit, "元に戻す(&U)", QKeySequence("Ctrl+Z"), "直前の動作を取り消します",
                         &TMain::CmdUndo);
   FActUndo->setEnabled(false);
@@ -363,6 +368,7 @@ QStringList TMain::DialogFilters() const {
 void TMain::DoUpdate() {
   const TTvlCnf &cnf = FCore.Cnf();
   FDialogFilters = DialogFilters();
+  MainMenu->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
   ZIvoVodu &e = Edit();
   e.AutoIndent = cnf.AutoIndent;
   e.SetShowCR(cnf.ShowCR);

@@ -21,6 +21,7 @@ class QAction;
 class QTabWidget;
 class QWidget;
 class TCoreServices;
+class TDrawMainMenu;
 class TDropDst;
 class TSonEditWidget;
 class TwfInfoCore;
@@ -122,6 +123,7 @@ public:
   bool OpenedUnconverted() const { return FUnconverted; }
 
   QAction *RevertAction() const { return FActRevert; }
+  TDrawMainMenu *MainMenu = nullptr;
   QWidget *RightPanel = nullptr;
   QTabWidget *RightPages = nullptr;
   QComboBox *JCode = nullptr;

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,10 +69,12 @@ public:
   void Tell(const std::string &text) override { Told.push_back(text); }
   TMain *CreateTMain(const std::string &fileName) override {
     Created.push_back(fileName);
+    if (!CreateError.empty()) throw std::runtime_error(CreateError);
     if (RefuseWindows) return nullptr;
     return NewWindow(fileName);
   }
-  int ShowModalFor(QDialog *, TMain *) override {
+  int ShowModalFor(QDialog *form, TMain *owner) override {
+    if (OnModal) return OnModal(form, owner);
     ADD_FAILURE() << "a dialog would have been shown";
     return QDialog::Rejected;
   }
@@ -100,6 +104,9 @@ public:
   std::vector<TMain *> Closed;
   TMain *Active = nullptr;
   bool RefuseWindows = false;
+  std::string CreateError; // CreateTMain throws it when set
+  // Stands in for the modal run of a dialog: inspects and answers it.
+  std::function<int(QDialog *, TMain *)> OnModal;
   bool IsUninstalling = false;
   int SettingsSaved = 0;
   TSonEditWidget Hidden;

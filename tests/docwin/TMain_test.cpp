@@ -3,6 +3,7 @@
 #include "FakeCore.h"
 #include "docwin/DocCodec.h"
 #include "plat/FileIO.h"
+#include "ui/DrawMenus.h"
 #include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QUrl>
 
 #include <cerrno>
@@ -773,6 +777,117 @@ TEST_F(TMainTest, DestructionReportsToCore) {
   ASSERT_EQ(Core.Mains.size(), 2u);
   delete second;
   EXPECT_EQ(Core.Mains, std::vector<TMain *>{Main});
+}
+
+// ---- the real file dialogs, answered without showing them -------------------------
+
+TEST_F(TMainTest, SaveDialogIsSetUpAsAsked) {
+  TMain *fresh = Core.NewWindow(); // keeps the real dialog
+  fresh->Edit().TypeText("abc");
+  Core.Settings.FIndex = 2;
+  fresh->DoUpdate();
+  std::string chosen = Dir.File("picked.txt");
+  Core.OnModal = [&](QDialog *form, TMain *owner) {
+    auto *dlg = qobject_cast<QFileDialog *>(form);
+    EXPECT_NE(dlg, nullptr);
+    if (!dlg) return int(QDialog::Rejected);
+    EXPECT_EQ(owner, fresh);
+    EXPECT_EQ(dlg->windowTitle(), "ファイルの選択 - 保存");
+    EXPECT_EQ(dlg->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dlg->defaultSuffix(), "txt");
+    EXPECT_EQ(dlg->nameFilters().size(), 3);
+    EXPECT_EQ(dlg->selectedNameFilter(), dlg->nameFilters()[1]);
+    EXPECT_EQ(dlg->directory().absolutePath() + "/", QString::fromStdString(Dir.Path));
+    EXPECT_FALSE(dlg->testOption(QFileDialog::DontConfirmOverwrite));
+    dlg->selectNameFilter(dlg->nameFilters()[2]);
+    dlg->selectFile(QString::fromStdString(chosen));
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(fresh->NewSave());
+  EXPECT_EQ(ReadBytes(chosen), "abc");
+  EXPECT_EQ(Core.Settings.FIndex, 3);
+}
+
+TEST_F(TMainTest, OpenDialogTakesSeveralExistingFiles) {
+  TMain *fresh = Core.NewWindow();
+  std::string a = Dir.File("a.txt");
+  WriteBytes(a, "A");
+  Core.OnModal = [&](QDialog *form, TMain *) {
+    auto *dlg = qobject_cast<QFileDialog *>(form);
+    if (!dlg) return int(QDialog::Rejected);
+    EXPECT_EQ(dlg->windowTitle(), "ファイルの選択 - 開く");
+    EXPECT_EQ(dlg->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(dlg->selectedNameFilter(), dlg->nameFilters()[0]); // FIndex 0 is the first
+    dlg->selectFile(QString::fromStdString(a));
+    return int(QDialog::Accepted);
+  };
+  fresh->CmdOpenNewWindow();
+  EXPECT_EQ(Core.Created, std::vector<std::string>{a});
+  EXPECT_EQ(Core.Settings.FIndex, 1);
+}
+
+// ---- menus and event handlers -------------------------------------------------------
+
+QMenu *MenuTitled(TMain *main, const QString &title) {
+  for (QAction *a : main->MainMenu->actions())
+    if (a->text() == title) return a->menu();
+  return nullptr;
+}
+
+QAction *ActionTitled(QMenu *menu, const QString &title) {
+  for (QAction *a : menu->actions())
+    if (a->text() == title) return a;
+  return nullptr;
+}
+
+TEST_F(TMainTest, FileMenuCaptionsAndShortcuts) {
+  QMenu *file = MenuTitled(Main, "ファイル(&F)");
+  ASSERT_NE(file, nullptr);
+  QStringList got;
+  for (QAction *a : file->actions())
+    got << (a->isSeparator() ? QString("-") : a->text() + "=" + a->shortcut().toString());
+  EXPECT_EQ(got, (QStringList{
+                     "新規(&N)=Ctrl+N", "開く(&O)..=Ctrl+O", "新しい窓に新規(&M)=Ctrl+Shift+N",
+                     "新しい窓に開く(&R)..=Ctrl+Shift+O", "復帰(&R)=", "-", "上書き保存(&S)=Ctrl+S",
+                     "名前を付けて保存(&T)..=Ctrl+Shift+S", "-", "閉じる(&W)="}));
+  QMenu *edit = MenuTitled(Main, "編集(&E)");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_NE(ActionTitled(edit, "新規に複製(&W)"), nullptr);
+  EXPECT_NE(ActionTitled(edit, "ファイルから挿入(&F).."), nullptr);
+}
+
+TEST_F(TMainTest, MenuCommandsRunAndShowHints) {
+  std::string file = Dir.File("doc.txt");
+  WriteBytes(file, "a");
+  Main->EditLoad(file);
+  Main->Edit().TypeText("b");
+  QMenu *fileMenu = MenuTitled(Main, "ファイル(&F)");
+  QAction *save = ActionTitled(fileMenu, "上書き保存(&S)");
+  ASSERT_NE(save, nullptr);
+  save->hover();
+  EXPECT_EQ(Main->StatusText(1), "作った文書を保存します");
+  save->trigger();
+  EXPECT_EQ(ReadBytes(file), "ba");
+  QAction *undo = ActionTitled(MenuTitled(Main, "編集(&E)"), "元に戻す(&U)");
+  ASSERT_NE(undo, nullptr);
+  EXPECT_FALSE(undo->isEnabled());
+  Main->Edit().TypeText("c");
+  EXPECT_TRUE(undo->isEnabled());
+}
+
+TEST_F(TMainTest, FailingCommandIsReportedNotThrown) {
+  Core.CreateError = "no more windows";
+  ActionTitled(MenuTitled(Main, "ファイル(&F)"), "新しい窓に新規(&M)")->trigger();
+  EXPECT_EQ(Core.Told, std::vector<std::string>{"no more windows"});
+}
+
+TEST_F(TMainTest, ActivationReportsToCoreAndAppliesPendingSettings) {
+  Core.Settings.Column = 70;
+  Main->show();
+  Main->activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Core.Active == Main; }));
+  EXPECT_FALSE(Main->SettingsPending);
+  EXPECT_EQ(Main->Edit().Column(), 70);
 }
 
 } // namespace
