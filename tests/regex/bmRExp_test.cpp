@@ -53,6 +53,14 @@ TEST(BmreFind, LeftmostLongestAndAnchors) {
       {"(a|b)$", false, "xab", 3, 1},
       {"a$|b", false, "ba", 1, 1},
       {"a$|b", false, "xa", 2, 1},
+      // A literal that every match contains is looked for first.
+      {"x*y+z?w", false, "ayyw", 2, 3},
+      {"(ab)+c", false, "abababc", 1, 7},
+      {"a+b", false, "caab", 2, 3},
+      {"ab?c", false, "xacabc", 2, 2},
+      {"q.*\\\\", false, "q\x83\x5C", 0, 0},
+      {"q.*\\\\", false, "q\x83\x5C\\", 1, 4},
+      {"a(b|c)d", false, "abdacd", 1, 3},
   };
   for (const auto &c : cases) {
     int pos = -5, len = -5;
@@ -206,6 +214,19 @@ TEST(TbmRExp, LiteralOptionTakesMetacharactersLiterally) {
   bmreMatchDFA(text.data(), static_cast<int>(text.size()), 0, pos, len, dfa, *bmreScanReader(0),
                *bmreMatchReader(0));
   EXPECT_EQ(pos, 1);
+  EXPECT_EQ(len, 4);
+}
+
+TEST(TbmRExp, UniCodeTextIsReadInUnits) {
+  TbmRExp r;
+  r.SetCharCode(bmccUniCode);
+  r.SetPattern(std::string("b\0+", 4)); // b+ in UTF-16LE
+  TbmREDFATable &dfa = r.Compile();
+  const std::string text("a\0b\0b\0\x42\x30", 8);
+  int pos = -1, len = -1;
+  bmreMatchDFA(text.data(), 8, 0, pos, len, dfa, *bmreScanReader(bmccUniCode),
+               *bmreMatchReader(bmccUniCode));
+  EXPECT_EQ(pos, 2);
   EXPECT_EQ(len, 4);
 }
 
