@@ -91,8 +91,6 @@ TSonEditWidget::TSonEditWidget(QWidget *parent)
   viewport()->setAutoFillBackground(false);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setMouseTracking(false);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
           [this](int action) { OnScrollAction(TScrollBarKind::Vert, action); });
@@ -104,6 +102,7 @@ TSonEditWidget::TSonEditWidget(QWidget *parent)
 
   // The window exists: the engine takes its metrics from the font.
   Guard([&] {
+    ApplyWindowStyle();
     FEdit->Perform(WM_CREATE, 0, 0);
     FEdit->Resize(viewport()->width(), viewport()->height());
   });
@@ -196,8 +195,18 @@ void TSonEditWidget::SetScrollRange(TScrollBarKind bar, int min, int max) {
   FSyncingBars = true;
   QScrollBar *sb = BarOf(*this, bar);
   sb->setRange(min, std::max(min, max));
-  sb->setPageStep(1);
+  sb->setPageStep(PageStepFor(bar, max - min));
   FSyncingBars = false;
+}
+
+// The thumb's length shows how much of the text the page holds; the engine's
+// units (rows or pixels per position) are those of the range.
+int TSonEditWidget::PageStepFor(TScrollBarKind bar, int range) const {
+  if (!FEdit || range <= 0) return 1;
+  const bool vert = bar == TScrollBarKind::Vert;
+  const double page = vert ? FEdit->RowsPerPage() : FEdit->TextAreaWidth();
+  const double whole = vert ? FEdit->MaxTopRow() : FEdit->WidestRow();
+  return std::max(1, static_cast<int>(page * range / std::max(1.0, whole)));
 }
 
 void TSonEditWidget::SetScrollPos(TScrollBarKind bar, int pos) {
@@ -373,7 +382,17 @@ bool TSonEditWidget::Focused() const {
 }
 
 void TSonEditWidget::RecreateWindow() {
+  ApplyWindowStyle();
   viewport()->update();
+}
+
+// What the engine's properties ask of the window itself: its scroll bars and
+// its border.
+void TSonEditWidget::ApplyWindowStyle() {
+  setVerticalScrollBarPolicy(FEdit->VertScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(FEdit->HorzScrollBar ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+  SetBorder(FEdit->BorderStyle() == TBorderStyle::bsSingle);
 }
 
 void TSonEditWidget::SetBorder(bool single) {

@@ -110,6 +110,8 @@ private:
   void UpdateCaretArea();
   void BlinkCaret();
   void OnScrollAction(TScrollBarKind bar, int action);
+  int PageStepFor(TScrollBarKind bar, int range) const;
+  void ApplyWindowStyle();
 
   std::unique_ptr<plat::QtTextMetrics> FMetrics; // before FEdit: the engine measures at once
   QFont FFont;

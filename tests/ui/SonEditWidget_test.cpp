@@ -233,6 +233,31 @@ TEST_F(SonEditWidgetTest, ScrollBarActionsScrollTheView) {
   EXPECT_EQ(bar->value(), ed().MaxTopRow());
 }
 
+TEST_F(SonEditWidgetTest, HorizontalBarAppearsWithItsPropertyAndScrollsSideways) {
+  EXPECT_FALSE(w.horizontalScrollBar()->isVisible());
+  ed().HorzScrollBar = true;
+  ed().Recreate();
+  ed().SetWordWrap(false);
+  ed().SetText(std::string(300, 'x'));
+  w.viewport()->grab(); // a paint measures the widest row
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.horizontalScrollBar()->isVisible(); }));
+  QScrollBar *bar = w.horizontalScrollBar();
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_TRUE(bar->isEnabled());
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(ed().HorzOffset(), ed().HorzStep());
+}
+
+TEST_F(SonEditWidgetTest, VerticalBarFollowsItsPropertyWhenTheWindowIsMade) {
+  EXPECT_TRUE(w.verticalScrollBar()->isVisible());
+  ed().VertScrollBar = false;
+  ed().Recreate();
+  ed().SetText(Lines(200)); // a range is set, but the bar stays away
+  QApplication::processEvents();
+  EXPECT_FALSE(w.verticalScrollBar()->isVisible());
+  EXPECT_EQ(w.viewport()->width(), w.width());
+}
+
 TEST_F(SonEditWidgetTest, DraggingBelowTheTextAutoscrolls) {
   ed().SetText(Lines(200));
   const int x = ed().TextLeft() + 2;
