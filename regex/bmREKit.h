@@ -62,6 +62,8 @@ const char *bmRETokenName(int kind);
 inline constexpr int kbmREMaxNesting = 1000;             // depth of parentheses
 inline constexpr int kbmREMaxStates = 100000;            // automaton states
 inline constexpr std::size_t kbmREMaxMembers = 1u << 24; // leaf-set members, tree or automaton
+inline constexpr int kbmREMaxTokens = 300000;            // tokens of one pattern
+inline constexpr int kbmREMaxLeaves = 300000;            // leaves of the position tree
 
 struct TbmREToken {
   std::uint8_t Kind = bmtkCharacter;

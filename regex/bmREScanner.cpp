@@ -191,6 +191,11 @@ void TbmREScanner::ScanClassElement(TbmREToken &t, int c) {
 void TbmRETokens::Scan(TbmREScanner &scanner) {
   FreeAll();
   do {
+    if (Count() >= kbmREMaxTokens) {
+      TbmREToken t = Items.back();
+      t.Kind = bmtkTooComplex;
+      throw EbmREToken(t);
+    }
     Items.emplace_back();
     scanner.NextToken(Items.back());
   } while (Items.back().Kind != bmtkEnd);

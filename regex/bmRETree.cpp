@@ -81,6 +81,7 @@ void TbmRETree::AddFollow(const TbmRELeafNodeSet &from, const TbmRELeafNodeSet &
 }
 
 TbmRELeafNode *TbmRETree::NewCharLeaf(std::int32_t lo, std::int32_t hi) {
+  if (static_cast<int>(FLeaves.size()) >= kbmREMaxLeaves) Grow(kbmREMaxMembers + 1);
   auto leaf = std::make_unique<TbmRECharNode>();
   leaf->Id = static_cast<int>(FLeaves.size());
   leaf->Lo = lo;

@@ -284,6 +284,21 @@ TEST(Limits, ExplodingAutomatonIsRefusedQuickly) {
   EXPECT_EQ(len, 13);
 }
 
+TEST(Limits, HugePastedTextIsRefused) {
+  std::string text;
+  while (text.size() < (1u << 20))
+    text += "word\x82\xA0 (1234) ";
+  int pos, len;
+  try {
+    bmreFind(text, false, "word\r\n", pos, len);
+    FAIL();
+  } catch (const EbmREToken &e) {
+    EXPECT_EQ(e.Kind, bmtkTooComplex);
+  }
+  EXPECT_TRUE(bmreFind("word", false, "a word\r\n", pos, len)); // and the engine goes on
+  EXPECT_EQ(pos, 3);
+}
+
 TEST(Limits, LongPastedTextCompilesAndMatches) {
   // 50 KB of mixed text as a pattern: a chain of states, built linearly.
   std::string text;
