@@ -772,7 +772,8 @@ void ZIvoVodu::FinishDrag() {
 
 void ZIvoVodu::EndTextDrag(bool copy) {
   const int dropRow = FCaretRow, dropCol = FCaretCol;
-  if (PosInSelection(dropCol, dropRow) || ReadOnly) {
+  // The selection may have gone while dragging (the text was replaced).
+  if (!SelAvail() || PosInSelection(dropCol, dropRow) || ReadOnly) {
     FinishDrag();
     RemoveSelectionState();
     EndCaretMove(false);

@@ -583,6 +583,18 @@ TEST(SonEditInput, EscapeOrAReleaseOutsideCancelsTheDrag) {
   }
 }
 
+TEST(SonEditInput, DropAfterTheTextWasReplacedChangesNothing) {
+  DragEngine e;
+  e.ed.SetText("abc def");
+  e.ed.SetSelection(0, 0, 3, 0);
+  e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
+  e.ed.SetText("new");
+  e.ed.MouseMove(0, ColX(2), RowY(0) + 2);
+  e.ed.MouseUp(mbLeft, 0, ColX(2), RowY(0) + 2);
+  EXPECT_EQ(e.ed.GetText(), "new");
+  EXPECT_FALSE(e.ed.Dragging());
+}
+
 TEST(SonEditInput, ReadOnlyDropChangesNothing) {
   DragEngine e;
   e.ed.SetText("abc def");
