@@ -1,0 +1,135 @@
+#include "app/KakomiPairs.h"
+
+#include "conf/SettingsFiles.h"
+#include "plat/FileIO.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads the whole file; errno in `err` on failure (ENOENT when missing).
+bool ReadAll(const std::string &path, std::string &out, int &err) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      ::close(fd);
+      return false;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+std::vector<std::string> SplitLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+} // namespace
+
+TKakomiPairs::TKakomiPairs() : Pairs(DefaultPairs()) {}
+
+std::vector<std::string> TKakomiPairs::DefaultPairs() {
+  return {
+      "\x81\x75 \x81\x76", // 「 」
+      "\x81\x77 \x81\x78", // 『 』
+      "\x81\x69 \x81\x6A", // （ ）
+      "\x81\x79 \x81\x7A", // 【 】
+      "\x81\x6F \x81\x70", // ｛ ｝
+      "\x81\x83 \x81\x84", // ＜ ＞
+      "\x81\xE1 \x81\xE2", // ≪ ≫
+      "\x81\x7C \x81\x7C", // － －
+      "\x81\x81 \x81\x81", // ＝ ＝
+      "\x81\x60 \x81\x60", // ～ ～
+      "\x81\xF4 \x81\xF4", // ♪ ♪
+      "\xA2 \xA3",         // half-width corner brackets
+      "( )",
+      "[ ]",
+      "{ }",
+      "' '",
+      "\" \"",
+      "- -",
+      "= =",
+      "+ +",
+      "++ ++",
+      ":: ::",
+      "::: :::",
+      "** **",
+      "\x81\x99 \x81\x99",                 // ☆ ☆
+      "\x81\x9E \x81\x9E",                 // ◇ ◇
+      "\x81\x99\x81\x9A \x81\x99\x81\x9A", // ☆★ ☆★
+      "\x81\x9E\x81\x9F \x81\x9E\x81\x9F", // ◇◆ ◇◆
+  };
+}
+
+std::string TKakomiPairs::Load(const std::string &settingsDir) {
+  std::string path = SettingsFilePath(settingsDir, EnclosureFile);
+  try {
+    std::string text;
+    int err = 0;
+    if (!ReadAll(path, text, err)) {
+      if (err == ENOENT) return {};
+      return "囲み文字のファイル " + path + " を読み込めませんでした（" + std::strerror(err) +
+             "）。既定の囲み文字を使います。";
+    }
+    Pairs = SplitLines(text);
+    return {};
+  } catch (const std::exception &e) {
+    return "囲み文字のファイル " + path + " を読み込めませんでした（" + e.what() + "）。";
+  }
+}
+
+std::string TKakomiPairs::Save(const std::string &settingsDir) const {
+  std::string path = SettingsFilePath(settingsDir, EnclosureFile);
+  try {
+    std::string text;
+    for (const std::string &entry : Pairs) {
+      // A line break inside an entry would split it into two on reading.
+      for (char c : entry)
+        if (c != '\r' && c != '\n') text.push_back(c);
+      text += "\r\n";
+    }
+    plat::WriteFileAtomically(path, text);
+    return {};
+  } catch (const plat::FileError &e) {
+    return "囲み文字のファイル " + path + " を保存できませんでした（" + std::strerror(e.Errno) +
+           "）。";
+  } catch (const std::exception &e) {
+    return "囲み文字のファイル " + path + " を保存できませんでした（" + e.what() + "）。";
+  }
+}
+
+std::string TKakomiPairs::LeftPart(const std::string &entry) {
+  std::size_t space = entry.find(' ');
+  return space == std::string::npos ? std::string() : entry.substr(0, space);
+}
+
+std::string TKakomiPairs::RightPart(const std::string &entry) {
+  std::size_t space = entry.find(' ');
+  return space == std::string::npos ? entry : entry.substr(space + 1);
+}

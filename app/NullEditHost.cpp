@@ -1,0 +1,10 @@
+#include "app/NullEditHost.h"
+
+#include <iostream>
+
+void TNullEditHost::ShowErrorBox(const std::string &text) {
+  if (OnErrorBox)
+    OnErrorBox(text);
+  else
+    std::cerr << "torvel: " << text << '\n';
+}

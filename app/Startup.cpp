@@ -1,0 +1,129 @@
+#include "app/Startup.h"
+
+#include "app/HandOver.h"
+#include "app/SettingsFolder.h"
+#include "app/TCoreForm.h"
+#include "plat/InstanceLock.h"
+#include "plat/qt/InstanceChannel.h"
+#include "ui/DialogSeam.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int HandOverRetryMs = 5000;
+const char kCaption[] = "Torvel";
+
+std::vector<std::string> Arguments(int argc, char **argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::string WorkingFolder() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return "/";
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
+// A later launch: shows nothing and needs no display.
+int RunHandOver(int argc, char **argv, const std::string &instanceDir) {
+  QCoreApplication app(argc, argv);
+  return HandOver(HandOverTexts(Arguments(argc, argv), WorkingFolder()),
+                  plat::InstanceSocketPath(instanceDir), HandOverRetryMs, std::cerr);
+}
+
+// The application object is gone by the time an escaped exception is
+// caught here, so only standard error is left to say it.
+void StartError(const std::string &text) {
+  std::cerr << "torvel: " << text << '\n';
+}
+
+std::string DesktopFolder() {
+  QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (desktop.isEmpty() || !QFileInfo(desktop).isDir()) return {};
+  return QDir(desktop).absolutePath().toStdString();
+}
+
+// The running instance, from its settings folder to the end of its loop.
+int RunInstance(int argc, char **argv, const std::string &instanceDir) {
+  QApplication app(argc, argv);
+  // The program ends when its last document window is gone, not when the
+  // last visible window (a start-up question, say) closes.
+  app.setQuitOnLastWindowClosed(false);
+
+  // Launches that arrive before the core window exists are refused: they
+  // open nothing, as while the instance is still at its first question.
+  plat::InstanceServer server;
+  server.OnRequest = [](const plat::InstanceRequest &, plat::InstanceServer::Connection) {
+    return int64_t{0};
+  };
+  QString listenError;
+  if (!server.Listen(QString::fromStdString(plat::InstanceSocketPath(instanceDir)), &listenError))
+    std::cerr << "torvel: later launches cannot reach this instance: " << listenError.toStdString()
+              << '\n';
+
+  std::string appData = AppDataDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (appData.empty()) {
+    TDialogSeam::Tell(AppDataErrorText, kCaption);
+    return 1;
+  }
+  std::string settingsDir = SettingsDirIn(appData);
+  TStartQuestions questions;
+  questions.Ask = [](const std::string &text, const std::vector<std::string> &choices, int def) {
+    return TDialogSeam::Ask(text, choices, def, kCaption);
+  };
+  questions.Tell = [](const std::string &text) { TDialogSeam::Tell(text, kCaption); };
+  if (!EnsureSettingsDir(settingsDir, questions)) return 1;
+
+  std::string desktop = DesktopFolder();
+  TCoreForm core(settingsDir, desktop);
+  core.ServeChannel(server);
+  core.LoadKakomiPairs();
+  std::vector<std::string> args = Arguments(argc, argv);
+  if (args.empty()) core.CreateTMain("");
+  for (const std::string &arg : args)
+    core.CreateTMain(arg);
+  if (core.MainList().empty()) return 0;
+  return app.exec();
+}
+
+} // namespace
+
+int TorvelMain(int argc, char **argv) {
+  try {
+    std::string error;
+    std::string instanceDir = plat::InstanceDir(&error);
+    if (instanceDir.empty()) {
+      std::cerr << "torvel: " << error << '\n';
+      return 1;
+    }
+    // The lock decides which kind of launch this is before any window
+    // system is touched: a later launch only hands its files over.
+    plat::InstanceLock lock;
+    if (!lock.TryAcquire(instanceDir, &error)) {
+      if (!error.empty()) {
+        std::cerr << "torvel: " << error << '\n';
+        return 1;
+      }
+      return RunHandOver(argc, argv, instanceDir);
+    }
+    return RunInstance(argc, argv, instanceDir);
+  } catch (const std::exception &e) {
+    StartError(e.what());
+  } catch (...) {
+    StartError("予期しないエラーが発生しました");
+  }
+  return 1;
+}

@@ -1,0 +1,214 @@
+#include "app/TCoreForm.h"
+
+#include "app/WindowLog.h"
+#include "docwin/TMain.h"
+#include "ui/SonEditWidget.h"
+#include "ui/wfInfoCore.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+const char kCaption[] = "Torvel";
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
+} // namespace
+
+TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent)
+    : QWidget(parent), FSettingsDir(WithSlash(std::move(settingsDir))),
+      FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost) {
+  setWindowTitle(kCaption);
+  wfInfoCore1 = new TwfInfoCore(this);
+  wfInfoCore1->AskerCaption = kCaption;
+  wfInfoCore1->TellerCaption = kCaption;
+  FFileHost.OnErrorBox = [](const std::string &text) { TDialogSeam::Tell(text); };
+  // The file engine's rows are never shown: wrapping them would only cost time.
+  FFileEdit.SetWordWrap(false);
+  FWindowLog = TWindowLog::FromEnvironment(this);
+  OnLastMainGone = [] { QCoreApplication::quit(); };
+
+  FSlots.Open = [this](const std::string &text) { QueueOpen(text); };
+  FSlots.Tell = [this](const std::string &text) { QueueTell(text); };
+
+  SettingsResult loaded = LoadSettings(FCnf, FSettingsDir);
+  if (!loaded.ok) Tell(loaded.error);
+}
+
+TCoreForm::~TCoreForm() {
+  FDestroying = true;
+  if (FServer) {
+    // Later launches are refused from here on, as before the core existed.
+    FServer->OnRequest = [](const plat::InstanceRequest &, plat::InstanceServer::Connection) {
+      return int64_t{0};
+    };
+    FServer->OnGone = nullptr;
+  }
+  // Windows still open (a test, or the loop ended otherwise) go first: each
+  // leaves MainList from its destructor.
+  while (!FMainList.empty())
+    delete FMainList.back();
+}
+
+template <class F> void TCoreForm::Guard(F &&f) {
+  try {
+    f();
+  } catch (const std::exception &e) {
+    Tell(e.what());
+  } catch (...) {
+    Tell("予期しないエラーが発生しました");
+  }
+}
+
+// ---- settings --------------------------------------------------------------
+
+void TCoreForm::SaveSettings() {
+  SettingsResult saved = ::SaveSettings(FCnf, FSettingsDir);
+  if (!saved.ok) Tell(saved.error);
+  std::string pairsError = FKakomiPairs.Save(FSettingsDir);
+  if (!pairsError.empty()) Tell(pairsError);
+}
+
+void TCoreForm::LoadKakomiPairs() {
+  std::string error = FKakomiPairs.Load(FSettingsDir);
+  if (!error.empty()) Tell(error);
+}
+
+// ---- questions -------------------------------------------------------------
+
+int TCoreForm::Ask(const std::string &text, const std::vector<std::string> &choices,
+                   int defaultIndex) {
+  return wfInfoCore1->Ask(text, choices, defaultIndex);
+}
+
+void TCoreForm::Tell(const std::string &text) {
+  wfInfoCore1->Tell(text);
+}
+
+// ---- document windows ------------------------------------------------------
+
+void TCoreForm::PlaceNewMain(TMain *main) {
+  if (FCascadeCount == 10) FCascadeCount = 0;
+  int corner = FCascadeCount * 20 + 10;
+  main->move(corner, corner);
+  main->resize(FCnf.Width, FCnf.Height);
+}
+
+TMain *TCoreForm::CreateTMain(const std::string &fileName) {
+  if (FModalOwner) {
+    FModalOwner->activateWindow();
+    FModalOwner->raise();
+    return nullptr;
+  }
+  std::string file = fileName == NoFileText ? std::string() : fileName;
+
+  auto *main = new TMain(*this);
+  FMainList.push_back(main);
+  main->SettingsPending = true;
+  PlaceNewMain(main);
+  if (!FCnf.DefVSideBar) main->ChangeSBV();
+  main->FFolder = WithSlash(FCnf.fdir);
+  main->FReuseWindow = false;
+  main->SetStatusText(4, QString::fromUtf8(main->Edit().InsertMode() ? "挿入" : "上書"));
+  main->SetAcceptDrops(true);
+  main->SetJCodeIndex(FCnf.DefJCT);
+  main->SetRCodeIndex(FCnf.DefRCT);
+  main->ShowRightPage(0);
+  if (FCnf.Max_State) main->setWindowState(main->windowState() | Qt::WindowMaximized);
+  ++FCascadeCount;
+  main->ResetDocument();
+
+  QPointer<TMain> alive(main);
+  if (!file.empty()) main->EditLoad(file);
+  // A question while loading runs events: the window may have gone meanwhile.
+  if (!alive) return nullptr;
+  main->show();
+  if (FWindowLog) FWindowLog->Shown(main, main->MainEdit->viewport());
+  return main;
+}
+
+int TCoreForm::ShowModalFor(QDialog *form, TMain *owner) {
+  // Restored rather than cleared, so a dialog opened from another modal
+  // dialog leaves the outer one's owner marked when it closes.
+  TMain *previous = FModalOwner;
+  FModalOwner = owner;
+  int result = QDialog::Rejected;
+  try {
+    result = form->exec();
+  } catch (...) {
+    FModalOwner = previous;
+    throw;
+  }
+  FModalOwner = previous;
+  return result;
+}
+
+void TCoreForm::MainActivated(TMain *main) {
+  if (main != FActiveMain) FActiveMain = main;
+  FCurrentForm = main;
+}
+
+void TCoreForm::MainClosed(TMain *main) {
+  (void)main;
+  FActiveMain = nullptr;
+}
+
+void TCoreForm::MainDestroyed(TMain *main) {
+  FMainList.erase(std::remove(FMainList.begin(), FMainList.end(), main), FMainList.end());
+  if (FActiveMain == main) FActiveMain = nullptr;
+  if (FModalOwner == main) FModalOwner = nullptr;
+  if (FCurrentForm == main) FCurrentForm = nullptr;
+  if (!FMainList.empty() || FDestroying) return;
+  // From the queue: this runs inside the window's destructor.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (FMainList.empty() && OnLastMainGone) OnLastMainGone();
+      },
+      Qt::QueuedConnection);
+}
+
+// ---- the instance channel --------------------------------------------------
+
+void TCoreForm::ServeChannel(plat::InstanceServer &server) {
+  FServer = &server;
+  server.OnRequest = [this](const plat::InstanceRequest &r, plat::InstanceServer::Connection from) {
+    return HandleRequest(r, from);
+  };
+  server.OnGone = [this](plat::InstanceServer::Connection from) { FSlots.SenderGone(from); };
+}
+
+int64_t TCoreForm::HandleRequest(const plat::InstanceRequest &request,
+                                 plat::InstanceServer::Connection from) {
+  if (TRequestSlots::IsRequest(request.message))
+    return FSlots.Handle(request.message, request.wParam, request.lParam, from);
+  if (request.message == ZIvoVodu::WM_ZIVOVODU_GETCARETPOS ||
+      request.message == ZIvoVodu::WM_ZIVOVODU_SETCARETPOS) {
+    if (!FActiveMain) return 0;
+    return FActiveMain->Edit().Perform(request.message, static_cast<WPARAM>(request.wParam),
+                                       static_cast<LPARAM>(request.lParam));
+  }
+  // Every other message may carry a pointer into the sender's memory: never
+  // served from outside the process.
+  return 0;
+}
+
+// The launching process waits for each answer, so nothing it asks for may
+// wait for the user: the open and any report run from the queue once the
+// answer is on its way.
+void TCoreForm::QueueOpen(const std::string &text) {
+  QMetaObject::invokeMethod(
+      this, [this, text] { Guard([&] { CreateTMain(text); }); }, Qt::QueuedConnection);
+}
+
+void TCoreForm::QueueTell(const std::string &text) {
+  QMetaObject::invokeMethod(
+      this, [this, text] { Guard([&] { Tell(text); }); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,104 @@
+// TCoreForm: the hidden core window. It lives from start-up to the end of the
+// process and owns what the document windows share: the settings record, the
+// enclosure pairs, the hidden file engine, the list of document windows and
+// every modal question (its message strip's Ask and Tell). It also serves the
+// requests of later launches that arrive through the instance channel.
+#pragma once
+
+#include "app/KakomiPairs.h"
+#include "app/NullEditHost.h"
+#include "app/RequestSlots.h"
+#include "conf/TvlCnf.h"
+#include "docwin/CoreServices.h"
+#include "editor/SonEdit.h"
+#include "plat/qt/InstanceChannel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TwfInfoCore;
+class TWindowLog;
+
+class TCoreForm : public QWidget, public TCoreServices {
+  Q_OBJECT
+public:
+  // Reads "part1" of `settingsDir` (with a trailing "/"); a file that cannot
+  // be read is reported and the defaults stay.
+  TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent = nullptr);
+  ~TCoreForm() override;
+
+  // ---- TCoreServices
+  TTvlCnf &Cnf() override { return FCnf; }
+  void SaveSettings() override;
+  int Ask(const std::string &text, const std::vector<std::string> &choices,
+          int defaultIndex) override;
+  void Tell(const std::string &text) override;
+  TMain *CreateTMain(const std::string &fileName) override;
+  int ShowModalFor(QDialog *form, TMain *owner) override;
+  const std::vector<TMain *> &MainList() const override { return FMainList; }
+  TMain *ActiveMain() const override { return FActiveMain; }
+  TMain *ModalOwner() const override { return FModalOwner; }
+  ZIvoVodu &FileEditor() override { return FFileEdit; }
+  std::string SettingsDir() const override { return FSettingsDir; }
+  std::string DesktopDir() const override { return FDesktopDir; }
+  void MainActivated(TMain *main) override;
+  void MainClosed(TMain *main) override;
+  void MainDestroyed(TMain *main) override;
+  bool Uninstalling() const override { return FUninstalling; }
+  void SetUninstalling(bool on) { FUninstalling = on; }
+
+  // The program window activated last (a document window or a dialog).
+  QWidget *CurrentForm() const { return FCurrentForm; }
+  void SetCurrentForm(QWidget *form) { FCurrentForm = form; }
+  int CascadeCount() const { return FCascadeCount; }
+
+  // The pick list's pairs: read from "part3" when the pick list is made,
+  // written with the settings.
+  TKakomiPairs &KakomiPairs() { return FKakomiPairs; }
+  void LoadKakomiPairs();
+
+  // ---- the instance channel
+  // Serves the requests that arrive through `server` from now on, until
+  // this window is destroyed (the server must outlive it or be closed).
+  void ServeChannel(plat::InstanceServer &server);
+  TRequestSlots &RequestSlots() { return FSlots; }
+  // Answers one request of a later launch: the three hand-over requests and
+  // the editor's two caret messages, which go to ActiveMain's editor (both
+  // carry plain values). Anything else is ignored with result 0.
+  int64_t HandleRequest(const plat::InstanceRequest &request,
+                        plat::InstanceServer::Connection from);
+
+  // Runs when the last document window is gone; by default it ends the
+  // application's event loop.
+  std::function<void()> OnLastMainGone;
+
+  TwfInfoCore *wfInfoCore1 = nullptr;
+
+private:
+  template <class F> void Guard(F &&f);
+  void QueueOpen(const std::string &text);
+  void QueueTell(const std::string &text);
+  void PlaceNewMain(TMain *main);
+
+  std::string FSettingsDir;
+  std::string FDesktopDir;
+  TTvlCnf FCnf;
+  TKakomiPairs FKakomiPairs;
+  TNullEditHost FFileHost;
+  ZIvoVodu FFileEdit;
+  std::vector<TMain *> FMainList;
+  TMain *FActiveMain = nullptr;
+  TMain *FModalOwner = nullptr;
+  QPointer<QWidget> FCurrentForm;
+  int FCascadeCount = 0;
+  bool FUninstalling = false;
+  bool FDestroying = false;
+  TRequestSlots FSlots;
+  QPointer<plat::InstanceServer> FServer;
+  TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
+};

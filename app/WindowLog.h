@@ -1,0 +1,37 @@
+// A log of document windows for scripts and end-to-end tests: when the
+// environment variable TORVEL_WINDOW_LOG names a file, a line is appended
+// when a document window is shown and when it has finished its first paint:
+//   shown<TAB>nanoseconds<TAB>title
+//   painted<TAB>nanoseconds<TAB>title
+// The time is the system's real-time clock, so a script can compare it with
+// the moment it started the program. Each line is written and the file
+// closed at once, so another process can read it while the program runs.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+class TWindowLog : public QObject {
+  Q_OBJECT
+public:
+  // nullptr when TORVEL_WINDOW_LOG is not set.
+  static TWindowLog *FromEnvironment(QObject *parent);
+  TWindowLog(std::string path, QObject *parent);
+
+  // Writes the "shown" line and watches `paintTarget` (the widget that paints
+  // the document) for its first paint; `window`'s title goes into the lines.
+  void Shown(QWidget *window, QWidget *paintTarget);
+
+  static std::string LogLine(const char *kind, long long nanoseconds, const QString &title);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void Append(const char *kind, QWidget *window);
+  std::string FPath;
+};
