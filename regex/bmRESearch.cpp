@@ -232,14 +232,7 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
 
   // The unanchored pass: character classes and leaves.
   FClasses = ranges.Count() + 1;
-  FClassOf.assign(0x10000, ranges.Count());
-  for (int i = 0; i < ranges.Count(); ++i) {
-    const TbmREWchRange &r = ranges[i];
-    std::int32_t lo = std::max(r.Lo, 0);
-    std::int32_t hi = std::min(r.Hi, 0xFFFF);
-    for (std::int32_t c = lo; c <= hi; ++c)
-      FClassOf[static_cast<std::size_t>(c)] = i;
-  }
+  BuildClassTable(ranges);
   const auto &leaves = tree.Leaves();
   FLeafClass.assign(leaves.size(), -1);
   FLeafFlag.assign(leaves.size(), 0);
@@ -288,6 +281,31 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
       ++FSkipCount;
     }
   Flush();
+}
+
+// Codes by blocks of 256 (one lead byte): a block that one class covers
+// whole (or none) needs no table of its own, so the tables stay small.
+void TbmRESearchPlan::BuildClassTable(const TbmREWchRanges &ranges) {
+  const int none = ranges.Count();
+  FBlockClass.assign(256, none);
+  FBlocks.clear();
+  for (int block = 0; block < 256; ++block) {
+    const std::int32_t first = block * 256;
+    const std::int32_t last = first + 255;
+    int i = ranges.Find(first, first);
+    if (i > 0 && ranges[i - 1].Hi >= first) --i; // the interval that reaches into the block
+    if (i >= ranges.Count() || ranges[i].Lo > last) continue; // no class in the block
+    if (ranges[i].Lo <= first && ranges[i].Hi >= last) {
+      FBlockClass[static_cast<std::size_t>(block)] = i;
+      continue;
+    }
+    std::size_t base = FBlocks.size();
+    FBlocks.resize(base + 256, none);
+    for (; i < ranges.Count() && ranges[i].Lo <= last; ++i)
+      for (std::int32_t c = std::max(ranges[i].Lo, first); c <= std::min(ranges[i].Hi, last); ++c)
+        FBlocks[base + static_cast<std::size_t>(c - first)] = i;
+    FBlockClass[static_cast<std::size_t>(block)] = -static_cast<std::int32_t>(base / 256) - 1;
+  }
 }
 
 // ------------------------------------------------------- anchored automaton
@@ -526,7 +544,7 @@ bool TbmRESearchPlan::AnyMatch(const unsigned char *text, int length, int start,
     if (pos >= length) return false;
     int next;
     std::int32_t code = Decode(text, length, pos, lead, next);
-    int cls = FClassOf[static_cast<std::size_t>(code)];
+    int cls = ClassOf(code);
     int to = FRows[static_cast<std::size_t>(cur) * static_cast<std::size_t>(FClasses) +
                    static_cast<std::size_t>(cls)];
     if (to < 0) to = NextState(cur, cls);

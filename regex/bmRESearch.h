@@ -75,6 +75,11 @@ private:
                    const TbmRENeedle &required) const;
 
   // The unanchored pass.
+  void BuildClassTable(const TbmREWchRanges &ranges);
+  int ClassOf(std::int32_t code) const {
+    std::int32_t c = FBlockClass[static_cast<std::size_t>(code >> 8)];
+    return c >= 0 ? c : FBlocks[static_cast<std::size_t>((-c - 1) * 256 + (code & 0xFF))];
+  }
   int Intern(std::vector<int> &set);
   int NextState(int state, int cls);
   int HeadState(int state);
@@ -90,8 +95,10 @@ private:
   TbmRENeedle FPrefix[3];   // per byte kind; empty when no usable prefix
   TbmRENeedle FRequired[3]; // per byte kind; empty when none is known
 
-  int FClasses = 0;                     // partition intervals + 1 for codes in none
-  std::vector<std::int32_t> FClassOf;   // code 0..0xFFFF -> class
+  int FClasses = 0; // partition intervals + 1 for codes in none
+  // Code 0..0xFFFF -> class: FBlockClass[code >> 8] is the class of the
+  // whole block, or -(n + 1) for the block's own table n in FBlocks.
+  std::vector<std::int32_t> FBlockClass, FBlocks;
   std::vector<std::int32_t> FLeafClass; // -1: reads no text character
   std::vector<int> FFollowStart, FFollow;
   std::vector<std::uint8_t> FLeafFlag; // 1 end marker, 2 line-tail anchor
