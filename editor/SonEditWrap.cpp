@@ -279,6 +279,12 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
   const bool caretInside = FCaretRow >= start;
   const std::int64_t caretAt = FIndex.OffsetOfRow(FCaretRow) + FCaretCol;
 
+  // New rows overwrite the strings of old rows already pulled (no allocation
+  // when the split keeps its row count); the rest go to `out`.
+  int written = 0;
+  std::vector<std::uint8_t> writtenEnds;
+  std::vector<std::uint32_t> writtenLens;
+  std::vector<std::int64_t> oldStarts; // start offset of each pulled old row
   std::vector<std::string> out;
   std::string pend;        // pulled text not yet cut into rows
   bool pendEnds = false;   // pend reaches the end of its logical line
@@ -295,6 +301,7 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
     while (!pendEnds && pend.size() < want && next < count) {
       const std::string &r = FLines.Row(next);
       if (next > last) marks.emplace_back(next, pulled);
+      oldStarts.push_back(pulled);
       pend += r;
       pulled += static_cast<std::int64_t>(r.size());
       pendEnds = FIndex.EndsLine(next);
@@ -311,7 +318,17 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
       want *= 2; // the fit reached the end of what was pulled: pull more
       continue;
     }
-    out.emplace_back(pend, 0, j);
+    // A slot is reused only when its old row starts inside the new row, so
+    // that it can never be one of the old rows kept after an early stop.
+    if (out.empty() && start + written < next && oldStarts[written] < cut + j) {
+      std::string &slot = FLines.RowRef(start + written);
+      slot.assign(pend, 0, static_cast<std::size_t>(j));
+      writtenEnds.push_back(RowEndsLine(slot) ? 1 : 0);
+      writtenLens.push_back(static_cast<std::uint32_t>(j));
+      ++written;
+    } else {
+      out.emplace_back(pend, 0, j);
+    }
     pend.erase(0, j);
     cut += j;
     if (lastRow) {
@@ -329,9 +346,11 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
       break;
     }
   }
-  const int newCount = static_cast<int>(out.size());
+  const int newCount = written + static_cast<int>(out.size());
   const int oldCount = stop - start;
-  RowsReplace(start, oldCount, std::move(out));
+  FIndex.Replace(start, written, writtenEnds.data(), writtenLens.data(), written);
+  if (oldCount > written || !out.empty())
+    RowsReplace(start + written, oldCount - written, std::move(out));
   if (caretInside) {
     const int row = std::min(FIndex.RowAtOffset(caretAt), FLines.Count() - 1);
     FCaretRow = row;

@@ -175,7 +175,7 @@ void CheckInvariants(ZIvoVodu &ed, const Model &m, const Config &cfg, const std:
 
 TEST_P(SonEditProperty, RandomEditsUndosAndRedos) {
   const Config cfg = GetParam();
-  for (unsigned seed = 1; seed <= 12; ++seed) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
     std::mt19937 rng(seed * 7919 + cfg.column);
     FakeHost host;
     ZIvoVodu ed(host);
