@@ -556,6 +556,7 @@ private:
 
   plat::Surface *FCanvas = nullptr;
   int FGutterRowCount = -1;
+  int FGutterWidthSet = -1;
   int FUnderlineRow = -1;
   bool FHitOn = false;
   int FHitStartRow = 0, FHitStartCol = 0, FHitEndRow = 0, FHitEndCol = 0;

@@ -417,11 +417,14 @@ bool ZIvoVodu::UpdateGutterWidth() {
     FGutterRowCount = -1;
     return false;
   }
-  if (RowCount() == FGutterRowCount) return false;
+  // Recomputed when the row count changed, or when the metrics were rebuilt
+  // (which puts the gutter back to its starting width).
+  if (RowCount() == FGutterRowCount && FGutterWidth == FGutterWidthSet) return false;
   FGutterRowCount = RowCount();
   const plat::TextMetrics &m = FHost.Metrics();
   if (FGutterWidth <= 0) FGutterWidth = StartGutterWidth(m, FLineNoColumn);
   const int edge = GutterEdgeFor(TextLeft(), RowCount(), m, FLeftMargin, FLineNoColumn);
+  FGutterWidthSet = edge - FLeftMargin;
   if (edge == TextLeft()) return false;
   FGutterWidth = edge - FLeftMargin;
   FHost.InvalidateAll();

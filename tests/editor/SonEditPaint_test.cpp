@@ -345,6 +345,10 @@ TEST(SonEditPaint, GutterWidensAtOneHundredThousandRows) {
   ASSERT_EQ(e.ed.RowCount(), 100000);
   EXPECT_EQ(e.ed.TextLeft(), 67);
   EXPECT_GT(e.host.InvalidatedAll, 0);
+  // Rebuilding the metrics starts the gutter afresh; the next paint widens it again.
+  e.ed.ApplySettings();
+  e.PaintAll();
+  EXPECT_EQ(e.ed.TextLeft(), 67);
 }
 
 TEST(SonEditPaint, CaretRowUnderlineOnlyWithoutSelection) {
