@@ -125,13 +125,16 @@ void TbmREDFATable::Build(TbmRETree &tree, TbmREWchRanges &ranges) {
     for (std::size_t g = 0; g < byClass.size();) {
       int cls = byClass[g].first;
       target.clear();
-      for (; g < byClass.size() && byClass[g].first == cls; ++g) {
+      std::size_t members = 0;
+      for (; g < byClass.size() && byClass[g].first == cls; ++g, ++members) {
         const auto &follow = leaves[static_cast<std::size_t>(byClass[g].second)]->Follow.Items();
         target.insert(target.end(), follow.begin(), follow.end());
       }
       if (target.empty()) continue;
-      std::sort(target.begin(), target.end());
-      target.erase(std::unique(target.begin(), target.end()), target.end());
+      if (members > 1) { // one leaf's follow positions are sorted already
+        std::sort(target.begin(), target.end());
+        target.erase(std::unique(target.begin(), target.end()), target.end());
+      }
       TbmRELeafNodeSet probe;
       probe.Assign(target);
       TbmREState *to = FindState(probe);
