@@ -142,6 +142,9 @@ std::string ZIvoVodu::GetText() const {
 }
 
 void ZIvoVodu::ResetState() {
+  // The view's own state: a search hit and a text drag do not outlive the text.
+  ClearHitPaint();
+  if (Dragging()) CancelDrag();
   FCaretRow = FCaretCol = 0;
   FCaretX = FCaretY = 0;
   FGoalCol = FGoalX = 0;

@@ -66,6 +66,18 @@ TEST(SonEditWrap, SplittingAtTheColumn) {
   }
 }
 
+TEST(SonEditWrap, SingleByteModeTreatsEveryByteAlone) {
+  Engine e;
+  e.ed.SingleByteMode = true;
+  e.ed.SetText(Letters(9) + A + "b");
+  EXPECT_EQ(e.rows(), (Rows{Letters(9) + "\x88", "\x9F"
+                                                 "b\0\0"s}));
+  e.ed.MoveCaretTo(0, 1, 0);
+  e.ed.KeyDelete();
+  EXPECT_EQ(e.ed.GetText(), Letters(9) + "\x88"
+                                         "b");
+}
+
 TEST(SonEditWrap, TabExpansion) {
   Engine e;
   e.ed.SetTabCount(6);
