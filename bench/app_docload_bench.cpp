@@ -1,0 +1,104 @@
+// Opening a file in a document window until its first page is painted:
+// TMain::EditLoad (the hidden editor's read, code detection, EUC-JP to
+// Shift-JIS, the line-break decision, SetText with word wrap) and one paint of
+// the editor at 1280 x 800, offscreen. The file is named by TORVEL_BENCH_EUC;
+// bench/docload.sh generates it and runs iconv on it in the same run.
+#include "conf/TvlCnf.h"
+#include "docwin/CoreServices.h"
+#include "docwin/TMain.h"
+#include "editor/SonEdit.h"
+#include "ui/SonEditWidget.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The core services a window needs while it loads; every question is
+// answered with its preselected choice.
+class BenchCore : public TCoreServices {
+public:
+  BenchCore() { Hidden.Edit().SetWordWrap(false); }
+  TTvlCnf &Cnf() override { return Settings; }
+  void SaveSettings() override {}
+  int Ask(const std::string &, const std::vector<std::string> &, int def) override { return def; }
+  void Tell(const std::string &text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+  TMain *CreateTMain(const std::string &) override { return nullptr; }
+  int ShowModalFor(QDialog *, TMain *) override { return QDialog::Rejected; }
+  const std::vector<TMain *> &MainList() const override { return Mains; }
+  TMain *ActiveMain() const override { return nullptr; }
+  TMain *ModalOwner() const override { return nullptr; }
+  ZIvoVodu &FileEditor() override { return Hidden.Edit(); }
+  std::string SettingsDir() const override { return "/nonexistent/"; }
+  std::string DesktopDir() const override { return ""; }
+  void MainActivated(TMain *) override {}
+  void MainClosed(TMain *) override {}
+  void MainDestroyed(TMain *) override {}
+  bool Uninstalling() const override { return true; }
+
+  TTvlCnf Settings = DefaultTvlCnf("");
+  std::vector<TMain *> Mains;
+  TSonEditWidget Hidden;
+};
+
+// wrap: the window's word wrap as the settings leave it (on), or off to show
+// what the wrapping costs.
+void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
+  const char *file = std::getenv("TORVEL_BENCH_EUC");
+  if (!file) {
+    state.SkipWithError("TORVEL_BENCH_EUC is not set");
+    return;
+  }
+  BenchCore core;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto main = std::make_unique<TMain>(core);
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    main->resize(1280, 800);
+    core.Settings.WordWrap = wrap;
+    main->DoUpdate();
+    main->show();
+    QApplication::processEvents();
+    state.ResumeTiming();
+
+    main->EditLoad(file);
+    QPixmap page = main->MainEdit->viewport()->grab();
+    benchmark::DoNotOptimize(page);
+
+    state.PauseTiming();
+    if (main->Edit().RowCount() < 2) state.SkipWithError("the file did not load");
+    main.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+void BM_OpenEucToFirstPaint(benchmark::State &state) {
+  OpenEucToFirstPaint(state, true);
+}
+void BM_OpenEucUnwrappedToFirstPaint(benchmark::State &state) {
+  OpenEucToFirstPaint(state, false);
+}
+BENCHMARK(BM_OpenEucToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OpenEucUnwrappedToFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
