@@ -1,6 +1,8 @@
 // Painting of the editor engine through the Qt surface under the offscreen
 // platform: a full repaint of a page of Japanese text at 1280 x 800, a
-// keystroke with its partial repaint, and wheel steps (paint included)
+// keystroke in the middle of a wrapped paragraph (the paragraph re-wraps and
+// the rows from it to the bottom of the page are repainted), and wheel steps
+// (paint included)
 // through a 1,000,000-row wrapped document beside a 10,000-row one. The peer
 // is QPainter writing the same page's rows as plain strings, the least any
 // text view has to do.
@@ -150,7 +152,7 @@ void BM_PeerQPainterRows(benchmark::State &state) {
 }
 BENCHMARK(BM_PeerQPainterRows)->Unit(benchmark::kMillisecond);
 
-void BM_KeystrokeAndPartialRepaint(benchmark::State &state) {
+void BM_KeystrokeReflowingAParagraph(benchmark::State &state) {
   Editor e(2000);
   e.ed.MoveCaretTo(10, 20, 0);
   bool type = true;
@@ -163,7 +165,7 @@ void BM_KeystrokeAndPartialRepaint(benchmark::State &state) {
     e.PaintDirty();
   }
 }
-BENCHMARK(BM_KeystrokeAndPartialRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeReflowingAParagraph)->Unit(benchmark::kMicrosecond);
 
 void BM_WheelStep(benchmark::State &state) {
   // Column 20 wraps each logical line into several rows.
