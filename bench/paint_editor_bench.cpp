@@ -2,8 +2,8 @@
 // platform: a full repaint of a page of Japanese text at 1280 x 800, a
 // keystroke in the middle of a wrapped paragraph (the paragraph re-wraps and
 // the rows from it to the bottom of the page are repainted), and wheel steps
-// (paint included) through a wrapped document of about 900,000 rows beside
-// one of about 9,000. The peer
+// (paint included) through a wrapped document of about 1,000,000 rows beside
+// one of about 10,000. The peer
 // is QPainter writing the same page's rows as plain strings, the least any
 // text view has to do.
 #include "editor/SonEdit.h"
@@ -185,7 +185,7 @@ void BM_WheelStep(benchmark::State &state) {
   state.counters["rows"] = e->ed.RowCount();
   e.reset();
 }
-BENCHMARK(BM_WheelStep)->Arg(2000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelStep)->Arg(2250)->Arg(225000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
