@@ -321,7 +321,6 @@ private:
   void StepCaretBack();
   void DropAllSelected();
   void DeleteRange(int c1, int r1, int c2, int r2);
-  void SelectionStart(int &col, int &row) const;
   void FireChange();
   void NormalizeCaret();
 

@@ -370,11 +370,6 @@ void ZIvoVodu::SelectionRange(int &c1, int &r1, int &c2, int &r2) const {
   }
 }
 
-void ZIvoVodu::SelectionStart(int &col, int &row) const {
-  int c2 = 0, r2 = 0;
-  SelectionRange(col, row, c2, r2);
-}
-
 std::string ZIvoVodu::TextBetween(int c1, int r1, int c2, int r2) const {
   if (r1 == r2) return FLines.Row(r1).substr(c1, std::max(0, c2 - c1));
   std::string out = FLines.Row(r1).substr(c1);
