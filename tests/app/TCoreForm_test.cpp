@@ -1,0 +1,481 @@
+#include "app/TCoreForm.h"
+
+#include "app/HandOver.h"
+#include "conf/SettingsFiles.h"
+#include "docwin/TMain.h"
+#include "plat/Messages.h"
+#include "plat/qt/InstanceChannel.h"
+#include "ui/DialogSeam.h"
+#include "ui/SonEditWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+  TempDir() {
+    char pattern[] = "/tmp/coreform_test_XXXXXX";
+    Path = ::mkdtemp(pattern);
+    Path += "/";
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(Path, ec);
+  }
+  std::string File(const std::string &name) const { return Path + name; }
+  std::string Path;
+};
+
+void WriteBytes(const std::string &path, const std::string &bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the event loop until `done` holds; false when the deadline passed.
+template <class P> bool WaitUntil(P done, int ms = 5000) {
+  QDeadlineTimer deadline(ms);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// Runs `work` on another thread (a launch's blocking side) and serves events
+// here until it is done.
+template <class F> auto ServeWhile(F work) {
+  auto future = std::async(std::launch::async, work);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+      15000));
+  return future.get();
+}
+
+std::vector<std::string> ToldTexts(const TScriptedAnswers &answers) {
+  std::vector<std::string> told;
+  for (const TSeamQuestion &q : answers.Asked())
+    if (q.IsReport()) told.push_back(q.Text);
+  return told;
+}
+
+struct CoreFixture : ::testing::Test {
+  TempDir settings;
+  TempDir files;
+  TScriptedAnswers answers;
+  TScopedAnswerer scoped{answers};
+  std::unique_ptr<TCoreForm> core;
+  int lastGone = 0;
+
+  void MakeCore() {
+    core = std::make_unique<TCoreForm>(settings.Path, "/nonexistent-desktop");
+    core->OnLastMainGone = [this] { ++lastGone; };
+  }
+  void SetUp() override { MakeCore(); }
+};
+
+// A core that also listens for later launches.
+struct ChannelFixture : CoreFixture {
+  TempDir run;
+  plat::InstanceServer server;
+  std::string socketPath;
+  void SetUp() override {
+    CoreFixture::SetUp();
+    socketPath = run.File("s");
+    QString error;
+    ASSERT_TRUE(server.Listen(QString::fromStdString(socketPath), &error)) << error.toStdString();
+    core->ServeChannel(server);
+  }
+  int HandOverNow(const std::vector<std::string> &texts, std::string *err = nullptr) {
+    std::ostringstream out;
+    int rc = ServeWhile([&] { return HandOver(texts, socketPath, 2000, out); });
+    if (err) *err = out.str();
+    return rc;
+  }
+  std::vector<std::string> Titles() const {
+    std::vector<std::string> titles;
+    for (TMain *m : core->MainList())
+      titles.push_back(m->windowTitle().toStdString());
+    return titles;
+  }
+};
+
+// A launch on a plain socket, usable from any thread.
+struct RawLaunch {
+  int fd = -1;
+  ~RawLaunch() { Close(); }
+  bool Connect(const std::string &path) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    return fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+  }
+  int64_t Send(const plat::InstanceRequest &r) {
+    std::string frame = plat::EncodeRequest(r);
+    if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) return -1;
+    std::string reply(plat::ReplyFrameSize, '\0');
+    std::size_t got = 0;
+    while (got < reply.size()) {
+      ssize_t n = ::read(fd, reply.data() + got, reply.size() - got);
+      if (n <= 0) return -1;
+      got += static_cast<std::size_t>(n);
+    }
+    return plat::DecodeReply(reply).value_or(-1);
+  }
+  void Close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+} // namespace
+
+// ---- creating document windows ----------------------------------------------
+
+TEST_F(CoreFixture, NewWindowsCascadeAndTheEleventhStartsOver) {
+  std::vector<QPoint> corners;
+  for (int i = 0; i < 12; ++i) {
+    TMain *m = core->CreateTMain("");
+    ASSERT_NE(m, nullptr);
+    corners.push_back(m->pos());
+    EXPECT_EQ(m->size(), QSize(768, 480));
+  }
+  EXPECT_EQ(corners[0], QPoint(10, 10));
+  EXPECT_EQ(corners[1], QPoint(30, 30));
+  EXPECT_EQ(corners[9], QPoint(190, 190));
+  EXPECT_EQ(corners[10], QPoint(10, 10));
+  EXPECT_EQ(corners[11], QPoint(30, 30));
+  EXPECT_EQ(core->CascadeCount(), 2);
+  EXPECT_EQ(core->MainList().size(), 12u);
+}
+
+TEST_F(CoreFixture, ANewWindowIsPresetFromTheSettingsFile) {
+  fs::create_directory(files.File("work"));
+  WriteBytes(settings.File("part1"), "[Window]\r\nWidth=500\r\nHeight=300\r\nDefVSideBar=0\r\n"
+                                     "[Save]\r\nfdir=" +
+                                         files.File("work") +
+                                         "\r\n"
+                                         "[Code]\r\nDefJCT=2\r\n[EdCodeit]\r\nDefRCT=3\r\n");
+  MakeCore();
+  TMain *m = core->CreateTMain("");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->size(), QSize(500, 300));
+  EXPECT_TRUE(m->RightPanel->isHidden());
+  EXPECT_EQ(m->JCodeIndex(), 2);
+  EXPECT_EQ(m->RCodeIndex(), 3);
+  EXPECT_EQ(m->FFolder, files.File("work/"));
+  EXPECT_FALSE(m->FReuseWindow);
+  EXPECT_TRUE(m->isVisible());
+  EXPECT_EQ(m->windowTitle(), "Torvel");
+  EXPECT_EQ(m->StatusText(4), QString::fromUtf8("挿入"));
+}
+
+TEST_F(CoreFixture, TheDefaultsShowTheSideBarAndMaximiseOnlyWhenAsked) {
+  TMain *plain = core->CreateTMain("");
+  EXPECT_FALSE(plain->RightPanel->isHidden());
+  EXPECT_FALSE(plain->isMaximized());
+  core->Cnf().Max_State = true;
+  TMain *big = core->CreateTMain("");
+  EXPECT_TRUE(big->windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(CoreFixture, AFileNameLoadsAndHashOrNothingOpensAnEmptyDocument) {
+  WriteBytes(files.File("a.txt"), "abc\r\n");
+  TMain *loaded = core->CreateTMain(files.File("a.txt"));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->FFileName, files.File("a.txt"));
+  EXPECT_EQ(loaded->windowTitle().toStdString(), files.File("a.txt") + " on Torvel");
+  for (const char *none : {"#", ""}) {
+    TMain *empty = core->CreateTMain(none);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->FFileName, "");
+    EXPECT_EQ(empty->windowTitle(), "Torvel") << none;
+  }
+  EXPECT_TRUE(answers.Asked().empty());
+}
+
+TEST_F(CoreFixture, AFileThatCannotBeOpenedStillGivesAnEmptyWindow) {
+  TMain *m = core->CreateTMain(files.File("missing.txt"));
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->windowTitle(), "Torvel");
+  EXPECT_EQ(ToldTexts(answers),
+            (std::vector<std::string>{"\"" + files.File("missing.txt") + "\"が開けません"}));
+}
+
+TEST_F(CoreFixture, WhileAModalDialogIsUpNoWindowIsMadeAndTheOwnerIsFocused) {
+  TMain *owner = core->CreateTMain("");
+  QDialog dialog(owner);
+  TMain *during = owner;
+  std::size_t windowsDuring = 0;
+  QTimer::singleShot(0, &dialog, [&] {
+    EXPECT_EQ(core->ModalOwner(), owner);
+    during = core->CreateTMain("#");
+    windowsDuring = core->MainList().size();
+    dialog.accept();
+  });
+  EXPECT_EQ(core->ShowModalFor(&dialog, owner), QDialog::Accepted);
+  EXPECT_EQ(during, nullptr);
+  EXPECT_EQ(windowsDuring, 1u);
+  EXPECT_EQ(core->ModalOwner(), nullptr);
+  EXPECT_NE(core->CreateTMain(""), nullptr);
+}
+
+TEST_F(CoreFixture, ANestedModalDialogLeavesTheOuterOwnerMarked) {
+  TMain *a = core->CreateTMain("");
+  TMain *b = core->CreateTMain("");
+  QDialog outer(a), inner(b);
+  TMain *afterInner = nullptr;
+  QTimer::singleShot(0, &outer, [&] {
+    QTimer::singleShot(0, &inner, [&] { inner.reject(); });
+    core->ShowModalFor(&inner, b);
+    afterInner = core->ModalOwner();
+    outer.reject();
+  });
+  EXPECT_EQ(core->ShowModalFor(&outer, a), QDialog::Rejected);
+  EXPECT_EQ(afterInner, a);
+  EXPECT_EQ(core->ModalOwner(), nullptr);
+}
+
+TEST_F(CoreFixture, ActivationAndClosingTrackActiveMainAndCurrentForm) {
+  TMain *a = core->CreateTMain("");
+  TMain *b = core->CreateTMain("");
+  core->MainActivated(a);
+  EXPECT_EQ(core->ActiveMain(), a);
+  EXPECT_EQ(core->CurrentForm(), a);
+  core->MainActivated(b);
+  EXPECT_EQ(core->ActiveMain(), b);
+  core->MainClosed(b);
+  EXPECT_EQ(core->ActiveMain(), nullptr);
+  EXPECT_EQ(core->CurrentForm(), b);
+  delete b;
+  EXPECT_EQ(core->CurrentForm(), nullptr);
+  EXPECT_EQ(core->MainList(), (std::vector<TMain *>{a}));
+}
+
+TEST_F(CoreFixture, TheProgramEndsWhenTheLastDocumentWindowIsGone) {
+  TMain *a = core->CreateTMain("");
+  TMain *b = core->CreateTMain("");
+  delete a;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lastGone, 0);
+  b->close();
+  ASSERT_TRUE(WaitUntil([&] { return lastGone == 1; }));
+  EXPECT_TRUE(core->MainList().empty());
+}
+
+// ---- settings ---------------------------------------------------------------
+
+TEST_F(CoreFixture, ClosingAWindowWritesTheSettingsAndThePairs) {
+  TMain *m = core->CreateTMain("");
+  core->Cnf().Column = 120;
+  m->close();
+  ASSERT_TRUE(WaitUntil([&] { return lastGone == 1; }));
+  std::string part1 = ReadBytes(settings.File("part1"));
+  EXPECT_NE(part1.find("[Version]\r\nVersion=304\r\n"), std::string::npos) << part1;
+  EXPECT_NE(part1.find("Column=120\r\n"), std::string::npos) << part1;
+  EXPECT_NE(part1.find("[EdCodeit]\r\nDefRCT=1\r\n"), std::string::npos) << part1;
+  std::string part3 = ReadBytes(settings.File("part3"));
+  std::string expected;
+  for (const std::string &entry : TKakomiPairs::DefaultPairs())
+    expected += entry + "\r\n";
+  EXPECT_EQ(part3, expected);
+}
+
+TEST_F(CoreFixture, UninstallingClosesWithoutSaving) {
+  TMain *m = core->CreateTMain("");
+  core->SetUninstalling(true);
+  m->close();
+  ASSERT_TRUE(WaitUntil([&] { return lastGone == 1; }));
+  EXPECT_FALSE(fs::exists(settings.File("part1")));
+  EXPECT_FALSE(fs::exists(settings.File("part3")));
+}
+
+TEST_F(CoreFixture, ThePairsFileIsReadWhenThePickListIsMade) {
+  WriteBytes(settings.File("part3"), "<b> </b>\r\n( )\r\n");
+  EXPECT_EQ(core->KakomiPairs().Pairs, TKakomiPairs::DefaultPairs());
+  core->LoadKakomiPairs();
+  EXPECT_EQ(core->KakomiPairs().Pairs, (std::vector<std::string>{"<b> </b>", "( )"}));
+  core->KakomiPairs().Pairs.insert(core->KakomiPairs().Pairs.begin(), "[ ]");
+  core->SaveSettings();
+  EXPECT_EQ(ReadBytes(settings.File("part3")), "[ ]\r\n<b> </b>\r\n( )\r\n");
+}
+
+TEST_F(CoreFixture, ADamagedSettingsFileIsReportedAndTheDefaultsStay) {
+  WriteBytes(settings.File("part1"), std::string("[Window]\r\nWidth=500\0\0\0", 22));
+  MakeCore();
+  EXPECT_EQ(core->Cnf(), DefaultTvlCnf("/nonexistent-desktop"));
+  std::vector<std::string> told = ToldTexts(answers);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("part1"), std::string::npos) << told[0];
+  EXPECT_NE(core->CreateTMain(""), nullptr);
+}
+
+TEST_F(CoreFixture, ASettingsFileThatCannotBeWrittenIsReported) {
+  fs::create_directory(settings.File("part3")); // a folder in the way of the pairs file
+  core->SaveSettings();
+  EXPECT_TRUE(fs::exists(settings.File("part1")));
+  std::vector<std::string> told = ToldTexts(answers);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("part3"), std::string::npos) << told[0];
+}
+
+TEST_F(CoreFixture, TheFileEngineReadsAndWritesWithoutAScreen) {
+  WriteBytes(files.File("in.txt"), "one\ntwo\n");
+  ZIvoVodu &e = core->FileEditor();
+  ASSERT_TRUE(e.LoadFromFile(files.File("in.txt")));
+  EXPECT_EQ(e.GetText(), "one\r\ntwo\r\n");
+  e.SetText("x\r\ny");
+  ASSERT_TRUE(e.SaveToFile(files.File("out.txt")));
+  EXPECT_EQ(ReadBytes(files.File("out.txt")), "x\r\ny");
+}
+
+// ---- requests of later launches ----------------------------------------------
+
+TEST_F(ChannelFixture, HandedOverFilesOpenInTheirOrder) {
+  for (const char *name : {"1.txt", "2.txt", "3.txt"})
+    WriteBytes(files.File(name), name);
+  core->CreateTMain("");
+  EXPECT_EQ(HandOverNow({files.File("1.txt"), files.File("2.txt"), files.File("3.txt")}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 4; }));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Torvel", files.File("1.txt") + " on Torvel",
+                                                files.File("2.txt") + " on Torvel",
+                                                files.File("3.txt") + " on Torvel"}));
+  for (int slot = 1; slot <= TRequestSlots::SlotCount; ++slot)
+    EXPECT_FALSE(core->RequestSlots().Busy(slot));
+}
+
+TEST_F(ChannelFixture, HashAloneOpensOneEmptyWindow) {
+  EXPECT_EQ(HandOverNow(HandOverTexts({}, "/")), 0);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Torvel"}));
+}
+
+TEST_F(ChannelFixture, TheLaunchIsAnsweredBeforeAQuestionOfTheNewWindowWaitsForTheUser) {
+  // A binary file makes the new window warn while loading. The warning's
+  // answerer keeps the question open until the launch has ended; if the
+  // launch were waiting for the window, it would never end.
+  WriteBytes(files.File("bin.dat"), std::string("\x00\x01\x02\x03 binary", 11));
+  struct WaitingAnswerer : TDialogAnswerer {
+    std::future<int> *launch = nullptr;
+    bool launchEndedFirst = false;
+    int Answer(const TSeamQuestion &) override {
+      launchEndedFirst = WaitUntil([&] {
+        return launch && launch->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      });
+      return 1;
+    }
+  } waiting;
+  TScopedAnswerer scopedWaiting(waiting);
+  std::ostringstream err;
+  std::string path = files.File("bin.dat");
+  std::future<int> launch =
+      std::async(std::launch::async, [&] { return HandOver({path}, socketPath, 2000, err); });
+  waiting.launch = &launch;
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }, 15000));
+  EXPECT_TRUE(waiting.launchEndedFirst);
+  EXPECT_EQ(launch.get(), 0) << err.str();
+}
+
+TEST_F(ChannelFixture, ALaunchDuringAModalDialogOpensNothing) {
+  TMain *owner = core->CreateTMain("");
+  QDialog dialog(owner);
+  int rc = -1;
+  QTimer::singleShot(0, &dialog, [&] {
+    rc = HandOverNow({"#"});
+    // The open request is served from the queue, inside this dialog's loop.
+    QCoreApplication::processEvents();
+    dialog.accept();
+  });
+  core->ShowModalFor(&dialog, owner);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(core->MainList().size(), 1u);
+}
+
+TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
+  // Four launches that took a slot and stalled.
+  std::vector<RawLaunch> holders(4);
+  std::vector<int64_t> taken = ServeWhile([&] {
+    std::vector<int64_t> got;
+    for (RawLaunch &h : holders)
+      got.push_back(h.Connect(socketPath) ? h.Send({WM_REQUEST_BEGIN, '/', 0}) : -1);
+    return got;
+  });
+  EXPECT_EQ(taken, (std::vector<int64_t>{1, 2, 3, 4}));
+
+  std::string err;
+  EXPECT_EQ(HandOverNow({"#"}, &err), 1);
+  EXPECT_NE(err.find("refused"), std::string::npos) << err;
+  ASSERT_TRUE(WaitUntil([&] { return !ToldTexts(answers).empty(); }));
+  EXPECT_EQ(ToldTexts(answers),
+            (std::vector<std::string>{"Interprocエラー：他のプロセスと通信できません"}));
+  EXPECT_TRUE(core->MainList().empty());
+
+  holders[2].Close(); // that launch crashed
+  ASSERT_TRUE(WaitUntil([&] { return !core->RequestSlots().Busy(3); }));
+  EXPECT_EQ(HandOverNow({"#"}), 0);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+}
+
+TEST_F(ChannelFixture, AStrangerIsNotServed) {
+  server.PeerUid = [](int) { return static_cast<long>(::geteuid()) + 1; };
+  std::string err;
+  EXPECT_EQ(HandOverNow({"#"}, &err), 1);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(core->MainList().empty());
+  EXPECT_FALSE(core->RequestSlots().Busy(1));
+}
+
+TEST_F(ChannelFixture, TheCaretMessagesReachTheActiveEditorByValue) {
+  TMain *m = core->CreateTMain("");
+  m->Edit().SetText("abcdef\r\nghijkl\r\nmnopqr");
+  constexpr UINT get = ZIvoVodu::WM_ZIVOVODU_GETCARETPOS;
+  constexpr UINT set = ZIvoVodu::WM_ZIVOVODU_SETCARETPOS;
+  // Without an active document window there is no editor to ask.
+  EXPECT_EQ(core->HandleRequest({get, 0, 0}, 0), 0);
+  core->MainActivated(m);
+  std::vector<int64_t> results = ServeWhile([&] {
+    std::vector<int64_t> out;
+    plat::InstanceClient client;
+    if (!client.Connect(QString::fromStdString(socketPath), 2000)) return out;
+    out.push_back(client.Send({set, 0, MAKELONG(3, 2)}, 2000).value_or(-1));
+    out.push_back(client.Send({get, 0, 0}, 2000).value_or(-1));
+    return out;
+  });
+  EXPECT_EQ(results, (std::vector<int64_t>{0, MAKELONG(3, 2)}));
+  EXPECT_EQ(m->Edit().Perform(get, 0, 0), MAKELONG(3, 2));
+}
+
+TEST_F(ChannelFixture, MessagesThatCouldCarryAPointerAreIgnored) {
+  TMain *m = core->CreateTMain("");
+  m->Edit().SetText("keep me");
+  core->MainActivated(m);
+  // A get-text request names a buffer in the sender's memory; a clear would
+  // wipe the document.
+  for (UINT message : {WM_GETTEXT, EM_GETLINE, WM_CLEAR, WM_SETTEXT, WM_PASTE})
+    EXPECT_EQ(core->HandleRequest({message, 100, 0x1000}, 0), 0) << message;
+  EXPECT_EQ(m->Edit().GetText(), "keep me");
+}
