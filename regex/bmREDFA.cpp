@@ -4,7 +4,6 @@
 #include "regex/bmRESearch.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 
@@ -13,11 +12,13 @@ constexpr std::int32_t kLineHead = -2;
 constexpr std::int32_t kLineTail = -3;
 
 std::uint64_t HashSet(const std::vector<int> &set) {
-  std::uint64_t h = 0xcbf29ce484222325ull ^ set.size();
+  // splitmix64 over the members: sets that differ in one member spread well.
+  std::uint64_t h = set.size();
   for (int v : set) {
-    h ^= static_cast<std::uint32_t>(v);
-    h *= 0x100000001b3ull;
-    h ^= h >> 29;
+    std::uint64_t z = h + 0x9e3779b97f4a7c15ull + static_cast<std::uint32_t>(v);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    h = z ^ (z >> 31);
   }
   return h;
 }
@@ -48,9 +49,31 @@ TbmREState *TbmREState::Delta(std::int32_t code) const {
 
 // ------------------------------------------------------------- TbmREDFATable
 
+// Open addressing over the states' hashes: one probe sequence in two flat
+// arrays, no node per state.
 struct TbmREDFATable::SetIndex {
-  std::unordered_multimap<std::uint64_t, TbmREState *> ByHash;
+  std::vector<std::int32_t> Slots = std::vector<std::int32_t>(1024, -1); // state index or -1
+  std::vector<std::uint64_t> Hashes;                                     // per state
   std::size_t Members = 0;
+
+  std::size_t Mask() const { return Slots.size() - 1; }
+  void Insert(std::uint64_t h, int state) {
+    if (Hashes.size() <= static_cast<std::size_t>(state))
+      Hashes.resize(static_cast<std::size_t>(state) + 1);
+    Hashes[static_cast<std::size_t>(state)] = h;
+    if ((static_cast<std::size_t>(state) + 1) * 2 > Slots.size()) {
+      Slots.assign(Slots.size() * 2, -1);
+      for (std::size_t s = 0; s < Hashes.size() && s < static_cast<std::size_t>(state); ++s)
+        Place(Hashes[s], static_cast<int>(s));
+    }
+    Place(h, state);
+  }
+  void Place(std::uint64_t h, int state) {
+    std::size_t i = h & Mask();
+    while (Slots[i] >= 0)
+      i = (i + 1) & Mask();
+    Slots[i] = state;
+  }
 };
 
 TbmREDFATable::TbmREDFATable() = default;
@@ -66,23 +89,26 @@ void TbmREDFATable::Clear() {
 
 TbmREState *TbmREDFATable::FindState(const TbmRELeafNodeSet &set) const {
   if (!FIndex) return nullptr;
-  auto range = FIndex->ByHash.equal_range(HashSet(set.Items()));
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second->PositionSet && *it->second->PositionSet == set) return it->second;
+  std::uint64_t h = HashSet(set.Items());
+  for (std::size_t i = h & FIndex->Mask(); FIndex->Slots[i] >= 0; i = (i + 1) & FIndex->Mask()) {
+    auto s = static_cast<std::size_t>(FIndex->Slots[i]);
+    TbmREState *state = FStates[s].get();
+    if (FIndex->Hashes[s] == h && state->PositionSet && *state->PositionSet == set) return state;
+  }
   return nullptr;
 }
 
 TbmREState *TbmREDFATable::AddState(std::vector<int> set) {
   if (static_cast<int>(FStates.size()) >= kbmREMaxStates) RaiseTooComplex();
   FIndex->Members += set.size();
-  if (FIndex->Members > kbmREMaxMembers) RaiseTooComplex();
+  if (FIndex->Members > kbmREMaxStateMembers) RaiseTooComplex();
   auto state = std::make_unique<TbmREState>();
   state->Index = static_cast<int>(FStates.size());
   std::uint64_t h = HashSet(set);
   state->PositionSet = std::make_unique<TbmRELeafNodeSet>();
   state->PositionSet->Assign(std::move(set));
-  FIndex->ByHash.emplace(h, state.get());
   FStates.push_back(std::move(state));
+  FIndex->Insert(h, FStates.back()->Index);
   return FStates.back().get();
 }
 
@@ -113,6 +139,7 @@ void TbmREDFATable::Build(TbmRETree &tree, TbmREWchRanges &ranges) {
   std::vector<std::pair<int, int>> byClass; // (interval, leaf)
   std::vector<int> target;
   std::size_t transitions = 0;
+  std::size_t work = 0;
   for (std::size_t s = 0; s < FStates.size(); ++s) {
     TbmREState *state = FStates[s].get();
     byClass.clear();
@@ -130,6 +157,8 @@ void TbmREDFATable::Build(TbmRETree &tree, TbmREWchRanges &ranges) {
         const auto &follow = leaves[static_cast<std::size_t>(byClass[g].second)]->Follow.Items();
         target.insert(target.end(), follow.begin(), follow.end());
       }
+      work += target.size();
+      if (work > kbmREMaxBuildWork) RaiseTooComplex();
       if (target.empty()) continue;
       if (members > 1) { // one leaf's follow positions are sorted already
         std::sort(target.begin(), target.end());
@@ -148,7 +177,7 @@ void TbmREDFATable::Build(TbmRETree &tree, TbmREWchRanges &ranges) {
         head->Lo = r.Lo;
       } else {
         state->Transitions = new TbmRETransition{r.Lo, r.Hi, to, head};
-        if (++transitions > kbmREMaxMembers) RaiseTooComplex();
+        if (++transitions > kbmREMaxStateMembers) RaiseTooComplex();
       }
     }
     state->Accepting = endMarker >= 0 && state->PositionSet->Contains(endMarker);

@@ -59,11 +59,16 @@ const char *bmRETokenName(int kind);
 
 // Limits that keep a runaway pattern from hanging the program or exhausting
 // memory. Compilation stops with EbmREToken(bmtkTooComplex) beyond them.
-inline constexpr int kbmREMaxNesting = 1000;             // depth of parentheses
-inline constexpr int kbmREMaxStates = 100000;            // automaton states
-inline constexpr std::size_t kbmREMaxMembers = 1u << 24; // leaf-set members, tree or automaton
-inline constexpr int kbmREMaxTokens = 300000;            // tokens of one pattern
-inline constexpr int kbmREMaxLeaves = 300000;            // leaves of the position tree
+inline constexpr int kbmREMaxNesting = 1000;  // depth of parentheses
+inline constexpr int kbmREMaxStates = 100000; // automaton states
+inline constexpr std::size_t kbmREMaxMembers = 1u
+                                               << 24; // leaf-set members the tree builds or merges
+// Members of all the automaton's state sets, and leaves gathered to build
+// them: beyond these a build takes more than about half a second.
+inline constexpr std::size_t kbmREMaxStateMembers = 1u << 20;
+inline constexpr std::size_t kbmREMaxBuildWork = 1u << 23;
+inline constexpr int kbmREMaxTokens = 300000; // tokens of one pattern
+inline constexpr int kbmREMaxLeaves = 300000; // leaves of the position tree
 
 struct TbmREToken {
   std::uint8_t Kind = bmtkCharacter;
@@ -307,7 +312,8 @@ public:
   // Makes the automaton of a tree that TbmRETree::Build has just produced.
   // States are found again by a hash of their leaf sets, so building is
   // linear in the number of states. Raises EbmREToken(bmtkTooComplex) beyond
-  // kbmREMaxStates states or kbmREMaxMembers set members.
+  // kbmREMaxStates states, kbmREMaxStateMembers set members or
+  // kbmREMaxBuildWork gathered leaves.
   void Build(TbmRETree &tree, TbmREWchRanges &ranges);
   void Clear();
   // The state whose position set equals `set`, or nullptr (always nullptr

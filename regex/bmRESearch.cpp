@@ -47,11 +47,13 @@ const bool *LeadTable(TbmCharCode kind) {
 }
 
 std::uint64_t HashSet(const std::vector<int> &set) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ set.size();
+  // splitmix64 over the members: sets that differ in one member spread well.
+  std::uint64_t h = set.size();
   for (int v : set) {
-    h ^= static_cast<std::uint32_t>(v);
-    h *= 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
+    std::uint64_t z = h + 0x9e3779b97f4a7c15ull + static_cast<std::uint32_t>(v);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    h = z ^ (z >> 31);
   }
   return h;
 }

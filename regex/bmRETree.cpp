@@ -71,12 +71,14 @@ void TbmRETree::Grow(std::size_t members) {
   }
 }
 
+// Each merge is charged with the members it walks, not only with those it
+// adds: patterns such as a?a?a?... otherwise take cubic time within budget.
 void TbmRETree::AddFollow(const TbmRELeafNodeSet &from, const TbmRELeafNodeSet &add) {
+  if (add.Items().empty()) return;
   for (int id : from.Items()) {
     TbmRELeafNodeSet &follow = FLeaves[static_cast<std::size_t>(id)]->Follow;
-    std::size_t before = follow.Items().size();
+    Grow(follow.Items().size() + add.Items().size());
     follow.AddSet(add);
-    Grow(follow.Items().size() - before);
   }
 }
 
