@@ -343,7 +343,7 @@ QString TMain::StatusText(int panel) const {
 }
 
 void TMain::ModifiedChanged(bool modified) {
-  FActUndo->setEnabled(Edit().Modified());
+  if (FActUndo) FActUndo->setEnabled(Edit().Modified());
   SetStatusText(2, modified ? Q("変更あり") : QString());
 }
 

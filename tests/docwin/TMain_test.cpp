@@ -250,6 +250,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"EucCr", jciEuc, rciCr, EucJp + "\r\x8E\xB1\x8E\xB2\ra\r"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(TMainTest, HalfWidthKanaOnlyIsConvertedWhenSavedAsEuc) {
+  // The document is Shift-JIS: its half-width katakana become EUC-JP's
+  // two-byte form, though the bytes alone could be read either way.
+  Type("\xB1\xB2");
+  Main->SetJCodeIndex(jciEuc);
+  std::string file = Dir.File("kana.txt");
+  ASSERT_TRUE(Main->EditSaveToFile(file));
+  EXPECT_EQ(ReadBytes(file), "\x8E\xB1\x8E\xB2");
+}
+
 TEST_F(TMainTest, EucFileSavedAgainStaysEucWithoutFinalBreak) {
   std::string file = Dir.File("euc.txt");
   WriteBytes(file, EucJp + "\nx");
