@@ -284,6 +284,30 @@ TEST(Limits, ExplodingAutomatonIsRefusedQuickly) {
   EXPECT_EQ(len, 13);
 }
 
+TEST(Limits, PatternsWhoseTreeGrowsCubicallyAreRefused) {
+  auto repeat = [](const char *s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i)
+      r += s;
+    return r;
+  };
+  const std::string patterns[] = {repeat("a?", 4000), repeat(".*", 2000), repeat("(a|b)*", 1500),
+                                  repeat("a*", 2048) + "b"};
+  for (const auto &p : patterns) {
+    TbmRExp r;
+    r.SetPattern(p);
+    try {
+      r.Compile();
+      ADD_FAILURE() << p.substr(0, 10);
+    } catch (const EbmREToken &e) {
+      EXPECT_EQ(e.Kind, bmtkTooComplex);
+    }
+  }
+  TbmRExp ok; // the same constructs at a sensible length
+  ok.SetPattern(repeat("a?", 40) + repeat(".*x", 20) + repeat("(a|b)*", 15));
+  EXPECT_NO_THROW(ok.Compile());
+}
+
 TEST(Limits, HugePastedTextIsRefused) {
   std::string text;
   while (text.size() < (1u << 20))
