@@ -46,12 +46,42 @@ private:
   char FByte;
 };
 
+// A piece of a text as SplitRows cuts it: the bytes of one row, and whether
+// a 0x00 must follow them (the row ends in a CR or NUL that is the text's
+// last byte, whose partner byte is taken to be zero).
+struct RowPiece {
+  std::string_view bytes;
+  bool padded;
+  size_t size() const { return bytes.size() + (padded ? 1 : 0); }
+};
+
+std::string MakeRow(RowPiece piece) {
+  if (!piece.padded) return std::string(piece.bytes);
+  std::string row;
+  row.reserve(piece.size());
+  row.append(piece.bytes);
+  row.push_back('\0');
+  return row;
+}
+
+// Puts the piece into an existing row, reusing its buffer when that fits
+// without wasting much; otherwise the row gets a buffer of its own size.
+void AssignRow(std::string &row, RowPiece piece) {
+  const size_t need = piece.size();
+  if (row.capacity() < need || row.capacity() > 2 * need + 32) {
+    row = MakeRow(piece);
+    return;
+  }
+  row.assign(piece.bytes);
+  if (piece.padded) row.push_back('\0');
+}
+
 // Splits text into rows: each row runs through the first CR or NUL and the
 // byte after it (a zero when the CR or NUL is the last byte); the rest of the
 // text without such a byte is a row without a terminator.
 template <typename Emit> void SplitRows(std::string_view text, Emit &&emit) {
   if (text.empty()) {
-    emit(std::string());
+    emit(RowPiece{{}, false});
     return;
   }
   const char *begin = text.data();
@@ -62,18 +92,12 @@ template <typename Emit> void SplitRows(std::string_view text, Emit &&emit) {
   while (p < end) {
     const char *stop = std::min(nextCr.From(p), nextNul.From(p));
     if (stop == end) {
-      emit(std::string(p, end));
+      emit(RowPiece{std::string_view(p, static_cast<size_t>(end - p)), false});
       return;
     }
-    if (stop + 1 < end) {
-      emit(std::string(p, stop + 2));
-    } else {
-      std::string row;
-      row.reserve(static_cast<size_t>(end - p) + 1);
-      row.append(p, end);
-      row.push_back('\0');
-      emit(std::move(row));
-    }
+    const bool last = stop + 1 == end;
+    const char *after = last ? end : stop + 2;
+    emit(RowPiece{std::string_view(p, static_cast<size_t>(after - p)), last});
     p = stop + 2;
   }
 }
@@ -189,6 +213,16 @@ void FreeSlots(std::string *slots, size_t mapped) {
     ::operator delete(slots);
 }
 
+// Rows are freed from the last to the first. Rows read from a file lie in
+// the heap in row order; freed front to back, glibc merges them into one
+// growing free block and sweeps its lists of small freed blocks again and
+// again (1.5 million rows took 0.25 s to free, ten times their loading's
+// share of work). Back to front, each row simply joins the top of the heap.
+void DestroyBackwards(std::string *first, std::string *last) {
+  while (last != first)
+    (--last)->~basic_string();
+}
+
 int RowsForBytes(long long bytes) {
   return static_cast<int>(std::min<long long>(bytes / BytesPerRow, TSonStrings::MaxListSize));
 }
@@ -270,12 +304,16 @@ void TSonStrings::ReservePhysical(int rows) {
 // The capacity after adding `extraRows` rows one at a time: whenever Count
 // reaches Capacity it grows by max(Count div 128, 32).
 int TSonStrings::GrownCapacity(int extraRows) const {
-  long long need = static_cast<long long>(FCount) + extraRows;
+  return GrownCapacity(FCount, FCapacity, extraRows);
+}
+
+int TSonStrings::GrownCapacity(int count, int capacity, int extraRows) const {
+  long long need = static_cast<long long>(count) + extraRows;
   if (need > MaxListSize) Error();
-  long long capacity = FCapacity;
-  while (capacity < need)
-    capacity += std::max<long long>(capacity / 128, 32);
-  return static_cast<int>(std::min<long long>(capacity, MaxListSize));
+  long long grown = capacity;
+  while (grown < need)
+    grown += std::max<long long>(grown / 128, 32);
+  return static_cast<int>(std::min<long long>(grown, MaxListSize));
 }
 
 void TSonStrings::InsertUnchecked(int index, std::string &&row) {
@@ -288,8 +326,8 @@ void TSonStrings::InsertUnchecked(int index, std::string &&row) {
 }
 
 void TSonStrings::DestroyRows() {
-  for (int i = 0; i < FCount; ++i)
-    Slot(i).~basic_string();
+  DestroyBackwards(FSlots + FGapStart + (FPhys - FCount), FSlots + FPhys);
+  DestroyBackwards(FSlots, FSlots + FGapStart);
   FCount = 0;
   FGapStart = 0;
 }
@@ -341,8 +379,8 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   int added = static_cast<int>(rows.size());
   if (static_cast<long long>(FCount) - count + added > MaxListSize) Error();
   MoveGap(first);
-  for (int i = 0; i < count; ++i)
-    FSlots[first + (FPhys - FCount) + i].~basic_string();
+  std::string *doomed = FSlots + first + (FPhys - FCount);
+  DestroyBackwards(doomed, doomed + count);
   FCount -= count;
   FCapacity = GrownCapacity(added);
   ReservePhysical(FCount + added);
@@ -365,8 +403,7 @@ void TSonStrings::SetCount(int n) {
   if (n > FCapacity) FCapacity = n;
   ReservePhysical(n);
   MoveGap(FCount);
-  for (int i = n; i < FCount; ++i)
-    FSlots[i].~basic_string();
+  if (n < FCount) DestroyBackwards(FSlots + n, FSlots + FCount);
   for (int i = FCount; i < n; ++i)
     new (&FSlots[i]) std::string();
   FCount = n;
@@ -430,11 +467,28 @@ std::string TSonStrings::GetText() const {
   return text;
 }
 
+// Works like Clear followed by an Add of every row, but puts the new rows
+// into the rows already there first: their buffers are reused where they fit
+// (a document set back into the store that read it, or edited text set
+// again), sparing a free and an allocation per row.
 void TSonStrings::SetText(std::string_view text) {
-  Clear();
+  MoveGap(FCount);
   // Slots for the rows, out of sight of Capacity, which grows as Add says.
   ReservePhysical(RowsForBytes(static_cast<long long>(text.size())));
-  SplitRows(text, [this](std::string &&row) { Add(std::move(row)); });
+  int rows = 0;
+  SplitRows(text, [&](RowPiece piece) {
+    if (rows < FCount) {
+      AssignRow(FSlots[rows++], piece);
+      return;
+    }
+    if (rows == MaxListSize) Error();
+    ReservePhysical(rows + 1);
+    new (&FSlots[rows]) std::string(MakeRow(piece));
+    FGapStart = FCount = ++rows;
+  });
+  DestroyBackwards(FSlots + rows, FSlots + FCount);
+  FGapStart = FCount = rows;
+  FCapacity = GrownCapacity(0, 0, rows);
   if (FPhys - FCount > std::max(FCount / 4, 4096))
     ShrinkPhysical(FCount + std::max(FCount / 128, 32));
 }
@@ -445,7 +499,7 @@ void TSonStrings::InsertText(int &index, std::string_view text) {
       static_cast<long long>(FCount) + static_cast<long long>(text.size() / BytesPerRow);
   if (wanted > FCapacity) SetCapacity(static_cast<int>(std::min<long long>(wanted, MaxListSize)));
   int at = index;
-  SplitRows(text, [&](std::string &&row) { InsertUnchecked(at++, std::move(row)); });
+  SplitRows(text, [&](RowPiece piece) { InsertUnchecked(at++, MakeRow(piece)); });
   index = at - 1;
   SetCapacity(FCount);
 }
@@ -524,7 +578,7 @@ void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&he
     all.append(window, got);
   SetCapacity(RowsForBytes(static_cast<long long>(all.size())));
   all.push_back('\0');
-  SplitRows(all, [this](std::string &&row) { Add(std::move(row)); });
+  SplitRows(all, [this](RowPiece piece) { Add(MakeRow(piece)); });
   EnsureEndMarkerRow();
 }
 
