@@ -89,6 +89,7 @@ private:
   void ShrinkPhysical(int phys);
   void ReservePhysical(int rows);
   int GrownCapacity(int extraRows) const;
+  int GrownCapacity(int count, int capacity, int extraRows) const;
   void InsertUnchecked(int index, std::string &&row);
   void DestroyRows();
   void EnsureEndMarkerRow();
