@@ -661,6 +661,11 @@ TEST_F(TMainTest, DropTwoFilesFirstLoadsHereSecondInNewWindow) {
             "ヒント：Ctrlキーを押しながらドロップすれば新しいウインドウに開きます");
   EXPECT_EQ(Main->StatusText(1),
             "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください");
+  // Clicking the hint shows it again as a report.
+  Main->wfInfoCore1->DoProc(messages[0]);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Core.Told.empty(); }));
+  EXPECT_EQ(Core.Told, std::vector<std::string>{
+                           "ヒント：Ctrlキーを押しながらドロップすれば新しいウインドウに開きます"});
 }
 
 TEST_F(TMainTest, DropWithCtrlOpensEveryFileInNewWindows) {
