@@ -754,8 +754,13 @@ void ZIvoVodu::StartTextDrag() {
 
 void ZIvoVodu::CancelDrag() {
   if (!FDragging) return;
-  FCaretRow = FDragOriginRow;
-  FCaretCol = FDragOriginCol;
+  // Back to where the caret was when the drag began, unless the text was
+  // changed meanwhile (then the origin means nothing).
+  if (SelAvail()) {
+    FCaretRow = FDragOriginRow;
+    FCaretCol = FDragOriginCol;
+    ValidatePos(FCaretCol, FCaretRow, false);
+  }
   FinishDrag();
   UpdateCaret();
 }

@@ -5,9 +5,12 @@
 #include "editor/SonEdit.h"
 
 #include "FakeHost.h"
+#include "RecordingSurface.h"
+#include "jtext/jconvert.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -624,5 +627,95 @@ TEST(SonEditInput, ManualDragModeAsksTheHost) {
   EXPECT_EQ(asked, "abc");
   EXPECT_TRUE(e.ed.Dragging());
 }
+
+// ---- random input
+
+// Random keys, characters, mouse actions, wheel and scroll requests, drags,
+// clipboard and composition on random Japanese text: the rows stay well
+// formed, the caret stays on a character boundary inside the text, painting
+// works, and no handler reports an error.
+class RandomInput : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomInput, KeepsTheModelValid) {
+  std::mt19937 rng(static_cast<unsigned>(GetParam()));
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const std::string pieces[] = {"a",        "b ",   "\t",           "\r\n", "\x82\xa0", "\x88\x9f",
+                                "\x81\x40", "\xb1", "http://x.jp ", "> ",   "tag:a.b "};
+  Engine e;
+  e.ed.SetColumn(10 + pick(10));
+  e.ed.ShowUnderLine = pick(2) == 0;
+  e.ed.SetShowLineNumber(pick(2) == 0);
+  e.ed.SetShowTAB(true);
+  e.ed.HorzScrollBar = true;
+  e.ed.ApplySettings();
+  std::string text;
+  for (int i = 0; i < 60; ++i)
+    text += pieces[pick(11)];
+  e.ed.SetText(text);
+  const WORD keys[] = {VK_LEFT, VK_RIGHT, VK_UP,     VK_DOWN,   VK_HOME,   VK_END,    VK_PRIOR,
+                       VK_NEXT, VK_BACK,  VK_DELETE, VK_TAB,    VK_RETURN, VK_Z,      VK_X,
+                       VK_C,    VK_V,     VK_A,      VK_INSERT, VK_ESCAPE, VK_CONVERT};
+  const TShiftState shifts[] = {0, ssShift, ssCtrl, ssShift | ssCtrl};
+  RecordingSurface surface;
+  std::string trace; // the actions so far, for the failure message
+  for (int step = 0; step < 400; ++step) {
+    const int x = pick(kW + 40) - 20, y = pick(kH + 40) - 20;
+    const int action = pick(10);
+    trace += std::to_string(action) + " ";
+    switch (action) {
+    case 0:
+    case 1:
+    case 2:
+      e.Key(keys[pick(20)], shifts[pick(4)]);
+      break;
+    case 3:
+      e.ed.KeyPress(static_cast<unsigned char>(pick(256)), 0);
+      break;
+    case 4:
+      e.ed.MouseDown(mbLeft, shifts[pick(2)], x, y);
+      break;
+    case 5:
+      e.ed.MouseMove(0, x, y);
+      e.ed.TimerFired(ZIvoVodu::kAutoScrollTimer);
+      break;
+    case 6:
+      e.ed.MouseUp(mbLeft, shifts[pick(4)], x, y);
+      break;
+    case 7:
+      e.ed.MouseWheel(pick(481) - 240);
+      break;
+    case 8:
+      e.ed.VScroll(pick(9), pick(50));
+      e.ed.HScroll(pick(9), pick(50));
+      break;
+    default:
+      e.ed.CompositionStart();
+      e.ed.CompositionResult(pieces[pick(11)]);
+      e.ed.CompositionEnd();
+      break;
+    }
+    if (pick(8) == 0) {
+      e.ed.Resize(200 + pick(500), 100 + pick(400));
+      e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+    }
+    surface.Clear();
+    e.ed.Paint(surface, {0, 0, e.ed.ClientWidth(), e.ed.ClientHeight()});
+
+    const int rows = e.ed.RowCount();
+    ASSERT_GE(rows, 1);
+    const std::string &last = e.ed.Lines().Row(rows - 1);
+    ASSERT_GE(last.size(), 2u);
+    ASSERT_EQ(last.substr(last.size() - 2), std::string("\0\0", 2)) << "step " << step;
+    for (int r = 0; r + 1 < rows; ++r)
+      ASSERT_EQ(e.ed.Lines().Row(r).find('\0'), std::string::npos) << "row " << r;
+    const int row = e.ed.CaretRow(), col = e.ed.CaretCol();
+    ASSERT_TRUE(row >= 0 && row < rows) << "row " << row << " of " << rows << " after " << trace;
+    ASSERT_TRUE(col >= 0 && col <= e.ed.TextLength(row)) << "step " << step;
+    ASSERT_NE(e.ed.ByteKind(e.ed.Lines().Row(row), col), bkTrail) << "step " << step;
+    ASSERT_TRUE(e.host.Errors.empty()) << e.host.Errors.front();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, ::testing::Range(1, 41));
 
 } // namespace
