@@ -231,6 +231,18 @@ void ZIvoVodu::KeyEnter() {
   }
   RecordUndo(ukInsert, text, FCaretCol, FCaretRow);
   InsertAtCaret(text, true);
+  if (!FWordWrap) {
+    // The re-wrap does this with wrapping on: a caret that went into the
+    // lower margin of the page takes the view one row down.
+    const int rpp = RowsPerPage();
+    if (FCaretRow >= FTopRow + rpp - PageMarginRows() && FCaretRow < FTopRow + rpp &&
+        FTopRow < MaxTopRow()) {
+      ++FTopRow;
+      UpdateScrollBars();
+      FHost.InvalidateAll();
+      UpdateCaret();
+    }
+  }
   FireChange();
 }
 

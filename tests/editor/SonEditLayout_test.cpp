@@ -127,6 +127,47 @@ TEST(SonEditLayout, HorizontalScrollFollowsTheCaret) {
   EXPECT_EQ(e.ed.HorzOffset(), 0);
 }
 
+// Enter on the last rows of the page scrolls so that the caret stays above
+// the lower margin, with wrapping on and off.
+TEST(SonEditLayout, EnterInTheLowerMarginScrollsDown) {
+  for (bool wrap : {false, true}) {
+    Engine e;
+    e.ed.SetWordWrap(wrap);
+    e.ed.SetText(Lines(100));
+    e.ed.MoveCaretTo(0, 14, 0);
+    ASSERT_EQ(e.ed.TopRow(), 0);
+    e.ed.KeyEnter();
+    EXPECT_EQ(e.ed.CaretRow(), 15);
+    EXPECT_EQ(e.ed.TopRow(), 0) << "row 15 is above the margin (rows 16 to 19); wrap " << wrap;
+    e.ed.KeyEnter();
+    EXPECT_EQ(e.ed.CaretRow(), 16);
+    EXPECT_EQ(e.ed.TopRow(), 1) << "one row down; wrap " << wrap;
+    e.ed.KeyEnter();
+    EXPECT_EQ(e.ed.TopRow(), 2) << "wrap " << wrap;
+  }
+}
+
+// An edit inside one row names only that row as dirty; one that adds rows
+// names everything from its row down.
+TEST(SonEditLayout, EditsInvalidateTheirRows) {
+  for (bool wrap : {false, true}) {
+    Engine e;
+    e.ed.SetWordWrap(wrap);
+    e.ed.SetText(Lines(30));
+    e.ed.MoveCaretTo(2, 3, 0);
+    e.host.ClearRecords();
+    e.ed.TypeText("x");
+    ASSERT_FALSE(e.host.Invalidated.empty());
+    EXPECT_EQ(e.host.Invalidated.back(), (plat::TRect{0, 4 + 3 * 18, 810, 4 + 4 * 18}))
+        << "wrap " << wrap;
+    e.host.ClearRecords();
+    e.ed.KeyEnter();
+    ASSERT_FALSE(e.host.Invalidated.empty());
+    EXPECT_EQ(e.host.Invalidated.back(), (plat::TRect{0, 4 + 3 * 18, 810, 4 + 18 * 20}))
+        << "wrap " << wrap;
+  }
+}
+
 TEST(SonEditLayout, AParkedCaret) {
   Engine e;
   e.ed.SetText(Lines(100));
