@@ -4,6 +4,7 @@
 #  1. opening the EUC-JP file as the editor does (TSonStrings.LoadFromFile,
 #     GetText, DetectJCode, EucToSjis, SetText into Shift-JIS rows) beside
 #     `iconv -f EUC-JP -t CP932 FILE | cat >/dev/null` (goal: no slower);
+#     and the same with the text set back into the store that read the file;
 #  2. EucToSjis alone on the bytes in memory beside the same iconv call
 #     (goal: at least twice as fast);
 #  3. for information: SjisToEuc (the save path) and DetectJCode.
@@ -69,6 +70,11 @@ phases=$(awk -F, -v name='"LoadEucDocument/real_time"' '
                    $col["load_s"], $col["gettext_s"], $col["convert_s"], $col["settext_s"])
   }
   END { print line }' "$csv")
+same_s=$(best_bench LoadEucIntoSameStore)
+same_settext=$(awk -F, -v name='"LoadEucIntoSameStore/real_time"' '
+  NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i } }
+  $1 == name && (best == "" || $3 < best) { best = $3; s = $col["settext_s"] }
+  END { printf "%.3f", s }' "$csv")
 euc2sjis_s=$(best_bench EucToSjisInMemory)
 sjis2euc_s=$(best_bench SjisToEucInMemory)
 detect_s=$(best_bench DetectJCodeInMemory)
@@ -79,6 +85,8 @@ echo "== 1. open the EUC-JP file into Shift-JIS rows"
 printf '%-52s %8.3f s\n' "LoadFromFile+GetText+DetectJCode+EucToSjis+SetText" "$load_s"
 echo "steps: $phases"
 echo "ratio ours/iconv: $(ratio "$load_s" "$iconv_s")   (goal <= 1.00)"
+printf '%-52s %8.3f s\n' "the same, SetText back into the loading store" "$same_s"
+echo "step: SetText into the store that holds the file's rows $same_settext s"
 echo
 echo "== 2. EucToSjis alone"
 printf '%-52s %8.3f s\n' "EucToSjis" "$euc2sjis_s"

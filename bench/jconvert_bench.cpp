@@ -3,6 +3,8 @@
 //   LoadEucDocument: what opening an EUC-JP file costs: TSonStrings.LoadFromFile,
 //     GetText, DetectJCode, EucToSjis and SetText of the Shift-JIS text into
 //     the document's rows;
+//   LoadEucIntoSameStore: the same, with the text set back into the store
+//     that read the file;
 //   EucToSjis, SjisToEuc, DetectJCode: the functions alone on the bytes in
 //     memory.
 // The files come from the environment: TORVEL_BENCH_EUC (EUC-JP) and
@@ -92,6 +94,29 @@ void LoadEucDocument(benchmark::State &state) {
                           static_cast<int64_t>(Contents("TORVEL_BENCH_EUC").size()));
 }
 
+// As the program's hidden editor may do it: the store that read the file
+// takes back the converted text, so SetText replaces a million rows that are
+// still there. settext_s is the share of that step.
+void LoadEucIntoSameStore(benchmark::State &state) {
+  if (!NeedFile(state, "TORVEL_BENCH_EUC")) return;
+  const std::string file = FileFromEnv("TORVEL_BENCH_EUC");
+  double settext = 0;
+  for (auto _ : state) {
+    auto store = std::make_unique<TSonStrings>();
+    store->LoadFromFile(file);
+    std::string text = store->GetText();
+    text = RecodeTextFrom(text, DetectJCode(text), jcSjis);
+    const Clock::time_point t0 = Clock::now();
+    store->SetText(text);
+    settext += Seconds(t0, Clock::now());
+    benchmark::DoNotOptimize(store->Count());
+    state.PauseTiming();
+    store.reset();
+    state.ResumeTiming();
+  }
+  state.counters["settext_s"] = benchmark::Counter(settext, benchmark::Counter::kAvgIterations);
+}
+
 template <std::string (*Convert)(std::string_view)>
 void ConvertInMemory(benchmark::State &state, const char *variable) {
   if (!NeedFile(state, variable)) return;
@@ -119,6 +144,7 @@ void DetectJCodeInMemory(benchmark::State &state) {
 }
 
 BENCHMARK(LoadEucDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LoadEucIntoSameStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EucToSjisInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SjisToEucInMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DetectJCodeInMemory)->Unit(benchmark::kMicrosecond)->UseRealTime();
