@@ -75,14 +75,16 @@ public:
   bool EditSaveToFile(const std::string &fileName);
   bool FileSave();
   bool NewSave();
-  // Puts the suggested name (and default extension) into the save request.
+  // Puts the suggested name (and default extension) into the save dialog's
+  // request; NewSave calls it after choosing the dialog's folder.
   void SetSFN();
   void ChangeFileName(const std::string &name);
   // Asks about unsaved changes; true means the document may be discarded.
   bool TryClose(bool offerNewWindow);
   // Applies the settings record to this window.
   void DoUpdate();
-  // Shows or hides the side bar according to the settings.
+  // Hides the side bar when it is shown, shows it otherwise (also before the
+  // window itself is shown).
   void ChangeSBV();
 
   // The save settings of the side bar (setting them from code never snaps
@@ -158,7 +160,6 @@ private:
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
-  bool FSettingCode = false;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;
