@@ -1,0 +1,370 @@
+// The real program between real processes: a running instance under a
+// private X server, later launches that hand their command lines to it, and
+// the user's questions answered from a file. Windows are observed by their
+// titles on the X server (xdotool) and through the program's window log.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char kInstallQuestion[] = "Torvelを起動するにはインストールが必要です\\r\\n"
+                                "インストールは簡単に取り消せます\\r\\nインストールしますか？";
+
+std::string FindProgram(const std::string &name) {
+  const char *path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (::access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+  return {};
+}
+
+std::string ReadBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string &path, const std::string &bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Checks `done` until it holds or the deadline passes.
+template <class P> bool PollUntil(P done, int ms = 10000) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+pid_t Spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+            const std::string &cwd, const std::string &stderrFile) {
+  std::vector<char *> args, envp;
+  for (const std::string &a : argv)
+    args.push_back(const_cast<char *>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string &e : env)
+    envp.push_back(const_cast<char *>(e.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (!stderrFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0600);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0)
+    pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The exit status of `pid`, or -1 when it has not ended by the deadline.
+int WaitExit(pid_t pid, int ms = 15000) {
+  int status = 0;
+  bool ended = PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, ms);
+  if (!ended) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// One X server for the whole suite.
+class XServer {
+public:
+  static XServer &Get() {
+    static XServer server;
+    return server;
+  }
+  bool Ok() const { return !Display.empty(); }
+  std::string Display;
+  std::string Why;
+
+private:
+  XServer() {
+    std::string xvfb = FindProgram("Xvfb");
+    if (xvfb.empty() || FindProgram("xdotool").empty()) {
+      Why = "Xvfb or xdotool is not installed";
+      return;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    FPid = ::fork();
+    if (FPid == 0) {
+      ::dup2(fds[1], 3);
+      ::close(fds[0]);
+      int devnull = ::open("/dev/null", O_WRONLY);
+      ::dup2(devnull, 1);
+      ::dup2(devnull, 2);
+      ::execl(xvfb.c_str(), "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten",
+              "tcp", static_cast<char *>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    char c;
+    while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    ::close(fds[0]);
+    if (number.empty())
+      Why = "Xvfb did not start";
+    else
+      Display = ":" + number;
+  }
+  ~XServer() {
+    if (FPid > 0) {
+      ::kill(FPid, SIGTERM);
+      ::waitpid(FPid, nullptr, 0);
+    }
+  }
+  pid_t FPid = -1;
+};
+
+struct EndToEnd : ::testing::Test {
+  fs::path root;
+  std::string cfg, run, files, answers, questionLog, windowLog, errLog;
+  std::vector<pid_t> instances;
+
+  void SetUp() override {
+    XServer &x = XServer::Get();
+    if (!x.Ok()) GTEST_SKIP() << x.Why;
+    char pattern[] = "/tmp/torvel_e2e_XXXXXX";
+    root = ::mkdtemp(pattern);
+    cfg = (root / "cfg").string();
+    run = (root / "run").string();
+    files = (root / "files").string();
+    fs::create_directories(cfg);
+    fs::create_directories(files);
+    ::mkdir(run.c_str(), 0700);
+    answers = (root / "answers").string();
+    questionLog = (root / "questions").string();
+    windowLog = (root / "windows").string();
+    errLog = (root / "stderr").string();
+    WriteBytes(answers, "");
+  }
+  void TearDown() override {
+    for (pid_t pid : instances) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (HasFailure()) std::cerr << "program output:\n" << ReadBytes(errLog);
+    std::error_code ec;
+    if (!root.empty()) fs::remove_all(root, ec);
+  }
+
+  std::string SettingsDir() const { return cfg + "/KM271954-jp,Torvel"; }
+  void Install() const { fs::create_directories(SettingsDir()); }
+
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> env = {"DISPLAY=" + XServer::Get().Display,
+                                    "QT_QPA_PLATFORM=xcb",
+                                    "XDG_CONFIG_HOME=" + cfg,
+                                    "XDG_RUNTIME_DIR=" + run,
+                                    "TORVEL_ANSWERS=" + answers,
+                                    "TORVEL_QUESTION_LOG=" + questionLog,
+                                    "TORVEL_WINDOW_LOG=" + windowLog,
+                                    "LANG=C.UTF-8"};
+    if (const char *home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
+    if (const char *path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+    return env;
+  }
+  pid_t Launch(const std::vector<std::string> &args, const std::string &cwd = {}) const {
+    std::vector<std::string> argv = {TORVEL_CORE_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Spawn(argv, Environment(), cwd.empty() ? files : cwd, errLog);
+  }
+  // Starts the running instance and waits for its first window to paint.
+  pid_t StartInstance(const std::vector<std::string> &args = {}) {
+    std::size_t before = Painted().size();
+    pid_t pid = Launch(args);
+    instances.push_back(pid);
+    EXPECT_TRUE(PollUntil([&] { return Painted().size() > before; })) << "no window painted";
+    return pid;
+  }
+  // A later launch, to its end.
+  int HandOver(const std::vector<std::string> &args, const std::string &cwd = {}) const {
+    return WaitExit(Launch(args, cwd));
+  }
+
+  // Titles from the window log, for lines of `kind` ("shown" or "painted").
+  std::vector<std::string> LoggedTitles(const std::string &kind) const {
+    std::vector<std::string> titles;
+    std::stringstream log(ReadBytes(windowLog));
+    std::string line;
+    while (std::getline(log, line)) {
+      std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
+      if (tab2 != std::string::npos && line.substr(0, tab1) == kind)
+        titles.push_back(line.substr(tab2 + 1));
+    }
+    return titles;
+  }
+  std::vector<std::string> Shown() const { return LoggedTitles("shown"); }
+  std::vector<std::string> Painted() const { return LoggedTitles("painted"); }
+
+  // Ids of the visible X windows whose title matches the regular expression.
+  std::vector<std::string> XWindows(const std::string &titleRegex) const {
+    std::string command = "DISPLAY=" + XServer::Get().Display +
+                          " xdotool search --onlyvisible --name '" + titleRegex + "' 2>/dev/null";
+    std::vector<std::string> ids;
+    if (FILE *p = ::popen(command.c_str(), "r")) {
+      char buf[64];
+      while (std::fgets(buf, sizeof buf, p)) {
+        std::string id(buf);
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r'))
+          id.pop_back();
+        if (!id.empty()) ids.push_back(id);
+      }
+      ::pclose(p);
+    }
+    return ids;
+  }
+  bool XWindowAppears(const std::string &titleRegex, std::size_t count = 1) const {
+    return PollUntil([&] { return XWindows(titleRegex).size() >= count; });
+  }
+  int Xdotool(const std::string &args) const {
+    return std::system(("DISPLAY=" + XServer::Get().Display + " xdotool " + args).c_str());
+  }
+  std::string File(const std::string &name, const std::string &bytes = "text\r\n") const {
+    std::string path = files + "/" + name;
+    fs::create_directories(fs::path(path).parent_path());
+    WriteBytes(path, bytes);
+    return path;
+  }
+};
+
+std::string Titled(const std::string &path) {
+  return path + " on Torvel";
+}
+
+} // namespace
+
+TEST_F(EndToEnd, TheFirstStartAsksToCreateTheSettingsFolder) {
+  WriteBytes(answers, "1  # install\n1\n1\n");
+  StartInstance();
+  EXPECT_TRUE(fs::is_directory(SettingsDir()));
+  std::string log = ReadBytes(questionLog);
+  EXPECT_EQ(log, "ask\tTorvel\t" + std::string(kInstallQuestion) +
+                     "\tはい|いいえ\tdefault=1\tanswer=1\tscripted\n"
+                     "tell\tTorvel\t" +
+                     SettingsDir() +
+                     "/にインストールします\t\tdefault=1\tanswer=1\tscripted\n"
+                     "tell\tTorvel\tインストールに成功しました\t\tdefault=1\tanswer=1\tscripted\n");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel"}));
+  EXPECT_TRUE(XWindowAppears("^Torvel$"));
+}
+
+TEST_F(EndToEnd, DecliningTheSettingsFolderEndsTheStartWithNothingShown) {
+  WriteBytes(answers, "2\n1\n");
+  EXPECT_EQ(WaitExit(Launch({})), 1);
+  EXPECT_FALSE(fs::exists(SettingsDir()));
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_NE(ReadBytes(questionLog)
+                .find("tell\tTorvel\tTorvel起動エラー：\\r\\n"
+                      "インストールされていないと起動できません"),
+            std::string::npos);
+}
+
+TEST_F(EndToEnd, ASecondLaunchWithThreeFilesOpensThreeWindowsInOrder) {
+  Install();
+  std::string a = File("a.txt"), b = File("b.txt"), c = File("c.txt");
+  StartInstance();
+  EXPECT_EQ(HandOver({a, b, c}), 0);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 4; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(a), Titled(b), Titled(c)}));
+  for (const std::string &f : {a, b, c})
+    EXPECT_TRUE(XWindowAppears("^" + Titled(f) + "$")) << f;
+  EXPECT_EQ(instances.size(), 1u);
+}
+
+TEST_F(EndToEnd, ASecondLaunchWithoutArgumentsOpensOneEmptyWindow) {
+  Install();
+  StartInstance({File("first.txt")});
+  EXPECT_EQ(HandOver({}), 0);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown().back(), "Torvel");
+  EXPECT_TRUE(XWindowAppears("^Torvel$"));
+}
+
+TEST_F(EndToEnd, ARelativePathOpensTheFileOfTheLaunchingFolder) {
+  Install();
+  std::string target = File("sub/rel.txt");
+  File("rel.txt"); // the same name where the instance was started
+  StartInstance();
+  EXPECT_EQ(HandOver({"rel.txt"}, files + "/sub"), 0);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown().back(), Titled(target));
+}
+
+TEST_F(EndToEnd, AStaleSocketOfAKilledInstanceDoesNotBlockTheNextStart) {
+  Install();
+  pid_t first = StartInstance();
+  ::kill(first, SIGKILL);
+  ASSERT_EQ(WaitExit(first), 128 + SIGKILL);
+  instances.clear();
+  // The killed instance left its socket file behind: nobody listens there.
+  ASSERT_TRUE(fs::is_socket(run + "/KM271954-jp,Torvel/socket"));
+
+  std::string f = File("after.txt");
+  StartInstance({f});
+  EXPECT_EQ(Shown().back(), Titled(f));
+  EXPECT_EQ(HandOver({"#"}), 0);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 3; }));
+}
+
+TEST_F(EndToEnd, ALaunchWhileAModalDialogIsUpOpensNothing) {
+  Install();
+  StartInstance();
+  ASSERT_TRUE(XWindowAppears("^Torvel$"));
+  std::string id = XWindows("^Torvel$").front();
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key --clearmodifiers ctrl+o");
+  ASSERT_TRUE(XWindowAppears("ファイルの選択 - 開く")) << "the open dialog did not appear";
+
+  std::string f = File("during.txt");
+  EXPECT_EQ(HandOver({f}), 0);
+  EXPECT_EQ(HandOver({"#"}), 0);
+
+  std::string dialog = XWindows("ファイルの選択 - 開く").front();
+  Xdotool("windowfocus --sync " + dialog);
+  Xdotool("key Escape");
+  ASSERT_TRUE(PollUntil([&] { return XWindows("ファイルの選択 - 開く").empty(); }));
+  // Once the dialog is gone windows open again; the ones asked for meanwhile
+  // never do (the log is in order, so they would stand before this one).
+  std::string later = File("later.txt");
+  EXPECT_EQ(HandOver({later}), 0);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
+}
+
+TEST_F(EndToEnd, ALaunchWithoutARunningInstanceBecomesTheInstance) {
+  Install();
+  std::string f = File("solo.txt");
+  StartInstance({f, "#"});
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{Titled(f), "Torvel"}));
+  EXPECT_TRUE(ReadBytes(questionLog).empty());
+}
