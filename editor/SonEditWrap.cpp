@@ -360,7 +360,12 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
   FAnchorCol = FSelEndCol = FCaretCol;
   FCaretX = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
   SetGoal();
-  if (!show) return;
+  if (show) ShowRewrap(first, start, newCount == 1 && oldCount == 1);
+}
+
+// After a re-wrap from `start`: the caret into view, one more scroll when it
+// moved down into the page's lower margin, and the changed rows repainted.
+void ZIvoVodu::ShowRewrap(int first, int start, bool oneRow) {
   const bool scrolled = ScrollCaretIntoView(0);
   const int moved = FCaretRow - first;
   const int rpp = RowsPerPage();
@@ -373,12 +378,7 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
     }
   }
   UpdateScrollBars();
-  if (!scrolled) {
-    if (newCount == 1 && oldCount == 1)
-      InvalidateRows(start, start);
-    else
-      InvalidateRows(start, -1);
-  }
+  if (!scrolled) InvalidateRows(start, oneRow ? start : -1);
   UpdateCaret();
 }
 
