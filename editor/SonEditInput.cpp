@@ -759,8 +759,9 @@ void ZIvoVodu::CancelDrag() {
   if (SelAvail()) {
     FCaretRow = FDragOriginRow;
     FCaretCol = FDragOriginCol;
-    ValidatePos(FCaretCol, FCaretRow, false);
   }
+  // The rows may be new (a cancel from a reset of the text).
+  ValidatePos(FCaretCol, FCaretRow, false);
   FinishDrag();
   UpdateCaret();
 }

@@ -660,7 +660,7 @@ TEST_P(RandomInput, KeepsTheModelValid) {
   std::string trace; // the actions so far, for the failure message
   for (int step = 0; step < 400; ++step) {
     const int x = pick(kW + 40) - 20, y = pick(kH + 40) - 20;
-    const int action = pick(10);
+    const int action = pick(11);
     trace += std::to_string(action) + " ";
     switch (action) {
     case 0:
@@ -688,6 +688,20 @@ TEST_P(RandomInput, KeepsTheModelValid) {
       e.ed.VScroll(pick(9), pick(50));
       e.ed.HScroll(pick(9), pick(50));
       break;
+    case 9: {
+      const UINT msgs[] = {EM_SETSEL,     ZIvoVodu::WM_ZIVOVODU_SETCARETPOS,
+                           WM_VSCROLL,    WM_HSCROLL,
+                           EM_LINELENGTH, WM_CLEAR,
+                           WM_PASTE,      WM_CUT,
+                           WM_SIZE,       WM_CHAR};
+      const auto word = [&] {
+        return static_cast<unsigned>(pick(3) == 0 ? pick(65536) : pick(40));
+      };
+      e.ed.Perform(msgs[pick(10)], static_cast<WPARAM>(MAKELONG(word(), word())),
+                   MAKELONG(word(), word() % 100));
+      if (e.ed.ClientWidth() > 4000) e.ed.Resize(kW, kH);
+      break;
+    }
     default:
       e.ed.CompositionStart();
       e.ed.CompositionResult(pieces[pick(11)]);
