@@ -117,10 +117,25 @@ void TSonEditWidget::Guard(const std::function<void()> &work) {
   try {
     work();
   } catch (const std::exception &e) {
-    TDialogSeam::ReportException(e.what());
+    ReportLater(e.what(), true);
   } catch (...) {
-    TDialogSeam::ReportException("unknown exception");
+    ReportLater("unknown exception", true);
   }
+}
+
+// A box opened inside a paint pass would run a modal loop while the painter
+// is active; during painting the box waits until the pass is over.
+void TSonEditWidget::ReportLater(const std::string &text, bool exception) {
+  auto show = [text, exception] {
+    if (exception)
+      TDialogSeam::ReportException(text);
+    else
+      TDialogSeam::Tell(text);
+  };
+  if (FPainting)
+    QMetaObject::invokeMethod(this, show, Qt::QueuedConnection);
+  else
+    show();
 }
 
 QSize TSonEditWidget::sizeHint() const {
@@ -130,6 +145,7 @@ QSize TSonEditWidget::sizeHint() const {
 // ---- painting ---------------------------------------------------------------
 
 void TSonEditWidget::paintEvent(QPaintEvent *event) {
+  FPainting = true;
   Guard([&] {
     QPainter painter(viewport());
     plat::QtSurface surface(painter);
@@ -137,6 +153,7 @@ void TSonEditWidget::paintEvent(QPaintEvent *event) {
     PaintPreedit(painter);
     PaintCaret(painter);
   });
+  FPainting = false;
 }
 
 QRect TSonEditWidget::PreeditRect() const {
@@ -370,7 +387,7 @@ void TSonEditWidget::SetFont(const TSonEditFont &font) {
 }
 
 void TSonEditWidget::ShowErrorBox(const std::string &text) {
-  TDialogSeam::Tell(text);
+  ReportLater(text, false);
 }
 
 void TSonEditWidget::SetFocus() {
@@ -494,7 +511,7 @@ void TSonEditWidget::keyPressEvent(QKeyEvent *event) {
         FEdit->KeyDown(vk, shift);
     }
     const QString text = event->text();
-    if (text.isEmpty() || HasCtrl(shift)) return;
+    if (text.isEmpty() || HasCtrl(shift) || HasAlt(shift)) return;
     const std::string sjis = plat::QStringToSjis(text);
     // Keyboards that give double-byte characters directly type them as an
     // input method would; single bytes are the engine's character messages.
@@ -507,6 +524,12 @@ void TSonEditWidget::keyPressEvent(QKeyEvent *event) {
 }
 
 void TSonEditWidget::keyReleaseEvent(QKeyEvent *event) {
+  // A held key repeats as presses only: the engine counts repeats until the
+  // key is really let go.
+  if (event->isAutoRepeat()) {
+    event->accept();
+    return;
+  }
   Guard([&] {
     if (const WORD vk = VirtualKeyFor(event->key()))
       FEdit->KeyUp(vk, ShiftStateFor(event->modifiers()));

@@ -103,6 +103,7 @@ private:
   // Runs an event handler's work; an exception is shown in the program's
   // error box and the control carries on.
   void Guard(const std::function<void()> &work);
+  void ReportLater(const std::string &text, bool exception);
   void PaintPreedit(class QPainter &painter);
   void PaintCaret(class QPainter &painter);
   QRect PreeditRect() const;
@@ -132,4 +133,5 @@ private:
 
   QMenu *FPopupMenu = nullptr;
   bool FSyncingBars = false; // the engine sets a bar: not a user's scroll
+  bool FPainting = false;
 };

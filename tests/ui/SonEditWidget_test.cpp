@@ -102,6 +102,21 @@ TEST_F(SonEditWidgetTest, ControlKeysActInsteadOfTyping) {
   EXPECT_EQ(ed().GetText(), "xyz");
 }
 
+TEST_F(SonEditWidgetTest, HeldDownKeyScrollsFasterAfterFourRepeats) {
+  ed().SetText(Lines(300));
+  const int margin = ed().RowsPerPage() - ed().PageMarginRows();
+  ed().MoveCaretTo(0, margin, 0);
+  ASSERT_EQ(ed().TopRow(), 0);
+  // X11 auto-repeat: every repeated press comes with a release marked as auto-repeat.
+  for (int i = 0; i < 6; ++i) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), i > 0);
+    QApplication::sendEvent(&w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), i < 5);
+    QApplication::sendEvent(&w, &release);
+  }
+  EXPECT_EQ(ed().TopRow(), 4 * 1 + 2 * ed().ScrollStep);
+}
+
 TEST_F(SonEditWidgetTest, InputMethodPreeditIsShownThenCommitIsTyped) {
   SendIm(QString::fromUtf8("にほん"));
   EXPECT_TRUE(ed().Composing());
@@ -317,10 +332,18 @@ TEST_F(SonEditWidgetTest, ErrorsAndExceptionsReachTheErrorBox) {
   ASSERT_EQ(answers.Asked().size(), 1u);
   EXPECT_EQ(answers.Asked()[0].Text, "Error:OC005");
 
+  // A box asked for while painting is shown once the paint pass is over.
+  ed().OnPaint = [](ZIvoVodu &sender) { sender.Host().ShowErrorBox("Error:OC006"); };
+  w.viewport()->repaint();
+  ed().OnPaint = nullptr;
+  EXPECT_EQ(answers.Asked().size(), 1u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Asked().size() == 2; }));
+  EXPECT_EQ(answers.Asked()[1].Text, "Error:OC006");
+
   ed().OnChange = [](ZIvoVodu &) { throw std::runtime_error("change handler failed"); };
   QTest::keyClicks(&w, "a"); // the process goes on
-  ASSERT_EQ(answers.Asked().size(), 2u);
-  EXPECT_NE(answers.Asked()[1].Text.find("change handler failed"), std::string::npos);
+  ASSERT_EQ(answers.Asked().size(), 3u);
+  EXPECT_NE(answers.Asked()[2].Text.find("change handler failed"), std::string::npos);
   ed().OnChange = nullptr;
   QTest::keyClicks(&w, "b");
   EXPECT_EQ(ed().GetText(), "ab");
