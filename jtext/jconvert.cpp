@@ -1,5 +1,7 @@
 #include "jtext/jconvert.h"
 
+#include "jtext/EucToSjisPieces.h"
+
 #include "plat/CodePage.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -323,14 +326,13 @@ std::string JisToSjis(std::string_view text) {
   return out;
 }
 
-std::string EucToSjis(std::string_view text) {
-  const std::size_t n = text.size();
-  // Every input byte gives at most one output byte, except a lead byte at the
-  // very end, which pairs with the 0x00 after it.
-  std::string out(n + 1, '\0');
-  const Byte *src = reinterpret_cast<const Byte *>(text.data());
-  Byte *const base = reinterpret_cast<Byte *>(out.data());
-  Byte *dst = base;
+namespace {
+
+// Converts the EUC-JP bytes [src, src + n) to Shift-JIS at `dst` and returns
+// the number of bytes written: at most n, or n + 1 when the last byte is a
+// lead byte, which pairs with the 0x00 after the end.
+std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst) {
+  Byte *const start = dst;
   const PairTable &pairs = EucPairs();
   std::size_t i = 0;
   while (i < n) {
@@ -349,8 +351,84 @@ std::string EucToSjis(std::string_view text) {
     }
     i += 2;
   }
-  out.resize(static_cast<std::size_t>(dst - base));
+  return static_cast<std::size_t>(dst - start);
+}
+
+// Texts from this size up are converted on several threads.
+constexpr std::size_t kPiecesFrom = std::size_t{8} << 20;
+constexpr std::size_t kBytesPerPiece = std::size_t{4} << 20;
+constexpr unsigned kMaxPieces = 8;
+
+unsigned PiecesFor(std::size_t size) {
+  if (size < kPiecesFrom) return 1;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(std::min<std::size_t>({size / kBytesPerPiece, cores, kMaxPieces}));
+}
+
+// The starts of up to `pieces` pieces of about equal size, and the text's
+// end. Every piece but the first starts just after a line feed: the
+// conversion of the whole text begins a character there, since a line feed
+// is either a character of its own or the trail byte of a lone lead byte
+// before it, so each piece converts exactly as it does within the whole.
+std::vector<std::size_t> PieceBounds(std::string_view text, unsigned pieces) {
+  std::vector<std::size_t> bounds{0};
+  for (unsigned k = 1; k < pieces; ++k) {
+    const std::size_t from = std::max(text.size() / pieces * k, bounds.back());
+    const std::size_t lf = text.find('\n', from);
+    if (lf == std::string_view::npos) break;
+    if (lf + 1 < text.size() && lf + 1 > bounds.back()) bounds.push_back(lf + 1);
+  }
+  bounds.push_back(text.size());
+  return bounds;
+}
+
+// Runs work(k) for k in [0, count): k > 0 on threads of their own where the
+// system gives one, the rest on the calling thread.
+template <class Work> void RunEach(std::size_t count, Work work) {
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> leftOver;
+  threads.reserve(count);
+  leftOver.reserve(count); // no allocation may fail while threads run
+  for (std::size_t k = 1; k < count; ++k) {
+    try {
+      threads.emplace_back(work, k);
+    } catch (const std::system_error &) {
+      leftOver.push_back(k);
+    }
+  }
+  work(0);
+  for (std::size_t k : leftOver)
+    work(k);
+  for (std::thread &t : threads)
+    t.join();
+}
+
+} // namespace
+
+std::string EucToSjisInPieces(std::string_view text, unsigned pieces) {
+  const std::vector<std::size_t> bounds = PieceBounds(text, std::max(pieces, 1u));
+  const std::size_t count = bounds.size() - 1;
+  // Each piece is converted in place of its own bytes (it never grows, but
+  // for a lead byte at the very end), then the pieces are closed up.
+  std::string out(text.size() + 1, '\0');
+  const Byte *src = reinterpret_cast<const Byte *>(text.data());
+  Byte *const base = reinterpret_cast<Byte *>(out.data());
+  std::vector<std::size_t> written(count);
+  EucPairs(); // built here, so that no thread can fail to build it
+  RunEach(count, [&](std::size_t k) {
+    written[k] = EucToSjisRun(src + bounds[k], bounds[k + 1] - bounds[k], base + bounds[k]);
+  });
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (end != bounds[k]) std::memmove(base + end, base + bounds[k], written[k]);
+    end += written[k];
+  }
+  out.resize(end);
   return out;
+}
+
+std::string EucToSjis(std::string_view text) {
+  return EucToSjisInPieces(text, PiecesFor(text.size()));
 }
 
 std::string SjisToEuc(std::string_view text) {
