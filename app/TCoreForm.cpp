@@ -205,7 +205,17 @@ int64_t TCoreForm::HandleRequest(const plat::InstanceRequest &request,
 // answer is on its way.
 void TCoreForm::QueueOpen(const std::string &text) {
   QMetaObject::invokeMethod(
-      this, [this, text] { Guard([&] { CreateTMain(text); }); }, Qt::QueuedConnection);
+      this,
+      [this, text] {
+        Guard([&] {
+          // The launch was meant to bring the program to the front.
+          if (TMain *main = CreateTMain(text)) {
+            main->raise();
+            main->activateWindow();
+          }
+        });
+      },
+      Qt::QueuedConnection);
 }
 
 void TCoreForm::QueueTell(const std::string &text) {
