@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -261,6 +262,30 @@ TEST_F(SonEditWidgetTest, HorizontalBarAppearsWithItsPropertyAndScrollsSideways)
   EXPECT_TRUE(bar->isEnabled());
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   EXPECT_EQ(ed().HorzOffset(), ed().HorzStep());
+}
+
+TEST_F(SonEditWidgetTest, SidewaysScrollOnScreenMatchesAFreshPaint) {
+  ed().HorzScrollBar = true;
+  ed().Recreate();
+  ed().SetWordWrap(false);
+  std::string row;
+  for (int i = 0; i < 40; ++i)
+    row += "w" + std::to_string(i) + kAiu;
+  ed().SetText(row + "\r\n" + row);
+  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.horizontalScrollBar()->maximum() > 0; }));
+  w.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  ASSERT_GT(ed().HorzOffset(), 0);
+  QApplication::processEvents(); // the moved pixels and the uncovered strip reach the screen
+  const QPoint origin = w.viewport()->mapTo(w.window(), QPoint(0, 0));
+  const QImage screen = QGuiApplication::primaryScreen()
+                            ->grabWindow(w.window()->winId())
+                            .toImage()
+                            .copy(QRect(origin, w.viewport()->size()))
+                            .convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = w.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(screen.size(), fresh.size());
+  EXPECT_TRUE(screen == fresh);
 }
 
 TEST_F(SonEditWidgetTest, VerticalBarFollowsItsPropertyWhenTheWindowIsMade) {
