@@ -647,7 +647,10 @@ TEST_P(RandomInput, KeepsTheModelValid) {
   e.ed.SetShowLineNumber(pick(2) == 0);
   e.ed.SetShowTAB(true);
   e.ed.HorzScrollBar = true;
+  e.ed.SetAutoWrap(GetParam() % 3 == 0);
+  e.ed.CaretScrollFix = GetParam() % 4 == 1;
   e.ed.ApplySettings();
+  if (GetParam() % 5 == 2) e.ed.SetWordWrap(false);
   std::string text;
   for (int i = 0; i < 60; ++i)
     text += pieces[pick(11)];
