@@ -587,7 +587,16 @@ void TSonEditWidget::focusInEvent(QFocusEvent *event) {
 
 void TSonEditWidget::focusOutEvent(QFocusEvent *event) {
   QAbstractScrollArea::focusOutEvent(event);
-  Guard([&] { FEdit->FocusOut(); });
+  Guard([&] {
+    // An input method may drop its composition without telling: what was
+    // being composed is not left on the screen, and the composition ends.
+    if (!FPreedit.isEmpty()) {
+      viewport()->update(PreeditRect());
+      FPreedit.clear();
+    }
+    if (FEdit->Composing()) FEdit->CompositionEnd();
+    FEdit->FocusOut();
+  });
 }
 
 void TSonEditWidget::resizeEvent(QResizeEvent *event) {

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -134,6 +135,16 @@ TEST_F(SonEditWidgetTest, InputMethodPreeditIsShownThenCommitIsTyped) {
   EXPECT_TRUE(w.PreeditText().isEmpty());
   EXPECT_EQ(ed().GetText(), kNihon);
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier); // one undo takes the whole result
+  EXPECT_EQ(ed().GetText(), "");
+}
+
+TEST_F(SonEditWidgetTest, LosingTheFocusEndsAnOpenComposition) {
+  SendIm(QString::fromUtf8("にほん"));
+  ASSERT_TRUE(ed().Composing());
+  w.clearFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.hasFocus(); }));
+  EXPECT_FALSE(ed().Composing());
+  EXPECT_TRUE(w.PreeditText().isEmpty());
   EXPECT_EQ(ed().GetText(), "");
 }
 
@@ -296,6 +307,37 @@ TEST_F(SonEditWidgetTest, VerticalBarFollowsItsPropertyWhenTheWindowIsMade) {
   QApplication::processEvents();
   EXPECT_FALSE(w.verticalScrollBar()->isVisible());
   EXPECT_EQ(w.viewport()->width(), w.width());
+}
+
+TEST_F(SonEditWidgetTest, PressTakesTheFocusAndPlacesTheCaret) {
+  ed().SetText("abc\r\ndef");
+  w.clearFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.hasFocus(); }));
+  const QPoint at(ed().TextLeft() + w.Metrics().TextWidth("de") + 1, RowTop(1) + 2);
+  Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+  EXPECT_TRUE(w.hasFocus());
+  EXPECT_EQ(ed().CaretRow(), 1);
+  EXPECT_EQ(ed().CaretCol(), 2);
+  EXPECT_TRUE(w.CaretShown());
+  EXPECT_EQ(w.CaretRect().topLeft(), QPoint(ed().CaretX(), ed().CaretY()));
+}
+
+TEST_F(SonEditWidgetTest, DoubleClickRaisesItsEventOnlyAndRightButtonOpensThePopup) {
+  ed().SetText("abc def");
+  int doubleClicks = 0;
+  ed().OnDblclick = [&](ZIvoVodu &) { ++doubleClicks; };
+  QTest::mouseDClick(vp(), Qt::LeftButton, Qt::NoModifier,
+                     QPoint(ed().TextLeft() + 2, RowTop(0) + 2));
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_FALSE(ed().SelAvail()); // a double click selects no word
+
+  QMenu menu;
+  menu.addAction(QStringLiteral("item"));
+  w.SetPopupMenu(&menu);
+  QTest::mousePress(vp(), Qt::RightButton, Qt::NoModifier, QPoint(30, 30));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+  menu.close();
 }
 
 TEST_F(SonEditWidgetTest, DraggingBelowTheTextAutoscrolls) {
