@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -114,6 +115,8 @@ private:
     if (::pipe(fds) != 0) return;
     FPid = ::fork();
     if (FPid == 0) {
+      // The server goes with the test, also when the test dies.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       ::dup2(fds[1], 3);
       ::close(fds[0]);
       int devnull = ::open("/dev/null", O_WRONLY);
