@@ -186,14 +186,19 @@ int TbmRENeedle::Find(const unsigned char *text, int length, int from) const {
 
 void TbmRESearchPlan::SetRequired(const std::vector<std::int32_t> &codes) {
   for (int kind = 0; kind < 3; ++kind) {
-    // The longest run of codes that encode as themselves.
+    // The longest run of codes that encode as themselves, in one pass.
     const bool *lead = LeadTable(static_cast<TbmCharCode>(kind));
-    std::string best;
-    for (std::size_t from = 0; from < codes.size(); ++from) {
-      std::string run = EncodeRun(
-          std::vector<std::int32_t>(codes.begin() + static_cast<long>(from), codes.end()), lead);
-      if (run.size() > best.size()) best = run;
+    std::string best, run;
+    for (std::int32_t code : codes) {
+      std::string bytes = EncodeRun({code}, lead);
+      if (bytes.empty()) {
+        if (run.size() > best.size()) best.swap(run);
+        run.clear();
+      } else {
+        run += bytes;
+      }
     }
+    if (run.size() > best.size()) best.swap(run);
     FRequired[kind].Assign(best);
   }
 }
