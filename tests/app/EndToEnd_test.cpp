@@ -4,6 +4,7 @@
 // titles on the X server (xdotool) and through the program's window log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -151,6 +152,7 @@ struct EndToEnd : ::testing::Test {
   fs::path root;
   std::string cfg, run, files, answers, questionLog, windowLog, errLog;
   std::vector<pid_t> instances;
+  bool scripted = true; // questions answered from the answers file, not shown
 
   void SetUp() override {
     XServer &x = XServer::Get();
@@ -187,10 +189,10 @@ struct EndToEnd : ::testing::Test {
                                     "QT_QPA_PLATFORM=xcb",
                                     "XDG_CONFIG_HOME=" + cfg,
                                     "XDG_RUNTIME_DIR=" + run,
-                                    "TORVEL_ANSWERS=" + answers,
                                     "TORVEL_QUESTION_LOG=" + questionLog,
                                     "TORVEL_WINDOW_LOG=" + windowLog,
                                     "LANG=C.UTF-8"};
+    if (scripted) env.push_back("TORVEL_ANSWERS=" + answers);
     if (const char *home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
     if (const char *path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
     return env;
@@ -370,4 +372,28 @@ TEST_F(EndToEnd, ALaunchWithoutARunningInstanceBecomesTheInstance) {
   ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
   EXPECT_EQ(Shown(), (std::vector<std::string>{Titled(f), "Torvel"}));
   EXPECT_TRUE(ReadBytes(questionLog).empty());
+}
+
+TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionOpensNothing) {
+  scripted = false; // the question box is really shown, and waits
+  instances.push_back(Launch({}));
+  ASSERT_TRUE(XWindowAppears("^Torvel$")) << "the question box did not appear";
+  EXPECT_EQ(HandOver({File("early.txt")}), 1);
+
+  // Yes, then the two reports: each box is answered with Enter.
+  for (int box = 1; box <= 3; ++box) {
+    ASSERT_TRUE(XWindowAppears("^Torvel$")) << "box " << box;
+    Xdotool("windowfocus --sync " + XWindows("^Torvel$").front());
+    Xdotool("key Return");
+    std::string log;
+    ASSERT_TRUE(PollUntil([&] {
+      log = ReadBytes(questionLog);
+      return std::count(log.begin(), log.end(), '\n') == box;
+    })) << log;
+  }
+  ASSERT_TRUE(PollUntil([&] { return !Shown().empty(); }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel"}));
+  EXPECT_TRUE(fs::is_directory(SettingsDir()));
+  EXPECT_EQ(HandOver({"#"}), 0);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
 }
