@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <new>
 
 // ---- measures -------------------------------------------------------------------
@@ -286,35 +285,40 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
   std::vector<std::uint32_t> writtenLens;
   std::vector<std::int64_t> oldStarts; // start offset of each pulled old row
   std::vector<std::string> out;
-  std::string pend;        // pulled text not yet cut into rows
+  std::string pend; // pulled text; from `pos` on not yet cut into rows
+  std::size_t pos = 0;
   bool pendEnds = false;   // pend reaches the end of its logical line
   int next = start;        // next old row to pull
   std::int64_t pulled = 0; // bytes pulled, from the start row on
   std::int64_t cut = 0;    // bytes cut into new rows
-  // Starts of the old rows after `last` that were pulled: once a new row ends
-  // at one of them, the old rows from there on are what a new split gives.
-  std::deque<std::pair<int, std::int64_t>> marks;
+  // Once a new row ends where an old row after `last` starts, the old rows
+  // from there on are what a new split gives: the re-wrap stops there.
+  std::size_t mark = 0; // first pulled old row starting at or after `cut`
   const int columns = FAutoWrap ? TextAreaWidth() / std::max(1, FCharWidth) : 0;
   std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
   int stop = count;
   for (;;) {
-    while (!pendEnds && pend.size() < want && next < count) {
+    while (!pendEnds && pend.size() - pos < want && next < count) {
+      if (pos > 4096) {
+        pend.erase(0, pos);
+        pos = 0;
+      }
       const std::string &r = FLines.Row(next);
-      if (next > last) marks.emplace_back(next, pulled);
       oldStarts.push_back(pulled);
       pend += r;
       pulled += static_cast<std::int64_t>(r.size());
-      pendEnds = FIndex.EndsLine(next);
+      pendEnds = RowEndsLine(r);
       ++next;
     }
-    if (pend.empty()) {
+    const std::string_view rest = std::string_view(pend).substr(pos);
+    if (rest.empty()) {
       stop = next;
       break;
     }
     const bool whole = pendEnds || next >= count;
     bool lastRow = false;
-    const int j = NextRowLength(pend, whole, lastRow);
-    if (!whole && static_cast<std::size_t>(j) + 4 > pend.size()) {
+    const int j = NextRowLength(rest, whole, lastRow);
+    if (!whole && static_cast<std::size_t>(j) + 4 > rest.size()) {
       want *= 2; // the fit reached the end of what was pulled: pull more
       continue;
     }
@@ -322,27 +326,30 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
     // that it can never be one of the old rows kept after an early stop.
     if (out.empty() && start + written < next && oldStarts[written] < cut + j) {
       std::string &slot = FLines.RowRef(start + written);
-      slot.assign(pend, 0, static_cast<std::size_t>(j));
-      writtenEnds.push_back(RowEndsLine(slot) ? 1 : 0);
+      slot.assign(rest.data(), static_cast<std::size_t>(j));
+      writtenEnds.push_back(lastRow && RowEndsLine(rest) ? 1 : 0); // soft rows hold no CR
       writtenLens.push_back(static_cast<std::uint32_t>(j));
       ++written;
     } else {
-      out.emplace_back(pend, 0, j);
+      out.emplace_back(rest.substr(0, j));
     }
-    pend.erase(0, j);
+    pos += j;
     cut += j;
     if (lastRow) {
       pendEnds = false;
+      pend.clear();
+      pos = 0;
       if (next > last) {
         stop = next;
         break;
       }
       continue;
     }
-    while (!marks.empty() && marks.front().second < cut)
-      marks.pop_front();
-    if (!marks.empty() && marks.front().second == cut) {
-      stop = marks.front().first;
+    while (mark < oldStarts.size() && oldStarts[mark] < cut)
+      ++mark;
+    if (mark < oldStarts.size() && oldStarts[mark] == cut &&
+        start + static_cast<int>(mark) > last) {
+      stop = start + static_cast<int>(mark);
       break;
     }
   }
