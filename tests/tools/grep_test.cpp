@@ -94,6 +94,15 @@ TEST_F(GrepTest, EucFileIsConvertedBeforeMatching) {
   EXPECT_EQ(r.out, "2:こんにちは世界\n");
 }
 
+TEST_F(GrepTest, JisFileIsConvertedBeforeMatching) {
+  // こんにちは世界 in 7-bit JIS between ESC $ B and ESC ( B.
+  std::string jis = "\x1b$B\x24\x33\x24\x73\x24\x4b\x24\x41\x24\x4f\x40\x24\x33\x26\x1b(B";
+  std::string f = File("j.txt", "x\n" + jis + "\n");
+  Result r = Grep({"-n", "ちは世", f});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "2:こんにちは世界\n");
+}
+
 TEST_F(GrepTest, NoHitInsideDoubleByteCharacters) {
   std::string f = File("b.txt", kSoHyoNo + "\n" + kSoHyoNo + "\\\n@" + "\n\x81\x40\n");
   EXPECT_EQ(Grep({"-c", "\\\\", f}).out, "1\n");
