@@ -307,7 +307,7 @@ private:
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
   void ShowRewrap(int first, int start, bool oneRow);
-  int PixelFit(std::string_view s, int n) const;
+  int PixelFit(std::string_view s) const;
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
   void SplitLineInto(std::string_view line, std::vector<std::string> &out) const;
   bool FitsOneRow(std::string_view line) const;

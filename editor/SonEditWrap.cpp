@@ -32,12 +32,13 @@ std::string ZIvoVodu::ExpandTabs(std::string_view s) const {
 }
 
 // Bytes of `s` that fit in the pixel width of the text area, by halving the
-// step instead of measuring every prefix. `n` is the first guess.
-int ZIvoVodu::PixelFit(std::string_view s, int n) const {
+// step instead of measuring every prefix, starting from as many bytes as
+// average characters fill the area.
+int ZIvoVodu::PixelFit(std::string_view s) const {
   const plat::TextMetrics &m = FHost.Metrics();
   const int area = TextAreaWidth();
   const int len = static_cast<int>(s.size());
-  n = std::min(len, area / std::max(1, m.AverageCharWidth()));
+  int n = std::min(len, area / std::max(1, m.AverageCharWidth()));
   int step = n / 2;
   enum { None, Grow, Shrink } last = None;
   while (step > 0 && n < len) {
@@ -81,7 +82,7 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
   const plat::TextMetrics &m = FHost.Metrics();
   const int area = TextAreaWidth();
   const int minWidth = 10 * m.AverageCharWidth();
-  if (m.TextWidth(rest.substr(0, n)) > area && area > minWidth) n = PixelFit(rest, n);
+  if (m.TextWidth(rest.substr(0, n)) > area && area > minWidth) n = PixelFit(rest);
   while (n > 0) {
     const std::string_view head = rest.substr(0, n);
     if (ExpandedLength(head) > FColumn) {
