@@ -206,7 +206,16 @@ void TbmRESearchPlan::SetRequired(const std::vector<std::int32_t> &codes) {
 TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ranges,
                                  const TbmREDFATable &automaton)
     : FLineHead(automaton.LineHead), FLineTail(automaton.LineTail) {
-  // The anchored automaton, flattened.
+  FlattenAutomaton(automaton);
+  FindPrefix();
+  FClasses = ranges.Count() + 1;
+  BuildClassTable(ranges);
+  CopyLeaves(tree, ranges);
+  FindSkipBytes(ranges);
+  Flush();
+}
+
+void TbmRESearchPlan::FlattenAutomaton(const TbmREDFATable &automaton) {
   int states = automaton.Count();
   FTransStart.reserve(static_cast<std::size_t>(states) + 1);
   for (int i = 0; i < states; ++i) {
@@ -219,13 +228,14 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
   }
   FTransStart.push_back(static_cast<int>(FTrans.size()));
   if (FLineHead && states > 0) FHead = Step(0, kLineHead);
+}
 
-  // The literal prefix: single-code transitions that every match begins with.
+// The literal prefix: single-code transitions that every match begins with.
+void TbmRESearchPlan::FindPrefix() {
   std::vector<std::int32_t> prefix;
-  if (!FLineHead) {
+  if (!FLineHead && !FAccepting.empty()) {
     int s = 0;
-    while (states > 0 && static_cast<int>(prefix.size()) < kMaxPrefix && !FAccepting[s] &&
-           !FTail[s]) {
+    while (static_cast<int>(prefix.size()) < kMaxPrefix && !FAccepting[s] && !FTail[s]) {
       int first = FTransStart[s];
       if (FTransStart[s + 1] - first != 1) break;
       const Trans &t = FTrans[static_cast<std::size_t>(first)];
@@ -236,10 +246,11 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
   }
   for (int kind = 0; kind < 3; ++kind)
     FPrefix[kind].Assign(EncodeRun(prefix, LeadTable(static_cast<TbmCharCode>(kind))));
+}
 
-  // The unanchored pass: character classes and leaves.
-  FClasses = ranges.Count() + 1;
-  BuildClassTable(ranges);
+// Each leaf's class, follow positions and role, and the sets that start the
+// threads.
+void TbmRESearchPlan::CopyLeaves(const TbmRETree &tree, const TbmREWchRanges &ranges) {
   const auto &leaves = tree.Leaves();
   FLeafClass.assign(leaves.size(), -1);
   FLeafFlag.assign(leaves.size(), 0);
@@ -267,9 +278,11 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
     }
   std::sort(FHeadSet.begin(), FHeadSet.end());
   FHeadSet.erase(std::unique(FHeadSet.begin(), FHeadSet.end()), FHeadSet.end());
+}
 
-  // Bytes on which a character can begin a thread from the initial state
-  // (or change the state at a line end); every other byte is skipped there.
+// Bytes on which a character can begin a thread from the initial state (or
+// change the state at a line end); every other byte is skipped there.
+void TbmRESearchPlan::FindSkipBytes(const TbmREWchRanges &ranges) {
   for (int leaf : FStartSet) {
     int cls = FLeafClass[static_cast<std::size_t>(leaf)];
     if (cls < 0) continue;
@@ -281,13 +294,12 @@ TbmRESearchPlan::TbmRESearchPlan(const TbmRETree &tree, const TbmREWchRanges &ra
       for (std::int32_t b = std::max(lo, 256) >> 8; b <= (hi >> 8); ++b)
         FSkipBytes[b] = true;
   }
-  if (FLineHead || (states > 0 && FTail[0])) FSkipBytes[10] = FSkipBytes[13] = true;
+  if (FLineHead || (!FTail.empty() && FTail[0])) FSkipBytes[10] = FSkipBytes[13] = true;
   for (int b = 0; b < 256; ++b)
     if (FSkipBytes[b]) {
       if (FSkipCount < 4) FSkipList[FSkipCount] = static_cast<unsigned char>(b);
       ++FSkipCount;
     }
-  Flush();
 }
 
 // Codes by blocks of 256 (one lead byte): a block that one class covers

@@ -63,6 +63,11 @@ private:
     std::int32_t Lo, Hi, Target;
   };
 
+  void FlattenAutomaton(const TbmREDFATable &automaton);
+  void FindPrefix();
+  void CopyLeaves(const TbmRETree &tree, const TbmREWchRanges &ranges);
+  void FindSkipBytes(const TbmREWchRanges &ranges);
+
   // The anchored automaton, flattened.
   int Step(int state, std::int32_t code) const;
   int RunThreads(const unsigned char *text, int length, int p, bool lineHead,
