@@ -1,5 +1,6 @@
 #include "jtext/jconvert.h"
 
+#include "jtext/BigBytes.h"
 #include "jtext/EucToSjisPieces.h"
 
 #include "plat/CodePage.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -354,17 +354,6 @@ std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst) {
   return static_cast<std::size_t>(dst - start);
 }
 
-// Texts from this size up are converted on several threads.
-constexpr std::size_t kPiecesFrom = std::size_t{8} << 20;
-constexpr std::size_t kBytesPerPiece = std::size_t{4} << 20;
-constexpr unsigned kMaxPieces = 8;
-
-unsigned PiecesFor(std::size_t size) {
-  if (size < kPiecesFrom) return 1;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::min<std::size_t>({size / kBytesPerPiece, cores, kMaxPieces}));
-}
-
 // The starts of up to `pieces` pieces of about equal size, and the text's
 // end. Every piece but the first starts just after a line feed: the
 // conversion of the whole text begins a character there, since a line feed
@@ -382,27 +371,6 @@ std::vector<std::size_t> PieceBounds(std::string_view text, unsigned pieces) {
   return bounds;
 }
 
-// Runs work(k) for k in [0, count): k > 0 on threads of their own where the
-// system gives one, the rest on the calling thread.
-template <class Work> void RunEach(std::size_t count, Work work) {
-  std::vector<std::thread> threads;
-  std::vector<std::size_t> leftOver;
-  threads.reserve(count);
-  leftOver.reserve(count); // no allocation may fail while threads run
-  for (std::size_t k = 1; k < count; ++k) {
-    try {
-      threads.emplace_back(work, k);
-    } catch (const std::system_error &) {
-      leftOver.push_back(k);
-    }
-  }
-  work(0);
-  for (std::size_t k : leftOver)
-    work(k);
-  for (std::thread &t : threads)
-    t.join();
-}
-
 } // namespace
 
 std::string EucToSjisInPieces(std::string_view text, unsigned pieces) {
@@ -410,7 +378,7 @@ std::string EucToSjisInPieces(std::string_view text, unsigned pieces) {
   const std::size_t count = bounds.size() - 1;
   // Each piece is converted in place of its own bytes (it never grows, but
   // for a lead byte at the very end), then the pieces are closed up.
-  std::string out(text.size() + 1, '\0');
+  std::string out = ZeroedBytes(text.size() + 1);
   const Byte *src = reinterpret_cast<const Byte *>(text.data());
   Byte *const base = reinterpret_cast<Byte *>(out.data());
   std::vector<std::size_t> written(count);
@@ -428,7 +396,7 @@ std::string EucToSjisInPieces(std::string_view text, unsigned pieces) {
 }
 
 std::string EucToSjis(std::string_view text) {
-  return EucToSjisInPieces(text, PiecesFor(text.size()));
+  return EucToSjisInPieces(text, ThreadsFor(text.size()));
 }
 
 std::string SjisToEuc(std::string_view text) {

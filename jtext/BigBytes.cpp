@@ -1,0 +1,48 @@
+#include "jtext/BigBytes.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kThreadsFrom = std::size_t{8} << 20;
+constexpr std::size_t kBytesPerThread = std::size_t{4} << 20;
+constexpr unsigned kMaxThreads = 8;
+
+// Asks the kernel to make the whole pages of [p, p + size) present and
+// writable, on `threads` threads. It is only a head start: where the kernel
+// cannot (an older kernel says EINVAL), the zeroing faults the pages in.
+void MakePresent(char *p, std::size_t size, unsigned threads) {
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page - 1) / page * page;
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + size) / page * page;
+  if (end <= first) return;
+  const std::uintptr_t share = ((end - first) / threads + page - 1) / page * page;
+  RunEach(threads, [=](std::size_t k) {
+    const std::uintptr_t from = std::min(end, first + share * k);
+    const std::uintptr_t to = std::min(end, from + share);
+    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+  });
+}
+
+} // namespace
+
+unsigned ThreadsFor(std::size_t bytes) {
+  if (bytes < kThreadsFrom) return 1;
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(
+      std::min({bytes / kBytesPerThread, cores, std::size_t{kMaxThreads}}));
+}
+
+std::string ZeroedBytes(std::size_t size) {
+  std::string bytes;
+  const unsigned threads = ThreadsFor(size);
+  if (threads > 1) {
+    bytes.reserve(size);
+    MakePresent(bytes.data(), size + 1, threads);
+  }
+  bytes.resize(size);
+  return bytes;
+}

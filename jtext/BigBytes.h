@@ -1,0 +1,41 @@
+// Large byte strings made and filled on several threads. Filling fresh
+// memory costs more in the kernel's page faults than in the copying itself;
+// both go faster when shared out.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// The number of threads worth using on `bytes` bytes of work: one below
+// 8 MB, then one per 4 MB, at most 8 and the number of cores.
+unsigned ThreadsFor(std::size_t bytes);
+
+// Runs work(k) for every k in [0, count): k > 0 on threads of their own where
+// the system gives one, the rest on the calling thread; returns when all are
+// done. `work` must not throw.
+template <class Work> void RunEach(std::size_t count, Work work) {
+  std::vector<std::thread> threads;
+  std::vector<std::size_t> leftOver;
+  threads.reserve(count);
+  leftOver.reserve(count); // no allocation may fail while threads run
+  for (std::size_t k = 1; k < count; ++k) {
+    try {
+      threads.emplace_back(work, k);
+    } catch (const std::system_error &) {
+      leftOver.push_back(k);
+    }
+  }
+  work(0);
+  for (std::size_t k : leftOver)
+    work(k);
+  for (std::thread &t : threads)
+    t.join();
+}
+
+// A string of `size` zero bytes. For a large size its pages are first made
+// present on several threads, so that zeroing them and writing them again
+// afterwards run at memory speed.
+std::string ZeroedBytes(std::size_t size);
