@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStyle>
 #include <QWheelEvent>
 #include <exception>
 
@@ -158,7 +158,7 @@ void TSonEditWidget::paintEvent(QPaintEvent *event) {
 
 QRect TSonEditWidget::PreeditRect() const {
   if (FPreedit.isEmpty()) return {};
-  const int width = FMetrics->TextWidth(plat::QStringToSjis(FPreedit));
+  const int width = QFontMetrics(FFont).horizontalAdvance(FPreedit);
   return QRect(CompositionPoint(), QSize(width + 2, FMetrics->CharHeight()));
 }
 
@@ -173,8 +173,9 @@ void TSonEditWidget::PaintPreedit(QPainter &painter) {
   painter.setFont(font);
   painter.setPen(plat::ToQColor(FEdit->Font.Color));
   painter.drawText(QPoint(rect.left(), rect.top() + FMetrics->Ascent()), FPreedit);
+  // Measured as drawn: the preedit may hold characters Shift-JIS lacks.
   const int cursorX =
-      rect.left() + FMetrics->TextWidth(plat::QStringToSjis(FPreedit.left(FPreeditCursor)));
+      rect.left() + QFontMetrics(FFont).horizontalAdvance(FPreedit.left(FPreeditCursor));
   painter.fillRect(QRect(cursorX, rect.top(), 1, rect.height()), plat::ToQColor(FEdit->Font.Color));
 }
 
@@ -381,7 +382,7 @@ void TSonEditWidget::WriteClipboardText(std::string_view sjis) {
 void TSonEditWidget::SetFont(const TSonEditFont &font) {
   FFontSpec = SpecOf(font);
   FFont = plat::MakeQFont(FFontSpec);
-  FMetrics = std::make_unique<plat::QtTextMetrics>(FFont);
+  *FMetrics = plat::QtTextMetrics(FFont); // in place: Metrics() references stay valid
   viewport()->update();
   QGuiApplication::inputMethod()->update(Qt::ImFont | Qt::ImCursorRectangle);
 }

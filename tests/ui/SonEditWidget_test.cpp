@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -167,6 +168,21 @@ TEST_F(SonEditWidgetTest, InputMethodIsToldTheCaretRectangleAndFont) {
   const QFont font = w.inputMethodQuery(Qt::ImFont).value<QFont>();
   EXPECT_EQ(QFontInfo(font).family(), QFontInfo(ipa).family());
   EXPECT_TRUE(w.inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+TEST_F(SonEditWidgetTest, FontChangeReachesMeasuringAndTheInputMethod) {
+  const plat::TextMetrics &metrics = w.Metrics();
+  ed().Font.Size = 20; // 27 pixels at 96 dpi
+  ed().ApplySettings();
+  EXPECT_EQ(&w.Metrics(), &metrics); // references held by the engine stay valid
+  const QFont font = w.inputMethodQuery(Qt::ImFont).value<QFont>();
+  EXPECT_EQ(font.pixelSize(), 27);
+  EXPECT_EQ(ed().CharHeight(), QFontMetrics(font).height());
+  EXPECT_EQ(ed().CharWidth(), w.Metrics().TextWidth("a"));
+  // Four half-width letters are as wide as two kanji, also at an odd size.
+  EXPECT_EQ(w.Metrics().TextWidth(kNihon), 54);
+  EXPECT_EQ(w.Metrics().TextWidth("aaaa"), 54);
+  EXPECT_EQ(w.inputMethodQuery(Qt::ImCursorRectangle).toRect().height(), ed().CharHeight());
 }
 
 TEST_F(SonEditWidgetTest, JapaneseTextRoundTripsThroughTheDesktopClipboard) {
