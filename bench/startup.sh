@@ -14,8 +14,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 runs="${RUNS:-10}"
 
-cmake --build "$build" --target torvel-core >/dev/null
-bin="$build/tests/app/torvel-core"
+cmake --build "$build" --target torvel >/dev/null
+bin="$build/app/torvel"
 data="$build/bench-data/startup"
 mkdir -p "$data"
 export QT_QPA_PLATFORM=offscreen

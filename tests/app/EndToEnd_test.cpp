@@ -198,7 +198,7 @@ struct EndToEnd : ::testing::Test {
     return env;
   }
   pid_t Launch(const std::vector<std::string> &args, const std::string &cwd = {}) const {
-    std::vector<std::string> argv = {TORVEL_CORE_BIN};
+    std::vector<std::string> argv = {TORVEL_BIN};
     argv.insert(argv.end(), args.begin(), args.end());
     return Spawn(argv, Environment(), cwd.empty() ? files : cwd, errLog);
   }
