@@ -96,6 +96,32 @@ TEST(QtSurface, TextStartsAtTheCellCornerAndEndsAtItsMeasuredWidth) {
   EXPECT_EQ(CountNot(image, kWhite, QRect(8 + width, 0, 64 - 8 - width, 32)), 0);
 }
 
+// Where drawn glyphs end must agree with the summed widths of the metrics,
+// also over a long run and at sizes whose half-width advance is fractional.
+TEST(QtSurface, LongMixedTextEndsWhereTheMetricsSay) {
+  std::string text;
+  for (int i = 0; i < 30; ++i)
+    text += "W\x8a\xbf"; // "W漢"
+  for (int height : {13, 16, 19}) {
+    SCOPED_TRACE(height);
+    FontSpec spec = Font16();
+    spec.height = height;
+    const int end = 2 + QtTextMetrics(MakeQFont(spec)).TextWidth(text);
+    const QImage image = Paint(
+        [&](QtSurface &s) {
+          s.SetFont(spec);
+          s.SetTextColor(clBlack);
+          s.TextOutTransparent(2, 2, text);
+        },
+        end + 20, 40);
+    int rightmost = -1;
+    for (int x = 0; x < image.width(); ++x)
+      if (CountNot(image, kWhite, QRect(x, 0, 1, image.height())) > 0) rightmost = x;
+    EXPECT_LE(rightmost, end);
+    EXPECT_GT(rightmost, end - height / 3); // the last kanji reaches its cell's edge
+  }
+}
+
 TEST(QtSurface, UnderlineTogglesOnTheCurrentFont) {
   auto draw = [](bool underline) {
     return Paint([&](QtSurface &s) {
