@@ -49,12 +49,19 @@ TbmREState *TbmREState::Delta(std::int32_t code) const {
 
 // ------------------------------------------------------------- TbmREDFATable
 
-// Open addressing over the states' hashes: one probe sequence in two flat
-// arrays, no node per state.
+// What one Build needs beside the states: the index of their leaf sets
+// (open addressing over the sets' hashes, in two flat arrays) and scratch.
 struct TbmREDFATable::SetIndex {
   std::vector<std::int32_t> Slots = std::vector<std::int32_t>(1024, -1); // state index or -1
   std::vector<std::uint64_t> Hashes;                                     // per state
   std::size_t Members = 0;
+  // Scratch and counters of one Build.
+  std::vector<int> LeafClass;
+  int EndMarker = -1;
+  std::vector<std::pair<int, int>> ByClass; // (interval, leaf)
+  std::vector<int> Target;
+  std::size_t Transitions = 0;
+  std::size_t Work = 0;
 
   std::size_t Mask() const { return Slots.size() - 1; }
   void Insert(std::uint64_t h, int state) {
@@ -120,72 +127,75 @@ void TbmREDFATable::Build(TbmRETree &tree, TbmREWchRanges &ranges) {
   if (LineTail) ranges.Add(kLineTail, kLineTail);
   if (!tree.Root()) throw std::runtime_error("TbmREDFATable.Build: Internal Error");
 
+  FIndex = std::make_unique<SetIndex>();
   // Each leaf's interval as an index of the partition (-1: none, such as the
   // end marker), so that a state's leaves can be grouped by interval without
   // visiting every interval of the partition.
   const auto &leaves = tree.Leaves();
-  std::vector<int> leafClass(leaves.size(), -1);
-  int endMarker = -1;
+  FIndex->LeafClass.assign(leaves.size(), -1);
   for (const auto &leaf : leaves) {
     int i = ranges.Find(leaf->Lo, leaf->Hi);
     if (i < ranges.Count() && ranges[i] == TbmREWchRange{leaf->Lo, leaf->Hi} &&
         dynamic_cast<TbmRECharNode *>(leaf.get()))
-      leafClass[static_cast<std::size_t>(leaf->Id)] = i;
-    if (leaf->Lo == kEnd && leaf->Hi == kEnd) endMarker = leaf->Id;
+      FIndex->LeafClass[static_cast<std::size_t>(leaf->Id)] = i;
+    if (leaf->Lo == kEnd && leaf->Hi == kEnd) FIndex->EndMarker = leaf->Id;
   }
-
-  FIndex = std::make_unique<SetIndex>();
   AddState(tree.Root()->First.Items());
-  std::vector<std::pair<int, int>> byClass; // (interval, leaf)
-  std::vector<int> target;
-  std::size_t transitions = 0;
-  std::size_t work = 0;
-  for (std::size_t s = 0; s < FStates.size(); ++s) {
-    TbmREState *state = FStates[s].get();
-    byClass.clear();
-    for (int leaf : state->PositionSet->Items())
-      if (leafClass[static_cast<std::size_t>(leaf)] >= 0)
-        byClass.emplace_back(leafClass[static_cast<std::size_t>(leaf)], leaf);
-    // Highest interval first; each transition is put in front, so the list
-    // ends up ascending.
-    std::sort(byClass.begin(), byClass.end(), std::greater<>());
-    for (std::size_t g = 0; g < byClass.size();) {
-      int cls = byClass[g].first;
-      target.clear();
-      std::size_t members = 0;
-      for (; g < byClass.size() && byClass[g].first == cls; ++g, ++members) {
-        const auto &follow = leaves[static_cast<std::size_t>(byClass[g].second)]->Follow.Items();
-        target.insert(target.end(), follow.begin(), follow.end());
-      }
-      work += target.size();
-      if (work > kbmREMaxBuildWork) RaiseTooComplex();
-      if (target.empty()) continue;
-      if (members > 1) { // one leaf's follow positions are sorted already
-        std::sort(target.begin(), target.end());
-        target.erase(std::unique(target.begin(), target.end()), target.end());
-      }
-      TbmRELeafNodeSet probe;
-      probe.Assign(target);
-      TbmREState *to = FindState(probe);
-      if (!to) {
-        to = AddState(target);
-        state = FStates[s].get();
-      }
-      const TbmREWchRange &r = ranges[cls];
-      TbmRETransition *head = state->Transitions;
-      if (head && head->Lo == r.Hi + 1 && head->Target == to) {
-        head->Lo = r.Lo;
-      } else {
-        state->Transitions = new TbmRETransition{r.Lo, r.Hi, to, head};
-        if (++transitions > kbmREMaxStateMembers) RaiseTooComplex();
-      }
-    }
-    state->Accepting = endMarker >= 0 && state->PositionSet->Contains(endMarker);
-  }
+  for (std::size_t s = 0; s < FStates.size(); ++s) // the table grows while it is walked
+    ExpandState(s, tree, ranges);
   FPlan = std::make_unique<TbmRESearchPlan>(tree, ranges, *this);
   for (auto &state : FStates)
     state->PositionSet.reset();
   FIndex.reset();
+}
+
+// Gives state s its transitions and its accepting flag.
+void TbmREDFATable::ExpandState(std::size_t s, const TbmRETree &tree,
+                                const TbmREWchRanges &ranges) {
+  SetIndex &x = *FIndex;
+  const auto &leaves = tree.Leaves();
+  x.ByClass.clear();
+  for (int leaf : FStates[s]->PositionSet->Items())
+    if (x.LeafClass[static_cast<std::size_t>(leaf)] >= 0)
+      x.ByClass.emplace_back(x.LeafClass[static_cast<std::size_t>(leaf)], leaf);
+  // Highest interval first; each transition is put in front, so the list
+  // ends up ascending.
+  std::sort(x.ByClass.begin(), x.ByClass.end(), std::greater<>());
+  for (std::size_t g = 0; g < x.ByClass.size();) {
+    int cls = x.ByClass[g].first;
+    x.Target.clear();
+    std::size_t members = 0;
+    for (; g < x.ByClass.size() && x.ByClass[g].first == cls; ++g, ++members) {
+      const auto &follow = leaves[static_cast<std::size_t>(x.ByClass[g].second)]->Follow.Items();
+      x.Target.insert(x.Target.end(), follow.begin(), follow.end());
+    }
+    x.Work += x.Target.size();
+    if (x.Work > kbmREMaxBuildWork) RaiseTooComplex();
+    if (x.Target.empty()) continue;
+    if (members > 1) { // one leaf's follow positions are sorted already
+      std::sort(x.Target.begin(), x.Target.end());
+      x.Target.erase(std::unique(x.Target.begin(), x.Target.end()), x.Target.end());
+    }
+    TbmRELeafNodeSet probe;
+    probe.Assign(x.Target);
+    TbmREState *to = FindState(probe);
+    if (!to) to = AddState(x.Target);
+    AddTransition(*FStates[s], ranges[cls], to);
+  }
+  TbmREState &state = *FStates[s];
+  state.Accepting = x.EndMarker >= 0 && state.PositionSet->Contains(x.EndMarker);
+}
+
+// Puts the transition in front, or widens the front one when it continues
+// it to the same target.
+void TbmREDFATable::AddTransition(TbmREState &state, const TbmREWchRange &r, TbmREState *to) {
+  TbmRETransition *head = state.Transitions;
+  if (head && head->Lo == r.Hi + 1 && head->Target == to) {
+    head->Lo = r.Lo;
+    return;
+  }
+  if (++FIndex->Transitions > kbmREMaxStateMembers) RaiseTooComplex();
+  state.Transitions = new TbmRETransition{r.Lo, r.Hi, to, head};
 }
 
 // ------------------------------------------------------------------ matching

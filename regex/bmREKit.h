@@ -332,6 +332,8 @@ public:
 private:
   struct SetIndex;
   TbmREState *AddState(std::vector<int> set);
+  void ExpandState(std::size_t s, const TbmRETree &tree, const TbmREWchRanges &ranges);
+  void AddTransition(TbmREState &state, const TbmREWchRange &r, TbmREState *to);
 
   std::vector<std::unique_ptr<TbmREState>> FStates;
   std::unique_ptr<SetIndex> FIndex;

@@ -411,6 +411,50 @@ TEST(Tree, DeepNestingIsRefused) {
   EXPECT_NO_THROW(Built{ok});
 }
 
+struct Automaton {
+  Built built;
+  TbmREDFATable dfa;
+  explicit Automaton(const std::string &pattern) : built(pattern) {
+    dfa.Build(built.tree, built.ranges);
+  }
+  static std::string Transitions(const TbmREState *s) {
+    std::string out;
+    for (const TbmRETransition *t = s->Transitions; t; t = t->Next)
+      out += (out.empty() ? "" : " ") + std::to_string(t->Lo) + "-" + std::to_string(t->Hi) + ">" +
+             std::to_string(t->Target->Index);
+    return out;
+  }
+};
+
+TEST(Automaton, TransitionsAscendAndNeighboursToOneTargetMerge) {
+  Automaton a("[a-cd-f]x");
+  EXPECT_EQ(Automaton::Transitions(a.dfa.Initial()), "97-102>1");
+  Automaton b("[a-c]x|[d-f]y");
+  // Intervals are visited from the highest, so d-f makes the first new state.
+  EXPECT_EQ(Automaton::Transitions(b.dfa.Initial()), "97-99>2 100-102>1");
+  Automaton star("a*");
+  EXPECT_EQ(star.dfa.Count(), 1);
+  EXPECT_TRUE(star.dfa.Initial()->Accepting);
+  EXPECT_EQ(star.dfa.Initial()->Delta('a'), star.dfa.Initial());
+  EXPECT_EQ(star.dfa.Initial()->Delta('b'), nullptr);
+}
+
+TEST(Automaton, AnchorsArePseudoCharactersAtTheHeadOfTheList) {
+  Automaton a("^a|b$");
+  EXPECT_TRUE(a.dfa.LineHead);
+  EXPECT_TRUE(a.dfa.LineTail);
+  const TbmREState *s0 = a.dfa.Initial();
+  EXPECT_EQ(s0->Transitions->Lo, -2);
+  const TbmREState *afterB = s0->Delta('b');
+  ASSERT_NE(afterB, nullptr);
+  EXPECT_EQ(afterB->Transitions->Lo, -3);
+  EXPECT_TRUE(afterB->Delta(-3)->Accepting);
+  EXPECT_EQ(s0->Delta(-1), nullptr); // nothing reads the end of the text
+  TbmRELeafNodeSet any;
+  any.Add(0);
+  EXPECT_EQ(a.dfa.FindState(any), nullptr); // the sets are gone after Build
+}
+
 TEST(LeafSet, AddKeepsOrderAndRefusesItself) {
   TbmRELeafNodeSet s;
   for (int v : {5, 1, 3, 5, 1})
