@@ -64,6 +64,12 @@ TSonLineIndex::TSonLineIndex() {
   RebuildSums();
 }
 
+void TSonLineIndex::Recount(Block &b) {
+  const int n = static_cast<int>(b.ends.size());
+  b.endCount = CountEnds(b.ends, 0, n);
+  b.byteCount = SumLens(b.lens, 0, n);
+}
+
 void TSonLineIndex::Clear() {
   FBlocks.clear();
   RebuildSums();
@@ -78,6 +84,7 @@ void TSonLineIndex::Assign(const std::vector<std::uint8_t> &ends,
     Block b;
     b.ends.assign(ends.begin() + i, ends.begin() + to);
     b.lens.assign(lens.begin() + i, lens.begin() + to);
+    Recount(b);
     FBlocks.push_back(std::move(b));
   }
   RebuildSums();
@@ -95,8 +102,8 @@ void TSonLineIndex::RebuildSums() {
   for (const Block &b : FBlocks) {
     const int n = static_cast<int>(b.ends.size());
     rows.push_back(n);
-    ends.push_back(CountEnds(b.ends, 0, n));
-    bytes.push_back(SumLens(b.lens, 0, n));
+    ends.push_back(b.endCount);
+    bytes.push_back(b.byteCount);
     FCount += rows.back();
     FEndTotal += ends.back();
     FByteTotal += bytes.back();
@@ -107,6 +114,8 @@ void TSonLineIndex::RebuildSums() {
 }
 
 void TSonLineIndex::BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes) {
+  FBlocks[b].endCount += dEnds;
+  FBlocks[b].byteCount += dBytes;
   if (dRows) FenwickAdd(FRows, b, dRows);
   if (dEnds) FenwickAdd(FEnds, b, dEnds);
   if (dBytes) FenwickAdd(FBytes, b, dBytes);
@@ -175,6 +184,8 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
     blk.lens.erase(blk.lens.begin() + k, blk.lens.begin() + k + take);
     left -= take;
     if (static_cast<int>(blk.ends.size()) < kMinBlockRows) {
+      blk.endCount += dEnds;
+      blk.byteCount += dBytes;
       // Merge a small block into its neighbour (or drop it when empty) and
       // rebuild the sums; rare, so the O(blocks) rebuild is fine.
       if (blk.ends.empty()) {
@@ -183,12 +194,14 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
         Block &next = FBlocks[b + 1];
         next.ends.insert(next.ends.begin(), blk.ends.begin(), blk.ends.end());
         next.lens.insert(next.lens.begin(), blk.lens.begin(), blk.lens.end());
+        Recount(next);
         FBlocks.erase(FBlocks.begin() + b);
         SplitIfLarge(b);
       } else if (b > 0) {
         Block &prev = FBlocks[b - 1];
         prev.ends.insert(prev.ends.end(), blk.ends.begin(), blk.ends.end());
         prev.lens.insert(prev.lens.end(), blk.lens.begin(), blk.lens.end());
+        Recount(prev);
         FBlocks.erase(FBlocks.begin() + b);
         SplitIfLarge(b - 1);
       }
@@ -219,6 +232,7 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
     blk.lens.insert(blk.lens.begin() + k, lens + common, lens + n);
     if (static_cast<int>(blk.ends.size()) > kMaxBlockRows ||
         static_cast<int>(FRows.size()) != static_cast<int>(FBlocks.size()) + 1) {
+      Recount(blk);
       SplitIfLarge(b);
       RebuildSums();
     } else {
@@ -238,6 +252,7 @@ void TSonLineIndex::SplitIfLarge(int b) {
     Block part;
     part.ends.assign(big.ends.begin() + i, big.ends.begin() + to);
     part.lens.assign(big.lens.begin() + i, big.lens.begin() + to);
+    Recount(part);
     parts.push_back(std::move(part));
   }
   FBlocks.insert(FBlocks.begin() + b, std::make_move_iterator(parts.begin()),

@@ -43,7 +43,10 @@ private:
   struct Block {
     std::vector<std::uint8_t> ends;
     std::vector<std::uint32_t> lens;
+    int endCount = 0; // sums of the two, kept with them
+    std::int64_t byteCount = 0;
   };
+  static void Recount(Block &b);
   void RebuildSums();
   void BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes);
   // Block holding row `row` and the row's index inside it (row < Count).
