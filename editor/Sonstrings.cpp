@@ -1,5 +1,6 @@
 #include "editor/Sonstrings.h"
 
+#include "jtext/BigBytes.h"
 #include "plat/FileIO.h"
 
 #include <algorithm>
@@ -457,13 +458,32 @@ template <typename Sink> void TSonStrings::WriteText(Sink &&sink) const {
   }
 }
 
+// A large text is copied on several threads, each taking whole blocks of
+// rows; the sizing pass notes where each block starts in the text.
 std::string TSonStrings::GetText() const {
-  std::string text;
+  constexpr int kBlockRows = 4096;
+  std::vector<size_t> blockStart;
   size_t total = 0;
-  for (int i = 0; i < FCount; ++i)
+  for (int i = 0; i < FCount; ++i) {
+    if (i % kBlockRows == 0) blockStart.push_back(total);
     total += Slot(i).size();
-  text.reserve(total);
-  WriteText([&](std::string_view piece) { text.append(piece); });
+  }
+  const size_t length = total >= 2 ? total - 2 : 0; // less the end-of-text marker
+  std::string text = ZeroedBytes(length);
+  const size_t blocks = blockStart.size();
+  const size_t threads = std::min<size_t>(ThreadsFor(length), blocks);
+  RunEach(threads, [&](size_t k) {
+    for (size_t block = blocks * k / threads; block < blocks * (k + 1) / threads; ++block) {
+      size_t at = blockStart[block];
+      const int end = static_cast<int>(std::min<size_t>(FCount, (block + 1) * kBlockRows));
+      for (int i = static_cast<int>(block * kBlockRows); i < end && at < length; ++i) {
+        const std::string &row = Slot(i);
+        const size_t take = std::min(row.size(), length - at);
+        std::memcpy(text.data() + at, row.data(), take);
+        at += take;
+      }
+    }
+  });
   return text;
 }
 

@@ -17,6 +17,7 @@ unsigned ThreadsFor(std::size_t bytes);
 // the system gives one, the rest on the calling thread; returns when all are
 // done. `work` must not throw.
 template <class Work> void RunEach(std::size_t count, Work work) {
+  if (count == 0) return;
   std::vector<std::thread> threads;
   std::vector<std::size_t> leftOver;
   threads.reserve(count);
