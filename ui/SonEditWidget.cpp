@@ -487,8 +487,8 @@ QVariant TSonEditWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
 // ---- keyboard, mouse, wheel, focus, size --------------------------------------------
 
 bool TSonEditWidget::event(QEvent *event) {
-  // Tab and Backtab are the engine's keys, not focus moves.
-  if (event->type() == QEvent::KeyPress) {
+  // With WantTabs, Tab and Backtab are the engine's keys, not focus moves.
+  if (event->type() == QEvent::KeyPress && FEdit->WantTabs) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
       keyPressEvent(key);
@@ -498,8 +498,8 @@ bool TSonEditWidget::event(QEvent *event) {
   return QAbstractScrollArea::event(event);
 }
 
-bool TSonEditWidget::focusNextPrevChild(bool) {
-  return false;
+bool TSonEditWidget::focusNextPrevChild(bool next) {
+  return !FEdit->WantTabs && QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void TSonEditWidget::keyPressEvent(QKeyEvent *event) {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -93,6 +94,25 @@ TEST_F(SonEditWidgetTest, TypedKeysReachTheText) {
   QTest::keyClick(&w, Qt::Key_Backspace); // joins the rows
   EXPECT_EQ(ed().GetText(), "abc\td");
   EXPECT_TRUE(w.hasFocus());
+}
+
+TEST(SonEditWidgetTabs, TabTypesWithWantTabsAndMovesTheFocusWithout) {
+  QWidget form;
+  auto *edit = new TSonEditWidget(&form);
+  auto *next = new QPushButton(QStringLiteral("next"), &form);
+  next->move(0, 300);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.activateWindow();
+  edit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(edit->Edit().GetText(), "\t");
+  EXPECT_TRUE(edit->hasFocus());
+  edit->Edit().WantTabs = false;
+  QTest::keyClick(edit, Qt::Key_Tab);
+  EXPECT_EQ(edit->Edit().GetText(), "\t");
+  EXPECT_TRUE(next->hasFocus());
 }
 
 TEST_F(SonEditWidgetTest, ControlKeysActInsteadOfTyping) {
