@@ -17,6 +17,8 @@ constexpr std::uint8_t kTail = 2;
 constexpr int kMaxPrefix = 64;
 // With more bytes than this that can start a match, skipping does not pay.
 constexpr int kSkipLimit = 200;
+// From this length on, the restart loop remembers where failed runs went.
+constexpr int kMemoFrom = 256;
 
 // The lead-byte tests of the byte kinds as tables, built at compile time.
 constexpr bool SjisLead(int b) {
@@ -351,13 +353,27 @@ int TbmRESearchPlan::Step(int state, std::int32_t code) const {
 
 // The threads that start at p (the initial state, and at a line head the
 // line-head state), run until both die; the longest match or -1.
+//
+// Runs from successive starts often meet: once the initial-state thread of a
+// run that found nothing has been in state q at offset o, any later thread in
+// q at o finds nothing either (its future is the same), so it stops there.
+// FMemo keeps one such state per offset; it is only used on long texts.
 int TbmRESearchPlan::RunThreads(const unsigned char *text, int length, int p, bool lineHead,
                                 const bool *lead) const {
+  const bool memo = !FMemo.empty();
+  FVisited.clear();
   int t = 0;
   int h = lineHead ? FHead : -1;
   int n = -1;
   int o = p;
   while (t >= 0 || h >= 0) {
+    if (memo && t >= 0) {
+      if (FMemo[static_cast<std::size_t>(o)] == t)
+        t = -1;
+      else
+        FVisited.emplace_back(o, t);
+      if (t < 0 && h < 0) break;
+    }
     int next = o;
     std::int32_t c = o < length ? Decode(text, length, o, lead, next) : -1;
     bool lineEnd = c == 10 || c == 13 || c == -1;
@@ -369,13 +385,25 @@ int TbmRESearchPlan::RunThreads(const unsigned char *text, int length, int p, bo
     }
     o = next;
   }
+  if (memo && n < 0)
+    for (const auto &[offset, state] : FVisited)
+      FMemo[static_cast<std::size_t>(offset)] = state;
   return n;
+}
+
+// Long texts get the memo of RunThreads, short ones do without its setup.
+void TbmRESearchPlan::PrepareMemo(int length) const {
+  if (length >= kMemoFrom)
+    FMemo.assign(static_cast<std::size_t>(length) + 1, -1);
+  else
+    FMemo.clear();
 }
 
 int TbmRESearchPlan::RestartSearch(const unsigned char *text, int length, int start, int &matchLen,
                                    const bool *lead) const {
   bool h = FLineHead && LineHeadAt(text, length, start, lead);
   bool s0Live = FAccepting[0] || FTail[0];
+  PrepareMemo(length);
   bool skip = !FAccepting[0] && FSkipCount < kSkipLimit;
   for (int p = start;;) {
     // Characters whose first byte is not a skip byte start no thread (and
@@ -400,6 +428,7 @@ int TbmRESearchPlan::PrefixSearch(const unsigned char *text, int length, int sta
                                   const bool *lead, const TbmRENeedle &prefix) const {
   int base = start; // a known character boundary
   int from = start;
+  PrepareMemo(length);
   while (from < length) {
     int q = prefix.Find(text, length, from);
     if (q < 0) return -1;

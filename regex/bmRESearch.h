@@ -72,6 +72,7 @@ private:
   int Step(int state, std::int32_t code) const;
   int RunThreads(const unsigned char *text, int length, int p, bool lineHead,
                  const bool *lead) const;
+  void PrepareMemo(int length) const;
   int RestartSearch(const unsigned char *text, int length, int start, int &matchLen,
                     const bool *lead) const;
   int PrefixSearch(const unsigned char *text, int length, int start, int &matchLen,
@@ -121,4 +122,8 @@ private:
   std::size_t FCacheUsed = 0;
   std::size_t FCacheLimit = kCacheBytes;
   int FFlushes = 0;
+
+  // The restart loop's memo (see RunThreads), reused between calls.
+  mutable std::vector<int> FMemo;
+  mutable std::vector<std::pair<int, int>> FVisited;
 };

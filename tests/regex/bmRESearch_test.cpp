@@ -61,6 +61,44 @@ TEST(UnanchoredPass, AgreesWithTheRestartLoopOnLongLines) {
   }
 }
 
+TEST(RestartLoop, RememberedFailuresKeepTheResults) {
+  // Texts long enough for the memo of failed runs.
+  const char *const patterns[] = {"x.*y|z",    "ab.*y",     "(a|b)*c",  "a[^b]*c|d",
+                                  "x(ab)*abc", "^x.*y|\\$", "(xa|ax)*z"};
+  const std::string pieces[] = {"x", "a", "b", "y", "z", "c", "\\", "\r\n", "\x82\xA0", " "};
+  std::mt19937 rng(11);
+  for (const char *pattern : patterns) {
+    TbmRExp rexp;
+    rexp.SetPattern(pattern);
+    TbmREDFATable &dfa = rexp.Compile();
+    for (int t = 0; t < 300; ++t) {
+      std::string text;
+      int n = 260 + static_cast<int>(rng() % 400);
+      // Mostly one piece, so that runs are long and meet.
+      for (int i = 0; i < n; ++i)
+        text += pieces[rng() % 8 == 0 ? rng() % 10 : t % 3];
+      int len = static_cast<int>(text.size());
+      int fastPos, fastLen, refPos, refLen;
+      bmreMatchDFA(text.data(), len, 0, fastPos, fastLen, dfa, *bmreScanReader(0),
+                   *bmreMatchReader(0));
+      bmreMatchDFAReference(text.data(), len, 0, refPos, refLen, dfa, *bmreScanReader(0),
+                            *bmreMatchReader(0));
+      ASSERT_EQ(fastPos, refPos) << pattern << " on " << text;
+      ASSERT_EQ(fastLen, refLen) << pattern << " on " << text;
+    }
+  }
+}
+
+TEST(RestartLoop, LongLineWithManyFailedStarts) {
+  // Every x starts a run to the end of the line; only the final z matches.
+  std::string line(1 << 20, 'x');
+  line += "z\r\n";
+  int pos, len;
+  ASSERT_TRUE(bmreFind("x.*y|z", false, line, pos, len));
+  EXPECT_EQ(pos, (1 << 20) + 1);
+  EXPECT_EQ(len, 1);
+}
+
 TEST(UnanchoredPass, CacheStaysBounded) {
   std::string pattern = "(a|c)";
   for (int i = 0; i < 14; ++i)
