@@ -1,6 +1,7 @@
 #include "plat/qt/FontResolve.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <array>
 #include <cmath>
@@ -35,11 +36,19 @@ bool HasHalfWidthGlyphs(const QString &family) {
   return std::abs(full - 2 * half) < 0.01;
 }
 
+// Qt learns a font's other names (the English one under a Japanese locale,
+// where the font is listed as "IPAゴシック") only once it has matched the font:
+// resolve the request first, then ask.
+bool IsInstalled(const QString &family) {
+  (void)QFontInfo(ProbeFont(family)).family();
+  return QFontDatabase::hasFamily(family);
+}
+
 QStringList FindHalfWidthFamilies() {
   QStringList found;
   for (const char *name : kCandidates) {
     const QString family = QString::fromLatin1(name);
-    if (QFontDatabase::hasFamily(family) && HasHalfWidthGlyphs(family)) found << family;
+    if (IsInstalled(family) && HasHalfWidthGlyphs(family)) found << family;
   }
   return found;
 }

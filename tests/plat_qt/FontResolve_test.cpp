@@ -1,7 +1,10 @@
 #include "plat/qt/FontResolve.h"
 
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QProcess>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -87,4 +90,21 @@ TEST(FontResolve, PointsToPixelsRoundsAt96Dpi) {
   } cases[] = {{9, 96, 12}, {10, 96, 13}, {11, 96, 15}, {12, 96, 16}, {14, 96, 19}, {12, 120, 20}};
   for (const Case &c : cases)
     EXPECT_EQ(PointsToPixels(c.points, c.dpi), c.pixels) << c.points << "pt at " << c.dpi;
+}
+
+// Under a Japanese locale Qt names the fonts in Japanese ("IPAゴシック"): the
+// resolution must come out the same. Fontconfig reads the locale once per
+// process, so the other tests run again in a child with LANG=ja_JP.UTF-8.
+TEST(FontResolve, JapaneseLocaleResolvesTheSame) {
+  if (std::getenv("TORVEL_FONT_LOCALE_CHILD")) GTEST_SKIP() << "running as the child";
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+  env.insert(QStringLiteral("TORVEL_FONT_LOCALE_CHILD"), QStringLiteral("1"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_brief=1")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }
