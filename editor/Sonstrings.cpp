@@ -4,6 +4,7 @@
 #include "plat/FileIO.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -101,6 +102,33 @@ template <typename Emit> void SplitRows(std::string_view text, Emit &&emit) {
     emit(RowPiece{std::string_view(p, static_cast<size_t>(after - p)), last});
     p = stop + 2;
   }
+}
+
+// Up to `pieces` pieces of about equal size that split into the same rows
+// as the whole text: every piece but the first starts just after a CR or NUL
+// (and the byte it takes along) that follows any other byte. The row that
+// holds such a CR or NUL ends with it, however the text before splits, since
+// that row cannot have ended at the byte before. Runs of CR and NUL bytes
+// are passed over.
+std::vector<size_t> RowCuts(std::string_view text, size_t pieces) {
+  static constexpr char Breaks[] = {'\r', '\0'};
+  constexpr std::string_view breaks(Breaks, sizeof Breaks);
+  std::vector<size_t> cuts{0};
+  for (size_t k = 1; k < pieces; ++k) {
+    size_t at = std::max(text.size() / pieces * k, cuts.back());
+    for (;;) {
+      at = text.find_first_of(breaks, at);
+      if (at == std::string_view::npos || at + 2 >= text.size()) break;
+      if (at > 0 && breaks.find(text[at - 1]) == std::string_view::npos) {
+        cuts.push_back(at + 2);
+        break;
+      }
+      ++at;
+    }
+    if (cuts.size() == k) break; // no cut left towards the end
+  }
+  cuts.push_back(text.size());
+  return cuts;
 }
 
 // A file opened for reading, closed when it goes out of scope.
@@ -493,6 +521,18 @@ std::string TSonStrings::GetText() const {
 // again), sparing a free and an allocation per row.
 void TSonStrings::SetText(std::string_view text) {
   MoveGap(FCount);
+  if (FCount == 0 && ThreadsFor(text.size()) > 1) {
+    BuildRowsOnThreads(text);
+  } else {
+    ReplaceRowsBy(text);
+  }
+  FCapacity = GrownCapacity(0, 0, FCount);
+  if (FPhys - FCount > std::max(FCount / 4, 4096))
+    ShrinkPhysical(FCount + std::max(FCount / 128, 32));
+}
+
+// Puts the rows of `text` into the rows there, then adds or removes rows.
+void TSonStrings::ReplaceRowsBy(std::string_view text) {
   // Slots for the rows, out of sight of Capacity, which grows as Add says.
   ReservePhysical(RowsForBytes(static_cast<long long>(text.size())));
   int rows = 0;
@@ -508,9 +548,40 @@ void TSonStrings::SetText(std::string_view text) {
   });
   DestroyBackwards(FSlots + rows, FSlots + FCount);
   FGapStart = FCount = rows;
-  FCapacity = GrownCapacity(0, 0, rows);
-  if (FPhys - FCount > std::max(FCount / 4, 4096))
-    ShrinkPhysical(FCount + std::max(FCount / 128, 32));
+}
+
+// Builds the rows of a large text into an empty store on several threads:
+// each counts the rows of its piece, then makes them in their slots.
+void TSonStrings::BuildRowsOnThreads(std::string_view text) {
+  const std::vector<size_t> cuts = RowCuts(text, ThreadsFor(text.size()));
+  const size_t pieces = cuts.size() - 1;
+  auto piece = [&](size_t k) { return text.substr(cuts[k], cuts[k + 1] - cuts[k]); };
+  std::vector<size_t> first(pieces + 1, 0); // the first row of each piece
+  RunEach(pieces, [&](size_t k) {
+    size_t rows = 0;
+    SplitRows(piece(k), [&](RowPiece) { ++rows; });
+    first[k + 1] = rows;
+  });
+  for (size_t k = 0; k < pieces; ++k)
+    first[k + 1] += first[k];
+  if (first[pieces] > static_cast<size_t>(MaxListSize)) Error();
+  ReservePhysical(static_cast<int>(first[pieces]));
+  std::vector<size_t> made(pieces, 0);
+  std::atomic<bool> failed{false};
+  RunEach(pieces, [&](size_t k) {
+    std::string *slot = FSlots + first[k];
+    try {
+      SplitRows(piece(k), [&](RowPiece row) { new (slot + made[k]++) std::string(MakeRow(row)); });
+    } catch (const std::bad_alloc &) {
+      failed = true;
+    }
+  });
+  if (failed) {
+    for (size_t k = 0; k < pieces; ++k)
+      DestroyBackwards(FSlots + first[k], FSlots + first[k] + made[k]);
+    throw std::bad_alloc();
+  }
+  FGapStart = FCount = static_cast<int>(first[pieces]);
 }
 
 void TSonStrings::InsertText(int &index, std::string_view text) {

@@ -93,6 +93,8 @@ private:
   void InsertUnchecked(int index, std::string &&row);
   void DestroyRows();
   void EnsureEndMarkerRow();
+  void ReplaceRowsBy(std::string_view text);
+  void BuildRowsOnThreads(std::string_view text);
   void LoadBrokenLines(int fd, const std::string &fileName, std::string &&head, char lineBreak,
                        long long fileSize);
   void LoadCrLf(int fd, const std::string &fileName, std::string &&head, long long fileSize);

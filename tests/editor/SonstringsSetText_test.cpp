@@ -111,4 +111,31 @@ TEST(SetTextOverRows, RandomStoresAndTexts) {
   }
 }
 
+// A large text goes into an empty store on several threads, cut just after
+// row ends; runs of CR and NUL (where a break byte is taken along as the
+// partner of the one before) must split as they do in one pass, which the
+// store that already holds a row gives.
+TEST(SetTextOverRows, LargeTextIntoAnEmptyStoreSplitsAsInOnePass) {
+  std::mt19937 rng(13);
+  static const std::string tokens[] = {"\r\n", "\r", "\0"s, "\r\r"s, "\0\r"s, "\r\0"s, "\n"};
+  for (const std::string &ending : {""s, "\r"s, "tail"s, "\0\0"s}) {
+    std::string text;
+    while (text.size() < (std::size_t{10} << 20)) {
+      text += std::string(rng() % 60, 'a');
+      for (unsigned n = rng() % 3; n > 0; --n)
+        text += tokens[rng() % 7];
+    }
+    text += ending;
+    TSonStrings onePass;
+    onePass.Add("row already there");
+    onePass.SetText(text);
+    TSonStrings empty;
+    empty.SetText(text);
+    ASSERT_EQ(empty.Count(), onePass.Count());
+    EXPECT_EQ(empty.Capacity(), onePass.Capacity());
+    EXPECT_TRUE(RowsOf(empty) == RowsOf(onePass)) << "ending " << ending.size();
+    EXPECT_EQ(empty.GetText(), onePass.GetText());
+  }
+}
+
 } // namespace
