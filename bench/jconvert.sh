@@ -8,7 +8,8 @@
 #  2. EucToSjis alone on the bytes in memory beside the same iconv call
 #     (goal: at least twice as fast);
 #  3. for information: SjisToEuc (the save path) and DetectJCode.
-# Each figure is the best of $RUNS runs (default 5).
+# Each figure is the best of $RUNS runs (default 5); iconv runs before and
+# after our benchmarks.
 #
 # usage: bench/jconvert.sh [BUILD_DIR]      (default: build; data goes into
 #        BUILD_DIR/bench-data/jconvert and is generated once). A build
@@ -45,7 +46,8 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "data: $euc ($(stat -c %s "$euc") bytes), $sjis ($(stat -c %s "$sjis") bytes)"
 echo
 
-iconv_s=$(best_seconds "iconv -f EUC-JP -t CP932 '$euc' | cat >/dev/null")
+iconv_cmd="iconv -f EUC-JP -t CP932 '$euc' | cat >/dev/null"
+iconv_s=$(best_seconds "$iconv_cmd")
 
 # Best real time in seconds of each benchmark over $runs repetitions.
 csv="$data/bench.csv"
@@ -70,6 +72,10 @@ phases=$(awk -F, -v name='"LoadEucDocument/real_time"' '
                    $col["load_s"], $col["gettext_s"], $col["convert_s"], $col["settext_s"])
   }
   END { print line }' "$csv")
+# The peer once more after ours, so that a machine busy with other work
+# during one of the two passes does not tilt the ratio.
+iconv_after=$(best_seconds "$iconv_cmd")
+iconv_s=$(awk -v a="$iconv_s" -v b="$iconv_after" 'BEGIN { printf "%.3f", a < b ? a : b }')
 same_s=$(best_bench LoadEucIntoSameStore)
 same_settext=$(awk -F, -v name='"LoadEucIntoSameStore/real_time"' '
   NR == 1 { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); col[h] = i } }
