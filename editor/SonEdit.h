@@ -223,6 +223,9 @@ public:
   // the row's text, never inside a double-byte character (moved forward or
   // back) nor at the end of a soft row (moved to the next row's start).
   void ValidatePos(int &col, int &row, bool forward) const;
+  // Limits (col, row) to the text only: the row's text, and a soft row's end
+  // as the next row's start.
+  void ClampPos(int &col, int &row) const;
   // The selection in text order (select-all: the whole text).
   void SelectionRange(int &c1, int &r1, int &c2, int &r2) const;
   // The text between two positions in text order, terminators included.

@@ -55,9 +55,23 @@ void ZIvoVodu::ValidatePos(int &col, int &row, bool forward) const {
     col = textLen;
   }
   col = std::min(col, len);
-  if (ByteKind(r, col) == bkTrail) col += forward ? 1 : -1;
+  // (The end of the row's text is always a place, even after a lone lead byte.)
+  if (col < textLen && ByteKind(r, col) == bkTrail) col += forward ? 1 : -1;
   if (!ends && col >= len && row < last) {
     row += 1; // the end of a soft row is the start of the next
+    col = 0;
+  }
+}
+
+void ZIvoVodu::ClampPos(int &col, int &row) const {
+  const int last = FLines.Count() - 1;
+  row = std::clamp(row, 0, last);
+  const std::string &r = FLines.Row(row);
+  const int len = static_cast<int>(r.size());
+  const bool ends = RowEndsLine(r);
+  col = std::clamp(col, 0, ends ? len - 2 : len);
+  if (!ends && col == len && row < last) {
+    row += 1;
     col = 0;
   }
 }
@@ -120,7 +134,12 @@ void ZIvoVodu::AfterInsert(int firstRow, bool rowsAdded, bool show) {
 }
 
 void ZIvoVodu::AfterDelete(int row, bool rowsRemoved) {
-  NormalizeCaret();
+  // An undo being applied needs the exact byte place (the partner record
+  // goes there); otherwise the caret also steps off a trail byte.
+  if (FApplying)
+    ClampPos(FCaretCol, FCaretRow);
+  else
+    NormalizeCaret();
   if (FWordWrap) {
     Rewrap(row, row, true);
     return;
@@ -408,8 +427,8 @@ void ZIvoVodu::DeleteSelection() {
   if (!SelAvail()) return;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   SelectionRange(c1, r1, c2, r2);
-  ValidatePos(c1, r1, false);
-  ValidatePos(c2, r2, false);
+  ClampPos(c1, r1);
+  ClampPos(c2, r2);
   if (r1 > r2 || (r1 == r2 && c1 > c2)) {
     std::swap(c1, c2);
     std::swap(r1, r2);

@@ -134,7 +134,7 @@ template <class Src, class Dst> void ZIvoVodu::ApplyHead(Src &src, Dst &dst, boo
   int col = storedCol;
   int row = storedRow;
   if (FWordWrap) ToRowPos(col, row);
-  ValidatePos(col, row, false);
+  ClampPos(col, row); // the record's exact byte place, within the text
   const std::uint8_t kind = src.front().Kind;
   if (kind == ukInsert) {
     int endCol = 0, endRow = 0;

@@ -312,6 +312,22 @@ TEST(SonEditUndo, RecordsSurviveRewrapping) {
   }
 }
 
+// A character typed after a lone lead byte pairs with it; undo still takes
+// out exactly the typed byte, not the character it became part of.
+TEST(SonEditUndo, UndoWorksOnExactBytesAfterALoneLeadByte) {
+  for (bool wrap : {false, true}) {
+    Engine e(wrap, 10);
+    e.ed.TypeText("a");
+    e.ed.TypeText("\xFC");
+    e.ed.TypeText("^"); // 0xFC 0x5E is a double-byte character
+    e.ed.Undo();
+    EXPECT_EQ(e.ed.GetText(), "a\xFC") << "wrap " << wrap;
+    e.ed.Undo();
+    e.ed.Undo();
+    EXPECT_EQ(e.ed.GetText(), "") << "wrap " << wrap;
+  }
+}
+
 // A row that ends in a lone CR (whatever byte follows it) ends a logical
 // line like CR LF does: positions after it are not counted into its line.
 TEST(SonEditUndo, ARowEndedByALoneCrIsALineEnd) {
