@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTextFormat>
 #include <QWheelEvent>
 #include <exception>
 
@@ -163,20 +164,31 @@ QRect TSonEditWidget::PreeditRect() const {
 }
 
 // The text being composed is drawn at the caret over the row, underlined,
-// with its own cursor; it is not part of the text until committed.
+// with its own cursor; it is not part of the text until committed. The input
+// method marks the segment being converted with formats of its own.
 void TSonEditWidget::PaintPreedit(QPainter &painter) {
   const QRect rect = PreeditRect();
   if (rect.isEmpty()) return;
+  const QFontMetrics fm(FFont); // measured as drawn: Shift-JIS may lack some characters
+  const QColor text = plat::ToQColor(FEdit->Font.Color);
   painter.fillRect(rect, plat::ToQColor(FEdit->Color()));
   QFont font = FFont;
   font.setUnderline(true);
   painter.setFont(font);
-  painter.setPen(plat::ToQColor(FEdit->Font.Color));
-  painter.drawText(QPoint(rect.left(), rect.top() + FMetrics->Ascent()), FPreedit);
-  // Measured as drawn: the preedit may hold characters Shift-JIS lacks.
-  const int cursorX =
-      rect.left() + QFontMetrics(FFont).horizontalAdvance(FPreedit.left(FPreeditCursor));
-  painter.fillRect(QRect(cursorX, rect.top(), 1, rect.height()), plat::ToQColor(FEdit->Font.Color));
+  painter.setPen(text);
+  const int baseline = rect.top() + FMetrics->Ascent();
+  painter.drawText(QPoint(rect.left(), baseline), FPreedit);
+  for (const TPreeditFormat &f : FPreeditFormats) {
+    const QString part = FPreedit.mid(f.start, f.length);
+    const int x = rect.left() + fm.horizontalAdvance(FPreedit.left(f.start));
+    const QRect cell(x, rect.top(), fm.horizontalAdvance(part), rect.height());
+    if (f.format.background().style() != Qt::NoBrush) painter.fillRect(cell, f.format.background());
+    painter.setPen(f.format.foreground().style() != Qt::NoBrush ? f.format.foreground().color()
+                                                                : text);
+    painter.drawText(QPoint(x, baseline), part);
+  }
+  const int cursorX = rect.left() + fm.horizontalAdvance(FPreedit.left(FPreeditCursor));
+  painter.fillRect(QRect(cursorX, rect.top(), 1, rect.height()), text);
 }
 
 void TSonEditWidget::PaintCaret(QPainter &painter) {
@@ -450,9 +462,17 @@ void TSonEditWidget::inputMethodEvent(QInputMethodEvent *event) {
     viewport()->update(PreeditRect());
     FPreedit = preedit;
     FPreeditCursor = preedit.size();
-    for (const QInputMethodEvent::Attribute &a : event->attributes())
-      if (a.type == QInputMethodEvent::Cursor)
+    FPreeditFormats.clear();
+    for (const QInputMethodEvent::Attribute &a : event->attributes()) {
+      if (a.type == QInputMethodEvent::Cursor) {
         FPreeditCursor = std::clamp(a.start, 0, int(preedit.size()));
+      } else if (a.type == QInputMethodEvent::TextFormat && a.length > 0) {
+        const int start = std::clamp(a.start, 0, int(preedit.size()));
+        const int length = std::min(a.length, int(preedit.size()) - start);
+        const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+        if (length > 0) FPreeditFormats.push_back({start, length, format});
+      }
+    }
     viewport()->update(PreeditRect());
     UpdateCaretArea();
     if (preedit.isEmpty() && FEdit->Composing()) FEdit->CompositionEnd();
@@ -594,6 +614,7 @@ void TSonEditWidget::focusOutEvent(QFocusEvent *event) {
     if (!FPreedit.isEmpty()) {
       viewport()->update(PreeditRect());
       FPreedit.clear();
+      FPreeditFormats.clear();
     }
     if (FEdit->Composing()) FEdit->CompositionEnd();
     FEdit->FocusOut();

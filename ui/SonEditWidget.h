@@ -17,10 +17,12 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -127,8 +129,14 @@ private:
   QTimer FBlink;
   std::map<int, QTimer *> FTimers;
 
+  // A segment of the preedit the input method formats (the one being converted).
+  struct TPreeditFormat {
+    int start = 0, length = 0;
+    QTextCharFormat format;
+  };
   QString FPreedit;
   int FPreeditCursor = 0;
+  std::vector<TPreeditFormat> FPreeditFormats;
   QPoint FCompositionPos;
 
   QMenu *FPopupMenu = nullptr;

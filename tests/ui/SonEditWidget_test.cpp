@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -157,6 +158,27 @@ TEST_F(SonEditWidgetTest, InputMethodPreeditIsShownThenCommitIsTyped) {
   EXPECT_EQ(ed().GetText(), kNihon);
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier); // one undo takes the whole result
   EXPECT_EQ(ed().GetText(), "");
+}
+
+TEST_F(SonEditWidgetTest, SegmentBeingConvertedIsDrawnInTheInputMethodsFormat) {
+  // "私は学生": the input method highlights "私は", the segment it converts.
+  QTextCharFormat highlight;
+  highlight.setBackground(QColor(0, 0, 160));
+  highlight.setForeground(Qt::white);
+  const QString preedit = QString::fromUtf8("私は学生");
+  QList<QInputMethodEvent::Attribute> attrs;
+  attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, 2, highlight);
+  QInputMethodEvent event(preedit, attrs);
+  QApplication::sendEvent(&w, &event);
+  const QImage shot = w.viewport()->grab().toImage();
+  const int full = QFontMetrics(w.CurrentFont()).horizontalAdvance(QString::fromUtf8("私"));
+  const QRect converted(ed().CaretX(), ed().CaretY(), 2 * full, ed().CharHeight());
+  const QRect rest = converted.translated(2 * full, 0);
+  EXPECT_GT(CountColour(shot, converted, QColor(0, 0, 160)),
+            converted.width() * converted.height() / 2);
+  EXPECT_EQ(CountColour(shot, rest, QColor(0, 0, 160)), 0);
+  EXPECT_GT(rest.width() * rest.height() - CountColour(shot, rest, Qt::white),
+            20); // "学生" is drawn
 }
 
 TEST_F(SonEditWidgetTest, LosingTheFocusEndsAnOpenComposition) {
