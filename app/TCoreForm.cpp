@@ -187,6 +187,20 @@ void TCoreForm::ServeChannel(plat::InstanceServer &server) {
 
 int64_t TCoreForm::HandleRequest(const plat::InstanceRequest &request,
                                  plat::InstanceServer::Connection from) {
+  // The channel answers a failed request with 0 and would say no more: the
+  // failure is reported here, from the queue, as the launch waits.
+  try {
+    return ServeRequest(request, from);
+  } catch (const std::exception &e) {
+    QueueTell(e.what());
+  } catch (...) {
+    QueueTell("予期しないエラーが発生しました");
+  }
+  return 0;
+}
+
+int64_t TCoreForm::ServeRequest(const plat::InstanceRequest &request,
+                                plat::InstanceServer::Connection from) {
   if (TRequestSlots::IsRequest(request.message))
     return FSlots.Handle(request.message, request.wParam, request.lParam, from);
   if (request.message == ZIvoVodu::WM_ZIVOVODU_GETCARETPOS ||

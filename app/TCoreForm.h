@@ -69,7 +69,8 @@ public:
   TRequestSlots &RequestSlots() { return FSlots; }
   // Answers one request of a later launch: the three hand-over requests and
   // the editor's two caret messages, which go to ActiveMain's editor (both
-  // carry plain values). Anything else is ignored with result 0.
+  // carry plain values). Anything else is ignored with result 0. A request
+  // that fails is reported to the user and answered with 0; never throws.
   int64_t HandleRequest(const plat::InstanceRequest &request,
                         plat::InstanceServer::Connection from);
 
@@ -81,6 +82,7 @@ public:
 
 private:
   template <class F> void Guard(F &&f);
+  int64_t ServeRequest(const plat::InstanceRequest &request, plat::InstanceServer::Connection from);
   void QueueOpen(const std::string &text);
   void QueueTell(const std::string &text);
   void PlaceNewMain(TMain *main);

@@ -22,6 +22,7 @@
 #include <future>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -438,6 +439,21 @@ TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
   ASSERT_TRUE(WaitUntil([&] { return !core->RequestSlots().Busy(3); }));
   EXPECT_EQ(HandOverNow({"#"}), 0);
   ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+}
+
+TEST_F(ChannelFixture, ARequestThatFailsIsAnsweredWithZeroAndReported) {
+  core->RequestSlots().Open = [](const std::string &) {
+    throw std::runtime_error("the window could not be made");
+  };
+  int64_t slot = core->HandleRequest({WM_REQUEST_BEGIN, '#', 0}, 0);
+  ASSERT_EQ(slot, 1);
+  int64_t result = -1;
+  EXPECT_NO_THROW(result = core->HandleRequest({WM_REQUEST_COMMAND, slot, RequestOpen}, 0));
+  EXPECT_EQ(result, 0);
+  // Reported once the launch has its answer, not while it waits.
+  EXPECT_TRUE(ToldTexts(answers).empty());
+  ASSERT_TRUE(WaitUntil([&] { return !ToldTexts(answers).empty(); }));
+  EXPECT_EQ(ToldTexts(answers), (std::vector<std::string>{"the window could not be made"}));
 }
 
 TEST_F(ChannelFixture, AStrangerIsNotServed) {
