@@ -58,15 +58,15 @@ patterns=(needle 時計台 '[0-9]+' '東京|大阪|名古屋' '.*時計台')
 echo "file: $data ($(stat -c %s "$data") bytes), best of $runs runs"
 echo
 echo "== whole run: torvel-text grep -c  vs  rg -c --encoding shift_jis"
-printf '%-18s %10s %10s %8s %10s %10s\n' pattern torvel_s rg_s ratio torvel_n rg_n
+printf '%10s %10s %8s %10s %10s  %s\n' torvel_s rg_s ratio torvel_n rg_n pattern
 for i in "${!patterns[@]}"; do
   p=${patterns[$i]}
   ours=$(best_of "$tool" grep -c "$p" "$data")
   peer=$(best_of rg -c --encoding shift_jis "$p" "$data")
   n_ours=$(count_of "$tool" grep -c "$p" "$data")
   n_peer=$(count_of rg -c --encoding shift_jis "$p" "$data")
-  printf '%-18s %10s %10s %8s %10s %10s\n' "$p" "$ours" "$peer" "$(ratio "$ours" "$peer")" \
-    "$n_ours" "${n_peer:-0}"
+  printf '%10s %10s %8s %10s %10s  %s\n' "$ours" "$peer" "$(ratio "$ours" "$peer")" \
+    "$n_ours" "${n_peer:-0}" "$p"
 done
 
 echo
@@ -74,7 +74,7 @@ echo "== matching alone in memory (regex_bench)  vs  LC_ALL=C grep -E -c"
 csv=$(REGEX_BENCH_FILE=$data "$bench" --benchmark_filter='^MatchLines/' \
   --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null)
-printf '%-18s %10s %10s %8s %10s %10s\n' pattern match_s grep_s ratio lines grep_n
+printf '%10s %10s %8s %10s %10s  %s\n' match_s grep_s ratio lines grep_n pattern
 for i in "${!patterns[@]}"; do
   p=${patterns[$i]}
   # The median row of the benchmark's aggregates; real_time is in ms.
@@ -85,8 +85,8 @@ for i in "${!patterns[@]}"; do
   sp=$(sjis "$p")
   peer=$(LC_ALL=C best_of grep -E -c "$sp" "$data")
   n_peer=$(LC_ALL=C count_of grep -E -c "$sp" "$data")
-  printf '%-18s %10s %10s %8s %10s %10s\n' "$p" "$ours" "$peer" "$(ratio "$ours" "$peer")" \
-    "${lines:-?}" "$n_peer"
+  printf '%10s %10s %8s %10s %10s  %s\n' "$ours" "$peer" "$(ratio "$ours" "$peer")" \
+    "${lines:-?}" "$n_peer" "$p"
 done
 
 echo

@@ -296,12 +296,38 @@ void TbmRESearchPlan::FindSkipBytes(const TbmREWchRanges &ranges) {
       for (std::int32_t b = std::max(lo, 256) >> 8; b <= (hi >> 8); ++b)
         FSkipBytes[b] = true;
   }
-  if (FLineHead || (!FTail.empty() && FTail[0])) FSkipBytes[10] = FSkipBytes[13] = true;
+  bool lineEnds = FLineHead || (!FTail.empty() && FTail[0]);
+  if (lineEnds) FSkipBytes[10] = FSkipBytes[13] = true;
   for (int b = 0; b < 256; ++b)
     if (FSkipBytes[b]) {
       if (FSkipCount < 4) FSkipList[FSkipCount] = static_cast<unsigned char>(b);
       ++FSkipCount;
     }
+  FindStartChars(ranges, lineEnds);
+}
+
+// When threads can begin on at most four single codes, they are looked for
+// as whole characters: a lead byte alone stops far more often than its
+// character occurs.
+void TbmRESearchPlan::FindStartChars(const TbmREWchRanges &ranges, bool lineEnds) {
+  std::vector<std::int32_t> codes;
+  if (lineEnds) codes = {10, 13};
+  for (int leaf : FStartSet) {
+    int cls = FLeafClass[static_cast<std::size_t>(leaf)];
+    if (cls < 0) continue;
+    const TbmREWchRange &r = ranges[cls];
+    if (r.Lo != r.Hi || (r.Lo >= 256 && (r.Lo & 0xFF) == 0)) return;
+    codes.push_back(r.Lo);
+  }
+  std::sort(codes.begin(), codes.end());
+  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  if (codes.empty() || codes.size() > 4) return;
+  for (std::int32_t code : codes) {
+    StartChar &c = FStartChars[FStartCharCount++];
+    c.Double = code >= 256;
+    c.First = static_cast<unsigned char>(c.Double ? code >> 8 : code);
+    c.Second = static_cast<unsigned char>(code & 0xFF);
+  }
 }
 
 // Codes by blocks of 256 (one lead byte): a block that one class covers
@@ -552,6 +578,40 @@ int TbmRESearchPlan::FindAnyByte(const unsigned char *text, int length, int q) c
   return q;
 }
 
+// The first offset at or after q where one of the start characters' bytes
+// stand, or length.
+int TbmRESearchPlan::FindStartChar(const unsigned char *text, int length, int q) const {
+  auto at = [&](int i) {
+    for (int k = 0; k < FStartCharCount; ++k) {
+      const StartChar &c = FStartChars[k];
+      if (text[i] == c.First && (!c.Double || (i + 1 < length && text[i + 1] == c.Second)))
+        return true;
+    }
+    return false;
+  };
+#ifdef __SSE2__
+  __m128i first[4], second[4];
+  for (int k = 0; k < FStartCharCount; ++k) {
+    first[k] = _mm_set1_epi8(static_cast<char>(FStartChars[k].First));
+    second[k] = _mm_set1_epi8(static_cast<char>(FStartChars[k].Second));
+  }
+  for (; q + 17 <= length; q += 16) {
+    __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + q));
+    __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + q + 1));
+    __m128i any = _mm_setzero_si128();
+    for (int k = 0; k < FStartCharCount; ++k) {
+      __m128i eq = _mm_cmpeq_epi8(v0, first[k]);
+      if (FStartChars[k].Double) eq = _mm_and_si128(eq, _mm_cmpeq_epi8(v1, second[k]));
+      any = _mm_or_si128(any, eq);
+    }
+    if (int mask = _mm_movemask_epi8(any)) return q + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; q < length; ++q)
+    if (at(q)) return q;
+  return length;
+}
+
 // From the initial state, moves `pos` to the next character boundary whose
 // first byte can change the state (or to the end).
 void TbmRESearchPlan::SkipStart(const unsigned char *text, int length, int &pos,
@@ -559,7 +619,9 @@ void TbmRESearchPlan::SkipStart(const unsigned char *text, int length, int &pos,
   int base = pos;
   int q = pos;
   for (;;) {
-    if (FSkipCount == 1) {
+    if (FStartCharCount > 0) {
+      q = FindStartChar(text, length, q);
+    } else if (FSkipCount == 1) {
       const void *hit = std::memchr(text + q, FSkipList[0], static_cast<std::size_t>(length - q));
       q = hit ? static_cast<int>(static_cast<const unsigned char *>(hit) - text) : length;
     } else {

@@ -91,6 +91,8 @@ private:
   int HeadState(int state);
   void Flush();
   int FindAnyByte(const unsigned char *text, int length, int q) const;
+  void FindStartChars(const TbmREWchRanges &ranges, bool lineEnds);
+  int FindStartChar(const unsigned char *text, int length, int q) const;
   void SkipStart(const unsigned char *text, int length, int &pos, const bool *lead) const;
 
   std::vector<int> FTransStart;
@@ -112,6 +114,12 @@ private:
   bool FSkipBytes[256] = {};
   int FSkipCount = 0;
   unsigned char FSkipList[4] = {}; // the bytes when FSkipCount <= 4
+  struct StartChar {
+    unsigned char First = 0, Second = 0;
+    bool Double = false;
+  };
+  StartChar FStartChars[4]; // the characters a thread can begin on, when few
+  int FStartCharCount = 0;  // 0: skip by FSkipBytes instead
 
   // Lazy unanchored states: state i's row is FRows[i * FClasses ...].
   std::vector<std::vector<int>> FSets;
