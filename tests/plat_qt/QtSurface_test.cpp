@@ -122,6 +122,24 @@ TEST(QtSurface, LongMixedTextEndsWhereTheMetricsSay) {
   }
 }
 
+TEST(QtSurface, EscapementTurnsTextToReadUpwards) {
+  FontSpec up = Font16();
+  up.escapement = 900;
+  const std::string text = "WWWW";
+  const int width = QtTextMetrics(MakeQFont(Font16())).TextWidth(text);
+  const QImage image = Paint(
+      [&](QtSurface &s) {
+        s.SetFont(up);
+        s.SetTextColor(clBlack);
+        s.TextOutTransparent(10, 50, text);
+      },
+      64, 64);
+  // The cell turns about its origin: it lies right of x = 10 and above y = 50.
+  EXPECT_GT(CountNot(image, kWhite, QRect(10, 50 - width, 17, width)), 30);
+  EXPECT_EQ(CountNot(image, kWhite, QRect(0, 50, 64, 14)), 0);
+  EXPECT_EQ(CountNot(image, kWhite, QRect(0, 0, 10, 64)), 0);
+}
+
 TEST(QtSurface, UnderlineTogglesOnTheCurrentFont) {
   auto draw = [](bool underline) {
     return Paint([&](QtSurface &s) {
