@@ -5,33 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-// Reads the whole file; errno in `err` on failure (ENOENT when missing).
-bool ReadAll(const std::string &path, std::string &out, int &err) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return false;
-  }
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      ::close(fd);
-      return false;
-    }
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
 
 std::vector<std::string> SplitLines(const std::string &text) {
   std::vector<std::string> lines;
@@ -91,8 +66,7 @@ std::string TKakomiPairs::Load(const std::string &settingsDir) {
   std::string path = SettingsFilePath(settingsDir, EnclosureFile);
   try {
     std::string text;
-    int err = 0;
-    if (!ReadAll(path, text, err)) {
+    if (int err = plat::ReadWholeFile(path, text)) {
       if (err == ENOENT) return {};
       return "囲み文字のファイル " + path + " を読み込めませんでした（" + std::strerror(err) +
              "）。既定の囲み文字を使います。";

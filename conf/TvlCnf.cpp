@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 #include <variant>
 
 namespace {
@@ -111,35 +109,6 @@ struct WrittenValue {
   }
 };
 
-// The whole file, or the errno of the failure; ENOENT when it does not exist.
-struct FileBytes {
-  int error = 0;
-  std::string bytes;
-};
-
-FileBytes ReadWholeFile(const std::string &path) {
-  FileBytes result;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.error = errno;
-    return result;
-  }
-  char buffer[16 * 1024];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n > 0) {
-      result.bytes.append(buffer, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      result.error = errno;
-      break;
-    }
-  }
-  close(fd);
-  return result;
-}
-
 bool LooksDamaged(std::string_view text) {
   return text.find('\0') != std::string_view::npos;
 }
@@ -171,15 +140,16 @@ void WriteTvlCnf(const TTvlCnf &cnf, IniFile &ini) {
 SettingsResult LoadSettings(TTvlCnf &cnf, const std::string &settingsDir) {
   std::string path = SettingsFilePath(settingsDir, SettingsIniFile);
   try {
-    FileBytes file = ReadWholeFile(path);
-    if (file.error == ENOENT) return {};
-    if (file.error != 0)
-      return Failure("設定ファイル " + path + " を読み込めませんでした（" +
-                     std::strerror(file.error) + "）。既定の設定を使います。");
-    if (LooksDamaged(file.bytes))
+    std::string bytes;
+    int err = plat::ReadWholeFile(path, bytes);
+    if (err == ENOENT) return {};
+    if (err != 0)
+      return Failure("設定ファイル " + path + " を読み込めませんでした（" + std::strerror(err) +
+                     "）。既定の設定を使います。");
+    if (LooksDamaged(bytes))
       return Failure("設定ファイル " + path + " は壊れています。既定の設定を使います。");
     TTvlCnf loaded = cnf;
-    ReadTvlCnf(IniFile::Parse(file.bytes), loaded);
+    ReadTvlCnf(IniFile::Parse(bytes), loaded);
     cnf = std::move(loaded);
     return {};
   } catch (const std::exception &e) {
@@ -191,11 +161,12 @@ SettingsResult LoadSettings(TTvlCnf &cnf, const std::string &settingsDir) {
 SettingsResult SaveSettings(const TTvlCnf &cnf, const std::string &settingsDir) {
   std::string path = SettingsFilePath(settingsDir, SettingsIniFile);
   try {
-    FileBytes old = ReadWholeFile(path);
-    if (old.error != 0 && old.error != ENOENT)
+    std::string old;
+    int err = plat::ReadWholeFile(path, old);
+    if (err != 0 && err != ENOENT)
       return Failure("設定ファイル " + path + " を読み込めないため、設定を保存しませんでした（" +
-                     std::strerror(old.error) + "）。");
-    IniFile ini = LooksDamaged(old.bytes) ? IniFile() : IniFile::Parse(old.bytes);
+                     std::strerror(err) + "）。");
+    IniFile ini = LooksDamaged(old) ? IniFile() : IniFile::Parse(old);
     WriteTvlCnf(cnf, ini);
     plat::WriteFileAtomically(path, ini.Text());
     return {};

@@ -1,24 +1,9 @@
 #include "docwin/FileText.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include "plat/FileIO.h"
 
 bool ReadFileText(const std::string &fileName, std::string &bytes) {
-  int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bytes.clear();
-  char buffer[65536];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      break; // a folder (EISDIR) or a read error
-    }
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return got == 0;
+  return plat::ReadWholeFile(fileName, bytes) == 0;
 }
 
 std::string LinesJoinedCrLf(std::string_view bytes) {

@@ -184,6 +184,27 @@ void AtomicFileWriter::Fail(int err) {
   throw FileError(FPath, err);
 }
 
+int ReadWholeFile(const std::string &path, std::string &bytes) {
+  bytes.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  char buffer[BufferSize];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      bytes.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      err = errno; // EISDIR for a folder, which open() lets through
+      break;
+    }
+  }
+  close(fd);
+  return err;
+}
+
 void WriteFileAtomically(const std::string &path, std::string_view content) {
   AtomicFileWriter writer(path);
   writer.Write(content);

@@ -1,4 +1,5 @@
-// Whole-file writing that never leaves a half-written document behind.
+// Whole-file reading, and whole-file writing that never leaves a
+// half-written document behind.
 //
 // AtomicFileWriter writes the new content to a temporary file in the target's
 // folder, flushes and fsyncs it, and renames it over the target only when the
@@ -58,6 +59,11 @@ private:
   bool FDirect = false;
   bool FCommitted = false;
 };
+
+// Reads the whole file at `path` into `bytes`, replacing what it held.
+// Returns 0, or the errno of the failure: ENOENT when there is no such file,
+// EISDIR for a folder. After a failure `bytes` holds what was read before it.
+int ReadWholeFile(const std::string &path, std::string &bytes);
 
 // Replaces the file at `path` with `content` (AtomicFileWriter in one call).
 void WriteFileAtomically(const std::string &path, std::string_view content);

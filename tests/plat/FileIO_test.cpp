@@ -147,6 +147,28 @@ TEST(AtomicFileWriter, WritesThroughSymlink) {
   EXPECT_EQ(ReadBytes(dir.File("real")), "new");
 }
 
+TEST(ReadWholeFile, ReadsEveryByteOrGivesTheErrno) {
+  TempDir dir;
+  // Longer than one read, with NUL bytes and no final line break.
+  std::string content(200 * 1024 + 7, 'a');
+  content[5] = '\0';
+  content.back() = '\r';
+  WriteBytes(dir.File("doc"), content);
+  WriteBytes(dir.File("empty"), "");
+  fs::create_directory(dir.File("sub"));
+  struct Case {
+    std::string path;
+    int err;
+    std::string bytes;
+  };
+  for (const Case &c : {Case{dir.File("doc"), 0, content}, Case{dir.File("empty"), 0, ""},
+                        Case{dir.File("none"), ENOENT, ""}, Case{dir.File("sub"), EISDIR, ""}}) {
+    std::string got = "left over";
+    EXPECT_EQ(plat::ReadWholeFile(c.path, got), c.err) << c.path;
+    EXPECT_EQ(got, c.bytes) << c.path;
+  }
+}
+
 TEST(AtomicFileWriter, ErrorsAreReported) {
   TempDir dir;
   fs::create_directory(dir.File("sub"));
