@@ -1,5 +1,7 @@
 #include "ui/DialogSeam.h"
 
+#include "ui/AskLayout.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -149,10 +151,8 @@ int ShowMessageBox(const TSeamQuestion &q) {
 
 int TDialogSeam::Ask(const std::string &text, const std::vector<std::string> &choices,
                      int defaultIndex, const std::string &caption, const Presenter &present) {
-  TSeamQuestion q{caption, text, choices, defaultIndex};
   const int n = static_cast<int>(choices.size());
-  if (q.DefaultIndex < 1 || q.DefaultIndex > n) q.DefaultIndex = 1;
-  return Put(q, present);
+  return Put(TSeamQuestion{caption, text, choices, AskDefaultIndex(defaultIndex, n)}, present);
 }
 
 void TDialogSeam::Tell(const std::string &text, const std::string &caption,
