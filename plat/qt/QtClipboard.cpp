@@ -34,6 +34,10 @@ std::string CrLfToLf(std::string_view text) {
   return out;
 }
 
+std::string UpToNul(std::string_view text) {
+  return std::string(text.substr(0, text.find('\0')));
+}
+
 QtClipboard::QtClipboard(QClipboard *clipboard) : clipboard_(clipboard) {}
 
 QClipboard *QtClipboard::Board() const {
@@ -52,11 +56,11 @@ bool QtClipboard::ReadText(std::string &sjis) const {
   if (!data) return false;
   if (data->hasFormat(QString::fromLatin1(kSjisMimeType))) {
     const QByteArray bytes = data->data(QString::fromLatin1(kSjisMimeType));
-    sjis.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    sjis = UpToNul(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     return true;
   }
   if (!data->hasText()) return false;
-  sjis = ToCrLf(QStringToSjis(data->text()));
+  sjis = ToCrLf(UpToNul(QStringToSjis(data->text())));
   return true;
 }
 
@@ -64,7 +68,7 @@ bool QtClipboard::WriteText(std::string_view sjis) {
   QClipboard *board = Board();
   if (!board) return false;
   auto *data = new QMimeData;
-  data->setText(SjisToQString(CrLfToLf(sjis)));
+  data->setText(SjisToQString(CrLfToLf(UpToNul(sjis))));
   data->setData(QString::fromLatin1(kSjisMimeType),
                 QByteArray(sjis.data(), static_cast<qsizetype>(sjis.size())));
   board->setMimeData(data); // the clipboard takes ownership

@@ -21,6 +21,9 @@ inline constexpr const char *kSjisMimeType = "application/x-torvel-sjis";
 std::string ToCrLf(std::string_view text);
 // CR LF becomes LF; other bytes stay.
 std::string CrLfToLf(std::string_view text);
+// Clipboard text is a C string, as the program always kept it: it ends at its
+// first NUL byte (a NUL pasted into the rows would end the text there).
+std::string UpToNul(std::string_view text);
 
 class QtClipboard {
 public:

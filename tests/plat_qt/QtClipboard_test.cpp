@@ -61,6 +61,17 @@ TEST_F(ClipboardFixture, TextFromElsewhereGetsShiftJisAndCrLf) {
   EXPECT_EQ(read, "\x82\xa0\r\n\x82\xa2\r\n\x82\xa4\r\n?");
 }
 
+TEST_F(ClipboardFixture, TextEndsAtItsFirstNulByte) {
+  ASSERT_TRUE(clipboard.WriteText(std::string("ab\0cd", 5)));
+  std::string read;
+  ASSERT_TRUE(clipboard.ReadText(read));
+  EXPECT_EQ(read, "ab");
+  EXPECT_EQ(board->text(), QStringLiteral("ab"));
+  board->setText(QString::fromUtf8("x\0y", 3));
+  ASSERT_TRUE(clipboard.ReadText(read));
+  EXPECT_EQ(read, "x");
+}
+
 TEST_F(ClipboardFixture, NonTextDataIsNoText) {
   auto *data = new QMimeData;
   data->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
