@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,7 +24,7 @@ template <class Work> void RunEach(std::size_t count, Work work) {
   for (std::size_t k = 1; k < count; ++k) {
     try {
       threads.emplace_back(work, k);
-    } catch (const std::system_error &) {
+    } catch (...) { // no thread to be had (std::system_error, std::bad_alloc)
       leftOver.push_back(k);
     }
   }
