@@ -1,11 +1,11 @@
 // torvel-text convert: a file's bytes in another character code and line break.
 #include "jtext/jconvert.h"
+#include "tools/InputFile.h"
 #include "tools/commands.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -79,20 +79,6 @@ std::optional<Options> Parse(const std::vector<std::string> &args) {
   return o;
 }
 
-class Fd {
-public:
-  explicit Fd(const std::string &name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name);
-  }
-  ~Fd() { ::close(fd_); }
-  Fd(const Fd &) = delete;
-  Fd &operator=(const Fd &) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
 [[noreturn]] void Fail(const std::string &name, int err) {
   throw std::system_error(err, std::generic_category(), name);
 }
@@ -107,21 +93,17 @@ void RefuseOutputIntoInput(const struct stat &in) {
 }
 
 std::string ReadAll(const std::string &name) {
-  Fd fd(name);
+  InputFile file(name);
   struct stat st;
-  if (fstat(fd.get(), &st) != 0) Fail(name, errno);
-  if (S_ISDIR(st.st_mode)) Fail(name, EISDIR);
+  if (fstat(file.Fd(), &st) != 0) file.Fail(errno);
+  if (S_ISDIR(st.st_mode)) file.Fail(EISDIR);
   RefuseOutputIntoInput(st);
   std::string bytes;
   if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buf, sizeof buf);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Fail(name, errno);
-    if (got == 0) return bytes;
-    bytes.append(buf, static_cast<std::size_t>(got));
-  }
+  while (std::size_t got = file.Read(buf, sizeof buf))
+    bytes.append(buf, got);
+  return bytes;
 }
 
 void WriteAll(std::string_view bytes) {

@@ -1,15 +1,12 @@
 // torvel-text detect: the character code and line break of files.
 #include "editor/Sonstrings.h"
 #include "jtext/jconvert.h"
+#include "tools/InputFile.h"
 #include "tools/commands.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -26,33 +23,12 @@ const char kDetectHelp[] =
     "A file that cannot be read is reported on standard error and the others are\n"
     "still examined; the exit status is then 1.\n";
 
-class Fd {
-public:
-  explicit Fd(const std::string &name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), name);
-  }
-  ~Fd() { ::close(fd_); }
-  Fd(const Fd &) = delete;
-  Fd &operator=(const Fd &) = delete;
-  // Reads up to `size` bytes; 0 at the end of the file.
-  std::size_t Read(char *buf, std::size_t size, const std::string &name) {
-    for (;;) {
-      const ssize_t got = ::read(fd_, buf, size);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw std::system_error(errno, std::generic_category(), name);
-    }
-  }
-
-private:
-  int fd_;
-};
-
 // DetectLineEnd of the whole file, reading only up to its first line break.
 int FileLineEnd(const std::string &name) {
-  Fd fd(name);
+  InputFile file(name);
   char buf[65536];
   bool crPending = false; // the last byte read was the first CR of the file
-  while (std::size_t got = fd.Read(buf, sizeof buf, name)) {
+  while (std::size_t got = file.Read(buf, sizeof buf)) {
     if (crPending) return buf[0] == '\n' ? leCrLf : leCr;
     const int kind = DetectLineEnd(std::string_view(buf, got));
     if (kind == leNone) continue;
