@@ -2,6 +2,7 @@
 
 #include "app/WindowLog.h"
 #include "docwin/TMain.h"
+#include "ui/DialogSeam.h"
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
 
@@ -9,7 +10,6 @@
 #include <QDialog>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -58,13 +58,7 @@ TCoreForm::~TCoreForm() {
 }
 
 template <class F> void TCoreForm::Guard(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    Tell(e.what());
-  } catch (...) {
-    Tell("予期しないエラーが発生しました");
-  }
+  RunReporting(f, [this](const std::string &text) { Tell(text); });
 }
 
 // ---- settings --------------------------------------------------------------
@@ -189,14 +183,10 @@ int64_t TCoreForm::HandleRequest(const plat::InstanceRequest &request,
                                  plat::InstanceServer::Connection from) {
   // The channel answers a failed request with 0 and would say no more: the
   // failure is reported here, from the queue, as the launch waits.
-  try {
-    return ServeRequest(request, from);
-  } catch (const std::exception &e) {
-    QueueTell(e.what());
-  } catch (...) {
-    QueueTell("予期しないエラーが発生しました");
-  }
-  return 0;
+  int64_t result = 0;
+  RunReporting([&] { result = ServeRequest(request, from); },
+               [this](const std::string &text) { QueueTell(text); });
+  return result;
 }
 
 int64_t TCoreForm::ServeRequest(const plat::InstanceRequest &request,

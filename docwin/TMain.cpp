@@ -9,6 +9,7 @@
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
+#include "ui/DialogSeam.h"
 #include "ui/DrawMenus.h"
 #include "ui/DropDst.h"
 #include "ui/SonEditWidget.h"
@@ -158,13 +159,7 @@ ZIvoVodu &TMain::Edit() {
 }
 
 template <class F> void TMain::Guard(F &&f) {
-  try {
-    f();
-  } catch (const std::exception &e) {
-    FCore.Tell(e.what());
-  } catch (...) {
-    FCore.Tell("予期しないエラーが発生しました");
-  }
+  RunReporting(f, [this](const std::string &text) { FCore.Tell(text); });
 }
 
 // ---- construction ---------------------------------------------------------

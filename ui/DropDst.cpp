@@ -7,8 +7,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <exception>
-
 TDropDst::TDropDst(QObject *owner) : TControlHook(owner) {}
 
 TDropDst::~TDropDst() {
@@ -86,11 +84,5 @@ void TDropDst::Drop(QDropEvent *event) {
   event->acceptProposedAction();
   if (!OnFileDrop) return;
   const QPoint p = event->position().toPoint();
-  try {
-    OnFileDrop(this, files, p.x(), p.y());
-  } catch (const std::exception &e) {
-    TDialogSeam::ReportException(e.what());
-  } catch (...) {
-    TDialogSeam::ReportException("unknown error");
-  }
+  RunReporting([&] { OnFileDrop(this, files, p.x(), p.y()); }, TDialogSeam::ReportException);
 }

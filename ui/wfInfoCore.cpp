@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -54,13 +53,7 @@ private:
 };
 
 void Guarded(const std::function<void()> &handler) {
-  try {
-    handler();
-  } catch (const std::exception &e) {
-    TDialogSeam::ReportException(e.what());
-  } catch (...) {
-    TDialogSeam::ReportException("unknown error");
-  }
+  RunReporting(handler, TDialogSeam::ReportException);
 }
 
 int WidestLine(const QFontMetrics &fm, const QString &text) {
