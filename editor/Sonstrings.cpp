@@ -571,7 +571,10 @@ void TSonStrings::BuildRowsOnThreads(std::string_view text) {
   RunEach(pieces, [&](size_t k) {
     std::string *slot = FSlots + first[k];
     try {
-      SplitRows(piece(k), [&](RowPiece row) { new (slot + made[k]++) std::string(MakeRow(row)); });
+      SplitRows(piece(k), [&](RowPiece row) {
+        new (slot + made[k]) std::string(MakeRow(row));
+        ++made[k]; // only once the row is made: a failure leaves no half row
+      });
     } catch (const std::bad_alloc &) {
       failed = true;
     }
