@@ -120,7 +120,15 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   main->ResetDocument();
 
   QPointer<TMain> alive(main);
-  if (!file.empty()) main->EditLoad(file);
+  // A load that fails midway (out of memory, say) is reported like a file
+  // that cannot be read: the window still shows, as one that is never shown
+  // could not be closed and would keep the program from ending.
+  if (!file.empty())
+    RunReporting([&] { main->EditLoad(file); },
+                 [this](const std::string &text) {
+                   FFileEdit.Clear();
+                   Tell(text);
+                 });
   // A question while loading runs events: the window may have gone meanwhile.
   if (!alive) return nullptr;
   main->show();

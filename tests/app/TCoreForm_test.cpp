@@ -226,6 +226,28 @@ TEST_F(CoreFixture, AFileThatCannotBeOpenedStillGivesAnEmptyWindow) {
             (std::vector<std::string>{"\"" + files.File("missing.txt") + "\"が開けません"}));
 }
 
+TEST_F(CoreFixture, ALoadThatFailsMidwayIsReportedAndTheWindowStillShows) {
+  // Text valid both as EUC-JP and as Shift-JIS makes the load ask; the
+  // question fails the way running out of memory would.
+  WriteBytes(files.File("ambiguous.txt"), "\xB1\xB2\xB3\xB4");
+  struct FailingAnswerer : TDialogAnswerer {
+    std::vector<std::string> told;
+    int Answer(const TSeamQuestion &q) override {
+      if (!q.IsReport()) throw std::runtime_error("out of memory");
+      told.push_back(q.Text);
+      return 1;
+    }
+  } failing;
+  TScopedAnswerer scopedFailing(failing);
+  TMain *m = nullptr;
+  EXPECT_NO_THROW(m = core->CreateTMain(files.File("ambiguous.txt")));
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->isVisible()) << "a hidden window would keep the program from ending";
+  EXPECT_EQ(core->MainList(), (std::vector<TMain *>{m}));
+  EXPECT_EQ(failing.told, (std::vector<std::string>{"out of memory"}));
+  EXPECT_EQ(core->FileEditor().GetText(), "") << "the file engine is emptied";
+}
+
 TEST_F(CoreFixture, WhileAModalDialogIsUpNoWindowIsMadeAndTheOwnerIsFocused) {
   TMain *owner = core->CreateTMain("");
   QDialog dialog(owner);
