@@ -27,10 +27,9 @@ int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
   }
   for (int i = 0; i < SlotCount; ++i) {
     Slot &s = FSlots[i];
-    if (s.busy) continue;
+    if (s.Busy()) continue;
     s = Slot{};
     s.text.assign(1, static_cast<char>(firstByte & 0xFF));
-    s.busy = true;
     s.sender = sender;
     return i + 1;
   }
@@ -41,7 +40,7 @@ int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
 void TRequestSlots::Append(int64_t slot, int64_t byte) {
   if (slot < 1 || slot > SlotCount) return;
   Slot &s = FSlots[slot - 1];
-  if (!s.busy) return;
+  if (!s.Busy()) return;
   if (s.text.size() >= MaxText) {
     s.overflow = true;
     return;
@@ -67,7 +66,7 @@ void TRequestSlots::Command(int64_t slot, int64_t what) {
 void TRequestSlots::SenderGone(Sender sender) {
   if (sender == 0) return;
   for (Slot &s : FSlots)
-    if (s.busy && s.sender == sender) s = Slot{};
+    if (s.Busy() && s.sender == sender) s = Slot{};
 }
 
 void TRequestSlots::Report(const char *text) {

@@ -35,13 +35,13 @@ public:
   void SenderGone(Sender sender);
 
   const std::string &Text(int slot) const { return FSlots.at(slot - 1).text; }
-  bool Busy(int slot) const { return FSlots.at(slot - 1).busy; }
+  bool Busy(int slot) const { return FSlots.at(slot - 1).Busy(); }
   static bool IsRequest(uint32_t message);
 
 private:
   struct Slot {
-    std::string text;
-    bool busy = false; // an empty text is a free slot; `busy` mirrors it
+    std::string text; // empty in a free slot; a busy one holds its first byte at least
+    bool Busy() const { return !text.empty(); }
     bool overflow = false;
     Sender sender = 0;
   };
