@@ -123,7 +123,7 @@ int TorvelMain(int argc, char **argv) {
   } catch (const std::exception &e) {
     StartError(e.what());
   } catch (...) {
-    StartError("予期しないエラーが発生しました");
+    StartError(UnexpectedErrorText);
   }
   return 1;
 }
