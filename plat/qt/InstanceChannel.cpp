@@ -2,6 +2,9 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <cstdio>
+#include <exception>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -52,10 +55,14 @@ void InstanceServer::Serve(QLocalSocket *socket) {
     reader->Feed(socket->readAll().toStdString());
     while (auto r = reader->Next()) {
       int64_t result = 0;
+      // A failing handler must not end the instance: the sender gets 0, and
+      // the failure is at least written down, as no window can say it here.
       try {
         if (OnRequest) result = OnRequest(*r, id);
+      } catch (const std::exception &e) {
+        std::fprintf(stderr, "torvel: a later launch's request failed: %s\n", e.what());
       } catch (...) {
-        // A failing handler must not end the instance; the sender gets 0.
+        std::fprintf(stderr, "torvel: a later launch's request failed\n");
       }
       std::string reply = EncodeReply(result);
       socket->write(reply.data(), static_cast<qint64>(reply.size()));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <future>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -87,6 +88,25 @@ TEST_F(ServerFixture, GarbageDropsTheConnectionAndTheServerGoesOn) {
     return client.Connect(path, 2000) && client.Send({1030, 1, 0}, 2000) == 2;
   });
   EXPECT_TRUE(ok);
+}
+
+TEST_F(ServerFixture, AFailingHandlerAnswersZeroIsLoggedAndTheConnectionGoesOn) {
+  server.OnRequest = [](const InstanceRequest &r, InstanceServer::Connection) -> int64_t {
+    if (r.wParam == 0) throw std::runtime_error("no window for it");
+    return r.wParam + 1;
+  };
+  testing::internal::CaptureStderr();
+  auto results = ServeWhile([&] {
+    InstanceClient client;
+    std::vector<int64_t> out;
+    if (!client.Connect(path, 2000)) return out;
+    for (int w : {0, 5})
+      out.push_back(client.Send({1030, w, 0}, 2000).value_or(-1));
+    return out;
+  });
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(results, (std::vector<int64_t>{0, 6}));
+  EXPECT_NE(err.find("no window for it"), std::string::npos) << err;
 }
 
 TEST_F(ServerFixture, DisconnectIsReported) {
