@@ -448,7 +448,8 @@ void TMain::SetSFN() {
 
 void TMain::EditLoad(const std::string &fileName) {
   ZIvoVodu &hidden = FCore.FileEditor();
-  if (!hidden.LoadFromFile(fileName)) {
+  // A pipe or device would block the window or never end: only regular files.
+  if (plat::CheckRegularFile(fileName) != 0 || !hidden.LoadFromFile(fileName)) {
     hidden.Clear();
     FCore.Tell("\"" + fileName + "\"が開けません");
     return;

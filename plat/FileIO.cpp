@@ -184,11 +184,33 @@ void AtomicFileWriter::Fail(int err) {
   throw FileError(FPath, err);
 }
 
+namespace {
+
+int RegularFileError(const struct stat &st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
+} // namespace
+
+int CheckRegularFile(const std::string &path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return errno;
+  return RegularFileError(st);
+}
+
 int ReadWholeFile(const std::string &path, std::string &bytes) {
   bytes.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a pipe with no writer does not wait; the
+  // type is then checked on what was actually opened.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
-  int err = 0;
+  struct stat st {};
+  int err = fstat(fd, &st) != 0 ? errno : RegularFileError(st);
+  if (err != 0) {
+    close(fd);
+    return err;
+  }
   char buffer[BufferSize];
   for (;;) {
     ssize_t got = read(fd, buffer, sizeof buffer);

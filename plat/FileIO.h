@@ -60,9 +60,16 @@ private:
   bool FCommitted = false;
 };
 
+// Whether `path` names a regular file a document can be read from: 0, or the
+// errno that says why not: ENOENT when there is no such file, EISDIR for a
+// folder, EINVAL for a pipe, device or socket (reading those could wait
+// forever or never end, which would freeze the window that asked).
+int CheckRegularFile(const std::string &path);
+
 // Reads the whole file at `path` into `bytes`, replacing what it held.
 // Returns 0, or the errno of the failure: ENOENT when there is no such file,
-// EISDIR for a folder. After a failure `bytes` holds what was read before it.
+// EISDIR for a folder, EINVAL for anything but a regular file (see
+// CheckRegularFile). After a failure `bytes` holds what was read before it.
 int ReadWholeFile(const std::string &path, std::string &bytes);
 
 // Replaces the file at `path` with `content` (AtomicFileWriter in one call).

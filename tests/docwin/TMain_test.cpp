@@ -7,6 +7,7 @@
 #include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -170,6 +171,17 @@ TEST_F(TMainTest, UnreadableFileLeavesWindowAsItWas) {
   EXPECT_TRUE(Main->Edit().Modified());
   EXPECT_EQ(Main->windowTitle(), "Torvel");
   EXPECT_FALSE(Main->RevertAction()->isEnabled());
+}
+
+TEST_F(TMainTest, APipeOrDeviceIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(Dir.File("fifo").c_str(), 0600), 0);
+  for (const std::string &path : {Dir.File("fifo"), std::string("/dev/zero")}) {
+    Core.Told.clear();
+    Main->EditLoad(path);
+    ASSERT_EQ(Core.Told.size(), 1u) << path;
+    EXPECT_EQ(Core.Told[0], "\"" + path + "\"が開けません");
+    EXPECT_EQ(Main->windowTitle(), "Torvel");
+  }
 }
 
 struct LineBreakCase {

@@ -156,16 +156,20 @@ TEST(ReadWholeFile, ReadsEveryByteOrGivesTheErrno) {
   WriteBytes(dir.File("doc"), content);
   WriteBytes(dir.File("empty"), "");
   fs::create_directory(dir.File("sub"));
+  // A pipe nobody writes to: reading it must not wait.
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
   struct Case {
     std::string path;
     int err;
     std::string bytes;
   };
   for (const Case &c : {Case{dir.File("doc"), 0, content}, Case{dir.File("empty"), 0, ""},
-                        Case{dir.File("none"), ENOENT, ""}, Case{dir.File("sub"), EISDIR, ""}}) {
+                        Case{dir.File("none"), ENOENT, ""}, Case{dir.File("sub"), EISDIR, ""},
+                        Case{dir.File("fifo"), EINVAL, ""}, Case{"/dev/zero", EINVAL, ""}}) {
     std::string got = "left over";
     EXPECT_EQ(plat::ReadWholeFile(c.path, got), c.err) << c.path;
     EXPECT_EQ(got, c.bytes) << c.path;
+    EXPECT_EQ(plat::CheckRegularFile(c.path), c.err) << c.path;
   }
 }
 
