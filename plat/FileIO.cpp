@@ -98,6 +98,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string &path) : FPath(path) {
     return;
   }
 
+  // Replacing a file through its folder would get round the file's own
+  // read-only mode: a file the user may not write is not saved over.
+  if (exists && access(FTarget.c_str(), W_OK) != 0) throw FileError(path, errno);
+
   std::string temp = FolderOf(FTarget) + "/" + TempName(NameOf(FTarget));
   FFd = mkostemp(temp.data(), O_CLOEXEC);
   if (FFd < 0) {

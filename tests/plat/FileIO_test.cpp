@@ -274,4 +274,23 @@ TEST(AtomicFileWriter, ReadOnlyFolderWithoutFileIsAnError) {
   EXPECT_FALSE(fs::exists(dir.File("doc")));
 }
 
+TEST(AtomicFileWriter, AReadOnlyFileIsNotReplacedThroughItsFolder) {
+  TempDir dir;
+  std::string path = dir.File("doc");
+  WriteBytes(path, "old");
+  chmod(path.c_str(), 0444);
+  if (geteuid() == 0 && chown(dir.Path.c_str(), 65534, 65534) != 0) GTEST_SKIP();
+  int result = AsUnprivilegedUser(dir, path, [](const char *file) {
+    try {
+      plat::WriteFileAtomically(file, "new");
+    } catch (const plat::FileError &e) {
+      return e.Errno == EACCES ? 0 : 5;
+    }
+    return 6;
+  });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), "old");
+}
+
 } // namespace
