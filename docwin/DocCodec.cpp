@@ -2,11 +2,6 @@
 
 #include "jtext/jconvert.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <stdexcept>
-
 namespace {
 
 const char UnsupportedWarning[] =
@@ -77,43 +72,6 @@ std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconve
   // would leave text of only half-width katakana as Shift-JIS in a file the
   // user asked to be EUC-JP. Text shown unconverted is still re-detected.
   return unconverted ? RecodeText(text, jcEuc) : RecodeTextFrom(text, jcSjis, jcEuc);
-}
-
-int FileLineEnd(const std::string &fileName) {
-  std::FILE *f = std::fopen(fileName.c_str(), "rb");
-  if (!f) throw std::runtime_error(fileName + ": " + std::strerror(errno));
-  char buf[65536];
-  bool pendingCr = false;
-  int result = leNone;
-  while (result == leNone) {
-    std::size_t n = std::fread(buf, 1, sizeof buf, f);
-    if (n == 0) {
-      if (pendingCr) result = leCr; // a CR that is the last byte
-      break;
-    }
-    std::size_t i = 0;
-    if (pendingCr) {
-      result = buf[0] == '\n' ? leCrLf : leCr;
-      break;
-    }
-    for (; i < n; ++i) {
-      if (buf[i] == '\n') {
-        result = leLf;
-        break;
-      }
-      if (buf[i] == '\r') {
-        if (i + 1 < n)
-          result = buf[i + 1] == '\n' ? leCrLf : leCr;
-        else
-          pendingCr = true;
-        break;
-      }
-    }
-  }
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw std::runtime_error(fileName + ": read error");
-  return result;
 }
 
 std::string NamePart(std::string_view path) {

@@ -44,10 +44,5 @@ int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s
 // The bytes a document (CR LF line breaks) is saved as.
 std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted);
 
-// DetectLineEnd of a file's bytes, reading only as far as its first line
-// break. Throws ESonFileError-compatible std::runtime_error when the file
-// cannot be read.
-int FileLineEnd(const std::string &fileName);
-
 // The name part of a path, for messages.
 std::string NamePart(std::string_view path);

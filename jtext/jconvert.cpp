@@ -556,6 +556,47 @@ int SniffFileLineEnd(const std::string &fileName) {
   }
 }
 
+int FileLineEnd(const std::string &fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), fileName);
+  char buf[65536];
+  bool crPending = false; // the last byte read was the file's first CR
+  int result = leNone;
+  for (;;) {
+    const ssize_t r = ::read(fd, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw std::system_error(err, std::generic_category(), fileName);
+    }
+    const auto got = static_cast<std::size_t>(r);
+    if (got == 0) {
+      if (crPending) result = leCr; // a CR that is the last byte
+      break;
+    }
+    if (crPending) {
+      result = buf[0] == '\n' ? leCrLf : leCr;
+      break;
+    }
+    const char *cr = static_cast<const char *>(std::memchr(buf, '\r', got));
+    const char *lf = static_cast<const char *>(std::memchr(buf, '\n', cr ? cr - buf : got));
+    if (lf) {
+      result = leLf;
+      break;
+    }
+    if (cr) {
+      if (cr + 1 < buf + got) {
+        result = cr[1] == '\n' ? leCrLf : leCr;
+        break;
+      }
+      crPending = true;
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
 int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode) {
   if (singleByteMode || p < 0 || p >= static_cast<std::ptrdiff_t>(text.size())) return bkSingle;
   std::ptrdiff_t k = 0;

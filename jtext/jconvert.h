@@ -101,6 +101,9 @@ std::string ChangeLineEnds(std::string_view text, int target);
 // The line break of a file judged from its first 1024 bytes, in the sf*
 // numbering. Throws std::system_error when the file cannot be opened or read.
 int SniffFileLineEnd(const std::string &fileName);
+// DetectLineEnd of a whole file's bytes, reading only as far as its first
+// line break. Throws std::system_error when the file cannot be opened or read.
+int FileLineEnd(const std::string &fileName);
 
 // Kind of the byte at offset `p` of a Shift-JIS string: bkSingle, bkLead or
 // bkTrail, from the parity of the run of lead bytes before it. p < 0,

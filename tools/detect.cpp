@@ -23,24 +23,6 @@ const char kDetectHelp[] =
     "A file that cannot be read is reported on standard error and the others are\n"
     "still examined; the exit status is then 1.\n";
 
-// DetectLineEnd of the whole file, reading only up to its first line break.
-int FileLineEnd(const std::string &name) {
-  InputFile file(name);
-  char buf[65536];
-  bool crPending = false; // the last byte read was the first CR of the file
-  while (std::size_t got = file.Read(buf, sizeof buf)) {
-    if (crPending) return buf[0] == '\n' ? leCrLf : leCr;
-    const int kind = DetectLineEnd(std::string_view(buf, got));
-    if (kind == leNone) continue;
-    if (kind == leCr && buf[got - 1] == '\r' && std::memchr(buf, '\r', got) == buf + got - 1) {
-      crPending = true;
-      continue;
-    }
-    return kind;
-  }
-  return crPending ? leCr : leNone;
-}
-
 void DetectOne(const std::string &name) {
   TSonStrings rows;
   rows.LoadFromFile(name);

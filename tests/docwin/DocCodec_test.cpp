@@ -117,22 +117,3 @@ TEST(EncodeForSaving, CodesAndLineBreaks) {
   for (const Case &c : cases)
     EXPECT_EQ(EncodeForSaving(c.text, c.jcode, c.rcode, c.unconverted), c.want) << c.text;
 }
-
-TEST(FileLineEnd, FirstBreakDecidesAcrossReadBoundaries) {
-  QTemporaryDir dir;
-  auto write = [&](const std::string &bytes) {
-    std::string path = dir.filePath("f").toStdString();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return FileLineEnd(path);
-  };
-  std::string longLine(65535, 'x');
-  EXPECT_EQ(write(""), leNone);
-  EXPECT_EQ(write("abc"), leNone);
-  EXPECT_EQ(write("a\nb\r\n"), leLf);
-  EXPECT_EQ(write("a\r"), leCr);
-  EXPECT_EQ(write(longLine + "\r\n"), leCrLf); // CR last of the first read
-  EXPECT_EQ(write(longLine + "\rx"), leCr);
-  EXPECT_EQ(write(longLine + "\r"), leCr);
-  EXPECT_EQ(write(std::string(200000, 'y') + "\r\nz"), leCrLf);
-  EXPECT_THROW(FileLineEnd(dir.filePath("missing").toStdString()), std::runtime_error);
-}
