@@ -232,7 +232,9 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
   rows.reserve(text.size() / 48 + 2);
   auto line = [&](std::string_view piece) {
     const std::size_t mark = rows.size();
-    if (!FWordWrap || FitsOneRow(piece))
+    // With AutoWrap the fit of the first row decides whether the line fits,
+    // so splitting at once spares fitting that row twice.
+    if (!FWordWrap || (!FAutoWrap && FitsOneRow(piece)))
       rows.emplace_back(piece);
     else
       SplitLineInto(piece, rows);

@@ -11,6 +11,25 @@
 
 // ---- measures -------------------------------------------------------------------
 
+namespace {
+
+// Buffers the row fit reuses, so that fitting a row allocates nothing once
+// they have grown to a row's length.
+std::vector<int> &WidthScratch() {
+  thread_local std::vector<int> widths;
+  return widths;
+}
+std::vector<int> &ColumnScratch() {
+  thread_local std::vector<int> cols;
+  return cols;
+}
+std::string &ExpandScratch() {
+  thread_local std::string expanded;
+  return expanded;
+}
+
+} // namespace
+
 int ZIvoVodu::ExpandedLength(std::string_view s) const {
   int cols = 0;
   for (char c : s)
@@ -82,20 +101,41 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
   const plat::TextMetrics &m = FHost.Metrics();
   const int area = TextAreaWidth();
   const int minWidth = 10 * m.AverageCharWidth();
-  if (m.TextWidth(rest.substr(0, n)) > area && area > minWidth) n = PixelFit(rest);
-  while (n > 0) {
-    const std::string_view head = rest.substr(0, n);
-    if (ExpandedLength(head) > FColumn) {
+  // One pass of widths over the first n bytes serves both the test for the
+  // pixel fit and, for a row without tabs, the trim below.
+  std::vector<int> &widths = WidthScratch();
+  widths.resize(static_cast<std::size_t>(n) + 1);
+  m.ExactPrefixWidths(rest.substr(0, n), widths.data());
+  const int columnFit = n;
+  if (widths[n] > area && area > minWidth) n = PixelFit(rest);
+  // Only the first Column bytes can stay within Column columns.
+  n = std::min(n, columnFit);
+  const auto tooWide = [&](int w) { return w > area && w > minWidth; };
+  const std::string_view head = rest.substr(0, n);
+  if (std::memchr(head.data(), '\t', head.size()) == nullptr) {
+    while (n > 0 && tooWide(widths[n]))
       --n;
-      continue;
-    }
-    const int w = m.TextWidth(ExpandTabs(head));
-    if (w > area && w > minWidth) {
-      --n;
-      continue;
-    }
-    break;
+    return n;
   }
+  // With tabs: the expansion of every shorter prefix is a prefix of the
+  // expansion of `head`, so one expansion and one pass of widths measure
+  // them all. cols[k] is the expanded length of the first k bytes.
+  std::string &expanded = ExpandScratch();
+  std::vector<int> &cols = ColumnScratch();
+  expanded.clear();
+  cols.assign(1, 0);
+  for (char c : head) {
+    if (c == '\t')
+      expanded.append(
+          static_cast<std::size_t>(FTabCount - static_cast<int>(expanded.size()) % FTabCount), ' ');
+    else
+      expanded.push_back(c);
+    cols.push_back(static_cast<int>(expanded.size()));
+  }
+  widths.resize(expanded.size() + 1);
+  m.ExactPrefixWidths(expanded, widths.data());
+  while (n > 0 && (cols[n] > FColumn || tooWide(widths[cols[n]])))
+    --n;
   return n;
 }
 
@@ -155,12 +195,17 @@ void ZIvoVodu::WrapAll() {
     rows.reserve(static_cast<std::size_t>(n) + n / 2 + 1);
     for (; done < n; ++done) {
       std::string &r = FLines.RowRef(done);
-      if (FitsOneRow(r)) {
+      // The first row's fit tells whether the line fits; a line that does
+      // keeps its string, one that does not goes on from that first row.
+      bool last = !FAutoWrap && FitsOneRow(r);
+      const int first = last ? 0 : NextRowLength(r, true, last);
+      if (last) {
         rows.push_back(std::move(r));
       } else {
         const std::size_t mark = rows.size();
         try {
-          SplitLineInto(r, rows);
+          rows.emplace_back(r, 0, static_cast<std::size_t>(first));
+          SplitLineInto(std::string_view(r).substr(static_cast<std::size_t>(first)), rows);
         } catch (...) {
           rows.resize(mark);
           throw;

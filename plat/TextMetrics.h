@@ -29,6 +29,15 @@ public:
     for (std::size_t i = 0; i <= sjis.size(); ++i)
       out[i] = TextWidth(sjis.substr(0, i));
   }
+  // Exactly TextWidth of every prefix: out[i] = TextWidth(first i bytes) for
+  // i = 0..size, a prefix that ends inside a double-byte character included.
+  // The word wrap fit decides its cuts from these, so they must agree with
+  // TextWidth to the pixel. The default measures each prefix; implementations
+  // that sum per-character advances do it in one pass.
+  virtual void ExactPrefixWidths(std::string_view sjis, int *out) const {
+    for (std::size_t i = 0; i <= sjis.size(); ++i)
+      out[i] = TextWidth(sjis.substr(0, i));
+  }
 };
 
 } // namespace plat

@@ -33,25 +33,35 @@ double QtTextMetrics::Measure(std::string_view ch) const {
   return metrics_.horizontalAdvance(SjisToQString(ch));
 }
 
+float QtTextMetrics::MeasureSingle(unsigned char b) const {
+  const char ch = static_cast<char>(b);
+  return single_[b] = static_cast<float>(Measure(std::string_view(&ch, 1)));
+}
+
+float QtTextMetrics::MeasureDouble(unsigned char lead, unsigned char trail) const {
+  if (double_.empty()) double_.assign(65536, -1.0f);
+  const char ch[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  return double_[lead << 8 | trail] = static_cast<float>(Measure(std::string_view(ch, 2)));
+}
+
 double QtTextMetrics::Advance(std::string_view ch) const {
   const auto b0 = static_cast<unsigned char>(ch[0]);
-  if (ch.size() == 1) {
-    float &slot = single_[b0];
-    if (slot < 0) slot = static_cast<float>(Measure(ch));
-    return slot;
-  }
-  if (double_.empty()) double_.assign(65536, -1.0f);
-  float &slot = double_[b0 << 8 | static_cast<unsigned char>(ch[1])];
-  if (slot < 0) slot = static_cast<float>(Measure(ch));
-  return slot;
+  if (ch.size() == 1) return SingleAdvance(b0);
+  return DoubleAdvance(b0, static_cast<unsigned char>(ch[1]));
 }
 
 int QtTextMetrics::TextWidth(std::string_view sjis) const {
+  const auto *p = reinterpret_cast<const unsigned char *>(sjis.data());
+  const std::size_t size = sjis.size();
   double width = 0;
-  for (std::size_t i = 0; i < sjis.size();) {
-    const std::size_t n = CharLength(sjis.substr(i));
-    width += Advance(sjis.substr(i, n));
-    i += n;
+  for (std::size_t i = 0; i < size;) {
+    if (i + 1 < size && IsSjisLeadByte(p[i])) {
+      width += DoubleAdvance(p[i], p[i + 1]);
+      i += 2;
+    } else {
+      width += SingleAdvance(p[i]);
+      ++i;
+    }
   }
   return Round(width);
 }
@@ -64,6 +74,27 @@ void QtTextMetrics::PrefixWidths(std::string_view sjis, int *out) const {
     if (n == 2) out[i + 1] = Round(width); // inside the character: the shorter prefix
     width += Advance(sjis.substr(i, n));
     i += n;
+    out[i] = Round(width);
+  }
+}
+
+// The same sums as TextWidth, in the same order, so that every entry equals
+// TextWidth of its prefix: a prefix that ends on a lead byte measures that
+// byte alone, as TextWidth does with a lead byte at the end of its text.
+void QtTextMetrics::ExactPrefixWidths(std::string_view sjis, int *out) const {
+  const auto *p = reinterpret_cast<const unsigned char *>(sjis.data());
+  const std::size_t size = sjis.size();
+  double width = 0;
+  out[0] = 0;
+  for (std::size_t i = 0; i < size;) {
+    if (i + 1 < size && IsSjisLeadByte(p[i])) {
+      out[i + 1] = Round(width + SingleAdvance(p[i]));
+      width += DoubleAdvance(p[i], p[i + 1]);
+      i += 2;
+    } else {
+      width += SingleAdvance(p[i]);
+      ++i;
+    }
     out[i] = Round(width);
   }
 }

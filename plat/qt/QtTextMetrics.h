@@ -25,6 +25,7 @@ public:
   int AverageCharWidth() const override;
   int CharHeight() const override;
   void PrefixWidths(std::string_view sjis, int *out) const override;
+  void ExactPrefixWidths(std::string_view sjis, int *out) const override;
 
   int Ascent() const { return ascent_; }
   const QFont &Font() const { return font_; }
@@ -34,6 +35,21 @@ private:
   // byte after it, else 1.
   static std::size_t CharLength(std::string_view sjis);
   double Advance(std::string_view ch) const;
+  // Cached advances of a single byte and of a double-byte code: the loops
+  // over long texts (the word wrap measures every row) call them per byte.
+  float SingleAdvance(unsigned char b) const {
+    const float a = single_[b];
+    return a >= 0 ? a : MeasureSingle(b);
+  }
+  float DoubleAdvance(unsigned char lead, unsigned char trail) const {
+    if (!double_.empty()) {
+      const float a = double_[lead << 8 | trail];
+      if (a >= 0) return a;
+    }
+    return MeasureDouble(lead, trail);
+  }
+  float MeasureSingle(unsigned char b) const;
+  float MeasureDouble(unsigned char lead, unsigned char trail) const;
   double Measure(std::string_view ch) const;
 
   QFont font_;

@@ -1,0 +1,90 @@
+// The widths the word wrap cuts by: TextWidth is the rounded sum of the
+// characters' own advances, and ExactPrefixWidths gives TextWidth of every
+// prefix, also of one that ends on a lead byte, for any bytes at all.
+#include "plat/qt/QtTextMetrics.h"
+
+#include "plat/CodePage.h"
+#include "plat/qt/FontResolve.h"
+#include "plat/qt/QtStrings.h"
+
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+QFont FontFor(const char *face, int height) {
+  FontSpec spec;
+  spec.face = face;
+  spec.height = height;
+  return MakeQFont(spec);
+}
+
+// Each character measured on its own by the toolkit, the sum rounded once.
+int ReferenceWidth(const QFont &font, std::string_view s) {
+  const QFontMetricsF fm(font);
+  double w = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n =
+        i + 1 < s.size() && IsSjisLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+    w += static_cast<float>(fm.horizontalAdvance(SjisToQString(s.substr(i, n))));
+    i += n;
+  }
+  return static_cast<int>(std::lround(w));
+}
+
+// Any bytes, weighted towards text: letters, tabs, CR LF, half-width
+// katakana, double-byte characters, lead bytes before bytes that cannot
+// trail them.
+std::string RandomBytes(std::mt19937 &rng, std::size_t maxLen) {
+  static const char kPicks[] = "abcXYZ \t\r\n\xb1\xb2\xdf\x82\x88\x9f\xe0\xfc\x40\xa0";
+  std::string s(rng() % (maxLen + 1), ' ');
+  for (char &c : s)
+    c = rng() % 4 == 0 ? static_cast<char>(rng() % 256) : kPicks[rng() % (sizeof kPicks - 1)];
+  return s;
+}
+
+struct FontCase {
+  const char *face;
+  int height;
+};
+
+// Odd sizes give fractional advances, where rounding a sum differs from
+// summing rounded widths.
+const FontCase kFonts[] = {{"FixedSys", 13}, {"FixedSys", 16}, {"ＭＳ Ｐゴシック", 15}};
+
+} // namespace
+
+TEST(QtTextMetricsExact, PrefixWidthsEqualTextWidthOfEveryPrefix) {
+  for (const FontCase &f : kFonts) {
+    SCOPED_TRACE(f.height);
+    const QtTextMetrics m(FontFor(f.face, f.height));
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+      const std::string s = RandomBytes(rng, 90);
+      std::vector<int> widths(s.size() + 1, -1);
+      m.ExactPrefixWidths(s, widths.data());
+      for (std::size_t i = 0; i <= s.size(); ++i)
+        ASSERT_EQ(widths[i], m.TextWidth(s.substr(0, i))) << "prefix " << i << " of " << s;
+    }
+  }
+}
+
+TEST(QtTextMetricsExact, TextWidthIsTheRoundedSumOfCharacterAdvances) {
+  for (const FontCase &f : kFonts) {
+    SCOPED_TRACE(f.height);
+    const QFont font = FontFor(f.face, f.height);
+    const QtTextMetrics m(font);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 300; ++round) {
+      const std::string s = RandomBytes(rng, 60);
+      ASSERT_EQ(m.TextWidth(s), ReferenceWidth(font, s)) << s;
+    }
+  }
+}
