@@ -101,18 +101,18 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
   const plat::TextMetrics &m = FHost.Metrics();
   const int area = TextAreaWidth();
   const int minWidth = 10 * m.AverageCharWidth();
-  // One pass of widths over the first n bytes serves both the test for the
-  // pixel fit and, for a row without tabs, the trim below.
-  std::vector<int> &widths = WidthScratch();
-  widths.resize(static_cast<std::size_t>(n) + 1);
-  m.ExactPrefixWidths(rest.substr(0, n), widths.data());
   const int columnFit = n;
-  if (widths[n] > area && area > minWidth) n = PixelFit(rest);
+  const int firstWidth = m.TextWidth(rest.substr(0, n));
+  if (firstWidth > area && area > minWidth) n = PixelFit(rest);
   // Only the first Column bytes can stay within Column columns.
   n = std::min(n, columnFit);
   const auto tooWide = [&](int w) { return w > area && w > minWidth; };
   const std::string_view head = rest.substr(0, n);
+  std::vector<int> &widths = WidthScratch();
   if (std::memchr(head.data(), '\t', head.size()) == nullptr) {
+    if (n == columnFit && !tooWide(firstWidth)) return n; // the usual row: it fits
+    widths.resize(head.size() + 1);
+    m.ExactPrefixWidths(head, widths.data());
     while (n > 0 && tooWide(widths[n]))
       --n;
     return n;

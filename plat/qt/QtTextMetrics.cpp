@@ -11,8 +11,13 @@ namespace plat {
 
 namespace {
 
+// lround, without the library call for the usual width: the prefix widths
+// of every row are rounded one by one. For a width w >= 0 below 2^31, w less
+// its integer part is exact, so this is the same half-away-from-zero result.
 int Round(double width) {
-  return static_cast<int>(std::lround(width));
+  if (!(width >= 0 && width < 2147483647.0)) return static_cast<int>(std::lround(width));
+  const int whole = static_cast<int>(width);
+  return whole + (width - whole >= 0.5 ? 1 : 0);
 }
 
 } // namespace
