@@ -48,16 +48,16 @@ bool SendText(plat::InstanceClient &client, const std::string &text, bool *conne
 
 } // namespace
 
+std::string AbsoluteArgument(const std::string &arg, const std::string &cwd) {
+  if (arg.empty() || arg == NoFileText || arg[0] == '/') return arg;
+  return cwd + (cwd.ends_with('/') ? "" : "/") + arg;
+}
+
 std::vector<std::string> HandOverTexts(const std::vector<std::string> &args,
                                        const std::string &cwd) {
   std::vector<std::string> texts;
-  for (const std::string &a : args) {
-    if (a.empty()) continue;
-    if (a == NoFileText || a[0] == '/')
-      texts.push_back(a);
-    else
-      texts.push_back(cwd + (cwd.ends_with('/') ? "" : "/") + a);
-  }
+  for (const std::string &a : args)
+    if (!a.empty()) texts.push_back(AbsoluteArgument(a, cwd));
   if (args.empty()) texts.push_back(NoFileText);
   return texts;
 }

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// A command-line argument as a document window gets it: a relative path made
+// absolute against `cwd`; empty, "#" and absolute arguments as they are.
+std::string AbsoluteArgument(const std::string &arg, const std::string &cwd);
+
 // The texts a launch hands over: each non-empty argument, made absolute
 // against `cwd` (the running instance has another working folder), except
 // the "#" that stands for a new empty document; "#" alone without arguments.

@@ -21,7 +21,8 @@ int64_t TRequestSlots::Handle(uint32_t message, int64_t wParam, int64_t lParam, 
 }
 
 int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
-  if (firstByte == 0) {
+  // Only the low byte is the text's first byte; a zero there is no text.
+  if ((firstByte & 0xFF) == 0) {
     Report("Interprocエラー：不正なパラメータ");
     return 0;
   }

@@ -93,8 +93,11 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   core.LoadKakomiPairs();
   std::vector<std::string> args = Arguments(argc, argv);
   if (args.empty()) core.CreateTMain("");
+  // Absolute, so that the window's folder and the saved last folder are real
+  // folders whatever the working folder is later.
+  const std::string cwd = WorkingFolder();
   for (const std::string &arg : args)
-    core.CreateTMain(arg);
+    core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
   return app.exec();
 }

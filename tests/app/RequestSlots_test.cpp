@@ -53,6 +53,7 @@ TEST(RequestSlots, ErrorTexts) {
     const char *told;
   } cases[] = {
       {WM_REQUEST_BEGIN, 0, 0, 0, "Interprocエラー：不正なパラメータ"},
+      {WM_REQUEST_BEGIN, 256, 0, 0, "Interprocエラー：不正なパラメータ"},
       {WM_REQUEST_COMMAND, 1, 52, 0, "Interprocエラー：未実装の要求"},
       {WM_REQUEST_COMMAND, 9, 52, 0, nullptr}, // slot out of range: ignored
       {WM_REQUEST_APPEND, 0, 'a', 0, nullptr},
@@ -88,6 +89,13 @@ TEST(RequestSlots, AnOverlongTextIsRefusedNotCut) {
   r.slots.Handle(WM_REQUEST_COMMAND, slot, RequestOpen);
   EXPECT_TRUE(r.opened.empty());
   EXPECT_EQ(r.told, std::vector<std::string>{"Interprocエラー：不正なパラメータ"});
+}
+
+TEST(AbsoluteArgument, OnlyRelativePathsChange) {
+  EXPECT_EQ(AbsoluteArgument("a.txt", "/w"), "/w/a.txt");
+  EXPECT_EQ(AbsoluteArgument("/x/b", "/w"), "/x/b");
+  EXPECT_EQ(AbsoluteArgument("#", "/w"), "#");
+  EXPECT_EQ(AbsoluteArgument("", "/w"), "");
 }
 
 TEST(HandOverTexts, RelativePathsBecomeAbsoluteAndHashStays) {
