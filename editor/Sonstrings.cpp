@@ -179,8 +179,8 @@ size_t ReadMore(int fd, const std::string &fileName, std::string &text, size_t s
 
 // The first of three bytes in [p, end), or end: three memchr passes beat a
 // byte-at-a-time loop by far over a long first line.
-const char *FirstOf3(const char *p, const char *end, char a, char b, char c) {
-  for (char byte : {a, b, c}) {
+const char *FirstOf2(const char *p, const char *end, char a, char b) {
+  for (char byte : {a, b}) {
     if (const void *hit = std::memchr(p, byte, static_cast<size_t>(end - p)))
       end = static_cast<const char *>(hit);
   }
@@ -189,9 +189,10 @@ const char *FirstOf3(const char *p, const char *end, char a, char b, char c) {
 
 enum class LineBreak { None, CrLf, Cr, Lf };
 
-// Reads from the start of the file until its first line break (NUL, CR or LF)
-// is known, however far it lies; `head` keeps every byte read. No break at all
-// counts as CR, as does a NUL before any CR or LF.
+// Reads from the start of the file until its first line break (CR or LF) is
+// known, however far it lies; `head` keeps every byte read. No break at all
+// counts as CR. A NUL byte is no line break: taking one for a CR would read a
+// CR LF file with the CR reader, which moves every LF into the next row.
 LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSize,
                           std::string &head) {
   size_t scanned = 0;
@@ -203,9 +204,8 @@ LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSiz
     size_t got = ReadMore(fd, fileName, head, std::max(WindowSize, head.capacity() - head.size()));
     const char *begin = head.data();
     const char *end = begin + head.size();
-    const char *hit = FirstOf3(begin + scanned, end, '\0', '\r', '\n');
+    const char *hit = FirstOf2(begin + scanned, end, '\r', '\n');
     if (hit != end) {
-      if (*hit == '\0') return LineBreak::Cr;
       if (*hit == '\n') return LineBreak::Lf;
       if (hit + 1 < end) return hit[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
       if (got == 0) return LineBreak::Cr;

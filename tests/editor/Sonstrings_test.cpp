@@ -102,7 +102,10 @@ std::vector<LoadCase> LoadCases() {
       {"LfFileKeepsCrAsContent", "a\nb\rc\n", {"a\r\n", "b\rc\r\n", Nul2}},
       {"CrFileKeepsLfAsContent", "a\rb\nc", {"a\r\n", "b\nc" + Nul2}},
       {"LfFileDropsNuls", "a\n\0b\0c\n\0"s, {"a\r\n", "bc\r\n", Nul2}},
-      {"NulFirstMeansCrReader", "\0a\r\nb"s, {"a\r\n", "\nb" + Nul2}},
+      // A NUL is no line break: the first CR or LF chooses the reader, so a
+      // CR LF file keeps its LFs in place.
+      {"NulBeforeFirstBreakCrLf", "\0a\r\nb"s, {"\0a"s, "\r\n", "b" + Nul2}},
+      {"NulBeforeFirstBreakLf", "a\0b\nc\n"s, {"ab\r\n", "c\r\n", Nul2}},
       {"OnlyNuls", "\0\0\0"s, {Nul2}},
       {"LongFirstLineCrLf", x2000 + "\r\ny\r\n", {x2000 + "\r\n", "y\r\n", Nul2}},
       {"LongFirstLineLf", x2000 + "\ny", {x2000 + "\r\n", "y" + Nul2}},
@@ -202,14 +205,17 @@ TEST(SaveToFile, WritesRowsWithoutEndMarker) {
   }
 }
 
-TEST(SaveToFile, LoadThenSaveKeepsCrLfFileWithLongFirstLine) {
-  std::string file = std::string(5000, 'k') + "\r\nsecond\r\nthird";
-  TempDir dir;
-  WriteBytes(dir.File("in"), file);
-  TSonStrings s;
-  s.LoadFromFile(dir.File("in"));
-  s.SaveToFile(dir.File("in"));
-  EXPECT_EQ(ReadBytes(dir.File("in")), file);
+TEST(SaveToFile, LoadThenSaveKeepsCrLfFileWithLongFirstLineOrEarlyNul) {
+  for (const std::string &file :
+       {std::string(5000, 'k') + "\r\nsecond\r\nthird", "a\0b\r\nc\r\nd\r\n"s}) {
+    TempDir dir;
+    WriteBytes(dir.File("in"), file);
+    TSonStrings s;
+    s.LoadFromFile(dir.File("in"));
+    EXPECT_EQ(s.GetText(), file);
+    s.SaveToFile(dir.File("in"));
+    EXPECT_EQ(ReadBytes(dir.File("in")), file);
+  }
 }
 
 TEST(SaveToFile, FailedWriteRaisesAndKeepsOldFile) {
