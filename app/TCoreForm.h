@@ -6,11 +6,11 @@
 #pragma once
 
 #include "app/KakomiPairs.h"
-#include "app/NullEditHost.h"
 #include "app/RequestSlots.h"
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "editor/SonEdit.h"
+#include "editor/SonEditNullHost.h"
 #include "plat/qt/InstanceChannel.h"
 
 #include <QPointer>

@@ -8,6 +8,7 @@
 // The load modes print "<peak RSS in KiB> <rows>".
 #include "EditorBenchText.h"
 #include "editor/SonEdit.h"
+#include "editor/SonEditNullHost.h"
 
 #include <sys/resource.h>
 
@@ -17,48 +18,6 @@
 #include <string>
 
 namespace {
-
-class Metrics : public plat::TextMetrics {
-public:
-  int TextWidth(std::string_view s) const override { return static_cast<int>(s.size()) * 8; }
-  int AverageCharWidth() const override { return 8; }
-  int CharHeight() const override { return 16; }
-};
-
-class Host : public TSonEditHost {
-public:
-  void InvalidateRect(const plat::TRect &) override {}
-  void InvalidateAll() override {}
-  void ScrollRect(const plat::TRect &, int, int) override {}
-  void SetScrollRange(TScrollBarKind, int, int) override {}
-  void SetScrollPos(TScrollBarKind, int) override {}
-  void EnableScrollBar(TScrollBarKind, bool) override {}
-  void ShowScrollBar(TScrollBarKind, bool) override {}
-  int VertScrollBarWidth() const override { return 16; }
-  void CreateCaret(int, int) override {}
-  void SetCaretPos(plat::TPoint) override {}
-  void ShowCaret() override {}
-  void HideCaret() override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
-  bool HasClipboardText() const override { return false; }
-  bool ReadClipboardText(std::string &) override { return false; }
-  void WriteClipboardText(std::string_view) override {}
-  void SetFont(const TSonEditFont &) override {}
-  const plat::TextMetrics &Metrics() const override { return metrics; }
-  void ShowErrorBox(const std::string &text) override {
-    std::fprintf(stderr, "%s\n", text.c_str());
-  }
-  void SetFocus() override {}
-  bool Focused() const override { return true; }
-  void RecreateWindow() override {}
-  void SetBorder(bool) override {}
-  void ShowPopupMenu(plat::TPoint) override {}
-  void SetCursor(int) override {}
-  void SetCompositionPos(plat::TPoint) override {}
-  void CompleteComposition() override {}
-  ::Metrics metrics;
-};
 
 long PeakKiB() {
   rusage u{};
@@ -80,7 +39,8 @@ int main(int argc, char **argv) {
     return out ? 0 : 1;
   }
   if (mode == "engine") {
-    Host host;
+    TNullEditHost host;
+    host.HasFocus = true;
     ZIvoVodu ed(host);
     ed.SetClientSize(1280, 800);
     ed.SetColumn(90);

@@ -7,6 +7,7 @@
 // is QPainter writing the same page's rows as plain strings, the least any
 // text view has to do.
 #include "editor/SonEdit.h"
+#include "editor/SonEditNullHost.h"
 #include "plat/CodePage.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
@@ -27,37 +28,14 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-class BenchHost : public TSonEditHost {
+// Collects what the engine marks dirty, measuring in the real editor font.
+class BenchHost : public TNullEditHost {
 public:
-  explicit BenchHost(const QFont &font) : metrics_(font) {}
+  explicit BenchHost(const QFont &font) : metrics_(font) { HasFocus = true; }
   void InvalidateRect(const plat::TRect &r) override { dirty = dirty.Union(r); }
   void InvalidateAll() override { dirty = {0, 0, kWidth, kHeight}; }
   void ScrollRect(const plat::TRect &r, int, int) override { dirty = dirty.Union(r); }
-  void SetScrollRange(TScrollBarKind, int, int) override {}
-  void SetScrollPos(TScrollBarKind, int) override {}
-  void EnableScrollBar(TScrollBarKind, bool) override {}
-  void ShowScrollBar(TScrollBarKind, bool) override {}
-  int VertScrollBarWidth() const override { return 16; }
-  void CreateCaret(int, int) override {}
-  void SetCaretPos(plat::TPoint) override {}
-  void ShowCaret() override {}
-  void HideCaret() override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
-  bool HasClipboardText() const override { return false; }
-  bool ReadClipboardText(std::string &) override { return false; }
-  void WriteClipboardText(std::string_view) override {}
-  void SetFont(const TSonEditFont &) override {}
   const plat::TextMetrics &Metrics() const override { return metrics_; }
-  void ShowErrorBox(const std::string &) override {}
-  void SetFocus() override {}
-  bool Focused() const override { return true; }
-  void RecreateWindow() override {}
-  void SetBorder(bool) override {}
-  void ShowPopupMenu(plat::TPoint) override {}
-  void SetCursor(int) override {}
-  void SetCompositionPos(plat::TPoint) override {}
-  void CompleteComposition() override {}
 
   plat::TRect dirty;
 

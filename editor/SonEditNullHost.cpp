@@ -1,4 +1,4 @@
-#include "app/NullEditHost.h"
+#include "editor/SonEditNullHost.h"
 
 #include <iostream>
 

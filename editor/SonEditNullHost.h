@@ -1,7 +1,8 @@
 // A host for an editor engine that is never shown: the core's hidden file
-// engine reads and writes files through its line store and needs a window
-// only in name. Everything it asks of the screen is dropped; it measures
-// every byte as one fixed-width cell, which is enough for its wrapping.
+// engine, which reads and writes files through its line store, and the
+// benchmarks that measure the engine alone. Everything asked of the screen is
+// dropped; by default every byte measures as one 8-pixel cell, which is
+// enough for wrapping. Subclasses override what they want to observe.
 #pragma once
 
 #include "editor/SonEditHost.h"
@@ -30,10 +31,11 @@ public:
   void WriteClipboardText(std::string_view) override {}
   void SetFont(const TSonEditFont &) override {}
   const plat::TextMetrics &Metrics() const override { return FMetrics; }
-  // The engine's internal error boxes still reach the user.
+  // The engine's internal error boxes still reach someone: OnErrorBox, or
+  // standard error without one.
   void ShowErrorBox(const std::string &text) override;
   void SetFocus() override {}
-  bool Focused() const override { return false; }
+  bool Focused() const override { return HasFocus; }
   void RecreateWindow() override {}
   void SetBorder(bool) override {}
   void ShowPopupMenu(plat::TPoint) override {}
@@ -42,6 +44,7 @@ public:
   void CompleteComposition() override {}
 
   std::function<void(const std::string &)> OnErrorBox;
+  bool HasFocus = false;
 
 private:
   class FixedMetrics : public plat::TextMetrics {
