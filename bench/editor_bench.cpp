@@ -122,6 +122,28 @@ void BM_SetTextWrapped(benchmark::State &state) {
 }
 BENCHMARK(BM_SetTextWrapped)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same with AutoWrap: every row is also fitted to the window's pixel
+// width (here wider than the column, so rows are measured, rarely trimmed).
+void BM_SetTextAutoWrapped(benchmark::State &state) {
+  const std::string &text = BigText();
+  NullHost host;
+  for (auto _ : state) {
+    auto ed = std::make_unique<ZIvoVodu>(host);
+    ed->SetClientSize(1280, 800);
+    ed->SetColumn(90);
+    ed->SetAutoWrap(true);
+    ed->SetText(text);
+    benchmark::DoNotOptimize(ed->RowCount());
+    state.counters["rows"] = ed->RowCount();
+    state.PauseTiming();
+    ed.reset();
+    malloc_trim(0);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SetTextAutoWrapped)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The peer: the row store reading the same bytes from a file.
 void BM_PeerLinesLoadFromFile(benchmark::State &state) {
   const std::string path = DataDir() + "/editor_bench_100mb.txt";
