@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPalette>
 #include <QStandardPaths>
+#include <QToolTip>
 
 #include <cstdlib>
 #include <exception>
@@ -99,10 +101,18 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   for (const std::string &arg : args)
     core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
+  SetHintColor();
   return app.exec();
 }
 
 } // namespace
+
+void SetHintColor() {
+  QPalette palette = QToolTip::palette();
+  palette.setColor(QPalette::ToolTipBase,
+                   QColor(GetRValue(HintColor), GetGValue(HintColor), GetBValue(HintColor)));
+  QToolTip::setPalette(palette);
+}
 
 int TorvelMain(int argc, char **argv) {
   try {

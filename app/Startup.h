@@ -3,4 +3,11 @@
 // hands its command line to the running instance and ends.
 #pragma once
 
+#include "plat/Color.h"
+
 int TorvelMain(int argc, char **argv);
+
+// The background of the application's hints (tooltips): light grey.
+inline constexpr TColor HintColor = 15658734; // RGB(238, 238, 238)
+// Gives the application's hints HintColor; the application object must exist.
+void SetHintColor();

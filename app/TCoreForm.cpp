@@ -1,7 +1,10 @@
 #include "app/TCoreForm.h"
 
+#include "app/HintText.h"
 #include "app/WindowLog.h"
 #include "docwin/TMain.h"
+#include "plat/qt/QtClipboard.h"
+#include "plat/qt/QtStrings.h"
 #include "ui/DialogSeam.h"
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
@@ -18,6 +21,21 @@ const char kCaption[] = "Torvel";
 std::string WithSlash(std::string folder) {
   if (!folder.empty() && folder.back() != '/') folder.push_back('/');
   return folder;
+}
+
+// The selection, only when it is short enough to be quoted: a long one is
+// never copied out of the rows just to be dropped.
+std::string QuotableSelection(TMain *main) {
+  if (!main) return {};
+  ZIvoVodu &edit = main->Edit();
+  int length = edit.SelLength();
+  if (length < 1 || static_cast<std::size_t>(length) > MaxHintQuoteBytes) return {};
+  return edit.SelText();
+}
+
+bool EditorFocused(TMain *main) {
+  QWidget *focused = main->focusWidget();
+  return focused && (focused == main->MainEdit || main->MainEdit->isAncestorOf(focused));
 }
 
 } // namespace
@@ -150,6 +168,24 @@ int TCoreForm::ShowModalFor(QDialog *form, TMain *owner) {
   }
   FModalOwner = previous;
   return result;
+}
+
+// ---- hints -----------------------------------------------------------------
+
+std::string TCoreForm::SubstituteHint(const std::string &hint) {
+  std::string clipboard;
+  if (!plat::QtClipboard().ReadText(clipboard)) clipboard.clear();
+  FHint = SubstituteHintText(hint, clipboard, QuotableSelection(FActiveMain));
+  ShowHint();
+  return FHint;
+}
+
+void TCoreForm::ShowHint() {
+  if (!FActiveMain || !FActiveMain->isActiveWindow()) return;
+  if (FHint.empty() && EditorFocused(FActiveMain))
+    FActiveMain->SetStatusText(1, plat::Utf8ToQString(ShiftHintText));
+  else
+    FActiveMain->SetStatusText(1, plat::Utf8ToQString(FHint));
 }
 
 void TCoreForm::MainActivated(TMain *main) {

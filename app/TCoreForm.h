@@ -46,6 +46,9 @@ public:
   ZIvoVodu &FileEditor() override { return FFileEdit; }
   std::string SettingsDir() const override { return FSettingsDir; }
   std::string DesktopDir() const override { return FDesktopDir; }
+  std::string SubstituteHint(const std::string &hint) override;
+  // The application's hint: the last result of SubstituteHint.
+  const std::string &Hint() const { return FHint; }
   void MainActivated(TMain *main) override;
   void MainClosed(TMain *main) override;
   void MainDestroyed(TMain *main) override;
@@ -86,6 +89,7 @@ private:
   void QueueOpen(const std::string &text);
   void QueueTell(const std::string &text);
   void PlaceNewMain(TMain *main);
+  void ShowHint();
 
   std::string FSettingsDir;
   std::string FDesktopDir;
@@ -103,4 +107,5 @@ private:
   TRequestSlots FSlots;
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
+  std::string FHint;
 };

@@ -44,6 +44,15 @@ public:
   virtual std::string SettingsDir() const = 0; // with a trailing "/"
   virtual std::string DesktopDir() const = 0;  // empty when there is none
 
+  // The application's hint event. `hint` (UTF-8: "short|long" or one text)
+  // becomes its long form with "$CT" and "$ST" standing for the quoted
+  // clipboard text and ActiveMain's selection; the result is shown in
+  // ActiveMain's hint panel when that is the active window (an empty result
+  // there shows the enclosure hint while its editor has the focus). Returns
+  // the result; an empty hint means the pointer left the hinted item. A core
+  // that shows no hints (a benchmark's stand-in) need not implement it.
+  virtual std::string SubstituteHint(const std::string &hint) { return hint; }
+
   // Lifecycle notices from a document window.
   virtual void MainActivated(TMain *main) = 0; // its activation event
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)

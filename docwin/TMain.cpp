@@ -37,7 +37,6 @@ const char kAppName[] = "Torvel";
 const char kDropHint[] = "ヒント：Ctrlキーを押しながらドロップすれば新しいウインドウに開きます";
 const char kCtrlDropNotice[] =
     "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください";
-const char kShiftHint[] = "Shiftキーを連続で２回押すと囲み挿入機能が表示されます";
 
 QString Q(const std::string &utf8) {
   return plat::Utf8ToQString(utf8);
@@ -209,11 +208,18 @@ QAction *TMain::AddCommand(QMenu *menu, const char *caption, const QKeySequence 
                            const char *hint, void (TMain::*command)()) {
   QAction *action = menu->addAction(Q(caption));
   action->setShortcut(shortcut);
-  QString hintText = Q(hint);
-  connect(action, &QAction::hovered, this, [this, hintText] { SetStatusText(1, hintText); });
+  std::string hintText = hint;
+  connect(action, &QAction::hovered, this,
+          [this, hintText] { Guard([&] { FCore.SubstituteHint(hintText); }); });
   connect(action, &QAction::triggered, this,
           [this, command] { Guard([&] { (this->*command)(); }); });
   return action;
+}
+
+// A closed menu leaves no hint behind, so the panel goes back to what it
+// shows without one.
+void TMain::WatchMenuHints(QMenu *menu) {
+  connect(menu, &QMenu::aboutToHide, this, [this] { Guard([&] { FCore.SubstituteHint({}); }); });
 }
 
 void TMain::BuildMenus() {
@@ -222,6 +228,7 @@ void TMain::BuildMenus() {
   ApplyDocumentMenuLook(*MainMenu->MenuDrawParam());
   setMenuBar(MainMenu);
   QMenu *file = MainMenu->AddDrawMenu(Q("ファイル(&F)"));
+  WatchMenuHints(file);
   AddCommand(file, "新規(&N)", QKeySequence("Ctrl+N"), "新しく文書を作ります", &TMain::CmdNew);
   AddCommand(file, "開く(&O)..", QKeySequence("Ctrl+O"), "保存した文書を開きます", &TMain::CmdOpen);
   AddCommand(file, "新しい窓に新規(&M)", QKeySequence("Ctrl+Shift+N"),
@@ -240,6 +247,7 @@ void TMain::BuildMenus() {
   AddCommand(file, "閉じる(&W)", QKeySequence(), "このウインドウを閉じます", &TMain::CmdClose);
 
   QMenu *edit = MainMenu->AddDrawMenu(Q("編集(&E)"));
+  WatchMenuHints(edit);
   FActUndo = AddCommand(edit, "元に戻す(&U)", QKeySequence("Ctrl+Z"), "直前の動作を取り消します",
                         &TMain::CmdUndo);
   FActUndo->setEnabled(false);
@@ -295,6 +303,8 @@ void TMain::BuildStatusBar() {
   const int widths[] = {0, -1, 60, 0, 60, 16};
   for (int width : widths) {
     auto *panel = new QLabel(bar);
+    // Hints quote the clipboard and the selection: never read as markup.
+    panel->setTextFormat(Qt::PlainText);
     if (width >= 0) panel->setFixedWidth(width);
     bar->addWidget(panel, width < 0 ? 1 : 0);
     FPanels.push_back(panel);
@@ -672,7 +682,7 @@ void TMain::changeEvent(QEvent *event) {
     }
     FCore.MainActivated(this);
     if (SettingsPending) DoUpdate();
-    if (MainEdit->hasFocus()) SetStatusText(1, Q(kShiftHint));
+    if (MainEdit->hasFocus()) SetStatusText(1, Q(ShiftHintText));
   });
 }
 

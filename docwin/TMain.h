@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Shown in the hint panel while the editor has the focus and no other hint
+// is up.
+inline constexpr char ShiftHintText[] = "Shiftキーを連続で２回押すと囲み挿入機能が表示されます";
+
 class QComboBox;
 class QKeySequence;
 class QLabel;
@@ -139,6 +143,7 @@ protected:
 private:
   template <class F> void Guard(F &&f);
   void SetUpEditor();
+  void WatchMenuHints(QMenu *menu);
   QAction *AddCommand(QMenu *menu, const char *caption, const QKeySequence &shortcut,
                       const char *hint, void (TMain::*command)());
   QStringList DialogFilters() const;

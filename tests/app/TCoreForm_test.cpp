@@ -5,6 +5,7 @@
 #include "docwin/TMain.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"
+#include "plat/qt/QtClipboard.h"
 #include "ui/DialogSeam.h"
 #include "ui/SonEditWidget.h"
 
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -296,6 +298,85 @@ TEST_F(CoreFixture, ActivationAndClosingTrackActiveMainAndCurrentForm) {
   delete b;
   EXPECT_EQ(core->CurrentForm(), nullptr);
   EXPECT_EQ(core->MainList(), (std::vector<TMain *>{a}));
+}
+
+// ---- hints -------------------------------------------------------------------
+
+struct HintFixture : CoreFixture {
+  TMain *main = nullptr;
+  void SetUp() override {
+    CoreFixture::SetUp();
+    main = core->CreateTMain("");
+    main->activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return main->isActiveWindow() && core->ActiveMain() == main; }));
+    ASSERT_TRUE(WaitUntil([&] { return main->MainEdit->hasFocus(); }));
+  }
+  void Clipboard(const std::string &sjis) { ASSERT_TRUE(plat::QtClipboard().WriteText(sjis)); }
+  // Selects the first `n` bytes of the one-line document `text`.
+  void Select(const std::string &text, int n) {
+    main->Edit().SetText(text);
+    main->Edit().SetSelection(0, 0, n, 0);
+  }
+};
+
+TEST_F(HintFixture, TheClipboardAndTheSelectionAreQuotedIntoTheActiveWindowsPanel) {
+  Clipboard("\x82\xa0"
+            "clip"); // あclip
+  Select("sel rest", 3);
+  EXPECT_EQ(core->SubstituteHint("コピー|$STをコピーします|$CTを貼り付けます"),
+            "「sel」をコピーします|「あclip」を貼り付けます");
+  EXPECT_EQ(core->Hint(), "「sel」をコピーします|「あclip」を貼り付けます");
+  EXPECT_EQ(main->StatusText(1),
+            QString::fromUtf8("「sel」をコピーします|「あclip」を貼り付けます"));
+}
+
+TEST_F(HintFixture, TextsOutsideOneToSixtyNineBytesAreLeftOut) {
+  Clipboard(std::string(70, 'c'));
+  Select(std::string(80, 's'), 69);
+  EXPECT_EQ(core->SubstituteHint("[$CT][$ST]"), "[][「" + std::string(69, 's') + "」]");
+  Select(std::string(80, 's'), 70);
+  EXPECT_EQ(core->SubstituteHint("[$CT][$ST]"), "[][]");
+  main->Edit().SelectAll();
+  EXPECT_EQ(core->SubstituteHint("[$ST]"), "[]");
+}
+
+TEST_F(HintFixture, AnEmptyResultShowsTheEnclosureHintWhileTheEditorHasTheFocus) {
+  main->SetStatusText(1, "old");
+  EXPECT_EQ(core->SubstituteHint(""), "");
+  EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
+
+  auto *field = new QLineEdit(main->RightPanel);
+  field->show();
+  field->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return field->hasFocus(); }));
+  core->SubstituteHint("新規|");
+  EXPECT_EQ(main->StatusText(1), "");
+}
+
+TEST_F(HintFixture, AHintIsShownOnlyWhileActiveMainIsTheActiveWindow) {
+  Select("abc", 3);
+  main->SetStatusText(1, "old");
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return !main->isActiveWindow(); }));
+  main->SetStatusText(1, "old"); // deactivation empties the panel
+  EXPECT_EQ(core->SubstituteHint("$ST"), "「abc」");
+  EXPECT_EQ(main->StatusText(1), "old");
+
+  // Without ActiveMain there is no selection to quote, and no panel.
+  core->MainClosed(main);
+  EXPECT_EQ(core->SubstituteHint("[$ST]"), "[]");
+  EXPECT_EQ(main->StatusText(1), "old");
+}
+
+TEST_F(HintFixture, HoveringAMenuItemShowsItsSubstitutedHint) {
+  QAction *save = nullptr;
+  for (QAction *a : main->findChildren<QAction *>())
+    if (a->text() == QString::fromUtf8("上書き保存(&S)")) save = a;
+  ASSERT_NE(save, nullptr);
+  save->hover();
+  EXPECT_EQ(main->StatusText(1), QString::fromUtf8("作った文書を保存します"));
 }
 
 TEST_F(CoreFixture, TheProgramEndsWhenTheLastDocumentWindowIsGone) {

@@ -84,6 +84,10 @@ public:
   ZIvoVodu &FileEditor() override { return Hidden.Edit(); }
   std::string SettingsDir() const override { return "/nonexistent-settings/"; }
   std::string DesktopDir() const override { return Desktop; }
+  std::string SubstituteHint(const std::string &hint) override {
+    Hints.push_back(hint);
+    return hint;
+  }
   void MainActivated(TMain *main) override { Active = main; }
   void MainClosed(TMain *main) override {
     Closed.push_back(main);
@@ -102,6 +106,7 @@ public:
   std::vector<std::string> Created;
   std::vector<TMain *> Mains;
   std::vector<TMain *> Closed;
+  std::vector<std::string> Hints; // every hint passed to SubstituteHint, in order
   TMain *Active = nullptr;
   bool RefuseWindows = false;
   std::string CreateError; // CreateTMain throws it when set

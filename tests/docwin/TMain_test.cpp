@@ -891,8 +891,9 @@ TEST_F(TMainTest, MenuCommandsRunAndShowHints) {
   QMenu *fileMenu = MenuTitled(Main, "ファイル(&F)");
   QAction *save = ActionTitled(fileMenu, "上書き保存(&S)");
   ASSERT_NE(save, nullptr);
+  // The hint goes through the core, which substitutes and shows it.
   save->hover();
-  EXPECT_EQ(Main->StatusText(1), "作った文書を保存します");
+  EXPECT_EQ(Core.Hints, std::vector<std::string>{"作った文書を保存します"});
   save->trigger();
   EXPECT_EQ(ReadBytes(file), "ba");
   QAction *undo = ActionTitled(MenuTitled(Main, "編集(&E)"), "元に戻す(&U)");
@@ -900,6 +901,17 @@ TEST_F(TMainTest, MenuCommandsRunAndShowHints) {
   EXPECT_FALSE(undo->isEnabled());
   Main->Edit().TypeText("c");
   EXPECT_TRUE(undo->isEnabled());
+}
+
+TEST_F(TMainTest, AClosedMenuLeavesNoHintBehind) {
+  QMenu *edit = MenuTitled(Main, "編集(&E)");
+  ASSERT_NE(edit, nullptr);
+  edit->popup(QPoint(0, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+  ActionTitled(edit, "新規に複製(&W)")->hover();
+  edit->hide();
+  EXPECT_EQ(Core.Hints, (std::vector<std::string>{
+                            "新しいウインドウを開き現在選択されている文字列を貼り付けます", ""}));
 }
 
 TEST_F(TMainTest, FailingCommandIsReportedNotThrown) {
