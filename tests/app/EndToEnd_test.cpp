@@ -2,7 +2,13 @@
 // private X server, later launches that hand their command lines to it, and
 // the user's questions answered from a file. Windows are observed by their
 // titles on the X server (xdotool) and through the program's window log.
+#include "app/RequestSlots.h"
+#include "plat/InstanceLock.h"
+#include "plat/qt/InstanceChannel.h"
+
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -182,6 +190,9 @@ struct EndToEnd : ::testing::Test {
   }
 
   std::string SettingsDir() const { return cfg + "/KM271954-jp,Torvel"; }
+  QString SocketPath() const {
+    return QString::fromStdString(plat::InstanceSocketPath(run + "/" + plat::InstanceId));
+  }
   void Install() const { fs::create_directories(SettingsDir()); }
 
   std::vector<std::string> Environment() const {
@@ -396,4 +407,44 @@ TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionOpensNothing) {
   EXPECT_TRUE(fs::is_directory(SettingsDir()));
   EXPECT_EQ(HandOver({"#"}), 0);
   ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+}
+
+// Four launches caught in the middle of their texts hold every slot.
+TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
+  Install();
+  StartInstance();
+  std::vector<std::unique_ptr<plat::InstanceClient>> holders;
+  for (int64_t slot = 1; slot <= 4; ++slot) {
+    auto client = std::make_unique<plat::InstanceClient>();
+    ASSERT_TRUE(client->Connect(SocketPath(), 5000)) << "sender " << slot;
+    EXPECT_EQ(client->Send({WM_REQUEST_BEGIN, '/', 0}, 5000), std::optional<int64_t>(slot));
+    holders.push_back(std::move(client));
+  }
+
+  std::string refused = File("refused.txt");
+  EXPECT_EQ(HandOver({refused}), 1);
+  EXPECT_NE(ReadBytes(errLog).find("refused the request; not handed over: " + refused),
+            std::string::npos);
+  const std::string busy = "tell\tTorvel\tInterprocエラー：他のプロセスと通信できません\t";
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(questionLog).find(busy) != std::string::npos; }))
+      << ReadBytes(questionLog);
+
+  holders.clear();
+  // The instance frees the slots once it has seen the senders go: until
+  // then a probe is refused like the launch above.
+  ASSERT_TRUE(PollUntil([&] {
+    plat::InstanceClient probe;
+    if (!probe.Connect(SocketPath(), 1000)) return false;
+    std::optional<int64_t> slot = probe.Send({WM_REQUEST_BEGIN, '#', 0}, 5000);
+    if (!slot || *slot == 0) return false;
+    return probe.Send({WM_REQUEST_COMMAND, *slot, RequestRelease}, 5000).has_value();
+  }));
+
+  std::string later = File("later.txt");
+  EXPECT_EQ(HandOver({later}), 0);
+  EXPECT_TRUE(XWindowAppears("^" + Titled(later) + "$"));
+  // The log is in order: the refused file would stand before the later one.
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
+  EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
 }
