@@ -6,6 +6,7 @@
 // folder of the benchmark program.
 #include "EditorBenchText.h"
 #include "editor/SonEdit.h"
+#include "editor/SonEditNullHost.h"
 #include "editor/TvlSonEditUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -23,45 +24,9 @@ namespace {
 
 using editorbench::JapaneseText;
 
-class Metrics : public plat::TextMetrics {
-public:
-  int TextWidth(std::string_view s) const override { return static_cast<int>(s.size()) * 8; }
-  int AverageCharWidth() const override { return 8; }
-  int CharHeight() const override { return 16; }
-};
-
-// A host that does nothing: the benchmarks measure the engine alone.
-class NullHost : public TSonEditHost {
-public:
-  void InvalidateRect(const plat::TRect &) override {}
-  void InvalidateAll() override {}
-  void ScrollRect(const plat::TRect &, int, int) override {}
-  void SetScrollRange(TScrollBarKind, int, int) override {}
-  void SetScrollPos(TScrollBarKind, int) override {}
-  void EnableScrollBar(TScrollBarKind, bool) override {}
-  void ShowScrollBar(TScrollBarKind, bool) override {}
-  int VertScrollBarWidth() const override { return 16; }
-  void CreateCaret(int, int) override {}
-  void SetCaretPos(plat::TPoint) override {}
-  void ShowCaret() override {}
-  void HideCaret() override {}
-  void StartTimer(int, int) override {}
-  void StopTimer(int) override {}
-  bool HasClipboardText() const override { return false; }
-  bool ReadClipboardText(std::string &) override { return false; }
-  void WriteClipboardText(std::string_view) override {}
-  void SetFont(const TSonEditFont &) override {}
-  const plat::TextMetrics &Metrics() const override { return metrics; }
-  void ShowErrorBox(const std::string &) override {}
-  void SetFocus() override {}
-  bool Focused() const override { return true; }
-  void RecreateWindow() override {}
-  void SetBorder(bool) override {}
-  void ShowPopupMenu(plat::TPoint) override {}
-  void SetCursor(int) override {}
-  void SetCompositionPos(plat::TPoint) override {}
-  void CompleteComposition() override {}
-  ::Metrics metrics;
+// A focused host that does nothing: the benchmarks measure the engine alone.
+struct NullHost : TNullEditHost {
+  NullHost() { HasFocus = true; }
 };
 
 std::string DataDir() {
