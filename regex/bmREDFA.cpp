@@ -11,18 +11,6 @@ constexpr std::int32_t kEnd = -1;
 constexpr std::int32_t kLineHead = -2;
 constexpr std::int32_t kLineTail = -3;
 
-std::uint64_t HashSet(const std::vector<int> &set) {
-  // splitmix64 over the members: sets that differ in one member spread well.
-  std::uint64_t h = set.size();
-  for (int v : set) {
-    std::uint64_t z = h + 0x9e3779b97f4a7c15ull + static_cast<std::uint32_t>(v);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    h = z ^ (z >> 31);
-  }
-  return h;
-}
-
 [[noreturn]] void RaiseTooComplex() {
   TbmREToken t;
   t.Kind = bmtkTooComplex;
@@ -96,7 +84,7 @@ void TbmREDFATable::Clear() {
 
 TbmREState *TbmREDFATable::FindState(const TbmRELeafNodeSet &set) const {
   if (!FIndex) return nullptr;
-  std::uint64_t h = HashSet(set.Items());
+  std::uint64_t h = bmreHashSet(set.Items());
   for (std::size_t i = h & FIndex->Mask(); FIndex->Slots[i] >= 0; i = (i + 1) & FIndex->Mask()) {
     auto s = static_cast<std::size_t>(FIndex->Slots[i]);
     TbmREState *state = FStates[s].get();
@@ -111,7 +99,7 @@ TbmREState *TbmREDFATable::AddState(std::vector<int> set) {
   if (FIndex->Members > kbmREMaxStateMembers) RaiseTooComplex();
   auto state = std::make_unique<TbmREState>();
   state->Index = static_cast<int>(FStates.size());
-  std::uint64_t h = HashSet(set);
+  std::uint64_t h = bmreHashSet(set);
   state->PositionSet = std::make_unique<TbmRELeafNodeSet>();
   state->PositionSet->Assign(std::move(set));
   FStates.push_back(std::move(state));

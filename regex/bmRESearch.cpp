@@ -48,18 +48,6 @@ const bool *LeadTable(TbmCharCode kind) {
   return kLeadTables.Table[kind];
 }
 
-std::uint64_t HashSet(const std::vector<int> &set) {
-  // splitmix64 over the members: sets that differ in one member spread well.
-  std::uint64_t h = set.size();
-  for (int v : set) {
-    std::uint64_t z = h + 0x9e3779b97f4a7c15ull + static_cast<std::uint32_t>(v);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    h = z ^ (z >> 31);
-  }
-  return h;
-}
-
 // One character at `pos` as the byte readers read it; `next` is where the
 // following character starts, never beyond the end.
 inline std::int32_t Decode(const unsigned char *text, int length, int pos, const bool *lead,
@@ -500,7 +488,7 @@ void TbmRESearchPlan::Flush() {
 }
 
 int TbmRESearchPlan::Intern(std::vector<int> &set) {
-  std::uint64_t h = HashSet(set);
+  std::uint64_t h = bmreHashSet(set);
   auto range = FByHash.equal_range(h);
   for (auto it = range.first; it != range.second; ++it)
     if (FSets[static_cast<std::size_t>(it->second)] == set) return it->second;

@@ -23,6 +23,20 @@
 #include <unordered_map>
 #include <vector>
 
+// The hash of a set of positions (splitmix64 over the members, so that sets
+// differing in one member spread well); the automaton's state table and the
+// search cache both key their sets by it.
+inline std::uint64_t bmreHashSet(const std::vector<int> &set) {
+  std::uint64_t h = set.size();
+  for (int v : set) {
+    std::uint64_t z = h + 0x9e3779b97f4a7c15ull + static_cast<std::uint32_t>(v);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    h = z ^ (z >> 31);
+  }
+  return h;
+}
+
 // A byte string searched for with a precomputed Horspool shift table.
 class TbmRENeedle {
 public:
