@@ -290,7 +290,9 @@ public:
   void UnwrapAll();
   // Rebuilds the rows of the logical lines that rows [first, last] belong to;
   // the caret keeps its place in the text, the anchor follows it.
-  void Rewrap(int first, int last, bool show);
+  // `rowsMoved` tells that the edit before it already added or removed rows,
+  // so the rows below have moved even when the re-wrap keeps its row count.
+  void Rewrap(int first, int last, bool show, bool rowsMoved);
 
   TSonEditHost &Host() { return FHost; }
 
@@ -309,7 +311,7 @@ private:
   void RecomputeMetrics();
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
-  void ShowRewrap(int first, int start, bool oneRow);
+  void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
   int PixelFit(std::string_view s) const;
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
   void SplitLineInto(std::string_view line, std::vector<std::string> &out) const;

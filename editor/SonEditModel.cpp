@@ -120,7 +120,7 @@ bool ZIvoVodu::InsertRaw(std::string_view text) {
 
 void ZIvoVodu::AfterInsert(int firstRow, bool rowsAdded, bool show) {
   if (FWordWrap) {
-    Rewrap(firstRow, FCaretRow, show);
+    Rewrap(firstRow, FCaretRow, show, rowsAdded);
     return;
   }
   FAnchorRow = FSelEndRow = FCaretRow;
@@ -141,7 +141,7 @@ void ZIvoVodu::AfterDelete(int row, bool rowsRemoved) {
   else
     NormalizeCaret();
   if (FWordWrap) {
-    Rewrap(row, row, true);
+    Rewrap(row, row, true, rowsRemoved);
     return;
   }
   FAnchorRow = FSelEndRow = FCaretRow;
@@ -160,7 +160,7 @@ void ZIvoVodu::InsertKeepCaret(std::string_view text, int col, int row) {
   FCaretCol = col;
   FCaretRow = row;
   if (FWordWrap) {
-    Rewrap(row, lastRow, false);
+    Rewrap(row, lastRow, false, added);
   } else {
     FAnchorRow = FSelEndRow = FCaretRow;
     FAnchorCol = FSelEndCol = FCaretCol;

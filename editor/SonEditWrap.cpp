@@ -315,7 +315,7 @@ void ZIvoVodu::SetColumn(int v) {
 
 // ---- re-wrap after an edit ----------------------------------------------------------
 
-void ZIvoVodu::Rewrap(int first, int last, bool show) {
+void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const int count = FLines.Count();
   first = std::clamp(first, 0, count - 1);
   last = std::clamp(last, first, count - 1);
@@ -413,12 +413,14 @@ void ZIvoVodu::Rewrap(int first, int last, bool show) {
   FAnchorCol = FSelEndCol = FCaretCol;
   FCaretX = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
   SetGoal();
-  if (show) ShowRewrap(first, start, newCount == 1 && oldCount == 1);
+  if (show) ShowRewrap(first, start, newCount, rowsMoved || newCount != oldCount);
 }
 
 // After a re-wrap from `start`: the caret into view, one more scroll when it
-// moved down into the page's lower margin, and the changed rows repainted.
-void ZIvoVodu::ShowRewrap(int first, int start, bool oneRow) {
+// moved down into the page's lower margin, and the changed rows repainted:
+// the `newCount` rewritten rows, or everything to the bottom of the page
+// when the rows below moved.
+void ZIvoVodu::ShowRewrap(int first, int start, int newCount, bool rowsMoved) {
   const bool scrolled = ScrollCaretIntoView(0);
   const int moved = FCaretRow - first;
   const int rpp = RowsPerPage();
@@ -431,7 +433,7 @@ void ZIvoVodu::ShowRewrap(int first, int start, bool oneRow) {
     }
   }
   UpdateScrollBars();
-  if (!scrolled) InvalidateRows(start, oneRow ? start : -1);
+  if (!scrolled) InvalidateRows(start, rowsMoved ? -1 : start + newCount - 1);
   UpdateCaret();
 }
 

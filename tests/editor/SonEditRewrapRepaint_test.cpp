@@ -51,7 +51,8 @@ struct Engine {
 
 struct EditCase {
   const char *name;
-  int col, row; // caret before the edit
+  int col, row;             // caret before the edit
+  int anchorCol, anchorRow; // other end of a selection made before; -1: none
   std::function<void(ZIvoVodu &)> edit;
   int cleanFrom; // first row that must stay clean; -1: any may be repainted
 };
@@ -61,17 +62,25 @@ struct EditCase {
 const char *const kText = "aaaaaaaaaaaaaaa\r\nbbbb\r\ncccc\r\ndddddddddddd\r\neeeee";
 
 const EditCase kEdits[] = {
-    {"typing in a one-row line", 2, 2, [](ZIvoVodu &ed) { ed.TypeText("x"); }, 3},
-    {"typing that adds a row", 2, 1, [](ZIvoVodu &ed) { ed.TypeText("xxxxxx"); }, -1},
-    {"typing that pushes a row on", 3, 0, [](ZIvoVodu &ed) { ed.TypeText("xxxxx"); }, -1},
-    {"Enter", 2, 2, [](ZIvoVodu &ed) { ed.KeyEnter(); }, -1},
-    {"BackSpace at a soft row's start", 0, 5, [](ZIvoVodu &ed) { ed.KeyBackSpace(); }, -1},
-    {"Delete that empties a soft row", 10, 4,
+    {"typing in a one-row line", 2, 2, -1, -1, [](ZIvoVodu &ed) { ed.TypeText("x"); }, 3},
+    {"typing in a paragraph's first row", 3, 0, -1, -1, [](ZIvoVodu &ed) { ed.TypeText("x"); }, 2},
+    {"BackSpace in a paragraph's last row", 3, 1, -1, -1, [](ZIvoVodu &ed) { ed.KeyBackSpace(); },
+     2},
+    {"typing that adds a row", 2, 1, -1, -1, [](ZIvoVodu &ed) { ed.TypeText("xxxxxx"); }, -1},
+    {"typing that pushes a row on", 3, 0, -1, -1, [](ZIvoVodu &ed) { ed.TypeText("xxxxx"); }, -1},
+    {"Enter", 2, 2, -1, -1, [](ZIvoVodu &ed) { ed.KeyEnter(); }, -1},
+    {"BackSpace at a soft row's start", 0, 5, -1, -1, [](ZIvoVodu &ed) { ed.KeyBackSpace(); }, -1},
+    {"Delete that empties a soft row", 10, 4, -1, -1,
      [](ZIvoVodu &ed) {
        ed.KeyDelete();
        ed.KeyDelete();
      },
      -1},
+    // "bbbb" and "cccc" join into one row that fits: every row below moves up.
+    {"BackSpace that joins two lines", 0, 3, -1, -1, [](ZIvoVodu &ed) { ed.KeyBackSpace(); }, -1},
+    {"Delete that joins two lines", 4, 2, -1, -1, [](ZIvoVodu &ed) { ed.KeyDelete(); }, -1},
+    // Ten bytes across the soft break of the first paragraph: one row is left.
+    {"deleting a selection across soft rows", 3, 1, 3, 0, [](ZIvoVodu &ed) { ed.KeyDelete(); }, -1},
 };
 
 void PrintTo(const EditCase &c, std::ostream *os) {
@@ -86,10 +95,12 @@ TEST_P(SonEditRewrapRepaint, RepaintsWhatChangedAndOnlyThat) {
   e.ed.SetText(kText);
   ASSERT_EQ(e.ed.RowCount(), 7);
   e.ed.MoveCaretTo(c.col, c.row, 0);
+  if (c.anchorCol >= 0) e.ed.SetSelection(c.anchorCol, c.anchorRow, c.col, c.row);
   const auto before = e.Page();
   e.host.ClearRecords();
   c.edit(e.ed);
   const auto after = e.Page();
+  ASSERT_NE(before, after) << "the edit changed nothing";
   for (int r = 0; r < 12; ++r) {
     const bool changed =
         r >= static_cast<int>(std::min(before.size(), after.size())) || before[r] != after[r];
