@@ -33,11 +33,6 @@ std::string QuotableSelection(TMain *main) {
   return edit.SelText();
 }
 
-bool EditorFocused(TMain *main) {
-  QWidget *focused = main->focusWidget();
-  return focused && (focused == main->MainEdit || main->MainEdit->isAncestorOf(focused));
-}
-
 } // namespace
 
 TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent)
@@ -182,7 +177,7 @@ std::string TCoreForm::SubstituteHint(const std::string &hint) {
 
 void TCoreForm::ShowHint() {
   if (!FActiveMain || !FActiveMain->isActiveWindow()) return;
-  if (FHint.empty() && EditorFocused(FActiveMain))
+  if (FHint.empty() && FActiveMain->EditorFocused())
     FActiveMain->SetStatusText(1, plat::Utf8ToQString(ShiftHintText));
   else
     FActiveMain->SetStatusText(1, plat::Utf8ToQString(FHint));

@@ -15,6 +15,7 @@
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
@@ -130,6 +131,10 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   SetUpEditor();
   BuildMenus();
   BuildStatusBar();
+
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    if (now && now != MainMenu && isAncestorOf(now)) FLastControl = now;
+  });
 
   FDropDst = new TDropDst(this);
   FDropDst->SetControl(this);
@@ -345,6 +350,17 @@ void TMain::SetStatusText(int panel, const QString &text) {
 QString TMain::StatusText(int panel) const {
   if (panel >= 0 && panel < static_cast<int>(FPanels.size())) return FPanels[panel]->text();
   return {};
+}
+
+QWidget *TMain::FocusedControl() const {
+  QWidget *now = focusWidget();
+  if (now && now != MainMenu) return now;
+  return FLastControl;
+}
+
+bool TMain::EditorFocused() const {
+  QWidget *control = FocusedControl();
+  return control && (control == MainEdit || MainEdit->isAncestorOf(control));
 }
 
 void TMain::ModifiedChanged(bool modified) {
@@ -682,7 +698,9 @@ void TMain::changeEvent(QEvent *event) {
     }
     FCore.MainActivated(this);
     if (SettingsPending) DoUpdate();
-    if (MainEdit->hasFocus()) SetStatusText(1, Q(ShiftHintText));
+    // The focus itself follows the activation: the window's focused control
+    // is already known.
+    if (EditorFocused()) SetStatusText(1, Q(ShiftHintText));
   });
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +105,14 @@ public:
   void SetStatusText(int panel, const QString &text);
   QString StatusText(int panel) const;
 
+  // The control of this window that has (or, while the window is inactive,
+  // last had) the keyboard focus. The menu bar takes the focus while it is
+  // worked from the keyboard, but it is no control: the one it took the
+  // focus from still counts.
+  QWidget *FocusedControl() const;
+  // Whether that control is the editor MainEdit.
+  bool EditorFocused() const;
+
   // The editor's new-document operation: one empty row; caret, selection,
   // undo, redo and modified flag reset.
   void ResetDocument();
@@ -169,4 +178,5 @@ private:
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;
   std::vector<QLabel *> FPanels;
+  QPointer<QWidget> FLastControl; // the last control that had the focus
 };

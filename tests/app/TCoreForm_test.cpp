@@ -7,6 +7,7 @@
 #include "plat/qt/InstanceChannel.h"
 #include "plat/qt/QtClipboard.h"
 #include "ui/DialogSeam.h"
+#include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +344,14 @@ TEST_F(HintFixture, TextsOutsideOneToSixtyNineBytesAreLeftOut) {
 TEST_F(HintFixture, AnEmptyResultShowsTheEnclosureHintWhileTheEditorHasTheFocus) {
   main->SetStatusText(1, "old");
   EXPECT_EQ(core->SubstituteHint(""), "");
+  EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
+
+  // The menu bar takes the focus while it is worked from the keyboard; the
+  // editor is still the window's control then.
+  main->MainMenu->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return main->MainMenu->hasFocus(); }));
+  main->SetStatusText(1, "old");
+  core->SubstituteHint("");
   EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
 
   auto *field = new QLineEdit(main->RightPanel);

@@ -927,6 +927,8 @@ TEST_F(TMainTest, ActivationReportsToCoreAndAppliesPendingSettings) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Core.Active == Main; }));
   EXPECT_FALSE(Main->SettingsPending);
   EXPECT_EQ(Main->Edit().Column(), 70);
+  // The editor is the window's focused control: the enclosure hint shows.
+  EXPECT_EQ(Main->StatusText(1), QString::fromUtf8(ShiftHintText));
 }
 
 } // namespace
