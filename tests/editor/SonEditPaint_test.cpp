@@ -445,4 +445,46 @@ TEST(SonEditPaint, TypingMarksOnlyItsRowDirty) {
   }
 }
 
+// What the rows of the page show, as the texts drawn on each row.
+using Screen = std::vector<std::string>;
+
+void PaintInto(Screen &screen, const RecordingSurface &s, plat::TRect painted) {
+  for (int r = 0; r < static_cast<int>(screen.size()); ++r) {
+    if (painted.top >= RowY(r + 1) || painted.bottom <= RowY(r)) continue;
+    screen[r].clear();
+    for (const auto &c : TextsAt(s, r))
+      screen[r] += c.text;
+  }
+}
+
+TEST(SonEditPaint, RepaintingTheDirtyRowsAfterAJoinLeavesNoStaleRow) {
+  const struct {
+    const char *name;
+    int col, row, anchorCol, anchorRow; // anchor -1: no selection
+    void (ZIvoVodu::*key)();
+  } cases[] = {
+      {"BackSpace at a line's start", 0, 3, -1, -1, &ZIvoVodu::KeyBackSpace},
+      {"Delete at a line's end", 4, 2, -1, -1, &ZIvoVodu::KeyDelete},
+      {"a selection across soft rows", 3, 1, 3, 0, &ZIvoVodu::KeyDelete},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    e.ed.SetColumn(10);
+    e.ed.SetText("aaaaaaaaaaaaaaa\r\nbbbb\r\ncccc\r\ndddddddddddd\r\neeeee");
+    e.ed.MoveCaretTo(c.col, c.row, 0);
+    if (c.anchorCol >= 0) e.ed.SetSelection(c.anchorCol, c.anchorRow, c.col, c.row);
+    Screen screen(kH / 18);
+    PaintInto(screen, e.PaintAll(), {0, 0, kW, kH});
+    e.host.ClearRecords();
+    (e.ed.*c.key)();
+    if (e.host.InvalidatedAll > 0) e.host.Invalidated.push_back({0, 0, kW, kH});
+    for (const plat::TRect &dirty : e.host.Invalidated)
+      PaintInto(screen, e.PaintRect(dirty), dirty);
+    Screen fresh(screen.size());
+    PaintInto(fresh, e.PaintAll(), {0, 0, kW, kH});
+    EXPECT_EQ(screen, fresh);
+  }
+}
+
 } // namespace
