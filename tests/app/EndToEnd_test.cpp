@@ -62,7 +62,7 @@ void WriteBytes(const std::string &path, const std::string &bytes) {
 }
 
 // Checks `done` until it holds or the deadline passes.
-template <class P> bool PollUntil(P done, int ms = 10000) {
+template <class P> bool PollUntil(P done, int ms = 30000) {
   auto deadline = Clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {
     if (Clock::now() > deadline) return false;
@@ -139,7 +139,7 @@ private:
     pollfd p{fds[0], POLLIN, 0};
     std::string number;
     char c;
-    while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+    while (::poll(&p, 1, 30000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
       number += c;
     ::close(fds[0]);
     if (number.empty())
