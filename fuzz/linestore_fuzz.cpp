@@ -54,7 +54,8 @@ std::vector<std::string> SplitSlowly(std::string_view text) {
 std::vector<std::string> LoadSlowly(std::string_view file) {
   const std::string marker(2, '\0');
   if (file.empty()) return {marker};
-  size_t first = file.find_first_of(std::string_view("\0\r\n", 3));
+  // The first CR or LF chooses the reader; a NUL is no line break.
+  size_t first = file.find_first_of("\r\n");
   if (first != std::string_view::npos && file[first] == '\r' && first + 1 < file.size() &&
       file[first + 1] == '\n') {
     std::vector<std::string> rows = SplitSlowly(std::string(file) + '\0');
