@@ -1,4 +1,5 @@
 #include "app/TCoreForm.h"
+#include "tests/support/TempFiles.h"
 
 #include "app/HandOver.h"
 #include "conf/SettingsFiles.h"
@@ -33,30 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-  TempDir() {
-    char pattern[] = "/tmp/coreform_test_XXXXXX";
-    Path = ::mkdtemp(pattern);
-    Path += "/";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
-  std::string File(const std::string &name) const { return Path + name; }
-  std::string Path;
-};
-
-void WriteBytes(const std::string &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Runs the event loop until `done` holds; false when the deadline passed.
 template <class P> bool WaitUntil(P done, int ms = 5000) {

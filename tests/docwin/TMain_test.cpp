@@ -1,4 +1,5 @@
 #include "docwin/TMain.h"
+#include "tests/support/TempFiles.h"
 
 #include "FakeCore.h"
 #include "docwin/DocCodec.h"
@@ -36,30 +37,6 @@ const std::string EucJp = "\xC6\xFC\xCB\xDC\xB8\xEC";
 // Valid as both: half-width katakana in Shift-JIS, two kanji in EUC-JP.
 const std::string Ambiguous = "\xB1\xB2\xB3\xB4";
 const std::string AmbiguousAsEuc = "\x89\x51\x8A\x53";
-
-class TempDir {
-public:
-  TempDir() {
-    char pattern[] = "/tmp/tmain_test_XXXXXX";
-    Path = ::mkdtemp(pattern);
-    Path += "/";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
-  std::string File(const std::string &name) const { return Path + name; }
-  std::string Path;
-};
-
-void WriteBytes(const std::string &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A file dialog that hands out scripted choices and records what it was asked.
 struct ScriptedDialog {

@@ -1,4 +1,5 @@
 #include "editor/Sonstrings.h"
+#include "tests/support/TempFiles.h"
 
 #include "plat/FileIO.h"
 
@@ -46,29 +47,6 @@ std::vector<std::string> Visible(const std::vector<std::string> &rows) {
   for (const auto &r : rows)
     out.push_back(Visible(r));
   return out;
-}
-
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "sonstrings-XXXXXX").string();
-    Path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
-  std::string File(const std::string &name) const { return (Path / name).string(); }
-  fs::path Path;
-};
-
-void WriteBytes(const std::string &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string Nul2 = "\0\0"s;
@@ -170,7 +148,7 @@ TEST(LoadFromFile, MissingFileAndDirectoryRaiseAndKeepRows) {
     std::string path;
     int err;
   };
-  for (const Case &c : {Case{dir.File("missing"), ENOENT}, Case{dir.Path.string(), EISDIR}}) {
+  for (const Case &c : {Case{dir.File("missing"), ENOENT}, Case{dir.Path, EISDIR}}) {
     TSonStrings s;
     s.SetText("keep\r\n\0\0"s);
     try {

@@ -1,4 +1,5 @@
 #include "plat/FileIO.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,33 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "fileio-XXXXXX").string();
-    Path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    chmod(Path.c_str(), 0700);
-    std::error_code ec;
-    fs::remove_all(Path, ec);
-  }
-  std::string File(const std::string &name) const { return (Path / name).string(); }
-  int Entries() const {
-    return static_cast<int>(std::distance(fs::directory_iterator(Path), fs::directory_iterator()));
-  }
-  fs::path Path;
-};
-
-void WriteBytes(const std::string &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 mode_t ModeOf(const std::string &path) {
   struct stat st;
