@@ -1,0 +1,178 @@
+#include "model/FindMatcher.h"
+
+#include "regex/bmUtils.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+unsigned char FoldAscii(unsigned char b) {
+  return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+bool IsAsciiLetter(unsigned char b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+}
+
+// Walks the character boundaries of a window from its first byte, never
+// backwards: a double-byte character and a CR LF are one character each, a
+// lone lead byte at the end is one character by itself.
+class BoundaryCursor {
+public:
+  BoundaryCursor(const unsigned char *text, int end, bool singleByte, int at = 0)
+      : FText(text), FEnd(end), FSingle(singleByte), FAt(at) {}
+
+  // Whether `pos` (at or after every position asked before) is a boundary.
+  bool IsBoundary(int pos) {
+    while (FAt < pos)
+      FAt += Width(FAt);
+    return FAt == pos;
+  }
+  // The first boundary after `pos` (a boundary or not).
+  int NextAfter(int pos) {
+    while (FAt <= pos)
+      FAt += Width(FAt);
+    return FAt;
+  }
+
+private:
+  int Width(int i) const {
+    if (i + 1 >= FEnd) return 1;
+    unsigned char b = FText[i];
+    if (b == '\r') return FText[i + 1] == '\n' ? 2 : 1;
+    return !FSingle && bmccIsSjisLeadByte(b) ? 2 : 1;
+  }
+
+  const unsigned char *FText;
+  int FEnd;
+  bool FSingle;
+  int FAt;
+};
+
+// The kinds of the bytes of `text` walked from its start: true for a trail
+// byte of a double-byte character.
+std::vector<bool> TrailBytes(const std::string &text, bool singleByte) {
+  std::vector<bool> trail(text.size(), false);
+  if (singleByte) return trail;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (bmccIsSjisLeadByte(static_cast<unsigned char>(text[i]))) trail[++i] = true;
+  return trail;
+}
+
+} // namespace
+
+int FindSearchableEnd(std::string_view window) {
+  if (window.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    throw std::length_error("TFindMatcher: window too long");
+  int end = static_cast<int>(window.size());
+  if (end >= 2 && window[end - 1] == '\0' && window[end - 2] == '\0') end -= 2;
+  return end;
+}
+
+TFindMatcher::TFindMatcher() {
+  FRExp.SetCharCode(bmccDefaultCharCode());
+  FRExp.SetOption(0, true);
+}
+
+void TFindMatcher::Prepare(const std::string &findchr, const TFindOptions &options) {
+  FReady = false;
+  FText.clear();
+  FOptions = options;
+  if (options.RegExp) {
+    FRExp.SetPattern(findchr);
+    FRExp.SetOption(1, !options.MatchCase);
+    FRExp.Compile(); // a pattern error leaves the matcher empty
+  } else {
+    FFolded = findchr;
+    if (!options.MatchCase)
+      std::transform(FFolded.begin(), FFolded.end(), FFolded.begin(), [](char c) {
+        return static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+      });
+    const int m = static_cast<int>(FFolded.size());
+    std::fill(std::begin(FShift), std::end(FShift), std::max(m, 1));
+    for (int i = 0; i + 1 < m; ++i)
+      FShift[static_cast<unsigned char>(FFolded[i])] = m - 1 - i;
+    FExactAt.clear();
+    if (!options.MatchCase) {
+      std::vector<bool> trail = TrailBytes(findchr, options.SingleByte);
+      for (int i = 0; i < m; ++i)
+        if (trail[i] && IsAsciiLetter(static_cast<unsigned char>(findchr[i])))
+          FExactAt.push_back(i);
+    }
+  }
+  FText = findchr;
+  FReady = true;
+}
+
+TFindMatch TFindMatcher::Find(std::string_view window, int from, int limit) {
+  if (!FReady || FText.empty()) return {};
+  const int end = FindSearchableEnd(window);
+  from = std::max(from, 0);
+  limit = std::min(limit, end + 1); // an empty match may stand at the end
+  if (from >= limit) return {};
+  return FOptions.RegExp ? FindRegExp(window, end, from, limit)
+                         : FindPlain(window, end, from, limit);
+}
+
+bool TFindMatcher::TrailLettersEqual(const unsigned char *at) const {
+  for (int i : FExactAt)
+    if (at[i] != static_cast<unsigned char>(FText[static_cast<std::size_t>(i)])) return false;
+  return true;
+}
+
+// Horspool over folded bytes (folding is the identity when the case counts),
+// then the boundaries and the exact trail letters of each candidate.
+TFindMatch TFindMatcher::FindPlain(std::string_view window, int end, int from, int limit) const {
+  const auto *text = reinterpret_cast<const unsigned char *>(window.data());
+  const auto *needle = reinterpret_cast<const unsigned char *>(FFolded.data());
+  const int m = static_cast<int>(FFolded.size());
+  const int lastStart = std::min(limit - 1, end - m);
+  const bool fold = !FOptions.MatchCase;
+  BoundaryCursor starts(text, end, FOptions.SingleByte), ends(text, end, FOptions.SingleByte);
+  for (int p = from; p <= lastStart;) {
+    const unsigned char last = fold ? FoldAscii(text[p + m - 1]) : text[p + m - 1];
+    if (last == needle[m - 1]) {
+      int i = m - 2;
+      while (i >= 0 && (fold ? FoldAscii(text[p + i]) : text[p + i]) == needle[i])
+        --i;
+      if (i < 0 && starts.IsBoundary(p) && ends.IsBoundary(p + m) && TrailLettersEqual(text + p))
+        return {p, m};
+    }
+    p += FShift[last];
+  }
+  return {};
+}
+
+// The engine's leftmost-longest match from `from`; a match that starts or
+// ends between the CR and the LF of a line end (a pattern such as \n) would
+// split the line end, so the search goes on from the next character.
+TFindMatch TFindMatcher::FindRegExp(std::string_view window, int end, int from, int limit) {
+  TbmREDFATable &automaton = FRExp.Compile();
+  const TbmCharCode kind = FRExp.GetCharCode();
+  const auto *text = reinterpret_cast<const unsigned char *>(window.data());
+  BoundaryCursor starts(text, end, FOptions.SingleByte);
+  for (int s = from; s < limit;) {
+    int pos = -1, len = 0;
+    bmreMatchDFA(window.data() ? window.data() : "", end, s, pos, len, automaton,
+                 *bmreScanReader(kind), *bmreMatchReader(kind));
+    if (pos < 0 || pos >= limit) return {};
+    if (starts.IsBoundary(pos) &&
+        BoundaryCursor(text, end, FOptions.SingleByte, pos).IsBoundary(pos + len))
+      return {pos, len};
+    s = starts.NextAfter(pos);
+  }
+  return {};
+}
+
+std::string FindPatternError(const std::string &findchr, const TFindOptions &options) {
+  if (!options.RegExp) return "";
+  try {
+    TFindMatcher probe;
+    probe.Prepare(findchr, options);
+  } catch (const EbmREToken &e) {
+    return e.what();
+  }
+  return "";
+}
