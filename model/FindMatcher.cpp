@@ -3,6 +3,7 @@
 #include "regex/bmUtils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -85,15 +86,14 @@ void TFindMatcher::Prepare(const std::string &findchr, const TFindOptions &optio
     FRExp.SetOption(1, !options.MatchCase);
     FRExp.Compile(); // a pattern error leaves the matcher empty
   } else {
+    FText = findchr;
     FFolded = findchr;
     if (!options.MatchCase)
       std::transform(FFolded.begin(), FFolded.end(), FFolded.begin(), [](char c) {
         return static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
       });
     const int m = static_cast<int>(FFolded.size());
-    std::fill(std::begin(FShift), std::end(FShift), std::max(m, 1));
-    for (int i = 0; i + 1 < m; ++i)
-      FShift[static_cast<unsigned char>(FFolded[i])] = m - 1 - i;
+    ChooseAnchor();
     FExactAt.clear();
     if (!options.MatchCase) {
       std::vector<bool> trail = TrailBytes(findchr, options.SingleByte);
@@ -122,27 +122,62 @@ bool TFindMatcher::TrailLettersEqual(const unsigned char *at) const {
   return true;
 }
 
-// Horspool over folded bytes (folding is the identity when the case counts),
-// then the boundaries and the exact trail letters of each candidate.
+// How common a byte looks in Japanese text, for the choice of the anchor:
+// lead bytes of kana and common kanji, spaces and line ends are common.
+static int Commonness(unsigned char b, bool letterTwice) {
+  if (b == ' ' || b == '\r' || b == '\n' || (b >= 0x81 && b <= 0x83) || (b >= 0x88 && b <= 0x9F))
+    return 3;
+  if (letterTwice) return 2;
+  if (bmccIsSjisLeadByte(b)) return 1;
+  return 0;
+}
+
+void TFindMatcher::ChooseAnchor() {
+  int best = 4;
+  for (int i = static_cast<int>(FText.size()) - 1; i >= 0; --i) {
+    const auto b = static_cast<unsigned char>(FText[static_cast<std::size_t>(i)]);
+    const bool both = !FOptions.MatchCase && IsAsciiLetter(b);
+    const int c = Commonness(b, both);
+    if (c >= best) continue;
+    best = c;
+    FAnchor = i;
+    FAnchorBoth = both;
+    FAnchorBytes[0] = both ? FoldAscii(b) : b;
+    FAnchorBytes[1] = both ? static_cast<unsigned char>(FoldAscii(b) - 'A' + 'a') : b;
+  }
+}
+
+// Candidates are the places of the anchor byte (memchr, in both cases for a
+// folded letter); each is compared whole, folded where the case does not
+// count, and kept only on character boundaries with its trail letters exact.
 TFindMatch TFindMatcher::FindPlain(std::string_view window, int end, int from, int limit) const {
   const auto *text = reinterpret_cast<const unsigned char *>(window.data());
   const auto *needle = reinterpret_cast<const unsigned char *>(FFolded.data());
   const int m = static_cast<int>(FFolded.size());
   const int lastStart = std::min(limit - 1, end - m);
+  if (lastStart < from) return {};
   const bool fold = !FOptions.MatchCase;
+  const int scanEnd = lastStart + FAnchor + 1; // one past the last anchor place
   BoundaryCursor starts(text, end, FOptions.SingleByte), ends(text, end, FOptions.SingleByte);
-  for (int p = from; p <= lastStart;) {
-    const unsigned char last = fold ? FoldAscii(text[p + m - 1]) : text[p + m - 1];
-    if (last == needle[m - 1]) {
-      int i = m - 2;
-      while (i >= 0 && (fold ? FoldAscii(text[p + i]) : text[p + i]) == needle[i])
-        --i;
-      if (i < 0 && starts.IsBoundary(p) && ends.IsBoundary(p + m) && TrailLettersEqual(text + p))
-        return {p, m};
-    }
-    p += FShift[last];
+  // The next place of each anchor byte at or after `at`, or scanEnd.
+  auto next = [&](int at, unsigned char b) {
+    const void *hit = std::memchr(text + at, b, static_cast<std::size_t>(scanEnd - at));
+    return hit ? static_cast<int>(static_cast<const unsigned char *>(hit) - text) : scanEnd;
+  };
+  int nextA = next(from + FAnchor, FAnchorBytes[0]);
+  int nextB = FAnchorBoth ? next(from + FAnchor, FAnchorBytes[1]) : scanEnd;
+  while (true) {
+    const int at = std::min(nextA, nextB);
+    if (at >= scanEnd) return {};
+    const int p = at - FAnchor;
+    int i = 0;
+    while (i < m && (fold ? FoldAscii(text[p + i]) : text[p + i]) == needle[i])
+      ++i;
+    if (i == m && starts.IsBoundary(p) && ends.IsBoundary(p + m) && TrailLettersEqual(text + p))
+      return {p, m};
+    if (at == nextA) nextA = at + 1 < scanEnd ? next(at + 1, FAnchorBytes[0]) : scanEnd;
+    if (at == nextB) nextB = at + 1 < scanEnd ? next(at + 1, FAnchorBytes[1]) : scanEnd;
   }
-  return {};
 }
 
 // The engine's leftmost-longest match from `from`; a match that starts or

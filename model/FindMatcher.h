@@ -57,16 +57,21 @@ private:
   TFindMatch FindPlain(std::string_view window, int end, int from, int limit) const;
   TFindMatch FindRegExp(std::string_view window, int end, int from, int limit);
   bool TrailLettersEqual(const unsigned char *at) const;
+  void ChooseAnchor();
 
   std::string FText;
   TFindOptions FOptions;
   bool FReady = false;
   // Plain search: the text with ASCII letters folded when the case does not
-  // count, the Horspool shifts over folded bytes, and the positions of the
-  // text's trail bytes that are ASCII letters: those compare exactly, since
-  // a trail byte is half of a double-byte character and not a letter.
+  // count; the anchor, the byte of the text that candidates are looked for
+  // with memchr (a rare-looking byte; a letter folded is looked for in both
+  // cases); and the positions of the text's trail bytes that are ASCII
+  // letters: those compare exactly, since a trail byte is half of a
+  // double-byte character and not a letter.
   std::string FFolded;
-  int FShift[256] = {};
+  int FAnchor = 0;
+  unsigned char FAnchorBytes[2] = {};
+  bool FAnchorBoth = false;
   std::vector<int> FExactAt;
   TbmRExp FRExp;
 };
