@@ -17,40 +17,31 @@ bool IsAsciiLetter(unsigned char b) {
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
 
-// Walks the character boundaries of a window from its first byte, never
-// backwards: a double-byte character and a CR LF are one character each, a
-// lone lead byte at the end is one character by itself.
-class BoundaryCursor {
-public:
-  BoundaryCursor(const unsigned char *text, int end, bool singleByte, int at = 0)
-      : FText(text), FEnd(end), FSingle(singleByte), FAt(at) {}
+bool IsLeadRange(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
-  // Whether `pos` (at or after every position asked before) is a boundary.
-  bool IsBoundary(int pos) {
-    while (FAt < pos)
-      FAt += Width(FAt);
-    return FAt == pos;
-  }
-  // The first boundary after `pos` (a boundary or not).
-  int NextAfter(int pos) {
-    while (FAt <= pos)
-      FAt += Width(FAt);
-    return FAt;
-  }
+// Whether `pos` is a character boundary of a window whose byte `from` is
+// one: not the trail byte of a double-byte character (an odd run of
+// lead-range bytes before it, counted back to `from`), not between the CR
+// and the LF of a line end. The end of the searchable bytes is one.
+bool IsBoundary(const unsigned char *text, int from, int end, int pos, bool singleByte) {
+  if (pos <= from || pos >= end) return true;
+  if (text[pos - 1] == '\r' && text[pos] == '\n') return false;
+  if (singleByte) return true;
+  int run = 0;
+  for (int i = pos - 1; i >= from && IsLeadRange(text[i]); --i)
+    ++run;
+  return run % 2 == 0;
+}
 
-private:
-  int Width(int i) const {
-    if (i + 1 >= FEnd) return 1;
-    unsigned char b = FText[i];
-    if (b == '\r') return FText[i + 1] == '\n' ? 2 : 1;
-    return !FSingle && bmccIsSjisLeadByte(b) ? 2 : 1;
-  }
-
-  const unsigned char *FText;
-  int FEnd;
-  bool FSingle;
-  int FAt;
-};
+// The first boundary after `pos`, a boundary: a double-byte character and a
+// CR LF are one character each, a lone lead byte at the end is one by itself.
+int NextBoundary(const unsigned char *text, int end, int pos, bool singleByte) {
+  if (pos + 1 >= end) return pos + 1;
+  if (text[pos] == '\r') return pos + (text[pos + 1] == '\n' ? 2 : 1);
+  return pos + (!singleByte && IsLeadRange(text[pos]) ? 2 : 1);
+}
 
 // The kinds of the bytes of `text` walked from its start: true for a trail
 // byte of a double-byte character.
@@ -158,7 +149,7 @@ TFindMatch TFindMatcher::FindPlain(std::string_view window, int end, int from, i
   if (lastStart < from) return {};
   const bool fold = !FOptions.MatchCase;
   const int scanEnd = lastStart + FAnchor + 1; // one past the last anchor place
-  BoundaryCursor starts(text, end, FOptions.SingleByte), ends(text, end, FOptions.SingleByte);
+  const bool single = FOptions.SingleByte;
   // The next place of each anchor byte at or after `at`, or scanEnd.
   auto next = [&](int at, unsigned char b) {
     const void *hit = std::memchr(text + at, b, static_cast<std::size_t>(scanEnd - at));
@@ -173,7 +164,8 @@ TFindMatch TFindMatcher::FindPlain(std::string_view window, int end, int from, i
     int i = 0;
     while (i < m && (fold ? FoldAscii(text[p + i]) : text[p + i]) == needle[i])
       ++i;
-    if (i == m && starts.IsBoundary(p) && ends.IsBoundary(p + m) && TrailLettersEqual(text + p))
+    if (i == m && IsBoundary(text, from, end, p, single) &&
+        IsBoundary(text, from, end, p + m, single) && TrailLettersEqual(text + p))
       return {p, m};
     if (at == nextA) nextA = at + 1 < scanEnd ? next(at + 1, FAnchorBytes[0]) : scanEnd;
     if (at == nextB) nextB = at + 1 < scanEnd ? next(at + 1, FAnchorBytes[1]) : scanEnd;
@@ -187,16 +179,17 @@ TFindMatch TFindMatcher::FindRegExp(std::string_view window, int end, int from, 
   TbmREDFATable &automaton = FRExp.Compile();
   const TbmCharCode kind = FRExp.GetCharCode();
   const auto *text = reinterpret_cast<const unsigned char *>(window.data());
-  BoundaryCursor starts(text, end, FOptions.SingleByte);
+  const bool single = FOptions.SingleByte;
   for (int s = from; s < limit;) {
     int pos = -1, len = 0;
     bmreMatchDFA(window.data() ? window.data() : "", end, s, pos, len, automaton,
                  *bmreScanReader(kind), *bmreMatchReader(kind));
     if (pos < 0 || pos >= limit) return {};
-    if (starts.IsBoundary(pos) &&
-        BoundaryCursor(text, end, FOptions.SingleByte, pos).IsBoundary(pos + len))
+    // The engine's matches start and end on whole characters from `s`; only
+    // a line end can be split.
+    if (IsBoundary(text, s, end, pos, single) && IsBoundary(text, pos, end, pos + len, single))
       return {pos, len};
-    s = starts.NextAfter(pos);
+    s = NextBoundary(text, end, pos, single);
   }
   return {};
 }

@@ -49,8 +49,9 @@ public:
   const std::string &Text() const { return FText; }
   const TFindOptions &Options() const { return FOptions; }
 
-  // The first match in `window` that starts in [from, limit). An empty
-  // search text matches nothing.
+  // The first match in `window` that starts in [from, limit); `from` is a
+  // character boundary, like the window's start. An empty search text
+  // matches nothing.
   TFindMatch Find(std::string_view window, int from, int limit);
 
 private:

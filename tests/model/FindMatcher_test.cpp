@@ -128,7 +128,7 @@ TEST(FindMatcher, RegExpContextDecidesTheLineHead) {
   EXPECT_EQ(m.Find("abc\r\ndef\r\n", 0, 5).Pos, 0);
   m.Prepare("$", RegExp(true));
   EXPECT_EQ(m.Find("ab\r\ncd\r\n", 1, 4).Pos, 2);
-  EXPECT_FALSE(m.Find("ab\r\ncd\r\n", 3, 4).Found()); // from the LF: the line end is past
+  EXPECT_EQ(m.Find("ab\r\ncd\r\n", 2, 4).Pos, 2); // from the line end itself
 }
 
 TEST(FindMatcher, PatternErrorsCarryTheEnginesMessage) {
