@@ -2,10 +2,10 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
-#include "docwin/DocCodec.h"
-#include "docwin/FileText.h"
 #include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
+#include "model/DocCodec.h"
+#include "model/FileText.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
@@ -30,7 +30,6 @@
 
 #include <cstring>
 #include <exception>
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,29 +42,9 @@ QString Q(const std::string &utf8) {
   return plat::Utf8ToQString(utf8);
 }
 
-bool IsFolder(const std::string &path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string &path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
-
 // An existing file that is not a folder.
 bool NamesFile(const std::string &path) {
-  return Exists(path) && !IsFolder(path);
-}
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-  return folder;
-}
-
-std::string FolderPart(const std::string &path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return plat::PathExists(path) && !plat::IsFolder(path);
 }
 
 TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
@@ -117,7 +96,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   wfInfoCore1->setObjectName("wfInfoCore1");
   wfInfoCore1->CCTextColor = RGB(68, 34, 0);
   wfInfoCore1->OnClickLabel = [this](TwfInfoCore *, PMesDt mes) {
-    Guard([&] { FCore.Tell(mes->Label->text().toStdString()); });
+    RunTelling(FCore, [&] { FCore.Tell(mes->Label->text().toStdString()); });
   };
   clientLayout->addWidget(wfInfoCore1);
   splitter->addWidget(client);
@@ -140,12 +119,12 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   FDropDst->SetControl(this);
   FDropDst->OnFileDrop = [this](TDropDst *, const std::vector<std::string> &files, int, int) {
     bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-    Guard([&] { FilesDropped(files, ctrl); });
+    RunTelling(FCore, [&] { FilesDropped(files, ctrl); });
   };
   FDropDst->Loaded();
 
   const TTvlCnf &cnf = FCore.Cnf();
-  FFolder = WithSlash(cnf.fdir);
+  FFolder = plat::WithSlash(cnf.fdir);
   SetJCodeIndex(cnf.DefJCT);
   SetRCodeIndex(cnf.DefRCT);
   FDialogFilters = DialogFilters();
@@ -160,10 +139,6 @@ TMain::~TMain() {
 
 ZIvoVodu &TMain::Edit() {
   return MainEdit->Edit();
-}
-
-template <class F> void TMain::Guard(F &&f) {
-  RunReporting(f, [this](const std::string &text) { FCore.Tell(text); });
 }
 
 // ---- construction ---------------------------------------------------------
@@ -215,16 +190,17 @@ QAction *TMain::AddCommand(QMenu *menu, const char *caption, const QKeySequence 
   action->setShortcut(shortcut);
   std::string hintText = hint;
   connect(action, &QAction::hovered, this,
-          [this, hintText] { Guard([&] { FCore.SubstituteHint(hintText); }); });
+          [this, hintText] { RunTelling(FCore, [&] { FCore.SubstituteHint(hintText); }); });
   connect(action, &QAction::triggered, this,
-          [this, command] { Guard([&] { (this->*command)(); }); });
+          [this, command] { RunTelling(FCore, [&] { (this->*command)(); }); });
   return action;
 }
 
 // A closed menu leaves no hint behind, so the panel goes back to what it
 // shows without one.
 void TMain::WatchMenuHints(QMenu *menu) {
-  connect(menu, &QMenu::aboutToHide, this, [this] { Guard([&] { FCore.SubstituteHint({}); }); });
+  connect(menu, &QMenu::aboutToHide, this,
+          [this] { RunTelling(FCore, [&] { FCore.SubstituteHint({}); }); });
 }
 
 void TMain::BuildMenus() {
@@ -415,7 +391,7 @@ void TMain::DoUpdate() {
 void TMain::ChangeFileName(const std::string &name) {
   FFileName = name;
   if (!name.empty()) {
-    FFolder = FolderPart(name);
+    FFolder = plat::FolderPart(name);
     FCore.Cnf().fdir = FFolder;
     setWindowTitle(Q(name + " on " + kAppName));
     FActRevert->setEnabled(true);
@@ -426,7 +402,7 @@ void TMain::ChangeFileName(const std::string &name) {
 }
 
 std::string TMain::DialogFolder() const {
-  return WithSlash(IsFolder(FFolder) ? FFolder : FCore.DesktopDir());
+  return plat::WithSlash(plat::IsFolder(FFolder) ? FFolder : FCore.DesktopDir());
 }
 
 TFileDialogRequest TMain::OpenRequest() const {
@@ -460,10 +436,10 @@ void TMain::SetSFN() {
     ext = def.substr(dot);
   }
   FSaveRequest.defaultExt = ext.substr(1);
-  const std::string folder = WithSlash(FSaveRequest.initialFolder);
+  const std::string folder = plat::WithSlash(FSaveRequest.initialFolder);
   for (long n = 1;; ++n) {
     std::string name = base + std::to_string(n) + ext;
-    if (!Exists(folder + name)) {
+    if (!plat::PathExists(folder + name)) {
       FSaveRequest.suggestedName = name;
       return;
     }
@@ -551,7 +527,7 @@ bool TMain::NewSave() {
   TFileDialogResult chosen = RunFileDialog(FSaveRequest);
   if (chosen.files.empty()) return false;
   const std::string &name = chosen.files.front();
-  if (Exists(name)) return EditSaveToFile(name);
+  if (plat::PathExists(name)) return EditSaveToFile(name);
   bool ok = EditSaveToFile(name);
   FCore.Cnf().FIndex = chosen.filterIndex;
   return ok;
@@ -691,7 +667,7 @@ void TMain::FilesDropped(const std::vector<std::string> &files, bool ctrl) {
 void TMain::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
-  Guard([&] {
+  RunTelling(FCore, [&] {
     if (!isActiveWindow()) {
       SetStatusText(1, QString());
       return;
@@ -711,12 +687,12 @@ void TMain::showEvent(QShowEvent *event) {
 
 void TMain::closeEvent(QCloseEvent *event) {
   bool allow = false;
-  Guard([&] { allow = FCore.Uninstalling() || TryClose(false); });
+  RunTelling(FCore, [&] { allow = FCore.Uninstalling() || TryClose(false); });
   if (!allow) {
     event->ignore();
     return;
   }
-  if (!FCore.Uninstalling()) Guard([&] { FCore.SaveSettings(); });
+  if (!FCore.Uninstalling()) RunTelling(FCore, [&] { FCore.SaveSettings(); });
   FCore.MainClosed(this);
   event->accept();
 }

@@ -150,7 +150,6 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
-  template <class F> void Guard(F &&f);
   void SetUpEditor();
   void WatchMenuHints(QMenu *menu);
   QAction *AddCommand(QMenu *menu, const char *caption, const QKeySequence &shortcut,

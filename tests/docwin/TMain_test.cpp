@@ -2,7 +2,7 @@
 #include "tests/support/TempFiles.h"
 
 #include "FakeCore.h"
-#include "docwin/DocCodec.h"
+#include "model/DocCodec.h"
 #include "plat/FileIO.h"
 #include "ui/DrawMenus.h"
 #include "ui/wfInfoCore.h"

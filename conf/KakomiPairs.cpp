@@ -1,4 +1,4 @@
-#include "app/KakomiPairs.h"
+#include "conf/KakomiPairs.h"
 
 #include "conf/SettingsFiles.h"
 #include "plat/FileIO.h"

@@ -1,4 +1,4 @@
-#include "app/SettingsFolder.h"
+#include "conf/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 
