@@ -27,7 +27,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <exception>
 
 namespace {
@@ -389,10 +388,8 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   std::string reason;
   try {
     plat::WriteFileAtomically(fileName, bytes);
-  } catch (const plat::FileError &e) {
-    reason = std::strerror(e.Errno);
   } catch (const std::exception &e) {
-    reason = e.what();
+    reason = plat::FailureReason(e);
   }
   bool ok = reason.empty();
   if (ok) {

@@ -70,6 +70,11 @@ bool IsPermissionError(int err) {
 
 } // namespace
 
+std::string FailureReason(const std::exception &e) {
+  if (auto *file = dynamic_cast<const FileError *>(&e)) return std::strerror(file->Errno);
+  return e.what();
+}
+
 FileError::FileError(const std::string &path, int err)
     : std::runtime_error(path + ": " + std::strerror(err)), Path(path), Errno(err) {}
 

@@ -27,6 +27,10 @@ public:
   int Errno;
 };
 
+// Why `e` happened, for a message that names the file itself: the system's
+// text for a FileError's errno (without the path), else what().
+std::string FailureReason(const std::exception &e);
+
 class AtomicFileWriter {
 public:
   // Opens the temporary file (or, in the fallback, the target itself).

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -300,4 +302,9 @@ TEST(FilePaths, FoldersAreMadeAndTold) {
   EXPECT_TRUE(plat::IsFolder(dir.File("a/b/c")));
   EXPECT_TRUE(plat::MakeFolders(dir.File("a/b/c"), 0700)); // already there
   EXPECT_FALSE(plat::MakeFolders(dir.File("file/sub"), 0700));
+}
+
+TEST(FailureReason, AFileErrorGivesTheSystemTextWithoutThePath) {
+  EXPECT_EQ(plat::FailureReason(plat::FileError("/x/a.txt", ENOSPC)), std::strerror(ENOSPC));
+  EXPECT_EQ(plat::FailureReason(std::runtime_error("壊れています")), "壊れています");
 }
