@@ -448,3 +448,54 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
   EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
 }
+
+namespace {
+
+// Find and replace in the real program: Ctrl+F, a word, Enter puts the caret
+// on the hit (a letter typed then stands before it); Ctrl+R, a replacement,
+// Enter and the answer 以降全て置換する replace every hit; Ctrl+S writes the
+// file back in its own code (EUC-JP) and line break (LF).
+TEST_F(EndToEnd, FindPutsTheCaretOnTheHitAndReplaceAllIsSavedInTheFilesOwnCode) {
+  Install();
+  const std::string original = ReadBytes(std::string(TORVEL_TEST_DATA) + "/sample-euc-lf.txt");
+  ASSERT_NE(original.find("Torvel"), std::string::npos);
+  std::string path = File("find.txt", original + "Torvel Torvel\n");
+  StartInstance({path});
+  ASSERT_TRUE(XWindowAppears("find.txt on Torvel"));
+  const std::string main = XWindows("find.txt on Torvel").front();
+
+  Xdotool("windowfocus --sync " + main);
+  Xdotool("key --clearmodifiers ctrl+f");
+  ASSERT_TRUE(XWindowAppears("検索/置換")) << "the find dialog did not appear";
+  const std::string dialog = XWindows("検索/置換").front();
+  Xdotool("windowfocus --sync " + dialog);
+  Xdotool("type --delay 20 Torvel");
+  Xdotool("key Return");
+  Xdotool("key Escape");
+  ASSERT_TRUE(PollUntil([&] { return XWindows("検索/置換").empty(); }));
+  Xdotool("windowfocus --sync " + main);
+  Xdotool("type --delay 20 Z");
+
+  // Replace all: the question is answered 3 (以降全て置換する), the report 1.
+  WriteBytes(answers, "3\n1\n");
+  Xdotool("key --clearmodifiers ctrl+r");
+  ASSERT_TRUE(XWindowAppears("検索/置換"));
+  Xdotool("windowfocus --sync " + XWindows("検索/置換").front());
+  Xdotool("key Tab");
+  Xdotool("type --delay 20 XY");
+  Xdotool("key Return");
+  ASSERT_TRUE(PollUntil([&] { return ReadBytes(questionLog).find("ヶ所置換しました") !=
+                                     std::string::npos; }))
+      << ReadBytes(questionLog);
+  Xdotool("key Escape");
+  Xdotool("windowfocus --sync " + main);
+  Xdotool("key --clearmodifiers ctrl+s");
+
+  std::string expected = original + "XY XY\n";
+  expected.replace(expected.find("Torvel"), 6, "ZXY");
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(path) == expected; }))
+      << "file holds: " << ReadBytes(path);
+  EXPECT_NE(ReadBytes(questionLog).find("3ヶ所置換しました"), std::string::npos);
+}
+
+} // namespace
