@@ -9,7 +9,7 @@
 void ZIvoVodu::CopyToClipboard() {
   if (CaretScrollFix) ScrollCaretIntoView(0);
   if (!SelAvail()) return;
-  const std::string text = FAllSelected ? GetText() : SelText();
+  const std::string text = FCaret.AllSelected ? GetText() : SelText();
   try {
     FHost.WriteClipboardText(text);
   } catch (...) {
@@ -44,7 +44,7 @@ void ZIvoVodu::PasteFromClipboard() {
 }
 
 void ZIvoVodu::CompositionStart() {
-  FComposing = true;
+  FCaret.Composing = true;
   if (!OnIMEChanging) return;
   if (CaretScrollFix) ScrollCaretIntoView(0);
   OnIMEChanging(*this);
@@ -59,6 +59,6 @@ void ZIvoVodu::CompositionResult(std::string_view sjis) {
 }
 
 void ZIvoVodu::CompositionEnd() {
-  FComposing = false;
+  FCaret.Composing = false;
   if (OnIMEChanged) OnIMEChanged(*this);
 }

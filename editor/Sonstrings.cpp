@@ -19,15 +19,10 @@
 
 namespace {
 
-constexpr char EndMarker[] = {'\0', '\0'};
-constexpr std::string_view EndMarkerRow(EndMarker, 2);
+constexpr std::string_view EndMarkerRow = TSonStrings::EndMarker;
 // Bulk loads reserve one row per this many input bytes.
 constexpr int BytesPerRow = 28;
 constexpr size_t WindowSize = 16384;
-
-bool EndsWithMarker(const std::string &row) {
-  return row.size() >= 2 && row[row.size() - 2] == '\0' && row.back() == '\0';
-}
 
 // Finds the next byte `c` at or after `from`, remembering the last answer so
 // that repeated questions over one buffer scan it only once.
@@ -48,22 +43,10 @@ private:
   char FByte;
 };
 
-// A piece of a text as SplitRows cuts it: the bytes of one row, and whether
-// a 0x00 must follow them (the row ends in a CR or NUL that is the text's
-// last byte, whose partner byte is taken to be zero).
-struct RowPiece {
-  std::string_view bytes;
-  bool padded;
-  size_t size() const { return bytes.size() + (padded ? 1 : 0); }
-};
+using RowPiece = TSonStrings::TRowPiece;
 
 std::string MakeRow(RowPiece piece) {
-  if (!piece.padded) return std::string(piece.bytes);
-  std::string row;
-  row.reserve(piece.size());
-  row.append(piece.bytes);
-  row.push_back('\0');
-  return row;
+  return piece.Make();
 }
 
 // Puts the piece into an existing row, reusing its buffer when that fits
@@ -76,32 +59,6 @@ void AssignRow(std::string &row, RowPiece piece) {
   }
   row.assign(piece.bytes);
   if (piece.padded) row.push_back('\0');
-}
-
-// Splits text into rows: each row runs through the first CR or NUL and the
-// byte after it (a zero when the CR or NUL is the last byte); the rest of the
-// text without such a byte is a row without a terminator.
-template <typename Emit> void SplitRows(std::string_view text, Emit &&emit) {
-  if (text.empty()) {
-    emit(RowPiece{{}, false});
-    return;
-  }
-  const char *begin = text.data();
-  const char *end = begin + text.size();
-  NextByte nextCr(end, '\r');
-  NextByte nextNul(end, '\0');
-  const char *p = begin;
-  while (p < end) {
-    const char *stop = std::min(nextCr.From(p), nextNul.From(p));
-    if (stop == end) {
-      emit(RowPiece{std::string_view(p, static_cast<size_t>(end - p)), false});
-      return;
-    }
-    const bool last = stop + 1 == end;
-    const char *after = last ? end : stop + 2;
-    emit(RowPiece{std::string_view(p, static_cast<size_t>(after - p)), last});
-    p = stop + 2;
-  }
 }
 
 // Up to `pieces` pieces of about equal size that split into the same rows
@@ -536,7 +493,7 @@ void TSonStrings::ReplaceRowsBy(std::string_view text) {
   // Slots for the rows, out of sight of Capacity, which grows as Add says.
   ReservePhysical(RowsForBytes(static_cast<long long>(text.size())));
   int rows = 0;
-  SplitRows(text, [&](RowPiece piece) {
+  TSonStrings::SplitText(text, [&](RowPiece piece) {
     if (rows < FCount) {
       AssignRow(FSlots[rows++], piece);
       return;
@@ -559,7 +516,7 @@ void TSonStrings::BuildRowsOnThreads(std::string_view text) {
   std::vector<size_t> first(pieces + 1, 0); // the first row of each piece
   RunEach(pieces, [&](size_t k) {
     size_t rows = 0;
-    SplitRows(piece(k), [&](RowPiece) { ++rows; });
+    TSonStrings::SplitText(piece(k), [&](RowPiece) { ++rows; });
     first[k + 1] = rows;
   });
   for (size_t k = 0; k < pieces; ++k)
@@ -571,7 +528,7 @@ void TSonStrings::BuildRowsOnThreads(std::string_view text) {
   RunEach(pieces, [&](size_t k) {
     std::string *slot = FSlots + first[k];
     try {
-      SplitRows(piece(k), [&](RowPiece row) {
+      TSonStrings::SplitText(piece(k), [&](RowPiece row) {
         new (slot + made[k]) std::string(MakeRow(row));
         ++made[k]; // only once the row is made: a failure leaves no half row
       });
@@ -593,7 +550,7 @@ void TSonStrings::InsertText(int &index, std::string_view text) {
       static_cast<long long>(FCount) + static_cast<long long>(text.size() / BytesPerRow);
   if (wanted > FCapacity) SetCapacity(static_cast<int>(std::min<long long>(wanted, MaxListSize)));
   int at = index;
-  SplitRows(text, [&](RowPiece piece) { InsertUnchecked(at++, MakeRow(piece)); });
+  TSonStrings::SplitText(text, [&](RowPiece piece) { InsertUnchecked(at++, MakeRow(piece)); });
   index = at - 1;
   SetCapacity(FCount);
 }
@@ -672,7 +629,7 @@ void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&he
     all.append(window, got);
   SetCapacity(RowsForBytes(static_cast<long long>(all.size())));
   all.push_back('\0');
-  SplitRows(all, [this](RowPiece piece) { Add(MakeRow(piece)); });
+  TSonStrings::SplitText(all, [this](RowPiece piece) { Add(MakeRow(piece)); });
   EnsureEndMarkerRow();
 }
 
@@ -680,7 +637,7 @@ void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&he
 // appended NUL; without a row of its own for the marker the text would lose
 // that CR. Give the marker its own row, as SetText does for such a text.
 void TSonStrings::EnsureEndMarkerRow() {
-  if (FCount == 0 || !EndsWithMarker(Slot(FCount - 1))) Add(std::string(EndMarkerRow));
+  if (FCount == 0 || !TSonStrings::HasEndMarker(Slot(FCount - 1))) Add(std::string(EndMarkerRow));
 }
 
 // LF and CR files are read through a 16 KB window: bytes other than NUL and
@@ -751,4 +708,10 @@ void TSonStrings::LoadFromStream(std::istream &in) {
   if (in.peek() == std::char_traits<char>::eof()) return;
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   SetText(text);
+}
+
+std::vector<std::string> TSonStrings::SplitToRows(std::string_view text) {
+  std::vector<std::string> rows;
+  SplitText(text, [&](TRowPiece piece) { rows.push_back(piece.Make()); });
+  return rows;
 }

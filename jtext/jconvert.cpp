@@ -530,32 +530,6 @@ std::string ChangeLineEnds(std::string_view text, int target) {
   return out;
 }
 
-int SniffFileLineEnd(const std::string &fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), fileName);
-  char buf[1025];
-  std::size_t got = 0;
-  while (got < 1024) {
-    const ssize_t r = ::read(fd, buf + got, 1024 - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw std::system_error(err, std::generic_category(), fileName);
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  if (got == 0) return sfEmpty;
-  buf[got] = '\0';
-  for (std::size_t i = 0;; ++i) {
-    if (buf[i] == '\n') return sfLf;
-    if (buf[i] == '\r') return buf[i + 1] == '\n' ? sfCrLf : sfCr;
-    if (buf[i] == '\0') return sfCr;
-  }
-}
-
 int FileLineEnd(const std::string &fileName) {
   const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), fileName);
@@ -604,17 +578,4 @@ int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode) {
     ++k;
   if (k % 2 == 1) return bkTrail;
   return plat::IsSjisLeadByte(static_cast<Byte>(text[p])) ? bkLead : bkSingle;
-}
-
-bool RowEndsLine(std::string_view row) {
-  return row.size() >= 2 && (row[row.size() - 2] == '\r' || row[row.size() - 2] == '\0');
-}
-
-std::string StripRowEnd(std::string_view row) {
-  return std::string(RowEndsLine(row) ? row.substr(0, row.size() - 2) : row);
-}
-
-std::string StripEndMarker(std::string_view row) {
-  const bool marked = row.size() >= 2 && row[row.size() - 2] == '\0';
-  return std::string(marked ? row.substr(0, row.size() - 2) : row);
 }

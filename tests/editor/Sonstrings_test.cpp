@@ -467,3 +467,30 @@ TEST(Streams, LoadAndSave) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- row terminators ----
+
+TEST(RowFormat, Terminators) {
+  const struct {
+    std::string row;
+    bool ends;
+    std::string stripped, unmarked;
+  } cases[] = {
+      {"ab\r\n", true, "ab", "ab\r\n"},
+      {std::string("ab\0\0", 4), true, "ab", "ab"},
+      {"ab", false, "ab", "ab"},
+      {"\r", false, "\r", "\r"},
+      {"", false, "", ""},
+      {"\r\n", true, "", "\r\n"},
+      {"a\rX", true, "a", "a\rX"}, // only the second-to-last byte counts
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(TSonStrings::RowEndsLine(c.row), c.ends) << "case " << &c - cases;
+    EXPECT_EQ(TSonStrings::StripRowEnd(c.row), c.stripped) << "case " << &c - cases;
+    EXPECT_EQ(TSonStrings::StripEndMarker(c.row), c.unmarked) << "case " << &c - cases;
+  }
+}
+
+} // namespace
