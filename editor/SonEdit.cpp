@@ -231,6 +231,16 @@ bool ZIvoVodu::LoadFromFile(const std::string &fileName) {
   return ok;
 }
 
+bool ZIvoVodu::ReadTextFile(const std::string &fileName, std::string &text) {
+  try {
+    text = TSonStrings::ReadFileText(fileName);
+    return true;
+  } catch (...) {
+    text.clear();
+    return false;
+  }
+}
+
 bool ZIvoVodu::SaveToFile(const std::string &fileName) {
   try {
     FLines.SaveToFile(fileName);

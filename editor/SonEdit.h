@@ -146,6 +146,11 @@ public:
   std::string GetText() const;
   void SetText(std::string_view text);
   bool LoadFromFile(const std::string &fileName);
+  // Reads a file's text as LoadFromFile and GetText would give it (line
+  // breaks made CR LF), without making rows: opening a document reads it
+  // with this and splits it into rows once, in SetText. False when the file
+  // cannot be read; `text` then holds nothing.
+  static bool ReadTextFile(const std::string &fileName, std::string &text);
   bool SaveToFile(const std::string &fileName);
   void Clear();
   void Recreate();

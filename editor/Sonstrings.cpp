@@ -172,6 +172,66 @@ LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSiz
   }
 }
 
+// Reads the rest of the file behind `all` (sized from the file's size when
+// it is known, then whatever the size did not tell: a file that grew, or
+// not a plain file).
+void ReadRest(int fd, const std::string &fileName, std::string &all, long long fileSize) {
+  if (fileSize > static_cast<long long>(all.size())) {
+    all.reserve(static_cast<size_t>(fileSize) + 1);
+    while (all.size() < static_cast<size_t>(fileSize) &&
+           ReadMore(fd, fileName, all, static_cast<size_t>(fileSize) - all.size()) > 0) {
+    }
+  }
+  char window[WindowSize];
+  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
+    all.append(window, got);
+}
+
+// The text a CR LF file's rows give back (LoadCrLf, then GetText), from the
+// file's bytes: the same bytes, except at the end. The loader appends a NUL
+// and splits; a run of CR and NUL bytes at the end pairs up from its start,
+// so with an odd run the last of them takes that NUL as its partner: a final
+// NUL then ends the text as its marker (and is dropped), a final CR keeps
+// the NUL and gets a marker row of its own.
+void CrLfTextAsRowsGiveIt(std::string &bytes) {
+  size_t run = 0;
+  while (run < bytes.size() &&
+         (bytes[bytes.size() - 1 - run] == '\r' || bytes[bytes.size() - 1 - run] == '\0'))
+    ++run;
+  if (run % 2 == 0) return;
+  if (bytes.back() == '\0')
+    bytes.pop_back();
+  else
+    bytes.push_back('\0');
+}
+
+// The text an LF or CR file's rows give back (LoadBrokenLines, then
+// GetText): NUL bytes dropped, each `lineBreak` byte made CR LF.
+std::string BrokenLinesText(int fd, const std::string &fileName, std::string &&head, char lineBreak,
+                            long long fileSize) {
+  std::string text;
+  // Each line break grows by a byte: room for one per 32 bytes up front.
+  const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
+  text.reserve(expect + expect / 32 + 64);
+  auto feed = [&](const char *p, const char *end) {
+    while (p < end) {
+      const char *stop = FirstOf2(p, end, lineBreak, '\0');
+      text.append(p, stop);
+      if (stop == end) return;
+      if (*stop == lineBreak) text.append("\r\n", 2);
+      p = stop + 1;
+    }
+  };
+  feed(head.data(), head.data() + head.size());
+  head = std::string();
+  std::string window(WindowSize * 16, '\0');
+  while (size_t got = ReadSome(fd, fileName, window.data(), window.size())) {
+    if (text.capacity() - text.size() < got + got / 8) text.reserve(2 * text.capacity() + got);
+    feed(window.data(), window.data() + got);
+  }
+  return text;
+}
+
 // Slot arrays of a megabyte or more are mapped directly: their untouched
 // pages cost no memory, and a mapping can give back its tail in place.
 constexpr size_t MapThreshold = 1 << 20;
@@ -611,22 +671,31 @@ void TSonStrings::LoadFromFile(const std::string &fileName) {
   SetCapacity(FCount);
 }
 
+std::string TSonStrings::ReadFileText(const std::string &fileName) {
+  ReadFile file(fileName);
+  std::string text;
+  switch (SniffFirstBreak(file.Fd(), fileName, file.Size(), text)) {
+  case LineBreak::None:
+    return {};
+  case LineBreak::CrLf:
+    ReadRest(file.Fd(), fileName, text, file.Size());
+    CrLfTextAsRowsGiveIt(text);
+    return text;
+  case LineBreak::Cr:
+    return BrokenLinesText(file.Fd(), fileName, std::move(text), '\r', file.Size());
+  case LineBreak::Lf:
+    return BrokenLinesText(file.Fd(), fileName, std::move(text), '\n', file.Size());
+  }
+  return text;
+}
+
 // CR LF files are read whole and split like SetText, with one NUL appended so
 // that the last row always ends in the end-of-text marker.
 void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&head,
                            long long fileSize) {
   Clear();
   std::string all = std::move(head);
-  if (fileSize > static_cast<long long>(all.size())) {
-    all.reserve(static_cast<size_t>(fileSize) + 1);
-    while (all.size() < static_cast<size_t>(fileSize) &&
-           ReadMore(fd, fileName, all, static_cast<size_t>(fileSize) - all.size()) > 0) {
-    }
-  }
-  // Whatever the size did not tell (a file that grew, or not a plain file).
-  char window[WindowSize];
-  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
-    all.append(window, got);
+  ReadRest(fd, fileName, all, fileSize);
   SetCapacity(RowsForBytes(static_cast<long long>(all.size())));
   all.push_back('\0');
   TSonStrings::SplitText(all, [this](RowPiece piece) { Add(MakeRow(piece)); });

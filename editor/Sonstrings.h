@@ -93,6 +93,10 @@ public:
   [[noreturn]] virtual void Error() const;
   virtual void Put(int index, std::string row);
   virtual void LoadFromFile(const std::string &fileName);
+  // The text LoadFromFile and then GetText would give, read without making
+  // rows: a document is opened with one split into rows, the editor's.
+  // Raises ESonFileError like LoadFromFile.
+  static std::string ReadFileText(const std::string &fileName);
   virtual void SaveToFile(const std::string &fileName) const;
   virtual void SaveToStream(std::ostream &out) const;
   virtual void LoadFromStream(std::istream &in);
