@@ -1,6 +1,8 @@
 // Clipboard operations and input-method composition of the editor engine.
 
 #include "editor/SonEdit.h"
+
+#include "jtext/jconvert.h"
 #include "editor/SonEditViewRules.h"
 
 #include <exception>
@@ -37,7 +39,7 @@ void ZIvoVodu::PasteFromClipboard() {
   }
   // Text from other programs may break lines with LF or CR alone; the rows
   // hold CR LF only.
-  text = ToRowLineBreaks(text);
+  text = ToCrLfLineBreaks(text);
   if (text.empty()) return;
   SetSelText(text);
   ScrollCaretIntoView(0);
@@ -52,7 +54,7 @@ void ZIvoVodu::CompositionStart() {
 
 void ZIvoVodu::CompositionResult(std::string_view sjis) {
   if (ReadOnly) return;
-  const std::string text = ToRowLineBreaks(sjis);
+  const std::string text = ToCrLfLineBreaks(sjis);
   if (text.empty()) return;
   TypeText(text);
   SetGoal();

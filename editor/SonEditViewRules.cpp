@@ -277,26 +277,6 @@ TAutoScroll AutoScrollFor(int x, int y, const TAutoScrollGeometry &g) {
   return TAutoScroll::None;
 }
 
-// ---- text entering from outside
-
-std::string ToRowLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\0') continue;
-    if (c == '\r') {
-      out += "\r\n";
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 // ---- text move
 
 TTextPos AdjustForRemoval(TTextPos start, TTextPos end, TTextPos drop) {

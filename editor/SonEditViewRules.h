@@ -137,13 +137,6 @@ struct TAutoScrollGeometry {
 };
 TAutoScroll AutoScrollFor(int x, int y, const TAutoScrollGeometry &g);
 
-// ---- text entering from outside
-
-// Pasted or composed text made fit for the rows: LF and lone CR line breaks
-// become CR LF, and NUL bytes (which the rows take for the end of the text)
-// are dropped.
-std::string ToRowLineBreaks(std::string_view text);
-
 // ---- text move
 
 struct TTextPos {

@@ -7,15 +7,39 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <istream>
 #include <iterator>
 #include <new>
 #include <ostream>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+
+// A file opened for reading (plat::FileReader), whose failures are the line
+// store's ESonFileError.
+class TSonReadFile {
+public:
+  explicit TSonReadFile(const std::string &name) : FName(name), FReader(Open(name)) {}
+  long long Size() const { return FReader.Size(); }
+  size_t Read(char *buffer, size_t size) {
+    try {
+      return FReader.Read(buffer, size);
+    } catch (const plat::FileError &e) {
+      throw ESonFileError(FName, e.Errno);
+    }
+  }
+
+private:
+  static plat::FileReader Open(const std::string &name) {
+    try {
+      return plat::FileReader(name);
+    } catch (const plat::FileError &e) {
+      throw ESonFileError(name, e.Errno);
+    }
+  }
+  std::string FName;
+  plat::FileReader FReader;
+};
 
 namespace {
 
@@ -88,45 +112,12 @@ std::vector<size_t> RowCuts(std::string_view text, size_t pieces) {
   return cuts;
 }
 
-// A file opened for reading, closed when it goes out of scope.
-class ReadFile {
-public:
-  explicit ReadFile(const std::string &name) : FName(name) {
-    FFd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (FFd < 0) throw ESonFileError(name, errno);
-    struct stat st;
-    if (fstat(FFd, &st) != 0) Fail(errno);
-    // Reading a directory fails on most file systems anyway; say so before
-    // anything is read rather than rely on that.
-    if (S_ISDIR(st.st_mode)) Fail(EISDIR);
-    FSize = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
-  }
-  ~ReadFile() {
-    if (FFd >= 0) close(FFd);
-  }
-  ReadFile(const ReadFile &) = delete;
-  ReadFile &operator=(const ReadFile &) = delete;
-
-  int Fd() const { return FFd; }
-  long long Size() const { return FSize; }
-  [[noreturn]] void Fail(int err) const { throw ESonFileError(FName, err); }
-
-private:
-  std::string FName;
-  int FFd = -1;
-  long long FSize = -1;
-};
-
-size_t ReadSome(int fd, const std::string &fileName, char *buffer, size_t size) {
-  for (;;) {
-    ssize_t got = read(fd, buffer, size);
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) throw ESonFileError(fileName, errno);
-  }
+size_t ReadSome(TSonReadFile &file, const std::string &, char *buffer, size_t size) {
+  return file.Read(buffer, size);
 }
 
 // Appends up to `size` more bytes of the file to `text`; 0 at the end.
-size_t ReadMore(int fd, const std::string &fileName, std::string &text, size_t size) {
+size_t ReadMore(TSonReadFile &fd, const std::string &fileName, std::string &text, size_t size) {
   size_t old = text.size();
   text.resize(old + size);
   size_t got = ReadSome(fd, fileName, text.data() + old, size);
@@ -150,7 +141,7 @@ enum class LineBreak { None, CrLf, Cr, Lf };
 // known, however far it lies; `head` keeps every byte read. No break at all
 // counts as CR. A NUL byte is no line break: taking one for a CR would read a
 // CR LF file with the CR reader, which moves every LF into the next row.
-LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSize,
+LineBreak SniffFirstBreak(TSonReadFile &fd, const std::string &fileName, long long fileSize,
                           std::string &head) {
   size_t scanned = 0;
   for (;;) {
@@ -175,7 +166,7 @@ LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSiz
 // Reads the rest of the file behind `all` (sized from the file's size when
 // it is known, then whatever the size did not tell: a file that grew, or
 // not a plain file).
-void ReadRest(int fd, const std::string &fileName, std::string &all, long long fileSize) {
+void ReadRest(TSonReadFile &fd, const std::string &fileName, std::string &all, long long fileSize) {
   if (fileSize > static_cast<long long>(all.size())) {
     all.reserve(static_cast<size_t>(fileSize) + 1);
     while (all.size() < static_cast<size_t>(fileSize) &&
@@ -207,7 +198,7 @@ void CrLfTextAsRowsGiveIt(std::string &bytes) {
 
 // The text an LF or CR file's rows give back (LoadBrokenLines, then
 // GetText): NUL bytes dropped, each `lineBreak` byte made CR LF.
-std::string BrokenLinesText(int fd, const std::string &fileName, std::string &&head, char lineBreak,
+std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::string &&head, char lineBreak,
                             long long fileSize) {
   std::string text;
   // Each line break grows by a byte: room for one per 32 bytes up front.
@@ -651,47 +642,47 @@ void TSonStrings::SetCommaText(std::string_view text) {
 // ---- files and streams -----------------------------------------------------
 
 void TSonStrings::LoadFromFile(const std::string &fileName) {
-  ReadFile file(fileName);
+  TSonReadFile file(fileName);
   std::string head;
-  switch (SniffFirstBreak(file.Fd(), fileName, file.Size(), head)) {
+  switch (SniffFirstBreak(file, fileName, file.Size(), head)) {
   case LineBreak::None:
     Clear();
     Add(std::string(EndMarkerRow));
     break;
   case LineBreak::CrLf:
-    LoadCrLf(file.Fd(), fileName, std::move(head), file.Size());
+    LoadCrLf(file, fileName, std::move(head), file.Size());
     break;
   case LineBreak::Cr:
-    LoadBrokenLines(file.Fd(), fileName, std::move(head), '\r', file.Size());
+    LoadBrokenLines(file, fileName, std::move(head), '\r', file.Size());
     break;
   case LineBreak::Lf:
-    LoadBrokenLines(file.Fd(), fileName, std::move(head), '\n', file.Size());
+    LoadBrokenLines(file, fileName, std::move(head), '\n', file.Size());
     break;
   }
   SetCapacity(FCount);
 }
 
 std::string TSonStrings::ReadFileText(const std::string &fileName) {
-  ReadFile file(fileName);
+  TSonReadFile file(fileName);
   std::string text;
-  switch (SniffFirstBreak(file.Fd(), fileName, file.Size(), text)) {
+  switch (SniffFirstBreak(file, fileName, file.Size(), text)) {
   case LineBreak::None:
     return {};
   case LineBreak::CrLf:
-    ReadRest(file.Fd(), fileName, text, file.Size());
+    ReadRest(file, fileName, text, file.Size());
     CrLfTextAsRowsGiveIt(text);
     return text;
   case LineBreak::Cr:
-    return BrokenLinesText(file.Fd(), fileName, std::move(text), '\r', file.Size());
+    return BrokenLinesText(file, fileName, std::move(text), '\r', file.Size());
   case LineBreak::Lf:
-    return BrokenLinesText(file.Fd(), fileName, std::move(text), '\n', file.Size());
+    return BrokenLinesText(file, fileName, std::move(text), '\n', file.Size());
   }
   return text;
 }
 
 // CR LF files are read whole and split like SetText, with one NUL appended so
 // that the last row always ends in the end-of-text marker.
-void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&head,
+void TSonStrings::LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                            long long fileSize) {
   Clear();
   std::string all = std::move(head);
@@ -712,7 +703,7 @@ void TSonStrings::EnsureEndMarkerRow() {
 // LF and CR files are read through a 16 KB window: bytes other than NUL and
 // the line break join the current row, the line break ends it with CR LF, NUL
 // bytes are dropped.
-void TSonStrings::LoadBrokenLines(int fd, const std::string &fileName, std::string &&head,
+void TSonStrings::LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                                   char lineBreak, long long fileSize) {
   Clear();
   SetCapacity(RowsForBytes(fileSize >= 0 ? fileSize : static_cast<long long>(head.size())));

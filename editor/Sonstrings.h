@@ -31,6 +31,8 @@ public:
   int Errno;
 };
 
+class TSonReadFile; // a file being read (Sonstrings.cpp)
+
 class TSonStrings {
 public:
   static constexpr int MaxListSize = 134217727;
@@ -144,9 +146,9 @@ private:
   void EnsureEndMarkerRow();
   void ReplaceRowsBy(std::string_view text);
   void BuildRowsOnThreads(std::string_view text);
-  void LoadBrokenLines(int fd, const std::string &fileName, std::string &&head, char lineBreak,
+  void LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head, char lineBreak,
                        long long fileSize);
-  void LoadCrLf(int fd, const std::string &fileName, std::string &&head, long long fileSize);
+  void LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head, long long fileSize);
   template <typename Sink> void WriteText(Sink &&sink) const;
 
   std::string *FSlots = nullptr;

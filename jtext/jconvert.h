@@ -85,6 +85,11 @@ BytePair SjisPairToJis(unsigned char s1, unsigned char s2);
 BytePair HalfKanaToJisEuc(std::string_view text, std::size_t &p);
 BytePair HalfKanaToJisSjis(std::string_view text, std::size_t &p);
 
+// Text from outside (a file read for insertion, the clipboard, the input
+// method) in the program's own line breaks: every CR LF, lone CR and lone LF
+// becomes CR LF, and NUL bytes (which would end a row) are dropped.
+std::string ToCrLfLineBreaks(std::string_view text);
+
 // The line break of `text`, judged by its first one: leNone ... leLf.
 int DetectLineEnd(std::string_view text);
 // Replaces every line break of the kind DetectLineEnd finds by `target`

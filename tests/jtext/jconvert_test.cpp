@@ -462,4 +462,20 @@ TEST(ByteKindAt, OutsideTheTextIsSingle) {
   EXPECT_EQ(ByteKindAt("", 0, false), bkSingle);
 }
 
+TEST(ToCrLfLineBreaks, LfAndLoneCrBecomeCrLfAndNulIsDropped) {
+  struct {
+    std::string in, out;
+  } cases[] = {
+      {"a\nb", "a\r\nb"},
+      {"a\rb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\n\r\r\n", "a\r\n\r\n\r\n"},
+      {"a\r", "a\r\n"},
+      {std::string("x\0y", 3), "xy"},
+      {"\x82\xa0\n", "\x82\xa0\r\n"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(ToCrLfLineBreaks(c.in), c.out) << c.in;
+}
+
 } // namespace
