@@ -2,8 +2,8 @@
 
 #include "editor/SonEdit.h"
 
-#include "jtext/jconvert.h"
 #include "editor/SonEditViewRules.h"
+#include "jtext/jconvert.h"
 
 #include <exception>
 #include <string>

@@ -9,14 +9,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-int CeilDiv(int a, int b) {
-  return b <= 0 ? 0 : (a + b - 1) / b;
-}
-
-} // namespace
-
 // ---- metrics ------------------------------------------------------------------------
 
 void ZIvoVodu::RecomputeLinePitch() {

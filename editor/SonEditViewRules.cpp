@@ -17,10 +17,6 @@ bool StopsWordSkip(unsigned char b) {
   return b == 0x09 || b == 0x0D || b == 0x00;
 }
 
-int CeilDiv(long long a, long long b) {
-  return static_cast<int>((a + b - 1) / b);
-}
-
 } // namespace
 
 // ---- characters and words
@@ -186,6 +182,29 @@ bool IsQuoteLine(std::string_view firstRow, std::string_view inyo, bool singleBy
   return false;
 }
 
+int CeilDiv(long long a, long long b) {
+  return b <= 0 ? 0 : static_cast<int>((a + b - 1) / b);
+}
+
+int ExpandedLength(std::string_view s, int tabCount) {
+  int cols = 0;
+  for (char c : s)
+    cols += c == '\t' ? TabAdvance(cols, tabCount) : 1;
+  return cols;
+}
+
+std::string ExpandTabs(std::string_view s, int tabCount) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\t')
+      out.append(static_cast<std::size_t>(TabAdvance(static_cast<int>(out.size()), tabCount)), ' ');
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
 TExpandedRow ExpandTabsForPaint(std::string_view row, int tabCount, int maxTabs) {
   TExpandedRow out;
   tabCount = std::clamp(tabCount, 1, 8);
@@ -199,8 +218,8 @@ TExpandedRow ExpandTabsForPaint(std::string_view row, int tabCount, int maxTabs)
     }
     if (static_cast<int>(out.tabStarts.size()) < maxTabs)
       out.tabStarts.push_back(static_cast<int>(out.text.size()));
-    const int column = static_cast<int>(out.text.size()) + 1; // 1-based
-    out.text.append(tabCount - (column + tabCount - 1) % tabCount, ' ');
+    out.text.append(
+        static_cast<std::size_t>(TabAdvance(static_cast<int>(out.text.size()), tabCount)), ' ');
   }
   out.offsetOf.push_back(static_cast<int>(out.text.size()));
   return out;

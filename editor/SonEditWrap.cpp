@@ -3,6 +3,8 @@
 // the conversion of positions between rows and logical lines.
 #include "editor/SonEdit.h"
 
+#include "editor/SonEditViewRules.h"
+
 #include "jtext/jconvert.h"
 
 #include <algorithm>
@@ -31,23 +33,11 @@ std::string &ExpandScratch() {
 } // namespace
 
 int ZIvoVodu::ExpandedLength(std::string_view s) const {
-  int cols = 0;
-  for (char c : s)
-    cols += c == '\t' ? FTabCount - cols % FTabCount : 1;
-  return cols;
+  return ::ExpandedLength(s, FTabCount);
 }
 
 std::string ZIvoVodu::ExpandTabs(std::string_view s) const {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    if (c == '\t')
-      out.append(static_cast<std::size_t>(FTabCount - static_cast<int>(out.size()) % FTabCount),
-                 ' ');
-    else
-      out.push_back(c);
-  }
-  return out;
+  return ::ExpandTabs(s, FTabCount);
 }
 
 // Bytes of `s` that fit in the pixel width of the text area, by halving the
@@ -92,7 +82,7 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
     int cols = 0;
     int k = 0;
     for (; k < n; ++k) {
-      const int add = rest[k] == '\t' ? FTabCount - cols % FTabCount : 1;
+      const int add = rest[k] == '\t' ? TabAdvance(cols, FTabCount) : 1;
       if (cols + add > FColumn) break;
       cols += add;
     }
@@ -127,7 +117,7 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
   for (char c : head) {
     if (c == '\t')
       expanded.append(
-          static_cast<std::size_t>(FTabCount - static_cast<int>(expanded.size()) % FTabCount), ' ');
+          static_cast<std::size_t>(TabAdvance(static_cast<int>(expanded.size()), FTabCount)), ' ');
     else
       expanded.push_back(c);
     cols.push_back(static_cast<int>(expanded.size()));

@@ -198,8 +198,8 @@ void CrLfTextAsRowsGiveIt(std::string &bytes) {
 
 // The text an LF or CR file's rows give back (LoadBrokenLines, then
 // GetText): NUL bytes dropped, each `lineBreak` byte made CR LF.
-std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::string &&head, char lineBreak,
-                            long long fileSize) {
+std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                            char lineBreak, long long fileSize) {
   std::string text;
   // Each line break grows by a byte: room for one per 32 bytes up front.
   const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();

@@ -146,9 +146,10 @@ private:
   void EnsureEndMarkerRow();
   void ReplaceRowsBy(std::string_view text);
   void BuildRowsOnThreads(std::string_view text);
-  void LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head, char lineBreak,
-                       long long fileSize);
-  void LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head, long long fileSize);
+  void LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                       char lineBreak, long long fileSize);
+  void LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                long long fileSize);
   template <typename Sink> void WriteText(Sink &&sink) const;
 
   std::string *FSlots = nullptr;
