@@ -125,7 +125,7 @@ size_t ReadMore(TSonReadFile &fd, const std::string &fileName, std::string &text
   return got;
 }
 
-// The first of three bytes in [p, end), or end: three memchr passes beat a
+// The first of two bytes in [p, end), or end: a memchr pass per byte beats a
 // byte-at-a-time loop by far over a long first line.
 const char *FirstOf2(const char *p, const char *end, char a, char b) {
   for (char byte : {a, b}) {
