@@ -1,4 +1,4 @@
-#include "docwin/FileText.h"
+#include "model/FileText.h"
 
 #include "jtext/jconvert.h"
 #include "plat/FileIO.h"
