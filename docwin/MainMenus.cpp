@@ -1,5 +1,7 @@
 #include "docwin/MainMenus.h"
 
+#include "docwin/Tfind.h"
+
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
 #include "plat/qt/QtStrings.h"
@@ -58,6 +60,17 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .action = &TMain::CmdDuplicate},
       {.menu = kEditMenu, .caption = "ファイルから挿入(&F)..",
        .hint = "カーソルの位置に他の文書を挿入します", .action = &TMain::CmdInsertFromFile},
+
+      {.menu = kFindMenu, .caption = "検索(&F)..", .shortcut = "Ctrl+F",
+       .hint = "指定した文字列を探します", .action = &CmdShowFind},
+      {.menu = kFindMenu, .caption = "置換(&R)..", .shortcut = "Ctrl+R",
+       .hint = "指定した文字列を他の文字列に置き換えます", .action = &CmdShowReplace},
+      {.menu = kFindMenu, .caption = "下へ検索(&D)", .shortcut = "F3",
+       .hint = "検索を下へ進めます", .action = &CmdFindDown},
+      {.menu = kFindMenu, .caption = "上へ検索(&U)", .shortcut = "Shift+F3",
+       .hint = "検索を上へ進めます", .action = &CmdFindUp},
+      {.menu = kFindMenu, .caption = "最初を検索(&S)", .shortcut = "Ctrl+F3",
+       .hint = "最初の位置を検索します", .action = &CmdFindFromTop},
   };
   // clang-format on
   return rows;

@@ -2,9 +2,11 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
+#include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
+#include "docwin/Tfind.h"
 #include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
 #include "model/DocCodec.h"
@@ -133,6 +135,11 @@ TMain::~TMain() {
   ZIvoVodu &e = Edit();
   e.OnChangeModify = nullptr;
   e.OnChangeInsMode = nullptr;
+  e.OnFind = nullptr;
+  e.OnFindHit = nullptr;
+  e.OnFindNoHit = nullptr;
+  e.OnFindChange = nullptr;
+  e.OnFindChangeEnd = nullptr;
   FCore.MainDestroyed(this);
 }
 
@@ -144,6 +151,8 @@ ZIvoVodu &TMain::Edit() {
 
 void TMain::SetUpEditor() {
   ZIvoVodu &e = Edit();
+  FFind = std::make_unique<TMainFind>(*this, FCore);
+  FFind->Attach(e);
   e.Font.Name = "FixedSys";
   e.Font.Size = 9; // 12 pixels at 96 dots per inch
   e.Font.Color = clBlack;
@@ -567,6 +576,7 @@ void TMain::changeEvent(QEvent *event) {
       return;
     }
     FCore.MainActivated(this);
+    FindWindowActivated(*this);
     if (SettingsPending) DoUpdate();
     // The focus itself follows the activation: the window's focused control
     // is already known.

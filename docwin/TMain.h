@@ -26,6 +26,7 @@ class QWidget;
 class TCoreServices;
 class TDrawMainMenu;
 class TDropDst;
+class TMainFind;
 class TMainMenus;
 class TSideBar;
 class TStatusPanels;
@@ -64,6 +65,11 @@ public:
   // The editor control and its engine.
   TSonEditWidget *MainEdit = nullptr;
   ZIvoVodu &Edit();
+
+  // The core window's services, for the rooms of this window.
+  TCoreServices &Core() const { return FCore; }
+  // The answers to the editor's search events (find and replace).
+  TMainFind &MainFind() { return *FFind; }
 
   // The message strip below the editor.
   TwfInfoCore *wfInfoCore1 = nullptr;
@@ -173,6 +179,7 @@ private:
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;
+  std::unique_ptr<TMainFind> FFind;
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TStatusPanels> FStatusPanels;
   QPointer<QWidget> FLastControl; // the last control that had the focus

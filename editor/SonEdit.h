@@ -201,6 +201,54 @@ public:
   void ToLogicalPos(int &col, int &row) const;
   void ToRowPos(int &col, int &row) const;
 
+  // ---- search and replace (SonEditSearch.cpp) ---------------------------------
+  // The engine walks the text; its host matches. OnFind gets a window of the
+  // text (Str: rows joined, hard line ends CR LF, NUL NUL where the text or
+  // the searched range ends), the search text, the row of the search
+  // position (index), and where a hit may start: at or after the 0-based
+  // offset `from` (the bytes before it are the character before the search
+  // position, so the host can tell a line head) and before `limit` (the end
+  // of the window's first logical line). len arrives as the search text's
+  // length; the host sets x to the 1-based position of the first match from
+  // `from` (0: none) and len to its length (0 allowed).
+  using TFindEvent = std::function<void(ZIvoVodu &sender, std::string_view Str,
+                                        const std::string &findchr, int index, int from,
+                                        int limit, int &x, int &len)>;
+  using TFindHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr, int x,
+                                           int y, int len, int Count)>;
+  using TFindNoHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr)>;
+  using TFindChangeEvent = std::function<void(
+      ZIvoVodu &sender, const std::string &findchr, const std::string &Changechr, int x, int y,
+      int len, int Count, bool &ChangeF, bool &kakuninF, bool &AbortF)>;
+  using TFindChangeEndEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr,
+                                                 const std::string &ChangeStr, int Count)>;
+  TFindEvent OnFind;
+  TFindHitEvent OnFindHit;
+  TFindNoHitEvent OnFindNoHit;
+  TFindChangeEvent OnFindChange;
+  TFindChangeEndEvent OnFindChangeEnd;
+
+  // Takes a new search text; the next search starts at the caret.
+  void FindReset(std::string_view text);
+  // Forward from the top; forward from the caret (after a move) or after the
+  // last hit; backward from the caret or before the last hit. After a search
+  // that found nothing the next one in the same direction starts over.
+  void FindFirst();
+  void FindNext();
+  void FindPrev();
+  // Replaces the hits of findText by replaceText: over the whole text (from
+  // the top, or from the caret) or only in the selection; with confirm, each
+  // replacement is asked for through OnFindChange. Each replacement is one
+  // undo step. Without confirmation the page is repainted once, at the end.
+  void ReplaceAll(std::string_view findText, std::string_view replaceText, bool wholeText,
+                  bool confirm, bool fromTop);
+  // Paints the last hit like a selection in `color` (nothing without one).
+  void HighlightHit(TColor color);
+  // Forgets the hit (repainting it normally when nothing is selected); the
+  // next search starts at the caret. Every caret move and Esc call it.
+  void ClearHit();
+  const TSonEditSearch &Search() const { return FSearch; }
+
   // ---- the one way into the text ----------------------------------------------
   // Inserts `text` (CR LF line breaks) at (col, row) and deletes the text
   // between two positions (in either order). Positions are made valid first
@@ -319,6 +367,24 @@ public:
   TSonEditHost &Host() { return FHost; }
 
 private:
+  // search and replace
+  bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
+  bool SearchForward(std::int64_t from, TSonFindHit &hit);
+  bool SearchBackward(std::int64_t end, TSonFindHit &hit);
+  void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
+  void SetWindowRange(TSonFindWindow &w) const;
+  void SetFindText(std::string_view text);
+  void MoveToHit(const TSonFindHit &hit);
+  void HidePaintedHit();
+  void ReportHit(const TSonFindHit &hit);
+  void ReportNoHit();
+  void FinishStep(bool found, const TSonFindHit &hit, bool forward);
+  void ReplaceHit(const TSonFindHit &hit);
+  bool AskReplace(const TSonFindHit &hit);
+  bool StepOneCharacter(std::int64_t &at) const;
+  void WrapHeldLines();
+  void FinishReplace();
+
   // The two primitives: every change of the text goes through them. They
   // change the rows and the line index together, record the undo step of
   // `kind` (unless a record is being replayed) and raise OnTextChanged; no

@@ -29,7 +29,7 @@ void TSonFindWindow::Clear() {
   FBuf.clear();
   FBase = 0;
   FPieces.clear();
-  FLineEndPiece = 0;
+  FHead = FLineEndPiece = 0;
   FFrom = FLimit = 0;
   FMarkerAdded = false;
 }
@@ -80,7 +80,8 @@ int TSonFindWindow::ContextStart(const TSonStrings &rows, int col, int row, int 
   return trail && col >= 2 ? col - 2 : col - 1;
 }
 
-bool TSonFindWindow::Start(const TSonStrings &rows, int col, int row, std::size_t minLength) {
+bool TSonFindWindow::Start(const TSonStrings &rows, int col, int row, std::size_t minLength,
+                           std::int64_t offset) {
   Clear();
   const int end = RangeEnd(rows);
   row = std::max(row, 0);
@@ -91,6 +92,7 @@ bool TSonFindWindow::Start(const TSonStrings &rows, int col, int row, std::size_
     const bool hard = EndsLine(bytes) && !(row == end && FCut > 0);
     const auto textLen = static_cast<int>(bytes.size()) - (hard ? 2 : 0);
     if (col < textLen || (hard && col == textLen) || (row == end && col == textLen)) break;
+    offset += static_cast<std::int64_t>(bytes.size()) - col;
     ++row;
     col = 0;
   }
@@ -105,6 +107,7 @@ bool TSonFindWindow::Start(const TSonStrings &rows, int col, int row, std::size_
         bytes.substr(static_cast<std::size_t>(ctx), static_cast<std::size_t>(ctxEnd - ctx)));
   }
   FFrom = static_cast<int>(FBuf.size());
+  FTextFrom = offset;
   FFirstRow = row;
   FAppendRow = AppendLine(rows, col, row);
   FLineEndPiece = FPieces.size();
@@ -125,22 +128,31 @@ void TSonFindWindow::Fill(const TSonStrings &rows, std::size_t minLength) {
   if (FAppendRow > end) AppendMarkerIfCut();
 }
 
+// Drops the bytes and pieces passed, once they are the larger part: each
+// byte and piece is moved a bounded number of times over a whole search.
 void TSonFindWindow::Compact() {
-  if (FBase < (1 << 16) || static_cast<std::size_t>(FBase) < FBuf.size() / 2) return;
-  FBuf.erase(0, static_cast<std::size_t>(FBase));
-  for (Piece &p : FPieces)
-    p.BufOffset -= FBase;
-  FBase = 0;
+  if (FBase >= (1 << 16) && static_cast<std::size_t>(FBase) >= FBuf.size() / 2) {
+    FBuf.erase(0, static_cast<std::size_t>(FBase));
+    for (std::size_t i = FHead; i < FPieces.size(); ++i)
+      FPieces[i].BufOffset -= FBase;
+    FBase = 0;
+  }
+  if (FHead >= 1024 && FHead >= FPieces.size() / 2) {
+    FPieces.erase(FPieces.begin(), FPieces.begin() + static_cast<std::ptrdiff_t>(FHead));
+    FLineEndPiece -= FHead;
+    FHead = 0;
+  }
 }
 
 bool TSonFindWindow::NextLine(const TSonStrings &rows, std::size_t minLength) {
   if (FNextLineRow > RangeEnd(rows) || FLineEndPiece >= FPieces.size()) return false;
+  FTextFrom += FLimit - FFrom;
   FBase = FPieces[FLineEndPiece].BufOffset;
-  FPieces.erase(FPieces.begin(), FPieces.begin() + static_cast<std::ptrdiff_t>(FLineEndPiece));
+  FHead = FLineEndPiece;
   Compact();
   FFrom = 0;
-  FFirstRow = FPieces.front().Row;
-  std::size_t i = 0;
+  FFirstRow = FPieces[FHead].Row;
+  std::size_t i = FHead;
   while (i < FPieces.size() && !FPieces[i].EndsLine)
     ++i;
   FLineEndPiece = std::min(i + 1, FPieces.size());
@@ -152,14 +164,15 @@ bool TSonFindWindow::NextLine(const TSonStrings &rows, std::size_t minLength) {
 }
 
 void TSonFindWindow::PosAt(int offset, int &col, int &row) const {
-  if (FPieces.empty()) {
+  if (FHead >= FPieces.size()) {
     col = row = 0;
     return;
   }
   const std::int64_t at = FBase + offset;
-  auto it = std::upper_bound(FPieces.begin(), FPieces.end(), at,
+  const auto head = FPieces.begin() + static_cast<std::ptrdiff_t>(FHead);
+  auto it = std::upper_bound(head, FPieces.end(), at,
                              [](std::int64_t v, const Piece &p) { return v < p.BufOffset; });
-  if (it != FPieces.begin()) --it;
+  if (it != head) --it;
   const std::int64_t into = std::clamp<std::int64_t>(at - it->BufOffset, 0, it->Length);
   row = it->Row;
   col = it->Col + static_cast<int>(into);

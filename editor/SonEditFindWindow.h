@@ -35,7 +35,10 @@ public:
   // position at the end of a soft row is the next row's start; one past a
   // row's text is the next line's start. False when the position lies beyond
   // the range (then the window is empty).
-  bool Start(const TSonStrings &rows, int col, int row, std::size_t minLength);
+  // `offset` is the text offset of (col, row), so that the window can name
+  // the text offsets of its bytes (OffsetAt).
+  bool Start(const TSonStrings &rows, int col, int row, std::size_t minLength,
+             std::int64_t offset = 0);
   // The window of the next logical line; false past the range's end.
   bool NextLine(const TSonStrings &rows, std::size_t minLength);
 
@@ -53,6 +56,8 @@ public:
   // The (col, row) of a window offset at or after From; an offset where a
   // row ends is the start of the row after it.
   void PosAt(int offset, int &col, int &row) const;
+  // The text offset of a window offset at or after From.
+  std::int64_t OffsetAt(int offset) const { return FTextFrom + (offset - FFrom); }
 
 private:
   struct Piece {
@@ -72,10 +77,12 @@ private:
   int ContextStart(const TSonStrings &rows, int col, int row, int &ctxRow) const;
 
   std::string FBuf;
-  std::int64_t FBase = 0; // where the window starts in FBuf
-  std::vector<Piece> FPieces;
+  std::int64_t FBase = 0;        // where the window starts in FBuf
+  std::vector<Piece> FPieces;    // pieces before FHead have been passed
+  std::size_t FHead = 0;         // the first piece of the window
   std::size_t FLineEndPiece = 0; // one past the first line's last piece
   int FFrom = 0, FLimit = 0;
+  std::int64_t FTextFrom = 0; // the text offset of From
   int FFirstRow = 0;
   int FNextLineRow = 0;
   int FAppendRow = 0; // the next row to append

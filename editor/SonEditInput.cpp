@@ -165,7 +165,7 @@ void ZIvoVodu::DoKey(WORD key, TShiftState shift) {
     KeyEnter();
     break;
   case TKeyAction::ClearHit:
-    ClearHitPaint();
+    ClearHit();
     break;
   case TKeyAction::ReConvert:
     ReConvert();

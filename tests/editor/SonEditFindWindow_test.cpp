@@ -150,4 +150,31 @@ TEST(SonFindWindow, WalkCoversTheTextOnce) {
   }
 }
 
+// A long walk with a long search text: the bytes and pieces passed are
+// dropped on the way, and every window still continues with the right text.
+TEST(SonFindWindow, LongWalkWithALongSearchText) {
+  std::vector<std::string> list;
+  std::string text;
+  for (int i = 0; i < 6000; ++i) {
+    std::string row = std::to_string(i) + (i % 3 ? "soft" : "hard\r\n");
+    if (i + 1 == 6000) row += "\0\0"s;
+    list.push_back(row);
+    text += row;
+  }
+  Rows r(list);
+  TSonFindWindow w;
+  ASSERT_TRUE(w.Start(r.store, 0, 0, 70000));
+  std::size_t at = 0;
+  do {
+    std::string_view rest = w.Text().substr(static_cast<std::size_t>(w.From()));
+    ASSERT_EQ(std::string(rest.substr(0, 64)), text.substr(at, 64));
+    ASSERT_EQ(rest.size(), std::min(text.size() - at, rest.size()));
+    int col, row;
+    w.PosAt(w.From(), col, row);
+    ASSERT_EQ(r.store.Row(row).substr(static_cast<std::size_t>(col), 4), text.substr(at, 4));
+    at += static_cast<std::size_t>(w.Limit() - w.From());
+  } while (w.NextLine(r.store, 70000));
+  EXPECT_EQ(at, text.size());
+}
+
 } // namespace

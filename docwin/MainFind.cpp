@@ -1,0 +1,79 @@
+#include "docwin/MainFind.h"
+
+#include "docwin/CoreServices.h"
+#include "docwin/TMain.h"
+#include "docwin/Tfind.h"
+#include "editor/SonEdit.h"
+#include "model/FindDialogRules.h"
+#include "plat/CodePage.h"
+#include "plat/qt/QtStrings.h"
+#include "ui/wfInfoCore.h"
+
+#include <QPlainTextEdit>
+
+TMainFind::TMainFind(TMain &owner, TCoreServices &core) : FOwner(owner), FCore(core) {}
+
+void TMainFind::Attach(ZIvoVodu &editor) {
+  editor.OnFind = [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
+                         int from, int limit, int &x,
+                         int &len) { MainEditFind(e, str, findchr, from, limit, x, len); };
+  editor.OnFindHit = [this](ZIvoVodu &e, const std::string &, int, int, int, int) {
+    MainEditFindHit(e);
+  };
+  editor.OnFindNoHit = [this](ZIvoVodu &, const std::string &) { MainEditFindNoHit(); };
+  editor.OnFindChange = [this](ZIvoVodu &e, const std::string &, const std::string &changechr,
+                               int x, int y, int len, int, bool &changeF, bool &kakuninF,
+                               bool &abortF) {
+    MainEditFindChange(e, changechr, x, y, len, changeF, kakuninF, abortF);
+  };
+  editor.OnFindChangeEnd = [this](ZIvoVodu &, const std::string &, const std::string &, int count) {
+    MainEditFindChangeEnd(count);
+  };
+}
+
+// The matcher is prepared again only when the search text (the editor's
+// generation of it) or the options changed: a long search text is not
+// compared again for every line.
+void TMainFind::MainEditFind(ZIvoVodu &sender, std::string_view str, const std::string &findchr,
+                             int from, int limit, int &x, int &len) {
+  Tfind *dialog = Tfind::Existing();
+  TFindOptions options = dialog ? dialog->Options() : TFindOptions{};
+  options.SingleByte = sender.SingleByteMode;
+  if (!FPrepared || FGeneration != sender.Search().Generation || !(options == FOptions)) {
+    FPrepared = false;
+    FMatcher.Prepare(findchr, options); // a pattern error propagates to the search's caller
+    FPrepared = true;
+    FGeneration = sender.Search().Generation;
+    FOptions = options;
+  }
+  const TFindMatch m = FMatcher.Find(str, from, limit);
+  x = m.Pos + 1;
+  if (m.Found()) len = m.Len;
+}
+
+void TMainFind::MainEditFindHit(ZIvoVodu &sender) {
+  sender.HighlightHit(kHitColor);
+  FNothingFound = false;
+}
+
+void TMainFind::MainEditFindNoHit() {
+  Tfind *dialog = Tfind::Existing();
+  const std::string text = dialog ? dialog->FindText->toPlainText().toStdString() : std::string();
+  FOwner.wfInfoCore1->Add(NotFoundNotice(text), kNotFoundNoticeTime, false, 0);
+  FNothingFound = true;
+}
+
+void TMainFind::MainEditFindChange(ZIvoVodu &sender, const std::string &changechr, int x, int y,
+                                   int len, bool &changeF, bool &kakuninF, bool &abortF) {
+  FNothingFound = false;
+  int endCol = 0, endRow = 0;
+  sender.PosAtOffset(sender.TextOffset(x, y) + len, endCol, endRow);
+  sender.SetSelection(x, y, endCol, endRow);
+  const std::string question = ReplaceQuestion(plat::SjisToUtf8(changechr).text);
+  ApplyReplaceAnswer(FCore.Ask(question, ReplaceChoices(), 1), changeF, kakuninF, abortF);
+}
+
+void TMainFind::MainEditFindChangeEnd(int count) {
+  if (count >= 1) FNothingFound = false;
+  FCore.Tell(ReplaceOutcome(count, FNothingFound));
+}

@@ -1,0 +1,46 @@
+// TMainFind: a document window's answers to its editor's search events
+// (MainEditFind, MainEditFindHit, MainEditFindNoHit, MainEditFindChange,
+// MainEditFindChangeEnd): it matches the editor's windows with the find
+// dialog's options, marks hits in navy, puts the not-found notice on the
+// window's message strip, asks before each replacement and reports the
+// outcome of a replace run.
+#pragma once
+
+#include "model/FindMatcher.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TCoreServices;
+class TMain;
+class ZIvoVodu;
+
+// The colour of a marked hit: navy.
+inline constexpr unsigned kHitColor = 0x800000;
+
+class TMainFind {
+public:
+  TMainFind(TMain &owner, TCoreServices &core);
+  // Connects the handlers to the window's editor.
+  void Attach(ZIvoVodu &editor);
+
+  // The last search or replace run of this window has not found anything yet.
+  bool FNothingFound = false;
+
+  void MainEditFind(ZIvoVodu &sender, std::string_view str, const std::string &findchr, int from,
+                    int limit, int &x, int &len);
+  void MainEditFindHit(ZIvoVodu &sender);
+  void MainEditFindNoHit();
+  void MainEditFindChange(ZIvoVodu &sender, const std::string &changechr, int x, int y, int len,
+                          bool &changeF, bool &kakuninF, bool &abortF);
+  void MainEditFindChangeEnd(int count);
+
+private:
+  TMain &FOwner;
+  TCoreServices &FCore;
+  TFindMatcher FMatcher;
+  bool FPrepared = false;
+  std::uint64_t FGeneration = 0;
+  TFindOptions FOptions;
+};

@@ -1,0 +1,340 @@
+#include "docwin/Tfind.h"
+
+#include "docwin/CoreServices.h"
+#include "docwin/MainFind.h"
+#include "docwin/TMain.h"
+#include "editor/SonEdit.h"
+#include "plat/ErrorGuard.h"
+#include "plat/qt/QtStrings.h"
+#include "ui/DialogSeam.h"
+#include "ui/SonEditWidget.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+Tfind *gFind = nullptr;
+
+QString Q(const std::string &utf8) {
+  return plat::Utf8ToQString(utf8);
+}
+
+std::string Utf8Of(const QPlainTextEdit *field) {
+  return field->toPlainText().toStdString();
+}
+
+// A field's text in the editor's form: Shift-JIS with CR LF line breaks.
+std::string SjisOf(const QPlainTextEdit *field) {
+  return plat::QStringToSjis(field->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n")));
+}
+
+// Lines of a field: its height for that many lines of its font.
+int FieldHeight(const QPlainTextEdit *field, int lines) {
+  const int frame = 2 * field->frameWidth() + 8;
+  return lines * field->fontMetrics().lineSpacing() + frame;
+}
+
+} // namespace
+
+Tfind &Tfind::Instance(TCoreServices &core) {
+  if (!gFind) gFind = new Tfind(core);
+  gFind->FCore = &core;
+  return *gFind;
+}
+
+void Tfind::Discard() {
+  delete gFind;
+  gFind = nullptr;
+}
+
+Tfind *Tfind::Existing() {
+  return gFind;
+}
+
+Tfind::Tfind(TCoreServices &core)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint), FCore(&core) {
+  setWindowTitle(Q("検索/置換"));
+  setModal(false);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  Build();
+  PageChanged();
+  FindTextChanged();
+}
+
+void Tfind::Build() {
+  auto *top = new QVBoxLayout(this);
+  Page = new QTabBar(this);
+  Page->addTab(Q("検索(&F)"));
+  Page->addTab(Q("置換(&R)"));
+  top->addWidget(Page);
+
+  FindLabel = new QLabel(Q("文字列"), this);
+  FindText = new QPlainTextEdit(this);
+  FindText->setObjectName("FindText");
+  AfterLabel = new QLabel(Q("置換後"), this);
+  AfterText = new QPlainTextEdit(this);
+  AfterText->setObjectName("AfterText");
+  for (QPlainTextEdit *field : {FindText, AfterText}) {
+    field->setLineWrapMode(QPlainTextEdit::NoWrap);
+    field->setTabChangesFocus(true);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->installEventFilter(this);
+  }
+  top->addWidget(FindLabel);
+  top->addWidget(FindText);
+  top->addWidget(AfterLabel);
+  top->addWidget(AfterText);
+
+  Panel1 = new QWidget(this);
+  auto *radios = new QHBoxLayout(Panel1);
+  radios->setContentsMargins(0, 0, 0, 0);
+  RadioButton3 = new QRadioButton(Q("最初"), Panel1);
+  RadioButton1 = new QRadioButton(Q("上へ"), Panel1);
+  RadioButton2 = new QRadioButton(Q("下へ"), Panel1);
+  RadioButton2->setChecked(true);
+  for (QRadioButton *b : {RadioButton3, RadioButton1, RadioButton2})
+    radios->addWidget(b);
+  top->addWidget(Panel1);
+
+  SHK = new QCheckBox(Q("正規表現で検索"), this);
+  CheckBox1 = new QCheckBox(Q("複数行の検索/置換"), this);
+  DSK = new QCheckBox(Q("大/小文字の区別"), this);
+  for (QCheckBox *c : {SHK, CheckBox1, DSK})
+    top->addWidget(c);
+
+  auto *buttons = new QHBoxLayout;
+  FindB = new QPushButton(this);
+  FindB->setDefault(true);
+  Button1 = new QPushButton(Q("閉じる(&C)"), this);
+  buttons->addStretch();
+  buttons->addWidget(FindB);
+  buttons->addWidget(Button1);
+  top->addLayout(buttons);
+
+  connect(Page, &QTabBar::currentChanged, this, [this] { PageChanged(); });
+  connect(FindText, &QPlainTextEdit::textChanged, this, [this] { FindTextChanged(); });
+  connect(AfterText, &QPlainTextEdit::textChanged, this, [this] { AfterTextChanged(); });
+  connect(CheckBox1, &QCheckBox::clicked, this, [this] { ToggleMultiLine(); });
+  connect(FindB, &QPushButton::clicked, this, [this] { FindBClick(); });
+  connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+Tfind::PageIndex Tfind::CurrentPage() const {
+  return Page->currentIndex() == 1 ? ReplacePage : FindPage;
+}
+
+void Tfind::ShowPage(PageIndex page) {
+  Page->setCurrentIndex(page);
+  PageChanged();
+  if (!FPlaced) {
+    adjustSize();
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+    FPlaced = true;
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void Tfind::PageChanged() {
+  const bool replace = CurrentPage() == ReplacePage;
+  FindLabel->setText(Q(replace ? "置換前" : "文字列"));
+  AfterLabel->setVisible(replace);
+  AfterText->setVisible(replace);
+  Panel1->setVisible(!replace);
+  FindB->setText(Q(replace ? "置換(&S)" : "検索(&S)"));
+  FitFields();
+}
+
+// Heights: one line in single-line mode; in multi-line mode three lines for
+// the search text on the find page, two on the replace page and for the
+// replacement.
+void Tfind::FitFields() {
+  const bool multi = FState.MultiLineMode;
+  const bool replace = CurrentPage() == ReplacePage;
+  FindText->setFixedHeight(FieldHeight(FindText, multi ? (replace ? 2 : 3) : 1));
+  AfterText->setFixedHeight(FieldHeight(AfterText, multi ? 2 : 1));
+  const auto bars = multi ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  FindText->setVerticalScrollBarPolicy(bars);
+  AfterText->setVerticalScrollBarPolicy(bars);
+}
+
+std::string Tfind::FindSjis() const {
+  return SjisOf(FindText);
+}
+
+std::string Tfind::AfterSjis() const {
+  return SjisOf(AfterText);
+}
+
+TFindOptions Tfind::Options() const {
+  return {SHK->isChecked(), DSK->isChecked(), false};
+}
+
+TFindDirection Tfind::Direction() const {
+  if (RadioButton3->isChecked()) return TFindDirection::FromTop;
+  return RadioButton1->isChecked() ? TFindDirection::Up : TFindDirection::Down;
+}
+
+void Tfind::SetDirection(TFindDirection d) {
+  (d == TFindDirection::FromTop ? RadioButton3
+   : d == TFindDirection::Up    ? RadioButton1
+                                : RadioButton2)
+      ->setChecked(true);
+}
+
+void Tfind::SetField(QPlainTextEdit *field, const std::string &utf8) {
+  FSettingFields = true;
+  field->setPlainText(Q(utf8));
+  FSettingFields = false;
+  field->moveCursor(QTextCursor::End);
+}
+
+void Tfind::FindTextChanged() {
+  FindB->setEnabled(!FindText->toPlainText().isEmpty());
+  if (TMain *main = FCore->ActiveMain()) main->Edit().FindReset(FindSjis());
+  if (FSettingFields) return;
+  if (FState.FindTextChanged(Utf8Of(FindText))) ToggleMultiLine();
+}
+
+void Tfind::AfterTextChanged() {
+  if (FSettingFields) return;
+  if (FState.AfterTextChanged(Utf8Of(AfterText))) ToggleMultiLine();
+}
+
+void Tfind::ToggleMultiLine() {
+  std::string find = Utf8Of(FindText), after = Utf8Of(AfterText);
+  FState.ToggleMultiLine(find, after);
+  CheckBox1->setChecked(FState.MultiLineMode);
+  if (find != Utf8Of(FindText)) SetField(FindText, find);
+  if (after != Utf8Of(AfterText)) SetField(AfterText, after);
+  FitFields();
+}
+
+// A regular expression is compiled before anything is searched: a pattern
+// error shows the engine's message and leaves document and search as they are.
+bool Tfind::PatternUsable() {
+  const std::string error = FindPatternError(FindSjis(), Options());
+  if (error.empty()) return true;
+  TDialogSeam::ReportException(error);
+  return false;
+}
+
+void Tfind::Search(TFindDirection direction) {
+  TMain *main = FCore->ActiveMain();
+  if (!main || !PatternUsable()) return;
+  main->MainFind().FNothingFound = true;
+  plat::RunReporting(
+      [&] {
+        ZIvoVodu &ed = main->Edit();
+        const std::string text = FindSjis();
+        if (ed.Search().FindText != text) ed.FindReset(text);
+        if (direction == TFindDirection::Up)
+          ed.FindPrev();
+        else if (direction == TFindDirection::Down)
+          ed.FindNext();
+        else
+          ed.FindFirst();
+      },
+      [](const std::string &what) { TDialogSeam::ReportException(what); });
+  SetDirection(DirectionAfterPress(direction, main->MainFind().FNothingFound));
+}
+
+void Tfind::RunReplace(TMain &main) {
+  if (!PatternUsable()) return;
+  main.MainFind().FNothingFound = true;
+  plat::RunReporting([&] { main.Edit().ReplaceAll(FindSjis(), AfterSjis(), true, true, true); },
+                     [](const std::string &what) { TDialogSeam::ReportException(what); });
+}
+
+void Tfind::FindBClick() {
+  if (!FindB->isEnabled()) return;
+  TMain *main = FCore->ActiveMain();
+  if (!main) return;
+  if (CurrentPage() == ReplacePage)
+    RunReplace(*main);
+  else
+    Search(Direction());
+}
+
+void Tfind::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  TMain *main = FCore->ActiveMain();
+  if (main && main->MainFind().FNothingFound) SetDirection(TFindDirection::FromTop);
+  FindText->setFocus();
+  if (FindText->toPlainText().isEmpty() && main && main->Edit().SelAvail())
+    FindText->setPlainText(plat::SjisToQString(main->Edit().SelText())
+                               .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  FindText->selectAll();
+}
+
+bool Tfind::eventFilter(QObject *watched, QEvent *event) {
+  if ((watched == FindText || watched == AfterText) && event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Escape) {
+      hide();
+      return true;
+    }
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && !FState.MultiLineMode) {
+      if (FindB->isEnabled()) FindBClick();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+// ---- the commands --------------------------------------------------------------------------
+
+void CmdShowFind(TMain &main) {
+  Tfind::Instance(main.Core()).ShowPage(Tfind::FindPage);
+}
+
+void CmdShowReplace(TMain &main) {
+  Tfind::Instance(main.Core()).ShowPage(Tfind::ReplacePage);
+}
+
+// Find down, up or from the top: the direction is checked, and with an empty
+// search field the find page opens instead.
+static void FindCommand(TMain &main, TFindDirection direction) {
+  Tfind &dialog = Tfind::Instance(main.Core());
+  dialog.SetDirection(direction);
+  if (dialog.FindText->toPlainText().isEmpty()) {
+    dialog.ShowPage(Tfind::FindPage);
+    return;
+  }
+  dialog.Search(direction);
+}
+
+void CmdFindDown(TMain &main) {
+  FindCommand(main, TFindDirection::Down);
+}
+
+void CmdFindUp(TMain &main) {
+  FindCommand(main, TFindDirection::Up);
+}
+
+void CmdFindFromTop(TMain &main) {
+  FindCommand(main, TFindDirection::FromTop);
+}
+
+// The same text again is no change: the search goes on where it stood.
+void FindWindowActivated(TMain &main) {
+  Tfind *dialog = Tfind::Existing();
+  if (!dialog) return;
+  const std::string text = dialog->FindSjis();
+  if (main.Edit().Search().FindText != text) main.Edit().FindReset(text);
+}

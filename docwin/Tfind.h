@@ -1,0 +1,103 @@
+// Tfind: the find and replace dialog, one for the whole process. It is
+// modeless, stays on top, opens at the screen centre, and holds the search
+// and replacement texts and the options; its button runs a search or a
+// replace run on the active document window (ActiveMain). Closing only
+// hides it.
+//
+// The Qt-free rules (multi-line switch and put-aside lines, the direction
+// after a press, question and report texts) are in model/FindDialogRules.h.
+#pragma once
+
+#include "model/FindDialogRules.h"
+#include "model/FindMatcher.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QWidget;
+class TCoreServices;
+class TMain;
+
+class Tfind : public QDialog {
+  Q_OBJECT
+public:
+  // The dialog of the process, made on first use.
+  static Tfind &Instance(TCoreServices &core);
+  // The dialog if it has been made, else nullptr.
+  static Tfind *Existing();
+  // Tests start over with a new dialog; the program keeps its one.
+  static void Discard();
+
+  enum PageIndex { FindPage = 0, ReplacePage = 1 };
+  // Shows the dialog on a page (the find and replace commands).
+  void ShowPage(PageIndex page);
+  PageIndex CurrentPage() const;
+
+  // The controls, by their form names.
+  QTabBar *Page = nullptr;
+  QLabel *FindLabel = nullptr;
+  QPlainTextEdit *FindText = nullptr;
+  QLabel *AfterLabel = nullptr;
+  QPlainTextEdit *AfterText = nullptr;
+  QWidget *Panel1 = nullptr;
+  QRadioButton *RadioButton3 = nullptr; // 最初
+  QRadioButton *RadioButton1 = nullptr; // 上へ
+  QRadioButton *RadioButton2 = nullptr; // 下へ
+  QCheckBox *SHK = nullptr;             // 正規表現で検索
+  QCheckBox *CheckBox1 = nullptr;       // 複数行の検索/置換
+  QCheckBox *DSK = nullptr;             // 大/小文字の区別
+  QPushButton *FindB = nullptr;
+  QPushButton *Button1 = nullptr;
+
+  // The search text and the replacement in the editor's form: Shift-JIS,
+  // line breaks CR LF.
+  std::string FindSjis() const;
+  std::string AfterSjis() const;
+  // How the search text matches (the check boxes).
+  TFindOptions Options() const;
+  const TFindDialogState &State() const { return FState; }
+
+  TFindDirection Direction() const;
+  void SetDirection(TFindDirection d);
+  // The button's action (also Enter in a single-line field).
+  void FindBClick();
+  // Runs one search in `direction` on ActiveMain (the find commands).
+  void Search(TFindDirection direction);
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  explicit Tfind(TCoreServices &core);
+  void Build();
+  void PageChanged();
+  void FitFields();
+  void FindTextChanged();
+  void AfterTextChanged();
+  void ToggleMultiLine();
+  void SetField(QPlainTextEdit *field, const std::string &utf8);
+  void RunReplace(TMain &main);
+  bool PatternUsable();
+
+  TCoreServices *FCore;
+  TFindDialogState FState;
+  bool FSettingFields = false;
+  bool FPlaced = false;
+};
+
+// The commands of the 検索 menu on a document window.
+void CmdShowFind(TMain &main);
+void CmdShowReplace(TMain &main);
+void CmdFindDown(TMain &main);
+void CmdFindUp(TMain &main);
+void CmdFindFromTop(TMain &main);
+// A document window became active: its editor takes the dialog's search text.
+void FindWindowActivated(TMain &main);

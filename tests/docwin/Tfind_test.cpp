@@ -1,0 +1,239 @@
+// The find dialog on a document window: pages, the button's enabling, Enter
+// and Esc, the selection taken as the search text, hits marked in navy, the
+// not-found notice, the direction after a press, the replacement question
+// and its reports, multi-line mode with the put-aside lines, pattern errors
+// and the find commands.
+#include "docwin/Tfind.h"
+
+#include "FakeCore.h"
+#include "docwin/MainFind.h"
+#include "plat/qt/QtStrings.h"
+#include "ui/DialogSeam.h"
+#include "ui/wfInfoCore.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+QString Q(const std::string &utf8) {
+  return plat::Utf8ToQString(utf8);
+}
+
+// A document window with `text`, active, and a fresh dialog.
+struct FindFixture : ::testing::Test {
+  FakeCore core;
+  TMain *main = nullptr;
+  Tfind *dlg = nullptr;
+
+  void Open(const std::string &text) {
+    Tfind::Discard();
+    main = core.NewWindow();
+    core.Active = main;
+    main->Edit().SetText(text);
+    dlg = &Tfind::Instance(core);
+  }
+  void TearDown() override { Tfind::Discard(); }
+
+  ZIvoVodu &Ed() { return main->Edit(); }
+  void Type(const std::string &utf8) { dlg->FindText->setPlainText(Q(utf8)); }
+  void Enter(QWidget *field) { QTest::keyClick(field, Qt::Key_Return); }
+  std::vector<std::string> Notices() {
+    std::vector<std::string> out;
+    for (PMesDt m : main->wfInfoCore1->Messages())
+      out.push_back(m->Label->text().toStdString());
+    return out;
+  }
+};
+
+TEST_F(FindFixture, PagesAndTheButton) {
+  Open("abc");
+  dlg->ShowPage(Tfind::FindPage);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_FALSE(dlg->AfterText->isVisibleTo(dlg));
+  EXPECT_TRUE(dlg->Panel1->isVisibleTo(dlg));
+  EXPECT_EQ(dlg->FindB->text(), Q("検索(&S)"));
+  EXPECT_EQ(dlg->FindLabel->text(), Q("文字列"));
+  EXPECT_FALSE(dlg->FindB->isEnabled());
+  EXPECT_TRUE(dlg->RadioButton2->isChecked());
+  Type("b");
+  EXPECT_TRUE(dlg->FindB->isEnabled());
+  EXPECT_EQ(Ed().Search().FindText, "b");
+  dlg->ShowPage(Tfind::ReplacePage);
+  EXPECT_TRUE(dlg->AfterText->isVisibleTo(dlg));
+  EXPECT_FALSE(dlg->Panel1->isVisibleTo(dlg));
+  EXPECT_EQ(dlg->FindB->text(), Q("置換(&S)"));
+  EXPECT_EQ(dlg->FindLabel->text(), Q("置換前"));
+  QTest::keyClick(dlg->FindText, Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible());
+}
+
+TEST_F(FindFixture, EnterFindsAndMarksInNavy) {
+  Open("one two two");
+  dlg->ShowPage(Tfind::FindPage);
+  Type("two");
+  Enter(dlg->FindText);
+  EXPECT_EQ(Ed().CaretCol(), 4);
+  EXPECT_TRUE(Ed().HitPainted());
+  EXPECT_FALSE(main->MainFind().FNothingFound);
+  Enter(dlg->FindText);
+  EXPECT_EQ(Ed().CaretCol(), 8);
+  // Nothing more: the notice, and the next press starts from the top.
+  Enter(dlg->FindText);
+  EXPECT_TRUE(main->MainFind().FNothingFound);
+  EXPECT_TRUE(dlg->RadioButton3->isChecked());
+  ASSERT_EQ(Notices().size(), 1u);
+  EXPECT_EQ(Notices()[0], "検索結果：「two」が見つかりませんでした");
+  Enter(dlg->FindText); // from the top; then on downward
+  EXPECT_EQ(Ed().CaretCol(), 4);
+  EXPECT_TRUE(dlg->RadioButton2->isChecked());
+}
+
+TEST_F(FindFixture, CaseAndRegularExpressions) {
+  Open("xx ABC");
+  dlg->ShowPage(Tfind::FindPage);
+  Type("abc");
+  Enter(dlg->FindText);
+  EXPECT_EQ(Ed().CaretCol(), 3); // the case folded by default
+  dlg->DSK->setChecked(true);
+  dlg->SetDirection(TFindDirection::FromTop);
+  Enter(dlg->FindText);
+  EXPECT_TRUE(main->MainFind().FNothingFound);
+  dlg->SHK->setChecked(true);
+  dlg->DSK->setChecked(false);
+  Type("a.c$");
+  dlg->SetDirection(TFindDirection::FromTop);
+  Enter(dlg->FindText);
+  EXPECT_EQ(Ed().CaretCol(), 3);
+}
+
+TEST_F(FindFixture, APatternErrorShowsTheEnginesMessage) {
+  Open("abc");
+  Ed().SetSelection(0, 0, 2, 0);
+  TScriptedAnswers answers;
+  TScopedAnswerer scope(answers);
+  dlg->SHK->setChecked(true);
+  dlg->ShowPage(Tfind::FindPage);
+  Type("(ab");
+  Ed().SetSelection(0, 0, 2, 0);
+  Enter(dlg->FindText);
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_EQ(answers.Asked()[0].Text, "need right parenthesis");
+  EXPECT_TRUE(Ed().Selecting()); // nothing changed
+  dlg->ShowPage(Tfind::ReplacePage);
+  dlg->AfterText->setPlainText("x");
+  Enter(dlg->FindText);
+  EXPECT_EQ(answers.Asked().size(), 2u);
+  EXPECT_EQ(Ed().GetText(), "abc");
+}
+
+TEST_F(FindFixture, TheSelectionBecomesTheSearchText) {
+  Open("one two");
+  Ed().SetSelection(4, 0, 7, 0);
+  dlg->ShowPage(Tfind::FindPage);
+  EXPECT_EQ(dlg->FindText->toPlainText(), "two");
+  EXPECT_TRUE(dlg->FindText->textCursor().hasSelection());
+}
+
+struct ReplaceCase {
+  std::vector<int> answers;
+  std::string text, find, after, result, report;
+};
+
+TEST_F(FindFixture, ReplaceRunsAndTheirReports) {
+  const ReplaceCase cases[] = {
+      {{3}, "a a a a a", "a", "b", "b b b b b", "5ヶ所置換しました"},
+      {{4}, "a a a a a", "a", "b", "a a a a a", "置換は行われませんでした"},
+      {{}, "a a", "z", "b", "a a", "置換文字列が見つかりませんでした"},
+      {{2, 1}, "a a", "a", "b", "a b", "1ヶ所置換しました"},
+  };
+  for (const ReplaceCase &c : cases) {
+    Open(c.text);
+    core.Answers.assign(c.answers.begin(), c.answers.end());
+    core.Told.clear();
+    core.Questions.clear();
+    dlg->ShowPage(Tfind::ReplacePage);
+    Type(c.find);
+    dlg->AfterText->setPlainText(Q(c.after));
+    QTest::mouseClick(dlg->FindB, Qt::LeftButton);
+    EXPECT_EQ(Ed().GetText(), c.result) << c.report;
+    ASSERT_EQ(core.Told.size(), 1u) << c.report;
+    EXPECT_EQ(core.Told[0], c.report);
+    if (!c.answers.empty()) {
+      ASSERT_FALSE(core.Questions.empty());
+      EXPECT_EQ(core.Questions[0].text, "\"b\"に置換しますか？");
+      EXPECT_EQ(core.Questions[0].choices.size(), 4u);
+      EXPECT_EQ(core.Questions[0].defaultIndex, 1);
+    }
+    core.Active = nullptr;
+  }
+}
+
+TEST_F(FindFixture, AReplacementWithALineBreakIsNotQuoted) {
+  Open("a");
+  core.Answers = {1};
+  dlg->CheckBox1->click();
+  dlg->ShowPage(Tfind::ReplacePage);
+  Type("a");
+  dlg->AfterText->setPlainText("x\ny");
+  QTest::mouseClick(dlg->FindB, Qt::LeftButton);
+  ASSERT_EQ(core.Questions.size(), 1u);
+  EXPECT_EQ(core.Questions[0].text, "置換しますか？");
+  EXPECT_EQ(Ed().GetText(), "x\r\ny");
+}
+
+TEST_F(FindFixture, PastedLinesSwitchMultiLineModeOn) {
+  Open("one\r\ntwo");
+  dlg->ShowPage(Tfind::FindPage);
+  Type("one\ntwo");
+  EXPECT_TRUE(dlg->CheckBox1->isChecked());
+  EXPECT_EQ(dlg->FindText->toPlainText(), "one\ntwo");
+  EXPECT_EQ(Ed().Search().FindText, "one\r\ntwo");
+  dlg->CheckBox1->click();
+  EXPECT_EQ(dlg->FindText->toPlainText(), "one");
+  EXPECT_EQ(Ed().Search().FindText, "one");
+  dlg->CheckBox1->click();
+  EXPECT_EQ(dlg->FindText->toPlainText(), "one\ntwo");
+  // In multi-line mode Enter is a line break of the field.
+  dlg->FindText->moveCursor(QTextCursor::End);
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->FindText->toPlainText(), "one\ntwo\n");
+  EXPECT_EQ(Ed().CaretCol(), 0);
+  EXPECT_EQ(Ed().CaretRow(), 0);
+}
+
+TEST_F(FindFixture, FindCommands) {
+  Open("ab ab");
+  // F3 with an empty field opens the find page instead of searching.
+  CmdFindDown(*main);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_EQ(dlg->CurrentPage(), Tfind::FindPage);
+  Type("ab");
+  CmdFindFromTop(*main);
+  EXPECT_EQ(Ed().CaretCol(), 0);
+  EXPECT_TRUE(dlg->RadioButton2->isChecked());
+  CmdFindDown(*main);
+  EXPECT_EQ(Ed().CaretCol(), 3);
+  CmdFindUp(*main);
+  EXPECT_EQ(Ed().CaretCol(), 0);
+  EXPECT_TRUE(dlg->RadioButton1->isChecked());
+  CmdShowReplace(*main);
+  EXPECT_EQ(dlg->CurrentPage(), Tfind::ReplacePage);
+}
+
+TEST_F(FindFixture, AnActivatedWindowGetsTheSearchText) {
+  Open("x");
+  Type("needle");
+  TMain *other = core.NewWindow();
+  FindWindowActivated(*other);
+  EXPECT_EQ(other->Edit().Search().FindText, "needle");
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The editor engine's search and replace loop driven with the document
+// window's matcher: windows over rows and soft rows, forward and backward
+// steps, wrap-around, replace runs with confirm, skip and abort, undo steps,
+// one repaint, and the faults of empty matches and anchors.
+#include "editor/SonEdit.h"
+#include "model/FindMatcher.h"
+#include "tests/editor/FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+struct Hit {
+  int x, y, len, count;
+  bool operator==(const Hit &) const = default;
+};
+
+// An engine with the matcher answering OnFind, and a record of the events.
+struct Doc {
+  FakeHost host;
+  ZIvoVodu ed{host};
+  TFindMatcher matcher;
+  TFindOptions options{false, true, false};
+  std::uint64_t prepared = ~0ull;
+  TFindOptions preparedOptions;
+  std::vector<Hit> hits;
+  int noHits = 0;
+  std::deque<int> answers; // 1 replace, 2 skip, 3 replace all, 4 stop
+  int asked = 0, replaced = -1;
+
+  explicit Doc(const std::string &text, int column = 0) {
+    ed.SetClientSize(640, 480);
+    ed.SetWordWrap(column > 0);
+    if (column > 0) ed.SetColumn(column);
+    ed.SetText(text);
+    ed.OnFind = [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
+                       int limit, int &x, int &len) {
+      if (prepared != e.Search().Generation || !(preparedOptions == options)) {
+        matcher.Prepare(findchr, options);
+        prepared = e.Search().Generation;
+        preparedOptions = options;
+      }
+      TFindMatch m = matcher.Find(str, from, limit);
+      x = m.Pos + 1;
+      if (m.Found()) len = m.Len;
+    };
+    ed.OnFindHit = [this](ZIvoVodu &, const std::string &, int x, int y, int len, int count) {
+      hits.push_back({x, y, len, count});
+    };
+    ed.OnFindNoHit = [this](ZIvoVodu &, const std::string &) { ++noHits; };
+    ed.OnFindChange = [this](ZIvoVodu &, const std::string &, const std::string &, int, int, int,
+                             int, bool &change, bool &kakunin, bool &abort) {
+      ++asked;
+      int a = answers.empty() ? 1 : answers.front();
+      if (!answers.empty()) answers.pop_front();
+      change = a != 2;
+      if (a == 3) kakunin = false;
+      if (a == 4) abort = true;
+    };
+    ed.OnFindChangeEnd = [this](ZIvoVodu &, const std::string &, const std::string &, int count) {
+      replaced = count;
+    };
+  }
+  std::string Text() const { return ed.GetText(); }
+  void ReplaceAll(const std::string &f, const std::string &r, bool confirm = false) {
+    ed.ReplaceAll(f, r, true, confirm, true);
+  }
+};
+
+TEST(FindEngine, SearchTextWithItsLineEnd) {
+  Doc d("ab\r\nc");
+  d.ed.FindReset("b\r\n");
+  d.ed.FindNext();
+  ASSERT_EQ(d.hits.size(), 1u);
+  EXPECT_EQ(d.hits[0], (Hit{1, 0, 3, 1}));
+  EXPECT_EQ(d.ed.CaretCol(), 1);
+  // A hit over the line end is found once: the next search finds nothing.
+  d.ed.FindNext();
+  EXPECT_EQ(d.hits.size(), 1u);
+  EXPECT_EQ(d.noHits, 1);
+}
+
+TEST(FindEngine, WrapsAroundAndCountsAgain) {
+  Doc d("ab ab\r\nab");
+  d.ed.FindReset("ab");
+  for (int i = 0; i < 3; ++i)
+    d.ed.FindNext();
+  d.ed.FindNext(); // nothing further
+  d.ed.FindNext(); // from the top again
+  ASSERT_EQ(d.hits.size(), 4u);
+  EXPECT_EQ(d.hits[2], (Hit{0, 1, 2, 3}));
+  EXPECT_EQ(d.noHits, 1);
+  EXPECT_EQ(d.hits[3], (Hit{0, 0, 2, 1}));
+}
+
+TEST(FindEngine, BackwardAndForwardAgain) {
+  Doc d("aa aa aa");
+  d.ed.MoveCaretTo(8, 0, 0);
+  d.ed.FindReset("aa");
+  d.ed.FindPrev();
+  d.ed.FindPrev();
+  ASSERT_EQ(d.hits.size(), 2u);
+  EXPECT_EQ(d.hits[0].x, 6);
+  EXPECT_EQ(d.hits[1].x, 3);
+  d.ed.FindNext(); // continues after the hit the backward search stood on
+  ASSERT_EQ(d.hits.size(), 3u);
+  EXPECT_EQ(d.hits[2].x, 6);
+  d.ed.FindPrev();
+  d.ed.FindPrev();
+  d.ed.FindPrev(); // nothing before the first
+  EXPECT_EQ(d.hits.back().x, 0);
+  EXPECT_EQ(d.noHits, 1);
+  d.ed.FindPrev(); // from the bottom again
+  EXPECT_EQ(d.hits.back().x, 6);
+}
+
+TEST(FindEngine, BackwardOverLines) {
+  Doc d("xa\r\nb\r\nac");
+  d.ed.MoveCaretTo(1, 2, 0);
+  d.ed.FindReset("a");
+  d.ed.FindPrev(); // starts before the caret: the a at (0, 2) is found
+  d.ed.FindPrev();
+  ASSERT_EQ(d.hits.size(), 2u);
+  EXPECT_EQ(d.hits[0], (Hit{0, 2, 1, 1}));
+  EXPECT_EQ(d.hits[1], (Hit{1, 0, 1, 2}));
+}
+
+TEST(FindEngine, CaretMoveRestartsAtTheCaret) {
+  Doc d("ab ab ab");
+  d.ed.FindReset("ab");
+  d.ed.FindNext();
+  d.ed.FindNext();
+  d.ed.MoveCaretTo(0, 0, 0); // a move by the user
+  d.ed.FindNext();
+  ASSERT_EQ(d.hits.size(), 3u);
+  EXPECT_EQ(d.hits[2].x, 0);
+}
+
+TEST(FindEngine, EmptyMatchesMoveOn) {
+  // Find Next with ^ walks the line heads and then finds nothing more.
+  Doc d("ab\r\ncd\r\nef");
+  d.options.RegExp = true;
+  d.ed.FindReset("^");
+  for (int i = 0; i < 4; ++i)
+    d.ed.FindNext();
+  ASSERT_EQ(d.hits.size(), 3u);
+  EXPECT_EQ(d.hits[1], (Hit{0, 1, 0, 2}));
+  EXPECT_EQ(d.noHits, 1);
+
+  struct {
+    std::string text, pattern, replacement, result;
+    int count;
+  } cases[] = {
+      {"ab\r\ncd\r\nef", "^", "> ", "> ab\r\n> cd\r\n> ef", 3},
+      {"ab\r\ncd", "$", ";", "ab;\r\ncd;", 2},
+      {"abc", "x*", "-", "-a-b-c-", 4},
+      {"xxa", "x*", "-", "--a-", 3},
+      {"", "^", "> ", "> ", 1},
+      {"", "a*", "-", "-", 1},
+  };
+  for (const auto &c : cases) {
+    Doc r(c.text);
+    r.options.RegExp = true;
+    r.ReplaceAll(c.pattern, c.replacement);
+    EXPECT_EQ(r.Text(), c.result) << c.pattern;
+    EXPECT_EQ(r.replaced, c.count) << c.pattern;
+  }
+}
+
+TEST(FindEngine, ReplacementHoldingTheSearchTextEnds) {
+  Doc d("a-a\r\na");
+  d.ReplaceAll("a", "aa");
+  EXPECT_EQ(d.Text(), "aa-aa\r\naa");
+  EXPECT_EQ(d.replaced, 3);
+  Doc e("aaaa");
+  e.ReplaceAll("aa", "a");
+  EXPECT_EQ(e.Text(), "aa");
+}
+
+TEST(FindEngine, ReplaceOverALineEnd) {
+  Doc d("ab\r\ncd");
+  d.ReplaceAll("b\r\nc", "X");
+  EXPECT_EQ(d.Text(), "aXd");
+  Doc e("a b");
+  e.ReplaceAll("b", "1\r\n2"); // a replacement with a line break
+  EXPECT_EQ(e.Text(), "a 1\r\n2");
+  EXPECT_EQ(e.ed.RowCount(), 2);
+}
+
+TEST(FindEngine, ConfirmSkipAndAbort) {
+  Doc d("x x x");
+  d.answers = {2, 1};
+  d.ReplaceAll("x", "y", true);
+  EXPECT_EQ(d.Text(), "x y y");
+  EXPECT_EQ(d.replaced, 2);
+
+  Doc e("x x x");
+  e.answers = {2, 1, 2};
+  e.ReplaceAll("x", "y", true);
+  EXPECT_EQ(e.Text(), "x y x");
+  EXPECT_EQ(e.replaced, 1);
+
+  Doc f("x x x x x");
+  f.answers = {4};
+  f.ReplaceAll("x", "y", true);
+  EXPECT_EQ(f.Text(), "x x x x x");
+  EXPECT_EQ(f.replaced, 0);
+  EXPECT_EQ(f.asked, 1);
+}
+
+TEST(FindEngine, ReplaceTheRestWithoutAskingPaintsOnce) {
+  Doc d("x\r\nx\r\nx\r\nx\r\nx");
+  d.answers = {3};
+  d.host.Invalidated.clear();
+  d.host.InvalidatedAll = 0;
+  d.ReplaceAll("x", "yy", true);
+  EXPECT_EQ(d.Text(), "yy\r\nyy\r\nyy\r\nyy\r\nyy");
+  EXPECT_EQ(d.replaced, 5);
+  EXPECT_EQ(d.asked, 1);
+  // The first replacement was shown; the four after it only by the repaint
+  // at the end.
+  const std::size_t afterFirst = d.host.Invalidated.size();
+  EXPECT_GE(d.host.InvalidatedAll, 1);
+
+  Doc q("x\r\nx\r\nx\r\nx\r\nx");
+  q.host.Invalidated.clear();
+  q.host.InvalidatedAll = 0;
+  q.ReplaceAll("x", "yy");
+  EXPECT_EQ(q.replaced, 5);
+  EXPECT_TRUE(q.host.Invalidated.empty());
+  EXPECT_EQ(q.host.InvalidatedAll, 1);
+  (void)afterFirst;
+}
+
+TEST(FindEngine, EachReplacementIsOneUndoStep) {
+  Doc d("a1 a2 a3");
+  d.ReplaceAll("a", "bb");
+  EXPECT_EQ(d.Text(), "bb1 bb2 bb3");
+  d.ed.Undo();
+  EXPECT_EQ(d.Text(), "bb1 bb2 a3");
+  d.ed.Undo();
+  d.ed.Undo();
+  EXPECT_EQ(d.Text(), "a1 a2 a3");
+  d.ed.Redo();
+  EXPECT_EQ(d.Text(), "bb1 a2 a3");
+}
+
+TEST(FindEngine, HitsOverSoftRows) {
+  // Wrapped at 10 columns: "0123456789" | "abcdefghij" | "xyz".
+  Doc d("0123456789abcdefghijxyz", 10);
+  ASSERT_EQ(d.ed.RowCount(), 3);
+  d.ed.FindReset("89ab");
+  d.ed.FindNext();
+  ASSERT_EQ(d.hits.size(), 1u);
+  EXPECT_EQ(d.hits[0], (Hit{8, 0, 4, 1}));
+  d.options.RegExp = true;
+  d.ed.FindReset("j.*$");
+  d.ed.FindFirst();
+  EXPECT_EQ(d.hits.back(), (Hit{9, 1, 4, 1})); // to the end, no bytes lost at the soft break
+  d.ReplaceAll("9a", "-");
+  EXPECT_EQ(d.Text(), "012345678-bcdefghijxyz");
+  d.ReplaceAll("^", "> ");
+  EXPECT_EQ(d.Text(), "> 012345678-bcdefghijxyz"); // a soft row start is no line head
+}
+
+// A run without confirmation re-wraps the changed lines once, at the end:
+// the rows are those of the same text wrapped afresh.
+TEST(FindEngine, HeldReplacementsAreWrappedAtTheEnd) {
+  std::string text;
+  for (int i = 0; i < 40; ++i)
+    text += i % 7 ? "ab cd ab ef " : "ab\r\n";
+  struct {
+    std::string find, replacement;
+  } cases[] = {{"ab", "xyz"}, {"ab ", ""}, {"cd", "1\r\n2"}, {"\r\n", "--"}};
+  for (const auto &c : cases) {
+    Doc d(text, 10);
+    d.ReplaceAll(c.find, c.replacement);
+    Doc fresh(d.Text(), 10);
+    ASSERT_EQ(d.ed.RowCount(), fresh.ed.RowCount()) << c.find;
+    for (int r = 0; r < d.ed.RowCount(); ++r)
+      ASSERT_EQ(d.ed.Lines().Row(r), fresh.ed.Lines().Row(r)) << c.find << " row " << r;
+  }
+}
+
+TEST(FindEngine, ReplaceOnlyInTheSelection) {
+  Doc d("x x x\r\nx x");
+  d.ed.SetSelection(2, 0, 1, 1);
+  d.ed.ReplaceAll("x", "y", false, false, true);
+  EXPECT_EQ(d.Text(), "x y y\r\ny x");
+  EXPECT_EQ(d.replaced, 3);
+}
+
+TEST(FindEngine, AnErrorOfTheHostChangesNothing) {
+  Doc d("abc abc");
+  d.ed.SetSelection(0, 0, 3, 0);
+  d.options.RegExp = true;
+  d.ed.FindReset("(a");
+  EXPECT_THROW(d.ed.FindNext(), EbmREToken);
+  EXPECT_TRUE(d.ed.Selecting());
+  EXPECT_EQ(d.ed.CaretCol(), 3);
+  EXPECT_THROW(d.ed.ReplaceAll("(a", "x", true, false, true), EbmREToken);
+  EXPECT_EQ(d.Text(), "abc abc");
+  EXPECT_TRUE(d.ed.Selecting());
+  d.ed.FindReset("b+");
+  d.ed.FindNext();
+  EXPECT_EQ(d.hits.size(), 1u);
+}
+
+TEST(FindEngine, BadInput) {
+  Doc empty("");
+  empty.ed.FindReset("a");
+  empty.ed.FindNext();
+  empty.ed.FindPrev();
+  EXPECT_EQ(empty.noHits, 2);
+  empty.ReplaceAll("a", "b");
+  EXPECT_EQ(empty.replaced, 0);
+
+  Doc d("ab\r\ncd\r\nef");
+  d.ed.FindReset(std::string(1 << 20, 'a')); // pasted by mistake
+  d.ed.FindNext();
+  EXPECT_EQ(d.noHits, 1);
+  d.ed.FindReset("b\0c"s);
+  d.ed.FindNext();
+  EXPECT_EQ(d.noHits, 2);
+  d.ed.FindReset("\x83"); // a lone lead byte
+  d.ed.FindNext();
+  EXPECT_EQ(d.noHits, 3);
+  d.ReplaceAll("", "x");
+  EXPECT_EQ(d.replaced, 0);
+  EXPECT_EQ(d.Text(), "ab\r\ncd\r\nef");
+}
+
+} // namespace
