@@ -26,17 +26,8 @@ done
 "$bin/find_bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
   2>/dev/null | grep -E '^(BM_|-|Benchmark)' | grep -v '_mean\|_stddev\|_cv'
 
-best_of() {
-  local best="" start end t
-  for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    { "$@" || true; } | cat >/dev/null
-    end=$(date +%s%N)
-    t=$((end - start))
-    if [[ -z $best || $t -lt $best ]]; then best=$t; fi
-  done
-  awk -v n="$best" 'BEGIN { printf "%.3f", n / 1e9 }'
-}
+# shellcheck source=bench/best_of.sh
+source "$(dirname "$0")/best_of.sh"
 
 echo
 echo "== peers on the same files (seconds, best of $runs; whole run: reading the file included)"

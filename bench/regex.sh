@@ -35,18 +35,8 @@ mkdir -p "$build/bench-data"
 
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
-# best_of CMD...: the best wall time of the command, its output into a pipe.
-best_of() {
-  local best="" start end t
-  for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    { "$@" || true; } | cat >/dev/null
-    end=$(date +%s%N)
-    t=$((end - start))
-    if [[ -z $best || $t -lt $best ]]; then best=$t; fi
-  done
-  awk -v n="$best" 'BEGIN { printf "%.3f", n / 1e9 }'
-}
+# shellcheck source=bench/best_of.sh
+source "$(dirname "$0")/best_of.sh"
 
 count_of() { { "$@" || true; } | cat; }
 

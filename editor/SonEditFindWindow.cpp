@@ -6,12 +6,9 @@
 
 namespace {
 
-// A row ends a logical line when its second-to-last byte is CR or NUL.
 bool EndsLine(std::string_view row) {
-  return row.size() >= 2 && (row[row.size() - 2] == '\r' || row[row.size() - 2] == '\0');
+  return TSonStrings::RowEndsLine(row);
 }
-
-constexpr std::string_view kEndMarker{"\0\0", 2};
 
 } // namespace
 
@@ -61,7 +58,7 @@ void TSonFindWindow::AppendMarkerIfCut() {
   FMarkerAdded = true;
   std::string_view tail =
       std::string_view(FBuf).substr(FBuf.size() - std::min<std::size_t>(FBuf.size(), 2));
-  if (tail != kEndMarker) FBuf.append(kEndMarker);
+  if (tail != TSonStrings::EndMarker) FBuf.append(TSonStrings::EndMarker);
 }
 
 // Where the character before (col, row) starts, when the position lies

@@ -142,6 +142,7 @@ TEST(SonFindWindow, WalkCoversTheTextOnce) {
         w.PosAt(o, col, row);
         auto want = posOf[at + static_cast<std::size_t>(o - w.From())];
         ASSERT_EQ(std::make_pair(col, row), want) << "round " << round << " offset " << o;
+        ASSERT_EQ(w.OffsetAt(o), static_cast<std::int64_t>(at) + (o - w.From()));
       }
       firsts += t.substr(static_cast<std::size_t>(w.From()),
                          static_cast<std::size_t>(w.Limit() - w.From()));

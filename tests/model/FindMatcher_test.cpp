@@ -38,6 +38,16 @@ struct Case {
   int len;
 };
 
+template <std::size_t N> void ExpectCases(const Case (&cases)[N]) {
+  for (const Case &c : cases) {
+    TFindMatch m = FindIn(c.findchr, c.options, c.window);
+    EXPECT_EQ(m.Pos, c.pos) << c.what;
+    if (c.pos >= 0) {
+      EXPECT_EQ(m.Len, c.len) << c.what;
+    }
+  }
+}
+
 TEST(FindMatcher, PlainCases) {
   const Case cases[] = {
       {"exact", "abc", Plain(true), "xxabc\r\n", 2, 3},
@@ -70,13 +80,7 @@ TEST(FindMatcher, PlainCases) {
       {"empty window", "a", Plain(true), "", -1, 0},
       {"only the marker", "a", Plain(false), "\0\0"s, -1, 0},
   };
-  for (const Case &c : cases) {
-    TFindMatch m = FindIn(c.findchr, c.options, c.window);
-    EXPECT_EQ(m.Pos, c.pos) << c.what;
-    if (c.pos >= 0) {
-      EXPECT_EQ(m.Len, c.len) << c.what;
-    }
-  }
+  ExpectCases(cases);
 }
 
 TEST(FindMatcher, StartsOnlyBetweenFromAndLimit) {
@@ -110,13 +114,7 @@ TEST(FindMatcher, RegExpCases) {
       {"no line end at the text's end", "b\r\n", RegExp(true), "ab\0\0"s, -1, 0},
       {"^$ on the empty last line", "^$", RegExp(true), "\0\0"s, 0, 0},
   };
-  for (const Case &c : cases) {
-    TFindMatch m = FindIn(c.findchr, c.options, c.window);
-    EXPECT_EQ(m.Pos, c.pos) << c.what;
-    if (c.pos >= 0) {
-      EXPECT_EQ(m.Len, c.len) << c.what;
-    }
-  }
+  ExpectCases(cases);
 }
 
 TEST(FindMatcher, RegExpContextDecidesTheLineHead) {
