@@ -211,9 +211,9 @@ public:
   // of the window's first logical line). len arrives as the search text's
   // length; the host sets x to the 1-based position of the first match from
   // `from` (0: none) and len to its length (0 allowed).
-  using TFindEvent = std::function<void(ZIvoVodu &sender, std::string_view Str,
-                                        const std::string &findchr, int index, int from,
-                                        int limit, int &x, int &len)>;
+  using TFindEvent =
+      std::function<void(ZIvoVodu &sender, std::string_view Str, const std::string &findchr,
+                         int index, int from, int limit, int &x, int &len)>;
   using TFindHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr, int x,
                                            int y, int len, int Count)>;
   using TFindNoHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr)>;
@@ -375,7 +375,6 @@ private:
   void SetWindowRange(TSonFindWindow &w) const;
   void SetFindText(std::string_view text);
   void MoveToHit(const TSonFindHit &hit);
-  void HidePaintedHit();
   void ReportHit(const TSonFindHit &hit);
   void ReportNoHit();
   void FinishStep(bool found, const TSonFindHit &hit, bool forward);

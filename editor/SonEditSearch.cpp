@@ -51,7 +51,6 @@ static int CharWidthIn(std::string_view text, int pos, bool singleByte) {
 }
 
 bool ZIvoVodu::SearchForward(std::int64_t from, TSonFindHit &hit) {
-  if (FSearch.Exhausted) return false;
   TSonFindWindow &w = FSearch.Window;
   SetWindowRange(w);
   int col = 0, row = 0;
@@ -132,10 +131,6 @@ void ZIvoVodu::MoveToHit(const TSonFindHit &hit) {
   FSearch.HitShown = true;
 }
 
-void ZIvoVodu::HidePaintedHit() {
-  ClearHitPaint();
-}
-
 void ZIvoVodu::ReportHit(const TSonFindHit &hit) {
   MoveToHit(hit);
   ++FSearch.Count;
@@ -186,14 +181,14 @@ void ZIvoVodu::FindReset(std::string_view text) {
   FSearch.NoHit = false;
   FSearch.Exhausted = false;
   FSearch.Count = 0;
-  HidePaintedHit();
+  ClearHitPaint();
   FSearch.HitLen = 0;
   FSearch.HitShown = false;
 }
 
 void ZIvoVodu::FinishStep(bool found, const TSonFindHit &hit, bool forward) {
   FSearch.Restart = false;
-  HidePaintedHit();
+  ClearHitPaint();
   RemoveSelectionState();
   FSearch.Forward = forward;
   FSearch.NoHit = false;
@@ -291,7 +286,7 @@ void ZIvoVodu::ReplaceAll(std::string_view findText, std::string_view replaceTex
   FSearch.Forward = true;
   FSearch.NoHit = FSearch.Abort = FSearch.Exhausted = false;
   FSearch.Count = 0;
-  HidePaintedHit();
+  ClearHitPaint();
   FSearch.HitLen = 0;
   FSearch.HitShown = false;
 

@@ -174,6 +174,23 @@ TEST(FindEngine, EmptyMatchesMoveOn) {
   }
 }
 
+TEST(FindEngine, AnEmptyHitAtTheEndIsTheLast) {
+  Doc d("ab\r\ncd");
+  d.options.RegExp = true;
+  d.ed.FindReset("d?$");
+  for (int i = 0; i < 4; ++i)
+    d.ed.FindNext();
+  ASSERT_EQ(d.hits.size(), 3u);
+  EXPECT_EQ(d.hits[0], (Hit{2, 0, 0, 1}));
+  EXPECT_EQ(d.hits[1], (Hit{1, 1, 1, 2}));
+  EXPECT_EQ(d.hits[2], (Hit{2, 1, 0, 3})); // the empty match at the text's end
+  EXPECT_EQ(d.noHits, 1);                  // nothing after it
+  d.ed.MoveCaretTo(0, 1, 0);               // from the caret the search works again
+  d.ed.FindNext();
+  ASSERT_EQ(d.hits.size(), 4u);
+  EXPECT_EQ(d.hits[3].x, 1);
+}
+
 TEST(FindEngine, ReplacementHoldingTheSearchTextEnds) {
   Doc d("a-a\r\na");
   d.ReplaceAll("a", "aa");
