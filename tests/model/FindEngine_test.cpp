@@ -143,6 +143,27 @@ TEST(FindEngine, CaretMoveRestartsAtTheCaret) {
   EXPECT_EQ(d.hits[2].x, 0);
 }
 
+TEST(FindEngine, TheHitIsMarkedUntilTheCaretMovesOrEsc) {
+  Doc d("ab ab ab");
+  d.ed.OnFindHit = [&](ZIvoVodu &e, const std::string &, int, int, int, int) {
+    e.HighlightHit(0x800000);
+  };
+  d.ed.FindReset("ab");
+  d.ed.FindNext();
+  d.ed.FindNext();
+  EXPECT_TRUE(d.ed.HitPainted());
+  EXPECT_EQ(d.ed.CaretCol(), 3);
+  d.ed.KeyDown(VK_ESCAPE, {});
+  EXPECT_FALSE(d.ed.HitPainted());
+  d.ed.FindNext(); // Esc set the restart: from the caret, the same hit again
+  EXPECT_EQ(d.ed.CaretCol(), 3);
+  EXPECT_TRUE(d.ed.HitPainted());
+  d.ed.KeyDown(VK_RIGHT, {}); // a caret move clears it too
+  EXPECT_FALSE(d.ed.HitPainted());
+  d.ed.FindNext();
+  EXPECT_EQ(d.ed.CaretCol(), 6);
+}
+
 TEST(FindEngine, EmptyMatchesMoveOn) {
   // Find Next with ^ walks the line heads and then finds nothing more.
   Doc d("ab\r\ncd\r\nef");
