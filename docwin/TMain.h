@@ -61,6 +61,9 @@ public:
   explicit TMain(TCoreServices &core, QWidget *parent = nullptr);
   ~TMain() override;
 
+  // The core window that owns this document window.
+  TCoreServices &Core() { return FCore; }
+
   // The editor control and its engine.
   TSonEditWidget *MainEdit = nullptr;
   ZIvoVodu &Edit();
