@@ -271,6 +271,8 @@ void TMain::DoUpdate() {
   e.SetShowTAB(cnf.ShowTab);
   e.ShowUnderLine = cnf.ShowUL;
   e.HorzScrollBar = !cnf.WordWrap;
+  // The scroll bars belong to the window: the shell shows or hides them.
+  MainEdit->RecreateWindow();
   e.SetWordWrap(cnf.WordWrap);
   e.SetColumn(cnf.Column);
   e.SetTabCount(cnf.TabCount);

@@ -2,6 +2,7 @@
 
 #include "FakeCore.h"
 #include "tests/support/TempFiles.h"
+#include "ui/SonEditWidget.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -110,6 +111,16 @@ TEST_F(SettingsCommands, AFailedRemovalIsReportedAndTheProgramGoesOn) {
   ASSERT_EQ(core.Told.size(), 1u);
   EXPECT_NE(core.Told[0].find("nonexistent-settings"), std::string::npos);
   EXPECT_EQ(core.UninstallEnds, 0);
+}
+
+TEST_F(SettingsCommands, UnwrappedTextGetsAHorizontalScrollBarWhenApplied) {
+  EXPECT_EQ(main->MainEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  core.Settings.WordWrap = false;
+  main->DoUpdate();
+  EXPECT_EQ(main->MainEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  core.Settings.WordWrap = true;
+  main->DoUpdate();
+  EXPECT_EQ(main->MainEdit->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace
