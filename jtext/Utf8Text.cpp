@@ -1,0 +1,268 @@
+#include "jtext/Utf8Text.h"
+
+#include "jtext/jconvert.h"
+#include "plat/CodePage.h"
+#include "plat/Cp932Map.h"
+
+#include <vector>
+
+namespace {
+
+using Byte = unsigned char;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr char32_t kReplacement = 0xFFFD;
+
+inline bool IsContinuation(Byte b) {
+  return (b & 0xC0) == 0x80;
+}
+
+// Decodes the character at `i` and moves `i` past it. A byte that starts no
+// well-formed character is passed over alone and gives false.
+bool NextCodePoint(std::string_view s, std::size_t &i, char32_t &cp) {
+  const Byte b = s[i];
+  if (b < 0x80) {
+    cp = b;
+    ++i;
+    return true;
+  }
+  std::size_t len = 0;
+  Byte lo = 0x80, hi = 0xBF; // the allowed range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2, cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3, cp = b & 0x0F;
+    if (b == 0xE0) lo = 0xA0; // overlong
+    if (b == 0xED) hi = 0x9F; // surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4, cp = b & 0x07;
+    if (b == 0xF0) lo = 0x90; // overlong
+    if (b == 0xF4) hi = 0x8F; // above U+10FFFF
+  }
+  if (len == 0 || s.size() - i < len) {
+    ++i;
+    return false;
+  }
+  const Byte second = s[i + 1];
+  if (second < lo || second > hi) {
+    ++i;
+    return false;
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    const Byte c = s[i + k];
+    if (!IsContinuation(c)) {
+      ++i;
+      return false;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += len;
+  return true;
+}
+
+void AppendUtf8(std::string &out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+void AppendCode(std::string &out, int code) {
+  if (code >= 0x100) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
+}
+
+// The CP932 codes that more than one character becomes, found in the table
+// itself rather than listed, so that whatever glibc folds is remembered.
+const std::vector<bool> &PairedCodes() {
+  static const std::vector<bool> paired = [] {
+    std::vector<bool> p(0x10000, false);
+    for (char32_t cp = 0; cp < 0x10000; ++cp) {
+      const int code = plat::Cp932FromUnicode(cp);
+      if (code != plat::kNoCp932 && plat::Cp932ToUnicode(code) != cp) p[code] = true;
+    }
+    return p;
+  }();
+  return paired;
+}
+
+bool MayBePaired(char32_t cp, int &code) {
+  code = plat::Cp932FromUnicode(cp);
+  return code != plat::kNoCp932 && PairedCodes()[code];
+}
+
+// How often a text uses each form of the paired codes, in the order first seen.
+class PairCounts {
+public:
+  void Count(int code, char32_t cp) {
+    for (Use &u : FUses)
+      if (u.code == code && u.cp == cp) {
+        ++u.times;
+        return;
+      }
+    FUses.push_back({code, cp, 1});
+  }
+  // The most used form of each code; the first seen wins a tie.
+  TUtf8Pairs Winners() const {
+    TUtf8Pairs pairs;
+    std::map<int, const Use *> best;
+    for (const Use &u : FUses) {
+      const Use *&b = best[u.code];
+      if (!b || u.times > b->times) b = &u;
+    }
+    for (const auto &[code, use] : best)
+      pairs.Choose(code, use->cp);
+    return pairs;
+  }
+
+private:
+  struct Use {
+    int code;
+    char32_t cp;
+    long times;
+  };
+  std::vector<Use> FUses;
+};
+
+TUtf8Pairs ChoosePairs(std::string_view utf8) {
+  PairCounts counts;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Byte b = utf8[i];
+    if (b < 0x80 && b != '\\' && b != '~') {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    int code;
+    if (NextCodePoint(utf8, i, cp) && MayBePaired(cp, code)) counts.Count(code, cp);
+  }
+  return counts.Winners();
+}
+
+} // namespace
+
+int DetectUtf8(std::string_view text) {
+  if (text.substr(0, kBom.size()) == kBom) return jcUtf8Bom;
+  const TUtf8Check check = CheckUtf8(text);
+  return check.wellFormed && check.multiByte ? jcUtf8 : jcAscii;
+}
+
+int DetectTextCode(std::string_view text) {
+  const int utf8 = DetectUtf8(text);
+  return utf8 != jcAscii ? utf8 : DetectJCode(text);
+}
+
+TUtf8Check CheckUtf8(std::string_view piece) {
+  TUtf8Check check;
+  for (std::size_t i = 0; i < piece.size();) {
+    if (static_cast<Byte>(piece[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    if (!NextCodePoint(piece, i, cp)) {
+      check.wellFormed = false;
+      return check;
+    }
+    check.multiByte = true;
+  }
+  return check;
+}
+
+char32_t TUtf8Pairs::WriteBack(int code) const {
+  auto it = FChosen.find(code);
+  return it != FChosen.end() ? it->second : plat::Cp932ToUnicode(code);
+}
+
+bool IsPairedCode(int code) {
+  return code >= 0 && code < 0x10000 && PairedCodes()[code];
+}
+
+namespace {
+
+TUtf8Decoded Decode(std::string_view utf8, bool rememberPairs) {
+  TUtf8Decoded out;
+  if (utf8.substr(0, kBom.size()) == kBom) {
+    out.bom = true;
+    utf8.remove_prefix(kBom.size());
+  }
+  if (rememberPairs) out.pairs = ChoosePairs(utf8);
+  out.text.reserve(utf8.size());
+  long line = 1, column = 1;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Byte b = utf8[i];
+    if (b < 0x80 && b != '\\' && b != '~') { // the common case, kept short
+      out.text += static_cast<char>(b);
+      ++i;
+      if (b == '\n')
+        ++line, column = 1;
+      else
+        ++column;
+      continue;
+    }
+    char32_t cp = kReplacement;
+    int code = plat::kNoCp932;
+    if (NextCodePoint(utf8, i, cp)) code = plat::Cp932FromUnicode(cp);
+    if (rememberPairs && code != plat::kNoCp932 && IsPairedCode(code) &&
+        out.pairs.WriteBack(code) != cp)
+      code = plat::kNoCp932; // the other form of a pair: it would come back changed
+    if (code == plat::kNoCp932) {
+      out.text += LostPlaceholder;
+      if (out.lost++ == 0) out.firstLost = {line, column};
+    } else {
+      AppendCode(out.text, code);
+    }
+    ++column;
+  }
+  return out;
+}
+
+} // namespace
+
+TUtf8Decoded Utf8ToDocument(std::string_view utf8) {
+  return Decode(utf8, true);
+}
+
+TUtf8Decoded Utf8ToCp932(std::string_view utf8) {
+  return Decode(utf8, false);
+}
+
+TUtf8Encoded DocumentToUtf8(std::string_view sjis, const TUtf8Pairs &pairs, bool bom) {
+  TUtf8Encoded out;
+  out.bytes.reserve(sjis.size() + sjis.size() / 2 + 3);
+  if (bom) out.bytes += kBom;
+  for (std::size_t i = 0; i < sjis.size();) {
+    const Byte b = sjis[i];
+    if (b < 0x80 && b != '\\' && b != '~') {
+      out.bytes += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    int code = b;
+    if (plat::IsSjisLeadByte(b) && i + 1 < sjis.size())
+      code = b * 256 + static_cast<Byte>(sjis[i + 1]);
+    char32_t cp = IsPairedCode(code) ? pairs.WriteBack(code) : plat::Cp932ToUnicode(code);
+    if (cp == plat::kNoUnicode && code >= 0x100) { // a bad trail byte: the lead byte alone
+      code = b;
+      cp = plat::Cp932ToUnicode(code);
+    }
+    if (cp == plat::kNoUnicode) {
+      cp = kReplacement;
+      ++out.lost;
+    }
+    AppendUtf8(out.bytes, cp);
+    i += code >= 0x100 ? 2 : 1;
+  }
+  return out;
+}
