@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "app/HandOver.h"
 #include "app/SettingsFolder.h"
 #include "app/TCoreForm.h"
@@ -18,6 +19,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -116,6 +118,8 @@ void SetHintColor() {
 
 int TorvelMain(int argc, char **argv) {
   try {
+    if (std::optional<int> status = AnswerInfoOption(Arguments(argc, argv), std::cout))
+      return *status;
     std::string error;
     std::string instanceDir = plat::InstanceDir(&error);
     if (instanceDir.empty()) {
