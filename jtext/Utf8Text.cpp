@@ -13,13 +13,26 @@ using Byte = unsigned char;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr char32_t kReplacement = 0xFFFD;
 
+// Bytes that every loop here copies as they are: ASCII but the line break
+// (which counts lines), the backslash and the tilde (which pair with other
+// characters).
+inline bool IsPlain(Byte b) {
+  return b < 0x80 && b != '\n' && b != '\\' && b != '~';
+}
+
+// The end of the run of plain bytes from `i`.
+std::size_t PlainRunEnd(std::string_view s, std::size_t i) {
+  while (i < s.size() && IsPlain(static_cast<Byte>(s[i])))
+    ++i;
+  return i;
+}
+
 inline bool IsContinuation(Byte b) {
   return (b & 0xC0) == 0x80;
 }
 
-// Decodes the character at `i` and moves `i` past it. A byte that starts no
-// well-formed character is passed over alone and gives false.
-bool NextCodePoint(std::string_view s, std::size_t &i, char32_t &cp) {
+// NextCodePoint for every case, the rare ones included.
+[[gnu::noinline]] bool NextCodePointSlow(std::string_view s, std::size_t &i, char32_t &cp) {
   const Byte b = s[i];
   if (b < 0x80) {
     cp = b;
@@ -60,27 +73,46 @@ bool NextCodePoint(std::string_view s, std::size_t &i, char32_t &cp) {
   return true;
 }
 
-void AppendUtf8(std::string &out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+// Decodes the character at `i` and moves `i` past it. A byte that starts no
+// well-formed character is passed over alone and gives false. Kana and
+// kanji (three bytes led by E1-EC, EE, EF, which have no overlong or
+// surrogate forms) take the short way.
+inline bool NextCodePoint(std::string_view s, std::size_t &i, char32_t &cp) {
+  const Byte b = s[i];
+  if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && s.size() - i >= 3) {
+    const Byte c1 = s[i + 1], c2 = s[i + 2];
+    if (IsContinuation(c1) && IsContinuation(c2)) {
+      cp = (char32_t(b & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | (c2 & 0x3F);
+      i += 3;
+      return true;
+    }
   }
+  return NextCodePointSlow(s, i, cp);
+}
+
+void AppendUtf8(std::string &out, char32_t cp) {
+  char bytes[4];
+  std::size_t n;
+  if (cp < 0x80) {
+    bytes[0] = static_cast<char>(cp), n = 1;
+  } else if (cp < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | (cp >> 6)), n = 2;
+  } else if (cp < 0x10000) {
+    bytes[0] = static_cast<char>(0xE0 | (cp >> 12)), n = 3;
+  } else {
+    bytes[0] = static_cast<char>(0xF0 | (cp >> 18)), n = 4;
+  }
+  for (std::size_t k = 1; k < n; ++k)
+    bytes[k] = static_cast<char>(0x80 | ((cp >> (6 * (n - 1 - k))) & 0x3F));
+  out.append(bytes, n);
 }
 
 void AppendCode(std::string &out, int code) {
-  if (code >= 0x100) out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
+  const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+  if (code >= 0x100)
+    out.append(bytes, 2);
+  else
+    out += bytes[1];
 }
 
 // The CP932 codes that more than one character becomes, found in the table
@@ -138,11 +170,8 @@ private:
 TUtf8Pairs ChoosePairs(std::string_view utf8) {
   PairCounts counts;
   for (std::size_t i = 0; i < utf8.size();) {
-    const Byte b = utf8[i];
-    if (b < 0x80 && b != '\\' && b != '~') {
-      ++i;
-      continue;
-    }
+    i = PlainRunEnd(utf8, i);
+    if (i == utf8.size()) break;
     char32_t cp;
     int code;
     if (NextCodePoint(utf8, i, cp) && MayBePaired(cp, code)) counts.Count(code, cp);
@@ -199,23 +228,23 @@ TUtf8Decoded Decode(std::string_view utf8, bool rememberPairs) {
   }
   if (rememberPairs) out.pairs = ChoosePairs(utf8);
   out.text.reserve(utf8.size());
+  const int *toCp932 = plat::Cp932FromUnicodeTable();
+  const std::vector<bool> &paired = PairedCodes();
   long line = 1, column = 1;
   for (std::size_t i = 0; i < utf8.size();) {
-    const Byte b = utf8[i];
-    if (b < 0x80 && b != '\\' && b != '~') { // the common case, kept short
-      out.text += static_cast<char>(b);
-      ++i;
-      if (b == '\n')
-        ++line, column = 1;
-      else
-        ++column;
+    const std::size_t run = PlainRunEnd(utf8, i);
+    out.text.append(utf8.data() + i, run - i);
+    column += static_cast<long>(run - i);
+    if ((i = run) == utf8.size()) break;
+    if (utf8[i] == '\n') {
+      out.text += '\n';
+      ++i, ++line, column = 1;
       continue;
     }
     char32_t cp = kReplacement;
     int code = plat::kNoCp932;
-    if (NextCodePoint(utf8, i, cp)) code = plat::Cp932FromUnicode(cp);
-    if (rememberPairs && code != plat::kNoCp932 && IsPairedCode(code) &&
-        out.pairs.WriteBack(code) != cp)
+    if (NextCodePoint(utf8, i, cp) && cp < 0x10000) code = toCp932[cp];
+    if (rememberPairs && code != plat::kNoCp932 && paired[code] && out.pairs.WriteBack(code) != cp)
       code = plat::kNoCp932; // the other form of a pair: it would come back changed
     if (code == plat::kNoCp932) {
       out.text += LostPlaceholder;
@@ -242,20 +271,20 @@ TUtf8Encoded DocumentToUtf8(std::string_view sjis, const TUtf8Pairs &pairs, bool
   TUtf8Encoded out;
   out.bytes.reserve(sjis.size() + sjis.size() / 2 + 3);
   if (bom) out.bytes += kBom;
+  const char32_t *toUnicode = plat::Cp932ToUnicodeTable();
+  const std::vector<bool> &paired = PairedCodes();
   for (std::size_t i = 0; i < sjis.size();) {
+    const std::size_t run = PlainRunEnd(sjis, i);
+    out.bytes.append(sjis.data() + i, run - i);
+    if ((i = run) == sjis.size()) break;
     const Byte b = sjis[i];
-    if (b < 0x80 && b != '\\' && b != '~') {
-      out.bytes += static_cast<char>(b);
-      ++i;
-      continue;
-    }
     int code = b;
     if (plat::IsSjisLeadByte(b) && i + 1 < sjis.size())
       code = b * 256 + static_cast<Byte>(sjis[i + 1]);
-    char32_t cp = IsPairedCode(code) ? pairs.WriteBack(code) : plat::Cp932ToUnicode(code);
+    char32_t cp = paired[code] ? pairs.WriteBack(code) : toUnicode[code];
     if (cp == plat::kNoUnicode && code >= 0x100) { // a bad trail byte: the lead byte alone
       code = b;
-      cp = plat::Cp932ToUnicode(code);
+      cp = toUnicode[code];
     }
     if (cp == plat::kNoUnicode) {
       cp = kReplacement;

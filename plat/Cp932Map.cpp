@@ -89,4 +89,12 @@ char32_t Cp932ToUnicode(int code) {
   return code >= 0 && code < kCodes ? TheTables().toUnicode[code] : kNoUnicode;
 }
 
+const int *Cp932FromUnicodeTable() {
+  return TheTables().fromUnicode.data();
+}
+
+const char32_t *Cp932ToUnicodeTable() {
+  return TheTables().toUnicode.data();
+}
+
 } // namespace plat

@@ -22,4 +22,9 @@ int Cp932FromUnicode(char32_t cp);
 // 0xFD-0xFF).
 char32_t Cp932ToUnicode(int code);
 
+// The same two tables whole, for loops over long texts: 0x10000 entries
+// each, indexed by code point and by CP932 code.
+const int *Cp932FromUnicodeTable();
+const char32_t *Cp932ToUnicodeTable();
+
 } // namespace plat
