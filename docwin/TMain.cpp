@@ -281,7 +281,7 @@ void TMain::BuildRightPanel() {
   auto *form = new QFormLayout(save);
   JCode = new QComboBox(save);
   JCode->setObjectName("JCode");
-  for (const char *item : {"デフォルト", "Shift-JIS", "EUC-JP"})
+  for (const char *item : {"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)"})
     JCode->addItem(Q(item));
   RCode = new QComboBox(save);
   RCode->setObjectName("RCode");
@@ -493,6 +493,8 @@ void TMain::EditLoad(const std::string &fileName) {
       [this](const std::string &t) { FCore.Tell(t); });
   SetJCodeIndex(loaded.JCode);
   FUnconverted = loaded.unconverted;
+  FUtf8 = std::move(loaded.utf8);
+  FUtf8.fileName = fileName;
 
   int lineEnd = leNone;
   try {
@@ -508,7 +510,9 @@ void TMain::EditLoad(const std::string &fileName) {
 }
 
 bool TMain::EditSaveToFile(const std::string &fileName) {
-  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted);
+  if (!MaySaveLosingCharacters(fileName)) return false;
+  std::string bytes =
+      EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted, FUtf8.pairs);
   // Written as they stand, replacing the file only once all of it is on the
   // disk. (Through the hidden editor's rows a text ending in a lone CR, or
   // starting with a NUL byte, would not come out as it went in.)
@@ -522,6 +526,7 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   }
   bool ok = reason.empty();
   if (ok) {
+    SavedTo(FUtf8, fileName);
     ChangeFileName(fileName);
     Edit().ClearUndo();
   } else {
@@ -530,6 +535,15 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   Edit().UpdateCaret();
   Edit().UpdateScrollBars();
   return ok;
+}
+
+// Saving over the UTF-8 file the document came from replaces there the
+// characters the document could not hold: only when the user agrees.
+bool TMain::MaySaveLosingCharacters(const std::string &fileName) {
+  if (!AsksBeforeSaving(FUtf8, fileName, JCodeIndex())) return true;
+  const std::vector<std::string> choices(std::begin(LostOnSaveChoices),
+                                         std::end(LostOnSaveChoices));
+  return FCore.Ask(LostOnSaveQuestion(NamePart(fileName), FUtf8.lost), choices, 2) == 1;
 }
 
 void TMain::TellSaveFailure(const std::string &fileName, const std::string &reason) {
@@ -586,6 +600,7 @@ void TMain::ResetDocument() {
 void TMain::EmptyForReuse() {
   ResetDocument();
   FUnconverted = false;
+  FUtf8 = {};
   ChangeFileName("");
 }
 

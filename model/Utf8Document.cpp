@@ -55,3 +55,7 @@ bool AsksBeforeSaving(const TUtf8Origin &origin, const std::string &fileName, in
   return origin.lost > 0 && jcode == origin.JCode && !origin.fileName.empty() &&
          SameFile(origin.fileName, fileName);
 }
+
+void SavedTo(TUtf8Origin &origin, const std::string &fileName) {
+  if (!origin.fileName.empty() && SameFile(origin.fileName, fileName)) origin.lost = 0;
+}

@@ -54,3 +54,6 @@ inline constexpr const char *LostOnSaveChoices[] = {"上書き保存する", "�
 // lost characters when it was opened, it is written over the file it came
 // from, and in the code it was read in. Another name or another code is free.
 bool AsksBeforeSaving(const TUtf8Origin &origin, const std::string &fileName, int jcode);
+// After the document was saved to `fileName`: once it has replaced the file
+// it came from, nothing is left there to lose.
+void SavedTo(TUtf8Origin &origin, const std::string &fileName);

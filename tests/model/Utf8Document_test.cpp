@@ -85,6 +85,12 @@ TEST(Utf8Document, OnlySavingOverTheOriginalInItsCodeAsks) {
   for (const auto &c : cases)
     EXPECT_EQ(AsksBeforeSaving(c.origin, c.target, c.jcode), c.asks) << c.what;
   EXPECT_NE(LostOnSaveQuestion("a.txt", 2).find("\"a.txt\""), std::string::npos);
+  // Saved elsewhere, the original still holds what would be lost; saved over
+  // it (in any code), nothing is left to ask about.
+  SavedTo(lossy, other);
+  EXPECT_TRUE(AsksBeforeSaving(lossy, original, jciUtf8));
+  SavedTo(lossy, link);
+  EXPECT_FALSE(AsksBeforeSaving(lossy, original, jciUtf8));
 }
 
 } // namespace
