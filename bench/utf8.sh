@@ -29,30 +29,16 @@ lsjis="$data/long.sjis" lutf8="$data/long.utf8"
 [ -s "$lsjis" ] || awk '{ printf "%s%s", $0, (NR % 10000 ? " " : "\n") }' "$sjis" >"$lsjis"
 [ -s "$lutf8" ] || iconv -f CP932 -t UTF-8 "$lsjis" >"$lutf8"
 
-now_ns() { date +%s%N; }
-best_seconds() {
-  local best="" start end t
-  for _ in $(seq "$runs"); do
-    start=$(now_ns)
-    bash -c "$1" >/dev/null
-    end=$(now_ns)
-    t=$((end - start))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  echo "$best"
-}
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-min() { [ "$1" -lt "$2" ] && echo "$1" || echo "$2"; }
+. "$root/bench/timing.sh"
 
 compare() { # title, our command, iconv command
   local peer ours after
   peer=$(best_seconds "$3")
   ours=$(best_seconds "$2")
   after=$(best_seconds "$3")
-  peer=$(min "$peer" "$after")
-  printf '%-44s ours %7s s   iconv %7s s   ours/iconv %s\n' "$1" "$(seconds "$ours")" \
-    "$(seconds "$peer")" "$(ratio "$ours" "$peer")"
+  peer=$(smaller "$peer" "$after")
+  printf '%-44s ours %7s s   iconv %7s s   ours/iconv %s\n' "$1" "$ours" "$peer" \
+    "$(ratio "$ours" "$peer")"
 }
 
 echo "data: $utf8 ($(stat -c %s "$utf8") bytes), $lutf8 ($(stat -c %s "$lutf8") bytes)"

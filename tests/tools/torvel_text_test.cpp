@@ -118,6 +118,11 @@ TEST_F(TorvelText, DetectGoesOnAfterUnreadableFiles) {
 TEST_F(TorvelText, ConvertRecodesAndChangesLineBreaks) {
   const std::string euc = Write("euc", "\xB0\xA1\xA4\xF3\n\x8E\xB6\x8E\xDE\na\rb\n");
   const std::string sjis = Write("sjis", "\x88\x9F\r\n\xB6\xDE\r\n");
+  const std::string sjis2 = Write("sjis2", "\x88\x9F\x81\x60\\\r\n\xB6\xDE\r\n"); // 亜～\ ｶﾞ
+  // 〜 (WAVE DASH) and ¥ (YEN SIGN): the forms iconv does not give back.
+  const std::string utf8 = Write("utf8", "\xE3\x80\x9C\xC2\xA5x\n");
+  const std::string bom = Write("bom", "\xEF\xBB\xBF\xE4\xBA\x9C\n");
+  const std::string ascii = Write("ascii", "abc\n");
   const struct {
     std::vector<std::string> args;
     std::string expected;
@@ -130,6 +135,18 @@ TEST_F(TorvelText, ConvertRecodesAndChangesLineBreaks) {
        "\x88\x9F\x82\xF1\r\n\xB6\xDE\r\na\rb\r\n"},
       // an explicit source is taken at its word
       {{"--to", "sjis", "--eol", "crlf", "--from", "sjis", sjis}, "\x88\x9F\r\n\xB6\xDE\r\n"},
+      // UTF-8 both ways
+      {{"--to", "utf8", "--eol", "lf", sjis2},
+       "\xE4\xBA\x9C\xEF\xBD\x9E\\\n\xEF\xBD\xB6\xEF\xBE\x9E\n"},
+      {{"--to", "utf8bom", "--eol", "crlf", euc},
+       "\xEF\xBB\xBF\xE4\xBA\x9C\xE3\x82\x93\r\n\xEF\xBD\xB6\xEF\xBE\x9E\r\na\rb\r\n"},
+      {{"--to", "sjis", "--eol", "crlf", utf8}, "\x81\x60\\x\r\n"},
+      {{"--to", "euc", "--eol", "lf", "--from", "utf8", bom}, "\xB0\xA1\n"},
+      {{"--to", "utf8", "--eol", "lf", bom}, "\xE4\xBA\x9C\n"},
+      {{"--to", "utf8bom", "--eol", "cr", utf8}, "\xEF\xBB\xBF\xE3\x80\x9C\xC2\xA5x\r"},
+      {{"--to", "utf8bom", "--eol", "lf", ascii},
+       "\xEF\xBB\xBF"
+       "abc\n"},
   };
   for (const auto &c : cases) {
     std::vector<std::string> args = c.args;
@@ -189,38 +206,6 @@ TEST_F(TorvelText, ConvertRejectsBadUsageAndBadFiles) {
     const Result r = Run({"convert", "--to", "sjis", "--eol", "lf", bad});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(bad), std::string::npos) << r.err;
-  }
-}
-
-TEST_F(TorvelText, ConvertToAndFromUtf8) {
-  const std::string sjis = Write("sjis", "\x88\x9F\x81\x60\\\r\n\xB6\xDE\r\n"); // 亜～\ ｶﾞ
-  const std::string euc = Write("euc", "\xB0\xA1\xA4\xF3\n");                   // 亜ん
-  // 〜 (WAVE DASH) and ¥ (YEN SIGN) are the forms iconv does not give back.
-  const std::string utf8 = Write("utf8", "\xE3\x80\x9C\xC2\xA5x\n");
-  const std::string bom = Write("bom", "\xEF\xBB\xBF\xE4\xBA\x9C\n");
-  const std::string ascii = Write("ascii", "abc\n");
-  const struct {
-    std::vector<std::string> args;
-    std::string expected;
-  } cases[] = {
-      {{"--to", "utf8", "--eol", "lf", sjis},
-       "\xE4\xBA\x9C\xEF\xBD\x9E\\\n\xEF\xBD\xB6\xEF\xBE\x9E\n"},
-      {{"--to", "utf8bom", "--eol", "crlf", euc}, "\xEF\xBB\xBF\xE4\xBA\x9C\xE3\x82\x93\r\n"},
-      {{"--to", "sjis", "--eol", "crlf", utf8}, "\x81\x60\\x\r\n"},
-      {{"--to", "euc", "--eol", "lf", "--from", "utf8", bom}, "\xB0\xA1\n"},
-      {{"--to", "utf8", "--eol", "lf", bom}, "\xE4\xBA\x9C\n"},
-      {{"--to", "utf8bom", "--eol", "cr", utf8}, "\xEF\xBB\xBF\xE3\x80\x9C\xC2\xA5x\r"},
-      {{"--to", "utf8bom", "--eol", "lf", ascii},
-       "\xEF\xBB\xBF"
-       "abc\n"},
-  };
-  for (const auto &c : cases) {
-    std::vector<std::string> args = c.args;
-    args.insert(args.begin(), "convert");
-    const Result r = Run(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, c.expected) << testing::PrintToString(c.args);
-    EXPECT_EQ(r.err, "") << testing::PrintToString(c.args);
   }
 }
 
