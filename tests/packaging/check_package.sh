@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder into a temporary folder and
 # checks it without installing it into this machine: its files (and nothing
-# else), that the programs in it run, and that every dependency it declares
-# is a Debian package in a version that satisfies it.
+# else), that the programs in it run, that every dependency it declares is a
+# Debian package in a version that satisfies it, and that apt (simulating)
+# would install it.
 # usage: check_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -86,4 +87,9 @@ for group in "${groups[@]}"; do
   done
   [ -n "$ok" ] || fail "no Debian package satisfies '$group'"
 done
+# apt resolves the package against Debian's packages: a simulation only,
+# nothing is installed.
+apt-get -s install "$deb" >"$tmp/apt.log" 2>&1 || { cat "$tmp/apt.log" >&2; fail "apt cannot install it"; }
+grep -q '^Inst torvel ' "$tmp/apt.log" || { cat "$tmp/apt.log" >&2; fail "apt would not install torvel"; }
+
 echo "check_package: $(basename "$deb") holds ${#expected[@]} files; Depends: $depends"
