@@ -129,11 +129,6 @@ const std::vector<bool> &PairedCodes() {
   return paired;
 }
 
-bool MayBePaired(char32_t cp, int &code) {
-  code = plat::Cp932FromUnicode(cp);
-  return code != plat::kNoCp932 && PairedCodes()[code];
-}
-
 // How often a text uses each form of the paired codes, in the order first seen.
 class PairCounts {
 public:
@@ -168,13 +163,16 @@ private:
 };
 
 TUtf8Pairs ChoosePairs(std::string_view utf8) {
+  const int *toCp932 = plat::Cp932FromUnicodeTable();
+  const std::vector<bool> &paired = PairedCodes();
   PairCounts counts;
   for (std::size_t i = 0; i < utf8.size();) {
     i = PlainRunEnd(utf8, i);
     if (i == utf8.size()) break;
     char32_t cp;
-    int code;
-    if (NextCodePoint(utf8, i, cp) && MayBePaired(cp, code)) counts.Count(code, cp);
+    if (!NextCodePoint(utf8, i, cp) || cp >= 0x10000) continue;
+    const int code = toCp932[cp];
+    if (code != plat::kNoCp932 && paired[code]) counts.Count(code, cp);
   }
   return counts.Winners();
 }
@@ -220,13 +218,20 @@ bool IsPairedCode(int code) {
 
 namespace {
 
-TUtf8Decoded Decode(std::string_view utf8, bool rememberPairs) {
+// How Decode treats the two forms of a pair.
+enum class PairRule {
+  Fold,      // both become their code
+  FirstSeen, // the first form seen is kept; `conflict` says whether another came
+  Given,     // the forms in `pairs` are kept
+};
+
+TUtf8Decoded Decode(std::string_view utf8, PairRule rule, const TUtf8Pairs &pairs, bool &conflict) {
   TUtf8Decoded out;
   if (utf8.substr(0, kBom.size()) == kBom) {
     out.bom = true;
     utf8.remove_prefix(kBom.size());
   }
-  if (rememberPairs) out.pairs = ChoosePairs(utf8);
+  out.pairs = pairs;
   out.text.reserve(utf8.size());
   const int *toCp932 = plat::Cp932FromUnicodeTable();
   const std::vector<bool> &paired = PairedCodes();
@@ -244,8 +249,13 @@ TUtf8Decoded Decode(std::string_view utf8, bool rememberPairs) {
     char32_t cp = kReplacement;
     int code = plat::kNoCp932;
     if (NextCodePoint(utf8, i, cp) && cp < 0x10000) code = toCp932[cp];
-    if (rememberPairs && code != plat::kNoCp932 && paired[code] && out.pairs.WriteBack(code) != cp)
-      code = plat::kNoCp932; // the other form of a pair: it would come back changed
+    if (rule != PairRule::Fold && code != plat::kNoCp932 && paired[code]) {
+      if (rule == PairRule::FirstSeen && !out.pairs.Chosen(code)) out.pairs.Choose(code, cp);
+      if (out.pairs.WriteBack(code) != cp) {
+        code = plat::kNoCp932; // the other form of a pair: it would come back changed
+        conflict = true;
+      }
+    }
     if (code == plat::kNoCp932) {
       out.text += LostPlaceholder;
       if (out.lost++ == 0) out.firstLost = {line, column};
@@ -259,12 +269,19 @@ TUtf8Decoded Decode(std::string_view utf8, bool rememberPairs) {
 
 } // namespace
 
+// Most files use one form of each pair: one pass keeps the first form seen.
+// Only a file that uses both is read again, keeping the commoner forms.
 TUtf8Decoded Utf8ToDocument(std::string_view utf8) {
-  return Decode(utf8, true);
+  bool conflict = false;
+  TUtf8Decoded out = Decode(utf8, PairRule::FirstSeen, {}, conflict);
+  if (!conflict) return out;
+  const std::string_view body = out.bom ? utf8.substr(kBom.size()) : utf8;
+  return Decode(utf8, PairRule::Given, ChoosePairs(body), conflict);
 }
 
 TUtf8Decoded Utf8ToCp932(std::string_view utf8) {
-  return Decode(utf8, false);
+  bool conflict = false;
+  return Decode(utf8, PairRule::Fold, {}, conflict);
 }
 
 TUtf8Encoded DocumentToUtf8(std::string_view sjis, const TUtf8Pairs &pairs, bool bom) {

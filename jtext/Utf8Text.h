@@ -41,6 +41,7 @@ class TUtf8Pairs {
 public:
   char32_t WriteBack(int code) const;
   void Choose(int code, char32_t cp) { FChosen[code] = cp; }
+  bool Chosen(int code) const { return FChosen.count(code) != 0; }
   friend bool operator==(const TUtf8Pairs &, const TUtf8Pairs &) = default;
 
 private:
