@@ -2,8 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HandOver.h"
-#include "app/SettingsFolder.h"
 #include "app/TCoreForm.h"
+#include "conf/SettingsFolder.h"
+#include "plat/ErrorGuard.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
 #include "ui/DialogSeam.h"
@@ -107,6 +108,26 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   return app.exec();
 }
 
+// The lock decides which kind of launch this is before any window system is
+// touched: a later launch only hands its files over.
+int StartInstanceOrHandOver(int argc, char **argv) {
+  std::string error;
+  std::string instanceDir = plat::InstanceDir(&error);
+  if (instanceDir.empty()) {
+    std::cerr << "torvel: " << error << '\n';
+    return 1;
+  }
+  plat::InstanceLock lock;
+  if (!lock.TryAcquire(instanceDir, &error)) {
+    if (!error.empty()) {
+      std::cerr << "torvel: " << error << '\n';
+      return 1;
+    }
+    return RunHandOver(argc, argv, instanceDir);
+  }
+  return RunInstance(argc, argv, instanceDir);
+}
+
 } // namespace
 
 void SetHintColor() {
@@ -117,30 +138,14 @@ void SetHintColor() {
 }
 
 int TorvelMain(int argc, char **argv) {
-  try {
-    if (std::optional<int> status = AnswerInfoOption(Arguments(argc, argv), std::cout))
-      return *status;
-    std::string error;
-    std::string instanceDir = plat::InstanceDir(&error);
-    if (instanceDir.empty()) {
-      std::cerr << "torvel: " << error << '\n';
-      return 1;
-    }
-    // The lock decides which kind of launch this is before any window
-    // system is touched: a later launch only hands its files over.
-    plat::InstanceLock lock;
-    if (!lock.TryAcquire(instanceDir, &error)) {
-      if (!error.empty()) {
-        std::cerr << "torvel: " << error << '\n';
-        return 1;
-      }
-      return RunHandOver(argc, argv, instanceDir);
-    }
-    return RunInstance(argc, argv, instanceDir);
-  } catch (const std::exception &e) {
-    StartError(e.what());
-  } catch (...) {
-    StartError(UnexpectedErrorText);
-  }
-  return 1;
+  int status = 1;
+  plat::RunReporting(
+      [&] {
+        if (std::optional<int> answered = AnswerInfoOption(Arguments(argc, argv), std::cout))
+          status = *answered;
+        else
+          status = StartInstanceOrHandOver(argc, argv);
+      },
+      StartError);
+  return status;
 }

@@ -2,7 +2,7 @@
 // holds only characters Shift-JIS has, read as the document window reads a
 // file and written back in the code and line break it was read with, comes
 // back byte for byte.
-#include "model/Utf8Document.h"
+#include "model/DocCodec.h"
 
 #include "editor/Sonstrings.h"
 #include "jtext/jconvert.h"
@@ -41,12 +41,12 @@ struct RoundTrip {
 RoundTrip OpenAndSave(const std::string &file) {
   TSonStrings rows;
   rows.LoadFromFile(file);
-  const std::optional<TUtf8Opened> doc = OpenAsUtf8(rows.GetText(), nullptr);
-  if (!doc) return {};
-  std::string text = doc->text;
-  const int lineEnd = FileLineEnd(file);
-  if (lineEnd == leLf || lineEnd == leCr) text = ChangeLineEnds(text, lineEnd);
-  return {EncodeUtf8(text, doc->JCode, doc->origin.pairs), doc->origin.lost};
+  const TCodeSettings settings;
+  const TLoadedText doc = DecodeForEditing(rows.GetText(), settings, nullptr, nullptr);
+  if (!IsUtf8JCode(doc.JCode)) return {};
+  const int rcode = DecideRCode(FileLineEnd(file), doc.JCode, rciCrLf, settings);
+  return {EncodeForSaving(doc.text, doc.JCode, rcode, doc.unconverted, doc.utf8.pairs),
+          doc.utf8.lost};
 }
 
 TEST(Utf8ManPages, EveryPageWithShiftJisCharactersOnlyRoundTrips) {

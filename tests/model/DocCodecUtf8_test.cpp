@@ -1,5 +1,5 @@
 // The document's codec decisions for UTF-8 files.
-#include "docwin/DocCodec.h"
+#include "model/DocCodec.h"
 
 #include "jtext/jconvert.h"
 
