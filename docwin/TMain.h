@@ -168,7 +168,7 @@ private:
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
-  bool MaySaveLosingCharacters(const std::string &fileName);
+  bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
 
   TCoreServices &FCore;
   TFileDialogFn FFileDialog;

@@ -69,13 +69,14 @@ int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s
 }
 
 std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
-                            const TUtf8Pairs &pairs) {
+                            const TUtf8Pairs &pairs, long *unwritable) {
+  if (unwritable) *unwritable = 0;
   if (rcode == rciLf)
     text = ChangeLineEnds(text, leLf);
   else if (rcode == rciCr)
     text = ChangeLineEnds(text, leCr);
   if (IsUtf8JCode(jcode))
-    return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs);
+    return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, unwritable);
   if (jcode != jciEuc) return text;
   // A document being edited is Shift-JIS by construction; detecting it again
   // would leave text of only half-width katakana as Shift-JIS in a file the

@@ -47,9 +47,11 @@ TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAs
 int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s);
 
 // The bytes a document (CR LF line breaks) is saved as.
-// In UTF-8 each paired character is written in the form `pairs` says.
+// In UTF-8 each paired character is written in the form `pairs` says, and
+// `unwritable`, when given, counts the bytes that are no character and were
+// written as U+FFFD.
 std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
-                            const TUtf8Pairs &pairs = {});
+                            const TUtf8Pairs &pairs = {}, long *unwritable = nullptr);
 
 // The name part of a path, for messages.
 std::string NamePart(std::string_view path);

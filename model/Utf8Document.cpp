@@ -21,8 +21,11 @@ std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
   return opened;
 }
 
-std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs) {
-  return DocumentToUtf8(sjis, pairs, jcode == jciUtf8Bom).bytes;
+std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs,
+                       long *unwritable) {
+  TUtf8Encoded encoded = DocumentToUtf8(sjis, pairs, jcode == jciUtf8Bom);
+  if (unwritable) *unwritable = encoded.lost;
+  return std::move(encoded.bytes);
 }
 
 std::string LostOnOpenText(long lost, const TTextPlace &first) {
@@ -36,6 +39,11 @@ std::string LostOnOpenText(long lost, const TTextPlace &first) {
 std::string LostOnSaveQuestion(const std::string &name, long lost) {
   return "\"" + name + "\"に上書き保存すると、開いたときにShift-JISで表せなかった" +
          std::to_string(lost) + "文字が〓に置き換わります\r\n上書き保存しますか？";
+}
+
+std::string UnwritableQuestion(const std::string &name, long unwritable) {
+  return "\"" + name + "\"の文書には文字にならないバイトが" + std::to_string(unwritable) +
+         "個あり、UTF-8では置換文字（U+FFFD）になります\r\n保存しますか？";
 }
 
 namespace {

@@ -40,8 +40,10 @@ std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
                                       const std::function<void(const std::string &)> &tell);
 
 // The bytes of a document (Shift-JIS) in UTF-8, with the byte-order mark for
-// jciUtf8Bom.
-std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs);
+// jciUtf8Bom; `unwritable`, when given, is set to the number of bytes that
+// are no Shift-JIS character and became U+FFFD.
+std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs,
+                       long *unwritable = nullptr);
 
 // The warning on opening a file with `lost` characters the document cannot hold.
 std::string LostOnOpenText(long lost, const TTextPlace &first);
@@ -49,6 +51,10 @@ std::string LostOnOpenText(long lost, const TTextPlace &first);
 // second, keeping the file, is preselected).
 std::string LostOnSaveQuestion(const std::string &name, long lost);
 inline constexpr const char *LostOnSaveChoices[] = {"上書き保存する", "保存しない"};
+// The question before saving a document with `unwritable` bytes that are no
+// character in UTF-8, and its choices (the second, not saving, preselected).
+std::string UnwritableQuestion(const std::string &name, long unwritable);
+inline constexpr const char *UnwritableChoices[] = {"保存する", "保存しない"};
 
 // Whether saving the document to `fileName` in `jcode` has to ask first: it
 // lost characters when it was opened, it is written over the file it came

@@ -983,6 +983,25 @@ TEST_F(TMainTest, LossyUtf8FileWarnsAndAsksBeforeOverwritingTheOriginal) {
   EXPECT_EQ(Core.Questions.size(), 2u);
 }
 
+// Bytes that are no character (a binary file shown as it is) cannot be
+// written in UTF-8: saving so asks first, and declined writes nothing.
+TEST_F(TMainTest, SavingBytesThatAreNoCharacterAsUtf8AsksFirst) {
+  const std::string file = Dir.File("binary.bin");
+  WriteBytes(file, Binary);
+  Main->EditLoad(file);
+  ASSERT_TRUE(Main->OpenedUnconverted());
+  Main->SetJCodeIndex(jciUtf8);
+  const std::string target = Dir.File("binary.txt");
+  Core.Answers = {2, 1};
+  EXPECT_FALSE(Main->EditSaveToFile(target));
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_EQ(Core.Questions.size(), 1u);
+  EXPECT_EQ(Core.Questions[0].text, UnwritableQuestion("binary.txt", 1));
+  EXPECT_EQ(Core.Questions[0].defaultIndex, 2);
+  ASSERT_TRUE(Main->EditSaveToFile(target));
+  EXPECT_EQ(ReadBytes(target), std::string("ab\x01\x02") + "\xEF\xBF\xBD\r\n");
+}
+
 TEST_F(TMainTest, LossyUtf8FileInAnotherCodeOrReplacedByANewDocumentIsNotAsked) {
   const std::string file = Dir.File("emoji.txt");
   WriteBytes(file, Utf8Emoji);
