@@ -487,3 +487,26 @@ TEST_F(EndToEnd, Utf8FilesAreSavedBackAndALossyOneOnlyAfterTheQuestion) {
             std::string::npos)
       << log;
 }
+
+TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
+  Install();
+  WriteBytes(SettingsDir() + "/part1", "[Window]\r\nWidth=700\r\n");
+  const std::string doc = File("doc.txt");
+  WriteBytes(answers, "1  # 今すぐ\n1  # アンインストール\n1  # thanks\n");
+  const pid_t pid = StartInstance({doc});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(doc) + "$"));
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(doc) + "$").front());
+  Xdotool("type --delay 20 unsaved"); // left unsaved: no question about it
+  Xdotool("key --clearmodifiers alt+v slash u");
+  EXPECT_EQ(WaitExit(pid), 0) << ReadBytes(questionLog);
+  instances.clear();
+  EXPECT_FALSE(fs::exists(SettingsDir())) << "nothing may be written after the removal";
+  const std::string log = ReadBytes(questionLog);
+  EXPECT_NE(log.find("\t今すぐ|キャンセル\tdefault=2\tanswer=1"), std::string::npos) << log;
+  EXPECT_NE(log.find("アンインストールが完了しました"), std::string::npos) << log;
+  EXPECT_EQ(ReadBytes(doc), "text\r\n");
+
+  WriteBytes(answers, "2  # do not install\n1\n");
+  EXPECT_EQ(WaitExit(Launch({})), 1);
+  EXPECT_NE(ReadBytes(questionLog).find(kInstallQuestion), std::string::npos);
+}
