@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class TCnfWin;
 class TwfInfoCore;
 class TWindowLog;
 
@@ -54,6 +55,10 @@ public:
   void MainDestroyed(TMain *main) override;
   bool Uninstalling() const override { return FUninstalling; }
   void SetUninstalling(bool on) { FUninstalling = on; }
+  void ShowSettingsDialog(TMain *owner) override;
+  void EndUninstalled() override;
+  // The settings dialog, made on its first use (nullptr before).
+  TCnfWin *CnfWin() const { return FCnfWin.get(); }
 
   // The program window activated last (a document window or a dialog).
   QWidget *CurrentForm() const { return FCurrentForm; }
@@ -107,4 +112,5 @@ private:
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
   std::string FHint;
+  std::unique_ptr<TCnfWin> FCnfWin;
 };

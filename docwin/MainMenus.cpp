@@ -3,6 +3,7 @@
 #include "docwin/Tfind.h"
 
 #include "docwin/CoreServices.h"
+#include "docwin/SettingsCommands.h"
 #include "docwin/TMain.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
@@ -71,6 +72,16 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "検索を上へ進めます", .action = &CmdFindUp},
       {.menu = kFindMenu, .caption = "最初を検索(&S)", .shortcut = "Ctrl+F3",
        .hint = "最初の位置を検索します", .action = &CmdFindFromTop},
+
+      {.menu = kViewMenu, .caption = "Notepadモード(&N)",
+       .hint = "Notepad（＝メモ帳）風に一部の設定を変更します", .action = &CmdNotepadMode},
+      {.menu = kViewMenu, .caption = "初期設定(&C)..",
+       .hint = "初期設定を行います", .action = &CmdSettingsDialog},
+      SeparatorIn(kViewMenu),
+      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)", .caption = "イニファイルの表示(&D)",
+       .action = &CmdShowSettingsFile},
+      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)",
+       .caption = "アンインストールして強制終了(&U)", .action = &CmdUninstall},
   };
   // clang-format on
   return rows;
