@@ -7,12 +7,14 @@
 
 #include "FakeCore.h"
 #include "docwin/MainFind.h"
+#include "docwin/MainMenus.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DialogSeam.h"
 #include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -226,6 +228,25 @@ TEST_F(FindFixture, FindCommands) {
   EXPECT_TRUE(dlg->RadioButton1->isChecked());
   CmdShowReplace(*main);
   EXPECT_EQ(dlg->CurrentPage(), Tfind::ReplacePage);
+}
+
+TEST_F(FindFixture, TheFindMenuHoldsTheCommandsWithTheirKeys) {
+  Open("ab");
+  const std::pair<const char *, const char *> rows[] = {{"検索(&F)..", "Ctrl+F"},
+                                                        {"置換(&R)..", "Ctrl+R"},
+                                                        {"下へ検索(&D)", "F3"},
+                                                        {"上へ検索(&U)", "Shift+F3"},
+                                                        {"最初を検索(&S)", "Ctrl+F3"}};
+  for (auto [caption, keys] : rows) {
+    QAction *action = main->Menus().Action(Q(caption));
+    ASSERT_NE(action, nullptr) << caption;
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString(keys))) << caption;
+    EXPECT_TRUE(action->isEnabled()) << caption;
+  }
+  main->Menus().Action(Q("置換(&R).."))->trigger();
+  ASSERT_NE(Tfind::Existing(), nullptr);
+  EXPECT_TRUE(Tfind::Existing()->isVisible());
+  EXPECT_EQ(Tfind::Existing()->CurrentPage(), Tfind::ReplacePage);
 }
 
 TEST_F(FindFixture, AnActivatedWindowGetsTheSearchText) {
