@@ -55,6 +55,7 @@ public:
   void MainDestroyed(TMain *main) override;
   bool Uninstalling() const override { return FUninstalling; }
   void SetUninstalling(bool on) { FUninstalling = on; }
+  void FormActivated(QWidget *form) override { FCurrentForm = form; }
   void ShowSettingsDialog(TMain *owner) override;
   void EndUninstalled() override;
   // The settings dialog, made on its first use (nullptr before).

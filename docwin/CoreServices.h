@@ -62,6 +62,9 @@ public:
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
+  // Another program window (the find dialog) was activated: it becomes
+  // CurrentForm. A core that does not track it need not implement it.
+  virtual void FormActivated(QWidget *form) { (void)form; }
 
   // The settings dialog over `owner`; when it closes its values are read
   // back, every window is marked pending and ActiveMain applies them. A core

@@ -281,6 +281,12 @@ void Tfind::showEvent(QShowEvent *event) {
   FindText->selectAll();
 }
 
+// The dialog, once active, is the program window activated last.
+void Tfind::changeEvent(QEvent *event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FCore->FormActivated(this);
+}
+
 bool Tfind::eventFilter(QObject *watched, QEvent *event) {
   if ((watched == FindText || watched == AfterText) && event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);

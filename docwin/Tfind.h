@@ -74,6 +74,7 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
 private:
   explicit Tfind(TCoreServices &core);

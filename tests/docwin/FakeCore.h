@@ -89,6 +89,7 @@ public:
     return hint;
   }
   void MainActivated(TMain *main) override { Active = main; }
+  void FormActivated(QWidget *form) override { CurrentForm = form; }
   void MainClosed(TMain *main) override {
     Closed.push_back(main);
     Active = nullptr;
@@ -112,6 +113,7 @@ public:
   std::vector<TMain *> Closed;
   std::vector<std::string> Hints; // every hint passed to SubstituteHint, in order
   TMain *Active = nullptr;
+  QWidget *CurrentForm = nullptr; // the last form other than a document window activated
   bool RefuseWindows = false;
   std::string CreateError; // CreateTMain throws it when set
   // Stands in for the modal run of a dialog: inspects and answers it.

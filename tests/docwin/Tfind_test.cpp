@@ -249,6 +249,14 @@ TEST_F(FindFixture, TheFindMenuHoldsTheCommandsWithTheirKeys) {
   EXPECT_EQ(Tfind::Existing()->CurrentPage(), Tfind::ReplacePage);
 }
 
+TEST_F(FindFixture, TheActivatedDialogIsTheCurrentForm) {
+  Open("x");
+  dlg->ShowPage(Tfind::FindPage);
+  dlg->activateWindow();
+  QTRY_VERIFY_WITH_TIMEOUT(dlg->isActiveWindow(), 5000);
+  EXPECT_EQ(core.CurrentForm, dlg);
+}
+
 TEST_F(FindFixture, AnActivatedWindowGetsTheSearchText) {
   Open("x");
   Type("needle");
