@@ -19,11 +19,13 @@
 
 namespace {
 
-const std::string kKagi = "\x81\x75 \x81\x76";  // 「 」
-const std::string kNiju = "\x81\x77 \x81\x78";  // 『 』
-const std::string kMaru = "\x81\x69 \x81\x6A";  // （ ）
-const std::string kKagiAbc = "\x81\x75" "abc\x81\x76";
-const std::string kNijuAbc = "\x81\x77" "abc\x81\x78";
+const std::string kKagi = "\x81\x75 \x81\x76"; // 「 」
+const std::string kNiju = "\x81\x77 \x81\x78"; // 『 』
+const std::string kMaru = "\x81\x69 \x81\x6A"; // （ ）
+const std::string kKagiAbc = "\x81\x75"
+                             "abc\x81\x76";
+const std::string kNijuAbc = "\x81\x77"
+                             "abc\x81\x78";
 
 class TTagListTest : public ::testing::Test {
 protected:
@@ -111,11 +113,13 @@ TEST_F(TTagListTest, ADoubleClickAcceptsTheClickedPair) {
     QListWidget *l = list.List;
     const QPoint third = l->visualItemRect(l->item(2)).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, third);
-    EXPECT_EQ(edit.GetText(), "\x81\x69" "abc\x81\x6A");
+    EXPECT_EQ(edit.GetText(), "\x81\x69"
+                              "abc\x81\x6A");
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, third);
   });
   EXPECT_TRUE(accepted);
-  EXPECT_EQ(edit.GetText(), "\x81\x69" "abc\x81\x6A");
+  EXPECT_EQ(edit.GetText(), "\x81\x69"
+                            "abc\x81\x6A");
   EXPECT_EQ(pairs.front(), kMaru);
 }
 

@@ -1,0 +1,79 @@
+#include "docwin/KakomiKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+// An editor stand-in that counts the key events reaching it.
+class KeyCounter : public QWidget {
+public:
+  int Presses = 0, Releases = 0;
+
+protected:
+  void keyPressEvent(QKeyEvent *) override { ++Presses; }
+  void keyReleaseEvent(QKeyEvent *) override { ++Releases; }
+};
+
+class KakomiKeysTest : public ::testing::Test {
+protected:
+  void Press(Qt::Key key, bool repeat = false) { Send(QEvent::KeyPress, key, repeat); }
+  void Release(Qt::Key key, bool repeat = false) { Send(QEvent::KeyRelease, key, repeat); }
+  void Send(QEvent::Type type, Qt::Key key, bool repeat) {
+    QKeyEvent event(type, key, key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::NoModifier, QString(),
+                    repeat);
+    QCoreApplication::sendEvent(&editor, &event);
+  }
+  // KTimer running out, without waiting for it.
+  void TimeOut() { ASSERT_TRUE(QMetaObject::invokeMethod(&keys->KTimer, "timeout")); }
+
+  KeyCounter editor;
+  int interval = 400;
+  int opened = 0;
+  TKakomiKeys *keys = new TKakomiKeys(
+      &editor, [this] { return interval; }, [this] { ++opened; });
+};
+
+} // namespace
+
+TEST_F(KakomiKeysTest, ShiftReleaseShiftOpensTheListAndTheKeysStillReachTheEditor) {
+  EXPECT_EQ(keys->KTimer.interval(), 400);
+  EXPECT_TRUE(keys->KTimer.isSingleShot());
+  interval = 700;
+  Press(Qt::Key_Shift);
+  EXPECT_TRUE(keys->KTimer.isActive());
+  EXPECT_EQ(keys->KTimer.interval(), 700);
+  Release(Qt::Key_Shift);
+  Press(Qt::Key_A);
+  Release(Qt::Key_A);
+  Press(Qt::Key_Shift);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(keys->KTimer.isActive());
+  EXPECT_EQ(editor.Presses, 3);
+  EXPECT_EQ(editor.Releases, 2);
+}
+
+TEST_F(KakomiKeysTest, AutoRepeatAndTheTimerRunningOutKeepTheListClosed) {
+  Press(Qt::Key_Shift);
+  Release(Qt::Key_Shift, true); // how X11 repeats a held key
+  Press(Qt::Key_Shift, true);
+  EXPECT_EQ(opened, 0);
+  Release(Qt::Key_Shift);
+  TimeOut();
+  EXPECT_FALSE(keys->Detector().ShiftOnce);
+  Press(Qt::Key_Shift);
+  EXPECT_EQ(opened, 0);
+}
+
+TEST_F(KakomiKeysTest, IntervalZeroSwitchesTheDetectorOff) {
+  interval = 0;
+  for (int i = 0; i < 3; ++i) {
+    Press(Qt::Key_Shift);
+    Release(Qt::Key_Shift);
+  }
+  EXPECT_EQ(opened, 0);
+  EXPECT_FALSE(keys->KTimer.isActive());
+}
