@@ -24,6 +24,8 @@ constexpr int kTextPadding = 8;
 TTagList::TTagList(std::vector<std::string> &pairs, QWidget *parent)
     : QDialog(parent, Qt::Popup | Qt::FramelessWindowHint), FPairs(pairs) {
   setObjectName("TagList");
+  // Never shown on a borderless list; it lets scripts find the list window.
+  setWindowTitle("TagList");
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   List = new QListWidget(this);
@@ -61,7 +63,7 @@ TTagList::TTagList(std::vector<std::string> &pairs, QWidget *parent)
 }
 
 template <class F> void TTagList::Guard(F &&f) {
-  RunReporting(f, [](const std::string &text) { TDialogSeam::Tell(text); });
+  RunShowingErrors(std::forward<F>(f));
 }
 
 bool TTagList::Run(ZIvoVodu &edit, QPoint below, int rowHeight, bool learning,

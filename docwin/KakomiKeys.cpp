@@ -27,8 +27,7 @@ bool TKakomiKeys::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (FDetector.KeyDown(VirtualKeyFor(key->key()), key->isAutoRepeat(), FInterval()))
-      RunReporting(FShowTagList,
-                   [](const std::string &text) { TDialogSeam::ReportException(text); });
+      RunShowingErrors(FShowTagList);
   } else if (event->type() == QEvent::KeyRelease) {
     auto *key = static_cast<QKeyEvent *>(event);
     FDetector.KeyUp(VirtualKeyFor(key->key()), key->isAutoRepeat());

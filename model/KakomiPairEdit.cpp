@@ -1,6 +1,6 @@
 #include "model/KakomiPairEdit.h"
 
-#include "editor/SonEditSub.h"
+#include "conf/KakomiPairs.h"
 
 #include <algorithm>
 
@@ -33,14 +33,6 @@ void EmptyFields(TKakomiPage &page) {
 }
 
 } // namespace
-
-std::string KakomiLeft(const std::string &entry) {
-  return CopyBefore(entry, " ");
-}
-
-std::string KakomiRight(const std::string &entry) {
-  return CopyAfter(entry, " ");
-}
 
 std::string KakomiAdd(TKakomiPage &page) {
   std::string left = WithoutSpaces(page.Left);
@@ -81,8 +73,8 @@ void KakomiTop(TKakomiPage &page) {
 
 void KakomiPick(TKakomiPage &page, int index) {
   if (index < 0 || index >= static_cast<int>(page.List.size())) return;
-  page.Left = KakomiLeft(page.List[index]);
-  page.Right = KakomiRight(page.List[index]);
+  page.Left = TKakomiPairs::LeftPart(page.List[index]);
+  page.Right = TKakomiPairs::RightPart(page.List[index]);
 }
 
 void KakomiAge(std::vector<std::string> &pairs, int accepted, bool learning) {

@@ -1,7 +1,8 @@
 // The operations of the settings page that edits the enclosure pairs, and
 // the pick list's learning, as plain functions on a list of entries. An entry
-// is a Shift-JIS byte string: left part, one half-width space, right part.
-// The page's widgets only show a TKakomiPage and call these.
+// is a Shift-JIS byte string: left part, one half-width space, right part
+// (TKakomiPairs::LeftPart and RightPart). The page's widgets only show a
+// TKakomiPage and call these.
 #pragma once
 
 #include <string>
@@ -9,12 +10,6 @@
 
 // Told when "追加" or "置換" finds a field empty.
 inline constexpr char KakomiBothSidesText[] = "両側の文字列を入力して下さい";
-
-// An entry's parts: the text before and after its first half-width space;
-// without a space the left part is empty and the whole entry is the right
-// part.
-std::string KakomiLeft(const std::string &entry);
-std::string KakomiRight(const std::string &entry);
 
 // What the page shows: the list, the selected entry (-1 for none) and the
 // fields "左" (Left) and "右" (Right), all Shift-JIS.

@@ -1,7 +1,7 @@
 #include "model/KakomiPreview.h"
 
+#include "conf/KakomiPairs.h"
 #include "editor/SonEdit.h"
-#include "model/KakomiPairEdit.h"
 
 namespace {
 
@@ -46,13 +46,13 @@ void TKakomiPreview::ReplaceSelection(const std::string &text, bool select) {
 
 void TKakomiPreview::Preview(const std::string &entry) {
   if (!Active()) return;
-  FPreview = KakomiLeft(entry) + FOriginal + KakomiRight(entry);
+  FPreview = TKakomiPairs::LeftPart(entry) + FOriginal + TKakomiPairs::RightPart(entry);
   ReplaceSelection(FPreview, true);
 }
 
 void TKakomiPreview::Accept(const std::string &entry) {
   if (!Active()) return;
-  FPreview = KakomiLeft(entry) + FOriginal + KakomiRight(entry);
+  FPreview = TKakomiPairs::LeftPart(entry) + FOriginal + TKakomiPairs::RightPart(entry);
   // Back to the text as it was, so that the one recorded edit goes from the
   // original text to the enclosed one.
   ReplaceSelection(FOriginal, true);
@@ -60,7 +60,7 @@ void TKakomiPreview::Accept(const std::string &entry) {
   FEdit->SetSelText(FPreview);
   // The engine never places the caret inside a double-byte character: with
   // a malformed pair the caret stops before the character instead.
-  const int right = Length(KakomiRight(entry));
+  const int right = Length(TKakomiPairs::RightPart(entry));
   if (right > 0) FEdit->SelectChars(-right);
   FEdit->ClearSelection();
   Finish();

@@ -11,11 +11,6 @@
 
 class ZIvoVodu;
 
-// Status-bar panel 1 while the pick list is open, and the hint shown there
-// again when it closes (and whenever the editor gets the focus).
-inline constexpr char KakomiPickHint[] = "Enterキーで決定/BackSpaceキーでキャンセル";
-inline constexpr char KakomiShiftHint[] = "Shiftキーを連続で２回押すと囲み挿入機能が表示されます";
-
 // Where the pick list's top-left corner goes, in the editor's client
 // coordinates: the caret's column pixel, just below the caret's row.
 plat::TPoint KakomiListPoint(const ZIvoVodu &edit);

@@ -20,24 +20,6 @@ TKakomiPage Page(List list, int selected, std::string left = {}, std::string rig
 
 } // namespace
 
-TEST(KakomiPairEdit, ThePartsSplitAtTheFirstSpace) {
-  struct {
-    std::string entry, left, right;
-  } cases[] = {
-      {kKagi, kOpen, kClose},
-      {"( )", "(", ")"},
-      {"** ** x", "**", "** x"}, // only the first space splits
-      {"**", "", "**"},          // no space: all of it is the right part
-      {" )", "", ")"},
-      {"( ", "(", ""},
-      {"", "", ""},
-  };
-  for (const auto &c : cases) {
-    EXPECT_EQ(KakomiLeft(c.entry), c.left) << c.entry;
-    EXPECT_EQ(KakomiRight(c.entry), c.right) << c.entry;
-  }
-}
-
 TEST(KakomiPairEdit, AddPutsTheFieldsWithoutSpacesFirstAndEmptiesThem) {
   TKakomiPage page = Page({"( )", "[ ]"}, 1, " < < ", std::string(kWideSpace) + "> ");
   EXPECT_EQ(KakomiAdd(page), "");
