@@ -13,8 +13,9 @@ void TQtOneShotTimer::Start(int ms) {
 }
 
 TKakomiKeys::TKakomiKeys(QWidget *editor, std::function<int()> interval,
-                         std::function<void()> showTagList)
-    : QObject(editor), FInterval(std::move(interval)), FShowTagList(std::move(showTagList)) {
+                         std::function<bool()> composing, std::function<void()> showTagList)
+    : QObject(editor), FInterval(std::move(interval)), FComposing(std::move(composing)),
+      FShowTagList(std::move(showTagList)) {
   KTimer.setObjectName("KTimer");
   KTimer.setSingleShot(true);
   KTimer.setInterval(400);
@@ -22,15 +23,45 @@ TKakomiKeys::TKakomiKeys(QWidget *editor, std::function<int()> interval,
   editor->installEventFilter(this);
 }
 
-// The events pass on to the editor: the detector only watches them.
+// The events pass on to the editor: the detector only watches them. With an
+// input method on, Shift may be its own key (a mode switch within a
+// composition, which the input method may end): a Shift pressed during a
+// composition, and any input method event between two presses, count for
+// nothing, so a double Shift opens the list only outside compositions.
 bool TKakomiKeys::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (FDetector.KeyDown(VirtualKeyFor(key->key()), key->isAutoRepeat(), FInterval()))
-      RunShowingErrors(FShowTagList);
-  } else if (event->type() == QEvent::KeyRelease) {
-    auto *key = static_cast<QKeyEvent *>(event);
-    FDetector.KeyUp(VirtualKeyFor(key->key()), key->isAutoRepeat());
+  switch (event->type()) {
+  case QEvent::InputMethod:
+    FDetector.Reset();
+    FOpenAtRelease = false;
+    break;
+  case QEvent::KeyPress:
+    KeyPressed(*static_cast<QKeyEvent *>(event));
+    break;
+  case QEvent::KeyRelease:
+    KeyReleased(*static_cast<QKeyEvent *>(event));
+    break;
+  default:
+    break;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void TKakomiKeys::KeyPressed(const QKeyEvent &key) {
+  if (key.isAutoRepeat()) return;
+  // Another key before the second Shift is let go: Shift was held for a
+  // capital letter or a shortcut, not tapped.
+  FOpenAtRelease = false;
+  if (FComposing()) {
+    FDetector.Reset();
+    return;
+  }
+  if (FDetector.KeyDown(VirtualKeyFor(key.key()), false, FInterval())) FOpenAtRelease = true;
+}
+
+void TKakomiKeys::KeyReleased(const QKeyEvent &key) {
+  const WORD vk = VirtualKeyFor(key.key());
+  FDetector.KeyUp(vk, key.isAutoRepeat());
+  if (!FOpenAtRelease || key.isAutoRepeat() || vk != VK_SHIFT) return;
+  FOpenAtRelease = false;
+  QTimer::singleShot(0, this, [this] { RunShowingErrors(FShowTagList); });
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 // KTimer behind the detector's timer interface.
@@ -27,9 +28,15 @@ private:
 class TKakomiKeys : public QObject {
   Q_OBJECT
 public:
-  // Watches `editor`'s keys. `interval` gives the setting KakomiInterval in
-  // force; `showTagList` opens the pick list (it runs inside the key press).
-  TKakomiKeys(QWidget *editor, std::function<int()> interval, std::function<void()> showTagList);
+  // Watches `editor`'s keys and input method events. `interval` gives the
+  // setting KakomiInterval in force, `composing` whether the editor is in an
+  // input method composition; `showTagList` opens the pick list. It runs
+  // once the second Shift is released (from the event queue), so that the
+  // input method sees that release in the editor's window: fcitx5, for one,
+  // switches itself on and off at each Shift tap, and would stay switched
+  // off if the list took the second release.
+  TKakomiKeys(QWidget *editor, std::function<int()> interval, std::function<bool()> composing,
+              std::function<void()> showTagList);
 
   // The window's one-shot timer: 400 ms from the window's creation.
   QTimer KTimer;
@@ -39,8 +46,13 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void KeyPressed(const QKeyEvent &key);
+  void KeyReleased(const QKeyEvent &key);
+
   TQtOneShotTimer FTimerPort{KTimer};
   TShiftDetector FDetector{FTimerPort};
   std::function<int()> FInterval;
+  std::function<bool()> FComposing;
   std::function<void()> FShowTagList;
+  bool FOpenAtRelease = false; // a double Shift waits for its Shift's release
 };

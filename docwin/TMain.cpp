@@ -110,7 +110,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   SetUpEditor();
   KakomiKeys = new TKakomiKeys(
       MainEdit, [this] { return FCore.Cnf().KakomiInterval; },
-      [this] { RunTelling(FCore, [&] { ShowTagList(); }); });
+      [this] { return Edit().Composing(); }, [this] { RunTelling(FCore, [&] { ShowTagList(); }); });
   BuildMenus();
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));

@@ -31,13 +31,14 @@ public:
   void KeyUp(WORD key, bool autoRepeat);
   // KTimer ran out: back to idle.
   void TimerFired();
+  // Back to idle, the timer stopped: an input method at work (composing, or
+  // ending a composition) takes the Shift presses around it for itself.
+  void Reset();
 
   // A first Shift press has been seen, and a key has been released since.
   bool ShiftOnce = false;
   bool ShiftArmed = false;
 
 private:
-  void Reset();
-
   TOneShotTimer &FTimer;
 };

@@ -383,16 +383,22 @@ struct PickFixture : HintFixture {
     QKeyEvent event(type, key, key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::NoModifier);
     QCoreApplication::sendEvent(to, &event);
   }
-  // Shift, release, Shift in the editor; `whileOpen` runs from the list's
-  // modal loop, and whatever it leaves open is closed.
+  // Shift, release, Shift, release in the editor; `whileOpen` runs from the
+  // list's modal loop (or, when none opens, from the event loop), and
+  // whatever it leaves open is closed.
   void DoubleShift(const std::function<void()> &whileOpen) {
+    for (int tap = 0; tap < 2; ++tap) {
+      Key(main->MainEdit, QEvent::KeyPress, Qt::Key_Shift);
+      Key(main->MainEdit, QEvent::KeyRelease, Qt::Key_Shift);
+    }
+    // Queued after the opening, which the last release queued.
+    bool ran = false;
     QTimer::singleShot(0, core.get(), [&] {
       whileOpen();
       core->TagList()->CloseList();
+      ran = true;
     });
-    Key(main->MainEdit, QEvent::KeyPress, Qt::Key_Shift);
-    Key(main->MainEdit, QEvent::KeyRelease, Qt::Key_Shift);
-    Key(main->MainEdit, QEvent::KeyPress, Qt::Key_Shift);
+    ASSERT_TRUE(WaitUntil([&] { return ran && !core->TagList()->isVisible(); }));
   }
 };
 
@@ -449,9 +455,8 @@ TEST_F(PickFixture, AnEmptyListOrAnIntervalOfZeroOpensNothing) {
   core->KakomiPairs().Pairs.clear();
   main->SetStatusText(1, "before");
   int ran = 0;
-  DoubleShift([&] { ++ran; });
-  QCoreApplication::processEvents();
-  EXPECT_EQ(ran, 1) << "the check ran outside any list";
+  DoubleShift([&] { ran += core->TagList()->isVisible() ? 10 : 1; });
+  EXPECT_EQ(ran, 1) << "no list opened";
   EXPECT_EQ(main->StatusText(1), "before");
   EXPECT_EQ(main->Edit().GetText(), "abc");
 
@@ -459,7 +464,6 @@ TEST_F(PickFixture, AnEmptyListOrAnIntervalOfZeroOpensNothing) {
   core->Cnf().KakomiInterval = 0;
   bool opened = false;
   DoubleShift([&] { opened = core->TagList()->isVisible(); });
-  QCoreApplication::processEvents();
   EXPECT_FALSE(opened);
 }
 

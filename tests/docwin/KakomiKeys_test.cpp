@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -27,14 +28,17 @@ protected:
                     repeat);
     QCoreApplication::sendEvent(&editor, &event);
   }
+  // Runs what the filter queued.
+  void Settle() { QCoreApplication::processEvents(); }
   // KTimer running out, without waiting for it.
   void TimeOut() { ASSERT_TRUE(QMetaObject::invokeMethod(&keys->KTimer, "timeout")); }
 
   KeyCounter editor;
   int interval = 400;
   int opened = 0;
+  bool composing = false;
   TKakomiKeys *keys = new TKakomiKeys(
-      &editor, [this] { return interval; }, [this] { ++opened; });
+      &editor, [this] { return interval; }, [this] { return composing; }, [this] { ++opened; });
 };
 
 } // namespace
@@ -50,10 +54,26 @@ TEST_F(KakomiKeysTest, ShiftReleaseShiftOpensTheListAndTheKeysStillReachTheEdito
   Press(Qt::Key_A);
   Release(Qt::Key_A);
   Press(Qt::Key_Shift);
+  EXPECT_FALSE(keys->KTimer.isActive()) << "the detector is idle again";
+  Settle();
+  EXPECT_EQ(opened, 0) << "the list waits for the second Shift's release";
+  Release(Qt::Key_Shift);
+  EXPECT_EQ(opened, 0) << "and opens from the queue, after the release was handled";
+  Settle();
   EXPECT_EQ(opened, 1);
-  EXPECT_FALSE(keys->KTimer.isActive());
   EXPECT_EQ(editor.Presses, 3);
-  EXPECT_EQ(editor.Releases, 2);
+  EXPECT_EQ(editor.Releases, 3);
+}
+
+TEST_F(KakomiKeysTest, AKeyPressedBeforeTheSecondShiftIsReleasedKeepsTheListClosed) {
+  Press(Qt::Key_Shift);
+  Release(Qt::Key_Shift);
+  Press(Qt::Key_Shift);
+  Press(Qt::Key_A); // Shift held for a capital letter
+  Release(Qt::Key_A);
+  Release(Qt::Key_Shift);
+  Settle();
+  EXPECT_EQ(opened, 0);
 }
 
 TEST_F(KakomiKeysTest, AutoRepeatAndTheTimerRunningOutKeepTheListClosed) {
@@ -76,4 +96,34 @@ TEST_F(KakomiKeysTest, IntervalZeroSwitchesTheDetectorOff) {
   }
   EXPECT_EQ(opened, 0);
   EXPECT_FALSE(keys->KTimer.isActive());
+}
+
+// An input method may end its composition when Shift is pressed (a mode
+// switch): the press made while composing and the input method's events
+// between the presses never count towards a double Shift.
+TEST_F(KakomiKeysTest, AShiftPressedDuringACompositionStartsNothing) {
+  composing = true;
+  Press(Qt::Key_Shift);
+  composing = false; // the input method ended the composition
+  QInputMethodEvent ended;
+  QCoreApplication::sendEvent(&editor, &ended);
+  Release(Qt::Key_Shift);
+  Press(Qt::Key_Shift);
+  Release(Qt::Key_Shift);
+  Settle();
+  EXPECT_EQ(opened, 0);
+
+  // Outside compositions, any input method event between the presses resets.
+  Release(Qt::Key_Shift);
+  QInputMethodEvent commit;
+  commit.setCommitString("x");
+  QCoreApplication::sendEvent(&editor, &commit);
+  Press(Qt::Key_Shift);
+  Release(Qt::Key_Shift);
+  Settle();
+  EXPECT_EQ(opened, 0);
+  Press(Qt::Key_Shift);
+  Release(Qt::Key_Shift);
+  Settle();
+  EXPECT_EQ(opened, 1) << "without input method events between, it opens";
 }
