@@ -28,7 +28,9 @@ bool TKakomiPreview::Open(ZIvoVodu &edit) {
     edit.MoveCaretTo(c2, r2, 0);
     edit.SelectChars(-Length(selected));
   }
-  edit.UndoRec = false;
+  // Previews are shown, never recorded; the engine checks that the text is
+  // back to what it was before it keeps the history.
+  edit.BeginUnrecorded();
   FOriginal = std::move(selected);
   FEdit = &edit;
   return true;
@@ -56,7 +58,7 @@ void TKakomiPreview::Accept(const std::string &entry) {
   // Back to the text as it was, so that the one recorded edit goes from the
   // original text to the enclosed one.
   ReplaceSelection(FOriginal, true);
-  FEdit->UndoRec = true;
+  FEdit->EndUnrecorded();
   FEdit->SetSelText(FPreview);
   // The engine never places the caret inside a double-byte character: with
   // a malformed pair the caret stops before the character instead.
@@ -73,6 +75,6 @@ void TKakomiPreview::Cancel() {
 }
 
 void TKakomiPreview::Finish() {
-  FEdit->UndoRec = true;
+  FEdit->EndUnrecorded(); // nothing more when Accept has ended the span
   FEdit = nullptr;
 }

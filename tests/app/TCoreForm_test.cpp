@@ -420,6 +420,8 @@ TEST_F(PickFixture, ADoubleShiftOpensTheListBelowTheCaretAndEnterEncloses) {
   EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
   EXPECT_EQ(core->CurrentForm(), main);
   EXPECT_EQ(core->ModalOwner(), nullptr);
+  main->Edit().Undo();
+  EXPECT_EQ(main->Edit().GetText(), "abc") << "one step back to the selected text";
 }
 
 TEST_F(PickFixture, TheListOpensJustBelowTheCaretsRow) {
@@ -448,6 +450,8 @@ TEST_F(PickFixture, AnotherDocumentWindowBecomingActiveCancelsTheChoice) {
   EXPECT_TRUE(stayedForItsOwner);
   EXPECT_TRUE(closedForAnother);
   EXPECT_EQ(main->Edit().GetText(), "abc");
+  EXPECT_FALSE(main->Edit().Modified());
+  EXPECT_EQ(main->StatusText(2), "") << "the cancelled preview left no change behind";
 }
 
 TEST_F(PickFixture, AnEmptyListOrAnIntervalOfZeroOpensNothing) {

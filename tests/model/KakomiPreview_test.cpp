@@ -175,3 +175,63 @@ TEST_F(KakomiPreviewTest, TheListOpensJustBelowTheCaretsRow) {
   EXPECT_EQ(at.y, edit.CaretY() + edit.LinePitch());
   EXPECT_GT(at.y, edit.LinePitch()) << "the second row's caret";
 }
+
+// ---- the undo history around a preview ---------------------------------------
+
+TEST_F(KakomiPreviewTest, ACancelLeavesTheHistoryExactlyAsBefore) {
+  edit.TypeText("abc"); // one recorded insertion, as an input method commit
+  edit.SelectAll();
+  const auto undoBefore = edit.UndoList().size();
+  ASSERT_TRUE(preview.Open(edit));
+  preview.Preview(kKagi);
+  preview.Preview("( )");
+  preview.Cancel();
+  EXPECT_EQ(edit.GetText(), "abc");
+  EXPECT_EQ(edit.UndoList().size(), undoBefore);
+  EXPECT_TRUE(edit.Modified());
+  edit.Undo();
+  EXPECT_EQ(edit.GetText(), "") << "Undo removes abc";
+  EXPECT_FALSE(edit.Modified());
+}
+
+TEST_F(KakomiPreviewTest, AnAcceptAddsOneUndoStepFromTheSelectionToTheEnclosedText) {
+  const std::string enclosed = std::string(kOpen) + "abc" + kClose;
+  edit.TypeText("abc");
+  edit.SelectAll();
+  ASSERT_TRUE(preview.Open(edit));
+  preview.Preview("( )");
+  preview.Preview(kKagi);
+  preview.Accept(kKagi);
+  EXPECT_EQ(edit.GetText(), enclosed);
+  edit.Undo();
+  EXPECT_EQ(edit.GetText(), "abc");
+  edit.Undo();
+  EXPECT_EQ(edit.GetText(), "");
+  EXPECT_FALSE(edit.CanUndo());
+  edit.Redo();
+  edit.Redo();
+  EXPECT_EQ(edit.GetText(), enclosed) << "and redone as one step";
+}
+
+TEST_F(KakomiPreviewTest, AnAcceptWithoutSelectionIsOneInsertion) {
+  edit.TypeText("abc");
+  ASSERT_TRUE(preview.Open(edit));
+  preview.Preview(kKagi);
+  preview.Accept(kKagi);
+  EXPECT_EQ(edit.GetText(), "abc" + std::string(kOpen) + kClose);
+  edit.Undo();
+  EXPECT_EQ(edit.GetText(), "abc");
+  edit.Undo();
+  EXPECT_EQ(edit.GetText(), "");
+}
+
+TEST_F(KakomiPreviewTest, AnUnmodifiedDocumentStaysUnmodifiedAfterACancel) {
+  edit.SetText("abc");
+  edit.SelectAll();
+  ASSERT_TRUE(preview.Open(edit));
+  preview.Preview(kKagi);
+  EXPECT_TRUE(edit.Modified());
+  preview.Cancel();
+  EXPECT_FALSE(edit.Modified());
+  EXPECT_FALSE(edit.CanUndo());
+}
