@@ -9,6 +9,10 @@ int Length(const std::string &s) {
   return static_cast<int>(s.size());
 }
 
+std::string Enclosed(const std::string &entry, const std::string &text) {
+  return TKakomiPairs::LeftPart(entry) + text + TKakomiPairs::RightPart(entry);
+}
+
 } // namespace
 
 plat::TPoint KakomiListPoint(const ZIvoVodu &edit) {
@@ -48,13 +52,13 @@ void TKakomiPreview::ReplaceSelection(const std::string &text, bool select) {
 
 void TKakomiPreview::Preview(const std::string &entry) {
   if (!Active()) return;
-  FPreview = TKakomiPairs::LeftPart(entry) + FOriginal + TKakomiPairs::RightPart(entry);
+  FPreview = Enclosed(entry, FOriginal);
   ReplaceSelection(FPreview, true);
 }
 
 void TKakomiPreview::Accept(const std::string &entry) {
   if (!Active()) return;
-  FPreview = TKakomiPairs::LeftPart(entry) + FOriginal + TKakomiPairs::RightPart(entry);
+  FPreview = Enclosed(entry, FOriginal);
   // Back to the text as it was, so that the one recorded edit goes from the
   // original text to the enclosed one.
   ReplaceSelection(FOriginal, true);
