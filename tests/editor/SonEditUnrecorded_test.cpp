@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,4 +137,44 @@ TEST(SonEditUnrecorded, ANewTextEndsTheSpan) {
   EXPECT_TRUE(e.ed.UndoRec);
   e.ed.TypeText("x");
   EXPECT_TRUE(e.ed.CanUndo()) << "recording goes on as usual";
+}
+
+// Random spans over wrapped text with line breaks and double-byte characters:
+// EndUnrecorded keeps the history exactly when the text is back as it was.
+TEST(SonEditUnrecorded, RandomSpansKeepTheHistoryExactlyWhenTheTextIsBack) {
+  std::mt19937 rng(11);
+  const std::vector<std::string> pieces = {"a", "bc", "\r\n", "\x82\xA0", "\x81\x75", " ", "xyz"};
+  auto randomText = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i)
+      s += pieces[rng() % pieces.size()];
+    return s;
+  };
+  for (int round = 0; round < 200; ++round) {
+    Engine e(round % 2 == 0, 10);
+    e.ed.SetText(randomText(20));
+    e.ed.TypeText("Q");
+    const std::string before = e.ed.GetText();
+    const auto undo = Records(e.ed.UndoList());
+    const bool putBack = rng() % 2;
+    e.ed.SelectAll();
+    const int length = static_cast<int>(e.ed.SelText().size());
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    e.ed.PosAtOffset(rng() % (length + 1), c1, r1);
+    e.ed.PosAtOffset(rng() % (length + 1), c2, r2);
+    e.ed.SetSelection(c1, r1, c2, r2);
+    const std::string selected = e.ed.SelText();
+    e.ed.BeginUnrecorded();
+    for (int step = 0; step < 3; ++step)
+      e.Show(randomText(1 + rng() % 3) + selected + randomText(rng() % 2));
+    if (putBack) e.Show(selected);
+    const bool same = e.ed.GetText() == before;
+    ASSERT_TRUE(same || !putBack) << "round " << round << ": the preview put the text back";
+    ASSERT_EQ(e.ed.EndUnrecorded(), same) << "round " << round;
+    if (same) {
+      EXPECT_EQ(Records(e.ed.UndoList()), undo) << "round " << round;
+    } else {
+      EXPECT_FALSE(e.ed.CanUndo()) << "round " << round;
+    }
+  }
 }
