@@ -493,3 +493,42 @@ TEST_F(EndToEnd, ADoubleShiftOpensThePickListAndEnterEnclosesTheSelection) {
   std::string pairs = ReadBytes(SettingsDir() + "/part3");
   EXPECT_EQ(pairs.substr(0, 14), "\x81\x77 \x81\x78\r\n\x81\x75 \x81\x76\r\n"); // 『 』 then 「 」
 }
+
+// The real program on UTF-8 files: a Japanese text saved with Ctrl+S comes
+// back byte for byte; a file with an emoji warns when it opens, and Ctrl+S
+// writes the placeholder over it only after the question.
+TEST_F(EndToEnd, Utf8FilesAreSavedBackAndALossyOneOnlyAfterTheQuestion) {
+  Install();
+  const std::string japanese = ReadBytes(std::string(TORVEL_TEST_DATA) + "/utf8-japanese-lf.txt");
+  ASSERT_FALSE(japanese.empty());
+  const std::string page = File("page.txt", japanese);
+  const std::string emoji = File("emoji.txt", "a\xF0\x9F\x98\x80\n");
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(page, past);
+  fs::last_write_time(emoji, past);
+  WriteBytes(answers, "1  # the warning\n1  # overwrite\n");
+  StartInstance({page, emoji});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(page) + "$"));
+  ASSERT_TRUE(XWindowAppears("^" + Titled(emoji) + "$"));
+  EXPECT_NE(ReadBytes(questionLog)
+                .find("tell\tTorvel\tこのファイルにはShift-JISで表せない文字が1"
+                      "文字あります（最初は1行目の2文字目）"),
+            std::string::npos)
+      << ReadBytes(questionLog);
+
+  auto saveWith = [&](const std::string &file) {
+    Xdotool("windowfocus --sync " + XWindows("^" + Titled(file) + "$").front());
+    Xdotool("key --clearmodifiers ctrl+s");
+    return PollUntil([&] { return fs::last_write_time(file) != past; });
+  };
+  ASSERT_TRUE(saveWith(page)) << "the page was not saved";
+  EXPECT_TRUE(ReadBytes(page) == japanese);
+
+  ASSERT_TRUE(saveWith(emoji)) << "the emoji file was not saved";
+  EXPECT_EQ(ReadBytes(emoji), "a\xE3\x80\x93\n");
+  const std::string log = ReadBytes(questionLog);
+  EXPECT_NE(log.find("ask\tTorvel\t\"emoji.txt\"に上書き保存すると"), std::string::npos) << log;
+  EXPECT_NE(log.find("\t上書き保存する|保存しない\tdefault=2\tanswer=1\tscripted"),
+            std::string::npos)
+      << log;
+}
