@@ -57,6 +57,11 @@ public:
   // that shows no hints (a benchmark's stand-in) need not implement it.
   virtual std::string SubstituteHint(const std::string &hint) { return hint; }
 
+  // Opens the enclosure pick list at the caret of `main`'s editor and lets
+  // the user choose a pair (its ShowTagList). A core without the pick list (a
+  // benchmark's stand-in) need not implement it.
+  virtual void ShowTagList(TMain &main) { (void)main; }
+
   // Lifecycle notices from a document window.
   virtual void MainActivated(TMain *main) = 0; // its activation event
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
