@@ -181,10 +181,11 @@ TEST_F(FindFixture, ReplaceRunsAndTheirReports) {
 TEST_F(FindFixture, AReplacementWithALineBreakIsNotQuoted) {
   Open("a");
   core.Answers = {1};
-  dlg->CheckBox1->click();
   dlg->ShowPage(Tfind::ReplacePage);
   Type("a");
-  dlg->AfterText->setPlainText("x\ny");
+  dlg->AfterText->setPlainText("x\ny"); // pasted in single-line mode: multi-line goes on
+  EXPECT_TRUE(dlg->CheckBox1->isChecked());
+  EXPECT_EQ(dlg->AfterText->toPlainText(), "x\ny");
   QTest::mouseClick(dlg->FindB, Qt::LeftButton);
   ASSERT_EQ(core.Questions.size(), 1u);
   EXPECT_EQ(core.Questions[0].text, "置換しますか？");
