@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,11 @@ std::string QuotableSelection(TMain *main) {
   int length = edit.SelLength();
   if (length < 1 || static_cast<std::size_t>(length) > MaxHintQuoteBytes) return {};
   return edit.SelText();
+}
+
+std::string WithCount(const std::string &text, int count) {
+  if (count <= 1) return text;
+  return text + "\r\n（" + std::to_string(count) + "件）";
 }
 
 } // namespace
@@ -261,7 +267,26 @@ void TCoreForm::QueueOpen(const std::string &text) {
       Qt::QueuedConnection);
 }
 
+// A peer sending bad requests by the hundred must not queue a box for each:
+// one box of a text is up or waiting at a time, and the reports of that text
+// that come meanwhile are shown after it as one, with their count.
 void TCoreForm::QueueTell(const std::string &text) {
+  TQueuedTell &queued = FQueuedTells[text];
+  ++queued.waiting;
+  if (queued.scheduled) return;
+  queued.scheduled = true;
   QMetaObject::invokeMethod(
-      this, [this, text] { Guard([&] { Tell(text); }); }, Qt::QueuedConnection);
+      this, [this, text] { ShowQueuedTell(text); }, Qt::QueuedConnection);
+}
+
+void TCoreForm::ShowQueuedTell(const std::string &text) {
+  int count = std::exchange(FQueuedTells[text].waiting, 0);
+  Guard([&] { Tell(WithCount(text, count)); });
+  TQueuedTell &queued = FQueuedTells[text];
+  if (queued.waiting == 0) {
+    FQueuedTells.erase(text);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, text] { ShowQueuedTell(text); }, Qt::QueuedConnection);
 }

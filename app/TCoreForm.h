@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,7 @@ private:
   int64_t ServeRequest(const plat::InstanceRequest &request, plat::InstanceServer::Connection from);
   void QueueOpen(const std::string &text);
   void QueueTell(const std::string &text);
+  void ShowQueuedTell(const std::string &text);
   void PlaceNewMain(TMain *main);
   void ShowHint();
 
@@ -108,4 +110,9 @@ private:
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
   std::string FHint;
+  struct TQueuedTell {
+    int waiting = 0;        // reports not shown yet
+    bool scheduled = false; // a box of this text is up or queued
+  };
+  std::map<std::string, TQueuedTell> FQueuedTells;
 };

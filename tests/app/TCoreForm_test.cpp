@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -583,4 +584,55 @@ TEST_F(ChannelFixture, MessagesThatCouldCarryAPointerAreIgnored) {
   for (UINT message : {WM_GETTEXT, EM_GETLINE, WM_CLEAR, WM_SETTEXT, WM_PASTE})
     EXPECT_EQ(core->HandleRequest({message, 100, 0x1000}, 0), 0) << message;
   EXPECT_EQ(m->Edit().GetText(), "keep me");
+}
+
+// A same-user peer that opens slots it never began: no window opens, and the
+// hundreds of refusals are reported in one box with their count.
+TEST_F(ChannelFixture, OpensOfSlotsNotBegunOpenNothingAndAreReportedOnce) {
+  // The first report's box stays up until the peer has sent everything, as a
+  // person would take a while to read it.
+  std::atomic<bool> sent{false};
+  struct WaitingAnswerer : TDialogAnswerer {
+    std::atomic<bool> *sent = nullptr;
+    std::vector<std::string> texts;
+    int Answer(const TSeamQuestion &q) override {
+      texts.push_back(q.Text);
+      WaitUntil([&] { return sent->load(); });
+      return 1;
+    }
+  } waiting;
+  waiting.sent = &sent;
+  TScopedAnswerer scopedWaiting(waiting);
+  RawLaunch hostile;
+  std::future<int64_t> peer = std::async(std::launch::async, [&] {
+    int64_t n = 0;
+    if (!hostile.Connect(socketPath)) return int64_t{-1};
+    for (int i = 0; i < 200; ++i)
+      if (hostile.Send({WM_REQUEST_COMMAND, 1 + i % 4, RequestOpen}) == 0) ++n;
+    sent = true;
+    return n;
+  });
+  ASSERT_TRUE(WaitUntil([&] { return waiting.texts.size() == 2; }));
+  EXPECT_EQ(peer.get(), 200);
+  const std::string bad = "Interprocエラー：不正なパラメータ";
+  EXPECT_EQ(waiting.texts, (std::vector<std::string>{bad, bad + "\r\n（199件）"}));
+  EXPECT_TRUE(core->MainList().empty());
+}
+
+TEST_F(ChannelFixture, ALaunchCannotOpenOrReleaseAnotherLaunchsSlot) {
+  RawLaunch owner, other;
+  std::vector<int64_t> got = ServeWhile([&] {
+    std::vector<int64_t> out;
+    if (!owner.Connect(socketPath) || !other.Connect(socketPath)) return out;
+    out.push_back(owner.Send({WM_REQUEST_BEGIN, '#', 0}));
+    out.push_back(other.Send({WM_REQUEST_APPEND, 1, 'x'}));
+    out.push_back(other.Send({WM_REQUEST_COMMAND, 1, RequestRelease}));
+    out.push_back(other.Send({WM_REQUEST_COMMAND, 1, RequestOpen}));
+    return out;
+  });
+  EXPECT_EQ(got, (std::vector<int64_t>{1, 0, 0, 0}));
+  EXPECT_TRUE(core->RequestSlots().Busy(1));
+  EXPECT_EQ(core->RequestSlots().Text(1), "#");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(core->MainList().empty());
 }
