@@ -30,19 +30,10 @@ std::vector<std::string> Arguments(int argc, char **argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-std::string WorkingFolder() {
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return "/";
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
-}
-
 // A later launch: shows nothing and needs no display.
 int RunHandOver(int argc, char **argv, const std::string &instanceDir) {
   QCoreApplication app(argc, argv);
-  return HandOver(HandOverTexts(Arguments(argc, argv), WorkingFolder()),
+  return HandOver(HandOverTexts(Arguments(argc, argv), WorkingFolder().value_or("/")),
                   plat::InstanceSocketPath(instanceDir), HandOverRetryMs, std::cerr);
 }
 
@@ -97,7 +88,7 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   if (args.empty()) core.CreateTMain("");
   // Absolute, so that the window's folder and the saved last folder are real
   // folders whatever the working folder is later.
-  const std::string cwd = WorkingFolder();
+  const std::string cwd = WorkingFolder().value_or("/");
   for (const std::string &arg : args)
     core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
@@ -116,6 +107,17 @@ void SetHintColor() {
 
 int TorvelMain(int argc, char **argv) {
   try {
+    // Without a working folder a relative name would be taken from "/":
+    // such a launch opens nothing rather than the wrong file.
+    std::vector<std::string> relative = RelativeArguments(Arguments(argc, argv));
+    if (!relative.empty() && !WorkingFolder()) {
+      std::cerr << "torvel: the working folder is gone (deleted?); relative names cannot be "
+                   "resolved, nothing opened:";
+      for (const std::string &r : relative)
+        std::cerr << ' ' << r;
+      std::cerr << '\n';
+      return 1;
+    }
     std::string error;
     std::string instanceDir = plat::InstanceDir(&error);
     if (instanceDir.empty()) {
@@ -125,7 +127,9 @@ int TorvelMain(int argc, char **argv) {
     // The lock decides which kind of launch this is before any window
     // system is touched: a later launch only hands its files over.
     plat::InstanceLock lock;
-    if (!lock.TryAcquire(instanceDir, &error)) {
+    bool first = lock.TryAcquire(instanceDir, &error);
+    if (!lock.Notice().empty()) std::cerr << "torvel: " << lock.Notice() << '\n';
+    if (!first) {
       if (!error.empty()) {
         std::cerr << "torvel: " << error << '\n';
         return 1;

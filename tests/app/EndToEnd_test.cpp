@@ -448,3 +448,30 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
   EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
 }
+
+// A launch whose working folder was deleted cannot know what a relative name
+// means: it opens nothing and says so, instead of looking under "/".
+TEST_F(EndToEnd, ALaunchFromADeletedFolderRefusesRelativeNames) {
+  Install();
+  std::string gone = files + "/gone";
+  fs::create_directories(gone);
+  File("rel.txt"); // what "/"-relative or instance-relative guessing could find
+  std::vector<std::string> env = Environment();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) ::_exit(90);
+    int err = ::open(errLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ::dup2(err, 2);
+    std::vector<char *> envp;
+    for (const std::string &e : env)
+      envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+    const char *argv[] = {TORVEL_BIN, "rel.txt", nullptr};
+    ::execve(TORVEL_BIN, const_cast<char **>(argv), envp.data());
+    ::_exit(91);
+  }
+  EXPECT_EQ(WaitExit(pid), 1);
+  EXPECT_NE(ReadBytes(errLog).find("working folder is gone"), std::string::npos)
+      << ReadBytes(errLog);
+  EXPECT_TRUE(Shown().empty());
+}

@@ -636,3 +636,13 @@ TEST_F(ChannelFixture, ALaunchCannotOpenOrReleaseAnotherLaunchsSlot) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(core->MainList().empty());
 }
+
+TEST_F(ChannelFixture, APathOverTheSlotCapFailsTheLaunchAndTheOthersStillOpen) {
+  WriteBytes(files.File("ok.txt"), "ok");
+  std::string tooLong = "/" + std::string(TRequestSlots::MaxText, 'a');
+  std::string err;
+  EXPECT_EQ(HandOverNow({tooLong, files.File("ok.txt")}, &err), 1);
+  EXPECT_NE(err.find("not handed over: " + tooLong), std::string::npos) << err.substr(0, 200);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{files.File("ok.txt") + " on Torvel"}));
+}
