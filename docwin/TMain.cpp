@@ -513,10 +513,11 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   // disk. (Through the hidden editor's rows a text ending in a lone CR, or
   // starting with a NUL byte, would not come out as it went in.)
   std::string reason;
+  bool inPlace = false;
   try {
-    plat::WriteFileAtomically(fileName, bytes);
+    inPlace = plat::WriteFileAtomically(fileName, bytes);
   } catch (const plat::FileError &e) {
-    reason = std::strerror(e.Errno);
+    reason = e.Reason();
   } catch (const std::exception &e) {
     reason = e.what();
   }
@@ -524,12 +525,23 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   if (ok) {
     ChangeFileName(fileName);
     Edit().ClearUndo();
+    if (inPlace) TellInPlaceSave(fileName);
   } else {
     TellSaveFailure(fileName, reason);
   }
   Edit().UpdateCaret();
   Edit().UpdateScrollBars();
   return ok;
+}
+
+// Once per document: its folder does not take a new file, so each save
+// overwrites the file itself (behind a copy of the old content).
+void TMain::TellInPlaceSave(const std::string &fileName) {
+  if (FToldInPlaceSave) return;
+  FToldInPlaceSave = true;
+  FCore.Tell("\"" + fileName +
+             "\"のフォルダには書き込めないため、ファイルを直接上書きしました\r\n"
+             "安全な保存ができないフォルダです（元の内容は保存中だけキャッシュに控えます）");
 }
 
 void TMain::TellSaveFailure(const std::string &fileName, const std::string &reason) {

@@ -167,6 +167,7 @@ private:
   TFileDialogResult RunFileDialog(const TFileDialogRequest &request);
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
+  void TellInPlaceSave(const std::string &fileName);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
 
   TCoreServices &FCore;
@@ -174,6 +175,7 @@ private:
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  bool FToldInPlaceSave = false; // the folder forces saving in place; said once
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;
