@@ -247,7 +247,7 @@ TEST_F(ServerFixture, APeerThatNeverReadsItsAnswersIsDropped) {
   for (int i = 0; i < 4096; ++i)
     frames += EncodeRequest({1028, 0, 0});
   bool dropped = EventsUntil([&] {
-    ssize_t put = write(fd, frames.data(), frames.size());
+    ssize_t put = send(fd, frames.data(), frames.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     (void)put;
     return !gone.empty();
   });
