@@ -73,14 +73,13 @@ void InstanceServer::Close() {
   FResume->stop();
 }
 
-void InstanceServer::SayShortage(int err) {
+// Says what happened on standard error, once a minute at most: a flood of
+// connections must not become a flood of lines.
+void InstanceServer::Say(const std::string &what) {
   const int64_t now = Now();
-  if (FShortageSaidAt != 0 && now - FShortageSaidAt < 60000) return;
-  FShortageSaidAt = now;
-  std::fprintf(stderr,
-               "torvel: accepting a later launch failed (%s); dropping the oldest "
-               "connections, the instance keeps listening\n",
-               std::strerror(err));
+  if (FSaidAt != 0 && now - FSaidAt < 60000) return;
+  FSaidAt = now;
+  std::fprintf(stderr, "torvel: %s\n", what.c_str());
 }
 
 void InstanceServer::Accept() {
@@ -89,7 +88,10 @@ void InstanceServer::Accept() {
     if (fd >= 0) {
       // The cap makes room for the newcomer: a launch that is still
       // sending is younger than the peers that have been holding on.
-      if (PeerCount() >= MaxPeers) DropOldestPeer();
+      if (PeerCount() >= MaxPeers) {
+        Say("more later launches are connected than the instance holds; dropping the oldest");
+        DropOldestPeer();
+      }
       Adopt(fd);
       continue;
     }
@@ -97,7 +99,8 @@ void InstanceServer::Accept() {
     if (err == EINTR || err == ECONNABORTED || err == EPROTO) continue;
     if (err == EAGAIN || err == EWOULDBLOCK) return;
     if (IsResourceShortage(err)) {
-      SayShortage(err);
+      Say(std::string("accepting a later launch failed (") + std::strerror(err) +
+          "); dropping the oldest connections, the instance keeps listening");
       if (DropOldestPeer()) continue;
       if (FSpare->TurnAwayOne(FListenFd)) continue;
     } else {

@@ -78,14 +78,14 @@ private:
   void Answer(Peer &peer, int64_t result);
   bool Flush(Peer &peer);
   Peer *Find(Connection id);
-  void SayShortage(int err);
+  void Say(const std::string &what);
   int FListenFd = -1;
   QSocketNotifier *FNotifier = nullptr;
   QTimer *FSweep = nullptr;
   QTimer *FResume = nullptr;
   std::unique_ptr<SpareDescriptor> FSpare;
   std::vector<std::unique_ptr<Peer>> FPeers;
-  int64_t FShortageSaidAt = 0;
+  int64_t FSaidAt = 0;
   Connection FLastId = 0;
 };
 
