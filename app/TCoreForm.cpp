@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -268,15 +269,15 @@ void TCoreForm::QueueOpen(const std::string &text) {
 }
 
 // A peer sending bad requests by the hundred must not queue a box for each:
-// one box of a text is up or waiting at a time, and the reports of that text
-// that come meanwhile are shown after it as one, with their count.
+// a report waits a moment for others of the same text, one box of a text is
+// up or waiting at a time, and the reports of that text that come meanwhile
+// are shown after it as one, with their count.
 void TCoreForm::QueueTell(const std::string &text) {
   TQueuedTell &queued = FQueuedTells[text];
   ++queued.waiting;
   if (queued.scheduled) return;
   queued.scheduled = true;
-  QMetaObject::invokeMethod(
-      this, [this, text] { ShowQueuedTell(text); }, Qt::QueuedConnection);
+  QTimer::singleShot(ReportGatherMs, this, [this, text] { ShowQueuedTell(text); });
 }
 
 void TCoreForm::ShowQueuedTell(const std::string &text) {
@@ -287,6 +288,5 @@ void TCoreForm::ShowQueuedTell(const std::string &text) {
     FQueuedTells.erase(text);
     return;
   }
-  QMetaObject::invokeMethod(
-      this, [this, text] { ShowQueuedTell(text); }, Qt::QueuedConnection);
+  QTimer::singleShot(ReportGatherMs, this, [this, text] { ShowQueuedTell(text); });
 }

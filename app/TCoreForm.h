@@ -83,6 +83,9 @@ public:
   std::function<void()> OnLastMainGone;
 
   TwfInfoCore *wfInfoCore1 = nullptr;
+  // How long a report of a later launch's request waits for others of the
+  // same text, to be shown with them in one box.
+  int ReportGatherMs = 250;
 
 private:
   template <class F> void Guard(F &&f);

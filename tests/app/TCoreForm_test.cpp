@@ -612,10 +612,21 @@ TEST_F(ChannelFixture, OpensOfSlotsNotBegunOpenNothingAndAreReportedOnce) {
     sent = true;
     return n;
   });
-  ASSERT_TRUE(WaitUntil([&] { return waiting.texts.size() == 2; }));
+  // Every refusal is counted in one box or, for those that came while it
+  // was up, in one more.
+  auto counted = [&] {
+    int n = 0;
+    for (const std::string &t : waiting.texts) {
+      std::size_t open = t.find("（");
+      n += open == std::string::npos ? 1 : std::stoi(t.substr(open + 3));
+    }
+    return n;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return counted() == 200; }));
   EXPECT_EQ(peer.get(), 200);
-  const std::string bad = "Interprocエラー：不正なパラメータ";
-  EXPECT_EQ(waiting.texts, (std::vector<std::string>{bad, bad + "\r\n（199件）"}));
+  EXPECT_LE(waiting.texts.size(), 2u);
+  for (const std::string &t : waiting.texts)
+    EXPECT_EQ(t.rfind("Interprocエラー：不正なパラメータ", 0), 0u) << t;
   EXPECT_TRUE(core->MainList().empty());
 }
 
