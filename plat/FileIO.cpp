@@ -118,18 +118,6 @@ int CopyContent(int from, int to) {
   return 0;
 }
 
-// Creates `path` and its missing parents with mode 0700.
-int MakeFolders(const std::string &path) {
-  for (size_t slash = 1; slash != std::string::npos;) {
-    slash = path.find('/', slash + 1);
-    std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-  }
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return errno;
-  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
-
 std::string TimeStamp() {
   char stamp[32];
   time_t now = time(nullptr);
@@ -150,7 +138,8 @@ std::string MakeBackup(int fd, const std::string &target, const std::string &sho
                         folder);
   };
   if (folder.empty()) refuse(ENOENT);
-  if (int err = MakeFolders(folder)) refuse(err);
+  errno = 0;
+  if (!MakeFolders(folder + "/", 0700)) refuse(errno != 0 && errno != EEXIST ? errno : ENOTDIR);
   std::string base = folder + "/" + NameOf(target) + "." + TimeStamp();
   std::string path = base;
   int copy = -1;
@@ -190,6 +179,11 @@ FileError::FileError(const std::string &path, int err, const std::string &detail
 
 std::string FileError::Reason() const {
   return Detail.empty() ? std::strerror(Errno) : Detail + ": " + std::strerror(Errno);
+}
+
+std::string FailureReason(const std::exception &e) {
+  if (auto *file = dynamic_cast<const FileError *>(&e)) return file->Reason();
+  return e.what();
 }
 
 mode_t DefaultFileMode() {
@@ -418,6 +412,44 @@ bool WriteFileAtomically(const std::string &path, std::string_view content) {
 
 void SetWriteFaultForTesting(std::function<int(size_t bytesSoFar)> hook) {
   WriteFaultHook() = std::move(hook);
+}
+
+// ---- paths and folders ------------------------------------------------------
+
+bool IsFolder(const std::string &path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathExists(const std::string &path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
+std::string WithoutSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+std::string FolderPart(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool MakeFolders(const std::string &folder, mode_t mode) {
+  if (folder.empty()) return false;
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    std::string part = slash == std::string::npos ? folder : folder.substr(0, slash);
+    if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return IsFolder(folder);
 }
 
 } // namespace plat

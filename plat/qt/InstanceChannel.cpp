@@ -1,5 +1,6 @@
 #include "plat/qt/InstanceChannel.h"
 
+#include "plat/ErrorGuard.h"
 #include "plat/LocalListener.h"
 
 #include <QLocalSocket>
@@ -190,13 +191,13 @@ void InstanceServer::Read(Connection id) {
     int64_t result = 0;
     // A failing handler must not end the instance: the sender gets 0, and
     // the failure is at least written down, as no window can say it here.
-    try {
-      if (OnRequest) result = OnRequest(*r, id);
-    } catch (const std::exception &e) {
-      std::fprintf(stderr, "torvel: a later launch's request failed: %s\n", e.what());
-    } catch (...) {
-      std::fprintf(stderr, "torvel: a later launch's request failed\n");
-    }
+    plat::RunReporting(
+        [&] {
+          if (OnRequest) result = OnRequest(*r, id);
+        },
+        [](const std::string &text) {
+          std::fprintf(stderr, "torvel: a later launch's request failed: %s\n", text.c_str());
+        });
     // The handler may have run a nested event loop in which the peer went.
     peer = Find(id);
     if (!peer) return;
