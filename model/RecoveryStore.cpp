@@ -97,16 +97,20 @@ TJournalFile::~TJournalFile() {
   close(FFd);
 }
 
+// Only the first bytes after the writer took the queue wake it: the rest
+// join them without a system call, which keeps a keystroke cheap.
 void TJournalFile::Append(std::string bytes) {
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(FMutex);
     if (FRemove) return;
-    if (FPending.empty())
+    wake = FPending.empty();
+    if (wake)
       FPending = std::move(bytes);
     else
       FPending += bytes;
   }
-  FWake.notify_one();
+  if (wake) FWake.notify_one();
 }
 
 void TJournalFile::Flush() {
