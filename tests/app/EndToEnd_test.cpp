@@ -194,12 +194,15 @@ struct EndToEnd : ::testing::Test {
     return QString::fromStdString(plat::InstanceSocketPath(run + "/" + plat::InstanceId));
   }
   void Install() const { fs::create_directories(SettingsDir()); }
+  std::string RecoveryDir() const { return (root / "state/KM271954-jp,Torvel/recovery").string(); }
 
   std::vector<std::string> Environment() const {
     std::vector<std::string> env = {"DISPLAY=" + XServer::Get().Display,
                                     "QT_QPA_PLATFORM=xcb",
                                     "XDG_CONFIG_HOME=" + cfg,
                                     "XDG_RUNTIME_DIR=" + run,
+                                    "XDG_STATE_HOME=" + (root / "state").string(),
+                                    "XDG_CACHE_HOME=" + (root / "cache").string(),
                                     "TORVEL_QUESTION_LOG=" + questionLog,
                                     "TORVEL_WINDOW_LOG=" + windowLog,
                                     "LANG=C.UTF-8"};
