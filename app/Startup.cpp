@@ -3,6 +3,7 @@
 #include "app/HandOver.h"
 #include "app/TCoreForm.h"
 #include "conf/SettingsFolder.h"
+#include "model/RecoveryStore.h"
 #include "plat/ErrorGuard.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
@@ -85,8 +86,11 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   TCoreForm core(settingsDir, desktop);
   core.ServeChannel(server);
   core.LoadKakomiPairs();
+  core.SetRecoveryDir(RecoveryFolder());
+  const int recovered = core.OfferRecovery();
   std::vector<std::string> args = Arguments(argc, argv);
-  if (args.empty()) core.CreateTMain("");
+  // Recovered documents stand in for the empty window of a bare start.
+  if (args.empty() && recovered == 0) core.CreateTMain("");
   // Absolute, so that the window's folder and the saved last folder are real
   // folders whatever the working folder is later.
   const std::string cwd = WorkingFolder().value_or("/");

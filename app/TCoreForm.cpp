@@ -1,5 +1,9 @@
 #include "app/TCoreForm.h"
 
+#include "model/DocCodec.h"
+#include "model/RecoveryJournal.h"
+#include "model/RecoveryStore.h"
+
 #include "app/WindowLog.h"
 #include "docwin/TMain.h"
 #include "model/HintText.h"
@@ -278,4 +282,30 @@ void TCoreForm::ShowQueuedTell(const std::string &text) {
     return;
   }
   QTimer::singleShot(ReportGatherMs, this, [this, text] { ShowQueuedTell(text); });
+}
+
+// ---- recovery of unsaved work --------------------------------------------------
+
+int TCoreForm::OfferRecovery() {
+  if (FRecoveryDir.empty()) return 0;
+  int recovered = 0;
+  for (const auto &orphan : FindOrphanJournals(FRecoveryDir)) {
+    std::optional<TRecovered> r = ReplayJournal(orphan->Read());
+    if (!r) {
+      orphan->Remove(); // holds no text: nothing to offer
+      continue;
+    }
+    const std::string &name = r->info.fileName;
+    std::string what = name.empty() ? "編集中のファイル" : "\"" + NamePart(name) + "\"";
+    int answer =
+        Ask(what + "の保存されていない内容が残っています\r\n復元しますか", {"はい", "いいえ"}, 1);
+    if (answer == 1) {
+      TMain *main = CreateTMain("");
+      if (!main) continue; // kept for the next start
+      main->RestoreRecovered(*r);
+      ++recovered;
+    }
+    orphan->Remove();
+  }
+  return recovered;
 }

@@ -54,6 +54,11 @@ public:
   void MainClosed(TMain *main) override;
   void MainDestroyed(TMain *main) override;
   bool Uninstalling() const override { return FUninstalling; }
+  std::string RecoveryDir() const override { return FRecoveryDir; }
+  void SetRecoveryDir(std::string folder) { FRecoveryDir = std::move(folder); }
+  // Offers every journal that no running instance holds, one question each;
+  // returns the number of documents recovered.
+  int OfferRecovery();
   void SetUninstalling(bool on) { FUninstalling = on; }
 
   // The program window activated last (a document window or a dialog).
@@ -112,6 +117,7 @@ private:
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
   std::string FHint;
+  std::string FRecoveryDir;
   struct TQueuedTell {
     int waiting = 0;        // reports not shown yet
     bool scheduled = false; // a box of this text is up or queued

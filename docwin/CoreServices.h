@@ -62,6 +62,8 @@ public:
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
+  // The folder of the recovery journals; empty: documents keep none.
+  virtual std::string RecoveryDir() const { return {}; }
 };
 
 // Runs a handler's work; whatever it raises is told through the core window

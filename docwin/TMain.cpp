@@ -1,5 +1,10 @@
 #include "docwin/TMain.h"
 
+#include "model/DocJournal.h"
+
+#include <QComboBox>
+#include <QTimer>
+
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/MainMenus.h"
@@ -127,12 +132,19 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   SetJCodeIndex(cnf.DefJCT);
   SetRCodeIndex(cnf.DefRCT);
   FDialogFilters = DialogFilters();
+  // The save settings are part of what a recovered document gets back.
+  for (QComboBox *choice : {RightPanel->JCode, RightPanel->RCode})
+    connect(choice, &QComboBox::currentIndexChanged, this, [this] {
+      if (FJournal) FJournal->InfoChanged();
+    });
 }
 
 TMain::~TMain() {
   ZIvoVodu &e = Edit();
   e.OnChangeModify = nullptr;
   e.OnChangeInsMode = nullptr;
+  e.OnTextChanged = nullptr;
+  FJournal.reset(); // the document is closed: nothing is left to recover
   FCore.MainDestroyed(this);
 }
 
@@ -175,6 +187,13 @@ void TMain::SetUpEditor() {
   e.OnChangeModify = [this, previousModify](ZIvoVodu &sender, bool modified) {
     if (previousModify) previousModify(sender, modified);
     ModifiedChanged(modified);
+  };
+  // Unsaved work goes to a recovery journal as it is typed.
+  FJournal =
+      std::make_unique<TDocJournal>(e, FCore.RecoveryDir(), [this] { return RecoveryInfo(); });
+  e.OnTextChanged = [this](ZIvoVodu &, const TTextEdit &edit) {
+    FJournal->TextChanged(edit);
+    TellJournalError();
   };
   TBoolEvent previousIns = std::move(e.OnChangeInsMode);
   e.OnChangeInsMode = [this, previousIns](ZIvoVodu &sender, bool ins) {
@@ -237,6 +256,7 @@ bool TMain::EditorFocused() const {
 }
 
 void TMain::ModifiedChanged(bool modified) {
+  if (FJournal) FJournal->ModifiedChanged(modified);
   if (FActUndo) FActUndo->setEnabled(Edit().Modified());
   SetStatusText(TStatusPanels::Modified, modified ? Q("変更あり") : QString());
 }
@@ -296,6 +316,35 @@ void TMain::ChangeFileName(const std::string &name) {
     setWindowTitle(kAppName);
     FActRevert->setEnabled(false);
   }
+  if (FJournal) FJournal->InfoChanged();
+}
+
+// ---- recovery of unsaved work ------------------------------------------------
+
+TRecoveryInfo TMain::RecoveryInfo() const {
+  return {FFileName, JCodeIndex(), RCodeIndex()};
+}
+
+// Said once per document, from the queue: the edit that found it is still
+// under way.
+void TMain::TellJournalError() {
+  if (FJournalErrorShown) return;
+  std::string error = FJournal->TakeError();
+  if (error.empty()) return;
+  FJournalErrorShown = true;
+  QTimer::singleShot(0, this, [this, error] {
+    FCore.Tell("復元用の記録を残せません（保存していない変更は異常終了で失われます）\r\n" + error);
+  });
+}
+
+void TMain::RestoreRecovered(const TRecovered &recovered) {
+  SetJCodeIndex(recovered.info.jcode);
+  SetRCodeIndex(recovered.info.rcode);
+  Edit().SetText(recovered.text);
+  ChangeFileName(recovered.info.fileName);
+  Edit().SetModified(true);
+  FJournal->Start();
+  FJournal->Flush();
 }
 
 std::string TMain::DialogFolder() const {

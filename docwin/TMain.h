@@ -32,6 +32,9 @@ class TStatusPanels;
 class TSonEditWidget;
 class TwfInfoCore;
 class ZIvoVodu;
+class TDocJournal;
+struct TRecovered;
+struct TRecoveryInfo;
 
 // What a file dialog was asked to show.
 struct TFileDialogRequest {
@@ -145,6 +148,11 @@ public:
   TDrawMainMenu *MainMenu = nullptr;
   // The side bar with its pages and the save settings.
   TSideBar *RightPanel = nullptr;
+
+  // Opens a recovered document here: its text, modified, with its file name
+  // and save settings; its own journal starts at once.
+  void RestoreRecovered(const TRecovered &recovered);
+  TDocJournal &Journal() { return *FJournal; }
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
 
 protected:
@@ -171,6 +179,10 @@ private:
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  std::unique_ptr<TDocJournal> FJournal;
+  bool FJournalErrorShown = false;
+  TRecoveryInfo RecoveryInfo() const;
+  void TellJournalError();
   bool FToldInPlaceSave = false; // the folder forces saving in place; said once
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;

@@ -2,6 +2,7 @@
 // private X server, later launches that hand their command lines to it, and
 // the user's questions answered from a file. Windows are observed by their
 // titles on the X server (xdotool) and through the program's window log.
+#include "model/RecoveryJournal.h"
 #include "model/RequestSlots.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
@@ -477,4 +478,50 @@ TEST_F(EndToEnd, ALaunchFromADeletedFolderRefusesRelativeNames) {
   EXPECT_NE(ReadBytes(errLog).find("working folder is gone"), std::string::npos)
       << ReadBytes(errLog);
   EXPECT_TRUE(Shown().empty());
+}
+
+// The work typed since the last save survives a kill -9: the next start
+// offers it back, and after "yes" the document is there again, modified,
+// under its own name, and saving it writes the typed text byte for byte.
+TEST_F(EndToEnd, AfterAKillTheNextStartOffersTheUnsavedTextBack) {
+  Install();
+  std::string f = File("doc.txt", "first line\r\n");
+  pid_t first = StartInstance({f});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$"));
+  std::string id = XWindows("^" + Titled(f) + "$").front();
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("type --delay 20 'typed before the kill'");
+  Xdotool("key Return");
+  const std::string expected = "typed before the kill\r\nfirst line\r\n";
+  // Synced within a second of the last key.
+  std::string journal;
+  ASSERT_TRUE(PollUntil([&] {
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(RecoveryDir(), ec)) {
+      auto r = ReplayJournal(ReadBytes(e.path().string()));
+      if (r && r->text == expected) {
+        journal = e.path().string();
+        return true;
+      }
+    }
+    return false;
+  })) << "the typing never reached a journal";
+  ::kill(first, SIGKILL);
+  ASSERT_EQ(WaitExit(first), 128 + SIGKILL);
+  instances.clear();
+
+  WriteBytes(answers, "1  # restore\n");
+  StartInstance();
+  ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$")) << ReadBytes(questionLog);
+  EXPECT_NE(ReadBytes(questionLog).find("復元しますか"), std::string::npos)
+      << ReadBytes(questionLog);
+  EXPECT_FALSE(fs::exists(journal)) << "the old journal outlived its recovery";
+  EXPECT_EQ(ReadBytes(f), "first line\r\n") << "the file itself is untouched until saved";
+  // The recovered window stands in for the empty one of a bare start.
+  EXPECT_TRUE(XWindows("^Torvel$").empty());
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(f) + "$").front());
+  Xdotool("key --clearmodifiers ctrl+s");
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(f) == expected; })) << ReadBytes(f);
+  // Saved: nothing is left to recover.
+  EXPECT_TRUE(PollUntil([&] { return fs::is_empty(RecoveryDir()); }));
 }
