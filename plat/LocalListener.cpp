@@ -1,9 +1,11 @@
 #include "plat/LocalListener.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -87,6 +89,14 @@ bool SpareDescriptor::TurnAwayOne(int listenFd) {
   if (peer >= 0) close(peer);
   FFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   return peer >= 0;
+}
+
+bool NearDescriptorLimit(int fd, int headroom) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  // A small limit keeps three quarters for the peers, or there would be none.
+  const rlim_t room = std::min<rlim_t>(static_cast<rlim_t>(headroom), limit.rlim_cur / 4);
+  return static_cast<rlim_t>(fd) + room >= limit.rlim_cur;
 }
 
 bool IsResourceShortage(int err) {

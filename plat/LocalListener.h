@@ -32,6 +32,11 @@ private:
   int FFd = -1;
 };
 
+// Whether descriptor `fd` (descriptors are handed out lowest first) lies
+// within `headroom` (at most a quarter of the limit) of the process's limit
+// on open files.
+bool NearDescriptorLimit(int fd, int headroom);
+
 // True for the errors of accept() that mean "out of descriptors or memory":
 // the peer stays queued, so accepting again at once would fail again.
 bool IsResourceShortage(int err);

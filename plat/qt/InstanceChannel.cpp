@@ -87,6 +87,14 @@ void InstanceServer::Accept() {
   while (FListenFd >= 0) {
     int fd = accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd >= 0) {
+      // Peers must leave descriptors for the rest of the program (a new
+      // window, a file, a thread's wake-up pipe): near the limit the oldest
+      // peer makes room for the newcomer.
+      if (NearDescriptorLimit(fd, Headroom) && !FPeers.empty()) {
+        Say("the instance is running short of file descriptors; dropping the oldest "
+            "connections, the instance keeps listening");
+        DropOldestPeer();
+      }
       // The cap makes room for the newcomer: a launch that is still
       // sending is younger than the peers that have been holding on.
       if (PeerCount() >= MaxPeers) {

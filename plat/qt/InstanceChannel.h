@@ -44,6 +44,7 @@ public:
   int MaxPeers = 32;              // connections held at once
   int64_t IdleMs = 10000;         // a peer silent this long is dropped
   int64_t MaxUnreadReply = 65536; // reply bytes a peer may leave unread
+  int Headroom = 32;              // descriptors peers leave to the rest of the program
 
   // Starts listening at `path`, replacing whatever stands there: a socket
   // file left behind by a crashed instance, or anything else (the caller

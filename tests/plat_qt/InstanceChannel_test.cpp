@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
@@ -176,6 +177,7 @@ int OpenDescriptors() {
 // the server must go on listening at its path and make room by dropping the
 // oldest peer, instead of closing and deleting its socket.
 TEST_F(ServerFixture, RunningOutOfDescriptorsKeepsTheServerListening) {
+  server.Headroom = 0; // as when the rest of the program took the descriptors
   testing::internal::CaptureStderr();
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
@@ -209,6 +211,37 @@ TEST_F(ServerFixture, RunningOutOfDescriptorsKeepsTheServerListening) {
   EXPECT_FALSE(gone.empty()) << "no peer was dropped to make room";
   EXPECT_NE(err.find("Too many open files"), std::string::npos) << err;
   EXPECT_TRUE(ok);
+}
+
+// Peers leave descriptors to the rest of the program: with connections
+// piling up near the limit a file can still be opened (a window's file, a
+// thread's wake-up pipe), because the oldest peers made room.
+TEST_F(ServerFixture, PeersLeaveDescriptorsForTheRestOfTheProgram) {
+  server.MaxPeers = 1000; // the limit on descriptors comes first here
+  testing::internal::CaptureStderr();
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 3 * server.Headroom);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> clients;
+  for (int i = 0; i < 2 * server.Headroom; ++i) {
+    clients.push_back(RawConnect(path));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  for (int i = 0; i < 50; ++i) // let every connection be taken
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  int file = open("/dev/null", O_RDONLY);
+  int peers = server.PeerCount();
+  if (file >= 0) close(file);
+  for (int fd : clients)
+    close(fd);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_GE(file, 0);
+  EXPECT_GT(peers, 0);
+  EXPECT_FALSE(gone.empty());
+  EXPECT_NE(err.find("running short of file descriptors"), std::string::npos) << err;
 }
 
 TEST_F(ServerFixture, APeerSilentForTheIdleTimeIsDropped) {
