@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const char *JournalSuffix = ".journal";
+constexpr auto GatherTime = std::chrono::milliseconds(5);
 
 bool MakePrivate(const std::string &path, bool mustBePrivate, std::string *error) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -158,6 +159,10 @@ void TJournalFile::Run() {
       FWake.wait_until(lock, FPacer.NextDue(), busy);
     else
       FWake.wait(lock, busy);
+    // Typing comes in bursts: the edits of the next few milliseconds join
+    // this write instead of waking the writer one by one (a flush or the
+    // end does not wait).
+    FWake.wait_for(lock, GatherTime, [&] { return FStop || FFlushWanted > FFlushDone; });
     std::string bytes = std::move(FPending);
     FPending.clear();
     const bool stop = FStop, removed = FRemove;
