@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+class TCnfWin;
+class TTagList;
 class TwfInfoCore;
 class TWindowLog;
 
@@ -60,6 +62,10 @@ public:
   // returns the number of documents recovered.
   int OfferRecovery();
   void SetUninstalling(bool on) { FUninstalling = on; }
+  void ShowSettingsDialog(TMain *owner) override;
+  void EndUninstalled() override;
+  // The settings dialog, made on its first use (nullptr before).
+  TCnfWin *CnfWin() const { return FCnfWin.get(); }
 
   // The program window activated last (a document window or a dialog).
   QWidget *CurrentForm() const { return FCurrentForm; }
@@ -69,6 +75,9 @@ public:
   // The pick list's pairs: read from "part3" when the pick list is made,
   // written with the settings.
   TKakomiPairs &KakomiPairs() { return FKakomiPairs; }
+  // The pick list (one for the process; its pairs are KakomiPairs()).
+  TTagList *TagList() const { return FTagList; }
+  void ShowTagList(TMain &main) override;
   void LoadKakomiPairs();
 
   // ---- the instance channel
@@ -116,6 +125,8 @@ private:
   TRequestSlots FSlots;
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
+  TTagList *FTagList = nullptr;
+  QPointer<TMain> FTagListOwner; // the window the pick list is open for
   std::string FHint;
   std::string FRecoveryDir;
   struct TQueuedTell {
@@ -123,4 +134,5 @@ private:
     bool scheduled = false; // a box of this text is up or queued
   };
   std::map<std::string, TQueuedTell> FQueuedTells;
+  std::unique_ptr<TCnfWin> FCnfWin;
 };
