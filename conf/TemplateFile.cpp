@@ -12,6 +12,26 @@ namespace {
 
 const std::string_view CrLf = "\r\n";
 
+// One pass does what the four replacements in their order do: every "&"
+// of the text is escaped before the other three bring in their own.
+void EscapeInto(std::string &out, std::string_view text) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char ch = text[i];
+    if (ch != '&' && ch != '=' && ch != '<' && ch != '>') continue;
+    out.append(text, start, i - start);
+    switch (ch) {
+    case '&': out += "&ad;"; break;
+    case '=': out += "&eq"; break;
+    case '<': out += "&rg;"; break;
+    default: out += "&lf;"; break;
+    }
+    start = i + 1;
+  }
+  out.append(text, start);
+}
+
+
 std::string Sjis(std::string_view utf8) {
   return plat::Utf8ToSjis(utf8).text;
 }
@@ -51,8 +71,12 @@ private:
     FLevel = level;
     FLastParent = nullptr;
     if (!node.IsGroup && node.Plain) FOut += PlainMarker;
-    Line(EscapeTemplateText(node.Caption));
-    if (!node.IsGroup) Line(EscapeTemplateText(node.Content));
+    EscapedLine(node.Caption);
+    if (!node.IsGroup) EscapedLine(node.Content);
+  }
+  void EscapedLine(std::string_view text) {
+    EscapeInto(FOut, text);
+    FOut += CrLf;
   }
   void Line(std::string_view text) {
     FOut += text;
@@ -110,21 +134,25 @@ private:
   static TemplateFileNode NodeFromText(std::string_view collected) {
     // The collected text is empty or starts with the line break before the
     // head line.
-    std::string text(collected.starts_with(CrLf) ? collected.substr(2) : std::string_view());
+    std::string_view text = collected.starts_with(CrLf) ? collected.substr(2) : std::string_view();
     TemplateFileNode node;
-    if (std::size_t plain = text.find(PlainMarker); plain != std::string::npos) {
+    std::string withoutMarker;
+    if (std::size_t plain = text.find(PlainMarker); plain != std::string_view::npos) {
       node.Plain = true;
-      text.erase(plain, PlainMarker.size());
+      withoutMarker.reserve(text.size());
+      withoutMarker.append(text.substr(0, plain)).append(text.substr(plain + PlainMarker.size()));
+      text = withoutMarker;
     }
-    text = UnescapeTemplateText(text);
+    // Unescaping neither makes nor takes a line break, so the text can be
+    // split first.
     std::size_t br = text.find(CrLf);
-    if (br == std::string::npos) {
+    if (br == std::string_view::npos) {
       node.IsGroup = true;
       node.Plain = false;
-      node.Caption = std::move(text);
+      node.Caption = UnescapeTemplateText(text);
     } else {
-      node.Caption = text.substr(0, br);
-      node.Content = text.substr(br + 2);
+      node.Caption = UnescapeTemplateText(text.substr(0, br));
+      node.Content = UnescapeTemplateText(text.substr(br + 2));
     }
     return node;
   }
@@ -137,15 +165,15 @@ private:
 // Calls `line` for each line of `bytes`: a CR LF, a lone CR or a lone LF
 // ends a line; a last line without a break counts as well.
 template <class F> void ForEachLine(std::string_view bytes, F line) {
+  // A plain loop: find_first_of searches the set of two for every byte.
+  const std::size_t n = bytes.size();
   std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      line(bytes.substr(start));
-      return;
-    }
+  while (start < n) {
+    std::size_t end = start;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
     line(bytes.substr(start, end - start));
-    start = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    if (end == n) return;
+    start = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
   }
 }
 
@@ -173,18 +201,39 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 }
 
 std::string EscapeTemplateText(std::string_view text) {
-  std::string out = ReplaceAll(text, "&", "&ad;");
-  out = ReplaceAll(out, "=", "&eq");
-  out = ReplaceAll(out, "<", "&rg;");
-  return ReplaceAll(out, ">", "&lf;");
+  std::string out;
+  out.reserve(text.size());
+  EscapeInto(out, text);
+  return out;
 }
 
+// One pass does what the four replacements in their order do: none of the
+// codes can overlap another (each has one "&", at its start), and none of
+// the characters put in is an "&" a later replacement could take.
 std::string UnescapeTemplateText(std::string_view text) {
-  if (text.find('&') == std::string_view::npos) return std::string(text);
-  std::string out = ReplaceAll(text, "&eq", "=");
-  out = ReplaceAll(out, "&rg;", "<");
-  out = ReplaceAll(out, "&lf;", ">");
-  return ReplaceAll(out, "&ad;", "&");
+  struct Code {
+    std::string_view code;
+    char ch;
+  };
+  static constexpr Code codes[] = {{"&eq", '='}, {"&rg;", '<'}, {"&lf;", '>'}, {"&ad;", '&'}};
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  for (std::size_t i = text.find('&'); i != std::string_view::npos; i = text.find('&', i)) {
+    const Code *hit = nullptr;
+    for (const Code &c : codes)
+      if (text.substr(i).starts_with(c.code)) hit = &c;
+    if (!hit) {
+      ++i;
+      continue;
+    }
+    out.append(text, start, i - start);
+    out += hit->ch;
+    i += hit->code.size();
+    start = i;
+  }
+  out.append(text, start);
+  return out;
 }
 
 std::string WriteTemplateText(const TemplateForest &tree) {

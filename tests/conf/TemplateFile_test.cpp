@@ -120,6 +120,26 @@ TEST(TemplateFile, ForeignFilesAreReadByTheSameRules) {
   }
 }
 
+// Read, write, read gives the same tree, and nothing read is lost.
+TEST(TemplateFile, BadInputReadsAndWritesBackWithoutLoss) {
+  const std::string cases[] = {
+      std::string("G\0\r\n<\r\nT\0x\r\n\0\r\n>\r\n", 18),
+      "A\r\rB\n\nC\r\n=",
+      "<\r\n>\r\n=\r\n>=\r\n<\r\n<\r\n",
+      "A\r\n<\r\nT\r\nno closing separator",
+      "\x82\r\n\x82=\xFF\r\n<\r\n\xE0\r\n\x81\r\n=",
+      std::string(10 << 20, 'x') + "\r\n=\r\n",
+  };
+  for (const std::string &bytes : cases) {
+    TemplateForest read = ParseTemplateText(bytes);
+    EXPECT_EQ(ParseTemplateText(WriteTemplateText(read)), read) << bytes.substr(0, 40);
+  }
+  EXPECT_EQ(ParseTemplateText(cases[0]),
+            (TemplateForest{Group(std::string("G\0", 2), true,
+                                  {Tmpl(std::string("T\0x", 3), std::string("\0", 1))})}));
+  EXPECT_EQ(ParseTemplateText(cases[5])[0].Caption.size(), 10u << 20);
+}
+
 TEST(TemplateFile, DefaultTreeHoldsTheTwoTemplates) {
   TemplateForest tree = DefaultTemplateTree();
   ASSERT_EQ(tree.size(), 1u);
