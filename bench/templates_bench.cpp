@@ -101,13 +101,15 @@ BENCHMARK(BM_PeerRawReadWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The text alone, without the file and the tree.
 void BM_ParseText(benchmark::State &state) {
   std::string bytes = WriteTemplateText(BigTree(state.range(0) != 0));
-  for (auto _ : state) benchmark::DoNotOptimize(ParseTemplateText(bytes));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ParseTemplateText(bytes));
 }
 BENCHMARK(BM_ParseText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WriteText(benchmark::State &state) {
   TemplateForest tree = BigTree(state.range(0) != 0);
-  for (auto _ : state) benchmark::DoNotOptimize(WriteTemplateText(tree));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(WriteTemplateText(tree));
 }
 BENCHMARK(BM_WriteText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -21,16 +21,23 @@ void EscapeInto(std::string &out, std::string_view text) {
     if (ch != '&' && ch != '=' && ch != '<' && ch != '>') continue;
     out.append(text, start, i - start);
     switch (ch) {
-    case '&': out += "&ad;"; break;
-    case '=': out += "&eq"; break;
-    case '<': out += "&rg;"; break;
-    default: out += "&lf;"; break;
+    case '&':
+      out += "&ad;";
+      break;
+    case '=':
+      out += "&eq";
+      break;
+    case '<':
+      out += "&rg;";
+      break;
+    default:
+      out += "&lf;";
+      break;
     }
     start = i + 1;
   }
   out.append(text, start);
 }
-
 
 std::string Sjis(std::string_view utf8) {
   return plat::Utf8ToSjis(utf8).text;
@@ -170,7 +177,8 @@ template <class F> void ForEachLine(std::string_view bytes, F line) {
   std::size_t start = 0;
   while (start < n) {
     std::size_t end = start;
-    while (end < n && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+      ++end;
     line(bytes.substr(start, end - start));
     if (end == n) return;
     start = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
@@ -293,7 +301,8 @@ std::string TemplateBytesProblem(std::string_view bytes) {
 TemplateFileResult ReadTemplateFile(const std::string &settingsDir) {
   std::string path = TemplatePath(settingsDir);
   auto failed = [&](const std::string &why) {
-    return TemplateFileResult{TemplateFileResult::Failed, {},
+    return TemplateFileResult{TemplateFileResult::Failed,
+                              {},
                               "テンプレートファイル " + path + " を読み込めませんでした（" + why +
                                   "）。"};
   };
@@ -302,8 +311,7 @@ TemplateFileResult ReadTemplateFile(const std::string &settingsDir) {
     int err = plat::ReadWholeFile(path, bytes);
     if (err == ENOENT) return {TemplateFileResult::Missing, DefaultTemplateTree(), {}};
     if (err != 0) return failed(std::strerror(err));
-    if (std::string problem = TemplateBytesProblem(bytes); !problem.empty())
-      return failed(problem);
+    if (std::string problem = TemplateBytesProblem(bytes); !problem.empty()) return failed(problem);
     return {TemplateFileResult::Read, ParseTemplateText(bytes), {}};
   } catch (const std::exception &e) {
     return failed(e.what());

@@ -46,7 +46,8 @@ bool TemplateTree::Exists(NodeId id) const {
 }
 
 void TemplateTree::Clear() {
-  for (NodeId id : std::vector<NodeId>(FTop)) Delete(id);
+  for (NodeId id : std::vector<NodeId>(FTop))
+    Delete(id);
   FNodes.clear();
   FSelected.clear();
   FPrimary = None;
@@ -83,7 +84,8 @@ std::vector<TemplateTree::NodeId> &TemplateTree::Siblings(NodeId id) {
 
 int TemplateTree::Level(NodeId id) const {
   int level = 0;
-  for (NodeId p = At(id).Parent; p != None; p = At(p).Parent) ++level;
+  for (NodeId p = At(id).Parent; p != None; p = At(p).Parent)
+    ++level;
   return level;
 }
 
@@ -142,7 +144,8 @@ void TemplateTree::FreeRecord(int record) {
 
 void TemplateTree::Delete(NodeId id) {
   Node &node = At(id);
-  for (NodeId child : std::vector<NodeId>(node.Children)) Delete(child);
+  for (NodeId child : std::vector<NodeId>(node.Children))
+    Delete(child);
   std::vector<NodeId> &siblings = Siblings(id);
   siblings.erase(std::find(siblings.begin(), siblings.end(), id));
   if (!FPanelMoving) FreeRecord(node.Record);
@@ -191,7 +194,8 @@ void TemplateTree::CollapseAll() {
 }
 
 void TemplateTree::MakeVisible(NodeId id) {
-  for (NodeId p = At(id).Parent; p != None; p = At(p).Parent) At(p).Expanded = true;
+  for (NodeId p = At(id).Parent; p != None; p = At(p).Parent)
+    At(p).Expanded = true;
 }
 
 // ---- selection ----
@@ -245,7 +249,8 @@ TemplateTree::NodeId TemplateTree::NewGroup() {
   NodeId anchor = Primary();
   NodeId group = Add(None, NewGroupCaption(), TTagData::Group());
   if (anchor != None) {
-    while (At(anchor).Parent != None) anchor = At(anchor).Parent;
+    while (At(anchor).Parent != None)
+      anchor = At(anchor).Parent;
     MoveTo(group, None, IndexOf(anchor));
   }
   return group;
@@ -316,8 +321,7 @@ TemplateTree::NodeId TemplateTree::RegisterNew(std::string title, std::string co
   // A template inside a group stands for its group; so does a node of a
   // hand-made file that is a group inside a group (the tree is two levels).
   if (At(target).Parent != None) target = At(target).Parent;
-  NodeId node =
-      Add(target, std::move(title), TTagData::Template(std::move(content), plain));
+  NodeId node = Add(target, std::move(title), TTagData::Template(std::move(content), plain));
   MakeVisible(node);
   SelectOnly(node);
   return node;
@@ -350,7 +354,8 @@ TemplateForest TemplateTree::ToForest() const {
   forest.reserve(FTop.size());
   for (NodeId top : FTop) {
     forest.push_back(make(top));
-    for (NodeId child : At(top).Children) forest.back().Children.push_back(make(child));
+    for (NodeId child : At(top).Children)
+      forest.back().Children.push_back(make(child));
   }
   return forest;
 }
@@ -364,6 +369,7 @@ void TemplateTree::Assign(const TemplateForest &forest) {
   };
   for (const TemplateFileNode &top : forest) {
     NodeId id = add(None, top);
-    for (const TemplateFileNode &child : top.Children) add(id, child);
+    for (const TemplateFileNode &child : top.Children)
+      add(id, child);
   }
 }

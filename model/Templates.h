@@ -40,7 +40,7 @@ public:
   static constexpr NodeId None = -1;
 
   struct ToolState {
-    bool Up = false;     // move up and move down: exactly one node selected
+    bool Up = false; // move up and move down: exactly one node selected
     bool Down = false;
     bool Delete = false; // at least one node selected
   };

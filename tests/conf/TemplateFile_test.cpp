@@ -43,9 +43,23 @@ TEST(TemplateFile, ExampleTreeWritesTheExampleFileByteForByte) {
 }
 
 TEST(TemplateFile, EscapingRoundTripsEveryMarkerCharacter) {
-  const std::string tricky[] = {"&",    "=",   "<",     ">",     "&plain;", "&eq",   "&ad;",
-                                "&rg;", "a=b", "<=>&;", "&&eq;", "=start",  ">=",    "&lf;x",
-                                "",     "$;",  "\x82\xA0&\x82\xA2"};
+  const std::string tricky[] = {"&",
+                                "=",
+                                "<",
+                                ">",
+                                "&plain;",
+                                "&eq",
+                                "&ad;",
+                                "&rg;",
+                                "a=b",
+                                "<=>&;",
+                                "&&eq;",
+                                "=start",
+                                ">=",
+                                "&lf;x",
+                                "",
+                                "$;",
+                                "\x82\xA0&\x82\xA2"};
   for (const std::string &s : tricky) {
     EXPECT_EQ(UnescapeTemplateText(EscapeTemplateText(s)), s) << s;
     TemplateForest tree{Group(s, true, {Tmpl(s, s + "\r\n" + s, false), Tmpl(s, s, true)})};
@@ -97,7 +111,9 @@ TEST(TemplateFile, ForeignFilesAreReadByTheSameRules) {
     std::string bytes;
     TemplateForest tree;
   } cases[] = {
-      {"lone LF and lone CR end lines", "G\n<\rT\nx\r\ny\n>", {Group("G", true, {Tmpl("T", "x\r\ny")})}},
+      {"lone LF and lone CR end lines",
+       "G\n<\rT\nx\r\ny\n>",
+       {Group("G", true, {Tmpl("T", "x\r\ny")})}},
       {"separators in a row make an empty group",
        "=\r\n=\r\n",
        {Group("", false, {}), Group("", false, {})}},

@@ -44,7 +44,8 @@ TEST(TemplateExpand, EveryClockVariable) {
       {{2024, 7, 4, 23, 59}, "2024/7/4 23:59 11 午後 PM"},
   };
   TTagData tmpl = T("$YY;/$MM;/$DD; $HOR;:$MIN; $HOR12; $AMPM_J; $AMPM_E;");
-  for (const Case &c : cases) EXPECT_EQ(Inserted(tmpl, "", {}, c.clock), std::string(c.out) + "|");
+  for (const Case &c : cases)
+    EXPECT_EQ(Inserted(tmpl, "", {}, c.clock), std::string(c.out) + "|");
 }
 
 TEST(TemplateExpand, VariablesAndEscapes) {

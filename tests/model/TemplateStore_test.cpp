@@ -14,9 +14,7 @@ const std::string Stored = "A\r\n<\r\nT\r\nbody\r\n>\r\n";
 
 class Store : public testing::Test {
 protected:
-  void TearDown() override {
-    plat::SetWriteFaultForTesting({});
-  }
+  void TearDown() override { plat::SetWriteFaultForTesting({}); }
   std::string Part2() const { return SettingsFilePath(dir.Path, TemplateFile); }
   // A change a user makes: a new group.
   void Change() { store.Tree.NewGroup(); }

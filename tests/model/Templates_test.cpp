@@ -28,7 +28,8 @@ std::string Shape(const TemplateTree &t) {
     out += '[';
     if (!t.Expanded(top) && !t.Children(top).empty()) out += '-';
     out += t.Caption(top) + ':';
-    for (NodeId c : t.Children(top)) out += ' ' + t.Caption(c);
+    for (NodeId c : t.Children(top))
+      out += ' ' + t.Caption(c);
     out += ']';
   }
   return out;
@@ -45,7 +46,8 @@ public:
     H = t.Add(TemplateTree::None, "H", GroupData());
     d = t.Add(H, "d", TemplateData());
     I = t.Add(TemplateTree::None, "I", GroupData());
-    for (NodeId g : {G, H, I}) t.SetExpanded(g, true);
+    for (NodeId g : {G, H, I})
+      t.SetExpanded(g, true);
   }
   std::string After(bool (TemplateTree::*move)(), NodeId node) {
     t.SelectOnly(node);
@@ -194,7 +196,8 @@ TEST_F(Tree, ExpandAllThenRenameStoresEveryGroupExpanded) {
   EXPECT_FALSE(t.ToForest()[0].Expanded);
   t.ExpandAll();
   t.Rename(a, "a2");
-  for (const TemplateFileNode &n : t.ToForest()) EXPECT_TRUE(n.Expanded) << n.Caption;
+  for (const TemplateFileNode &n : t.ToForest())
+    EXPECT_TRUE(n.Expanded) << n.Caption;
 }
 
 TEST_F(Tree, RegisterNewAppendsToTheSelectedTemplatesGroup) {
