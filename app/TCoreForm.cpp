@@ -1,6 +1,8 @@
 #include "app/TCoreForm.h"
 
 #include "app/HintText.h"
+#include "app/TemplatePanel.h"
+#include "app/Ttuika.h"
 #include "app/WindowLog.h"
 #include "docwin/TMain.h"
 #include "plat/qt/QtClipboard.h"
@@ -37,7 +39,8 @@ std::string QuotableSelection(TMain *main) {
 
 TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent)
     : QWidget(parent), FSettingsDir(WithSlash(std::move(settingsDir))),
-      FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost) {
+      FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost),
+      FTemplates(FSettingsDir) {
   setWindowTitle(kCaption);
   wfInfoCore1 = new TwfInfoCore(this);
   wfInfoCore1->AskerCaption = kCaption;
@@ -50,6 +53,9 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
 
   FSlots.Open = [this](const std::string &text) { QueueOpen(text); };
   FSlots.Tell = [this](const std::string &text) { QueueTell(text); };
+
+  Panel1 = new TTemplatePanel(*this, this);
+  Panel1->hide();
 
   SettingsResult loaded = LoadSettings(FCnf, FSettingsDir);
   if (!loaded.ok) Tell(loaded.error);
@@ -64,8 +70,11 @@ TCoreForm::~TCoreForm() {
     };
     FServer->OnGone = nullptr;
   }
+  for (Ttuika *dialog : TemplateDialogs())
+    delete dialog;
   // Windows still open (a test, or the loop ended otherwise) go first: each
-  // leaves MainList from its destructor.
+  // leaves MainList from its destructor. The panel comes back here first.
+  Panel1->MoveTo(this);
   while (!FMainList.empty())
     delete FMainList.back();
 }
@@ -184,12 +193,21 @@ void TCoreForm::ShowHint() {
 }
 
 void TCoreForm::MainActivated(TMain *main) {
-  if (main != FActiveMain) FActiveMain = main;
+  if (main != FActiveMain) {
+    // The file is the reference: it is read again when no window was active
+    // or no other is open, and the side bar shows the tree.
+    bool another = FMainList.size() > 1 && FActiveMain;
+    if (!another && main->SideBarVisible()) ReadT();
+    FActiveMain = main;
+    Panel1->MoveTo(main->TemplatePage());
+  }
   FCurrentForm = main;
 }
 
 void TCoreForm::MainClosed(TMain *main) {
   (void)main;
+  CloseTemplateDialogs();
+  Panel1->MoveTo(this);
   FActiveMain = nullptr;
 }
 
@@ -264,4 +282,108 @@ void TCoreForm::QueueOpen(const std::string &text) {
 void TCoreForm::QueueTell(const std::string &text) {
   QMetaObject::invokeMethod(
       this, [this, text] { Guard([&] { Tell(text); }); }, Qt::QueuedConnection);
+}
+
+// ---- templates -------------------------------------------------------------
+
+void TCoreForm::ReadT() {
+  TemplateStore::Result read = FTemplates.ReadT();
+  Panel1->Refresh();
+  TemplateSelectionChanged();
+  if (read.ok) return;
+  std::string text = read.error;
+  text += FTemplates.TemplatesLoaded()
+              ? "\r\nテンプレートは前回読み込んだ内容のままです。"
+              : "\r\nこのファイルを読み込めるまで、テンプレートの変更は保存されません。";
+  Tell(text);
+  FTemplates.ReadFailureSeen();
+}
+
+void TCoreForm::WriteT() {
+  TemplateStore::Result written = FTemplates.WriteT();
+  if (!written.ok) Tell(written.error);
+}
+
+void TCoreForm::TemplatesChanged() {
+  Panel1->Refresh();
+  TemplateSelectionChanged();
+}
+
+void TCoreForm::TemplateSelectionChanged() {
+  bool one = FTemplates.Tree.OneTemplateSelected();
+  for (Ttuika *dialog : TemplateDialogs())
+    dialog->SetOneTemplateSelected(one);
+}
+
+void TCoreForm::ExpandTemplate(TemplateTree::NodeId node, bool toClipboard) {
+  const TemplateTree &tree = FTemplates.Tree;
+  if (!tree.Exists(node) || !tree.IsTemplate(node)) return;
+  const TTagData &data = tree.Data(node);
+  ZIvoVodu *edit = FActiveMain ? &FActiveMain->Edit() : nullptr;
+  if (!toClipboard && !edit) return;
+  std::string selection = edit && TemplateReadsSelection(data) ? edit->SelText() : std::string();
+  std::optional<std::string> clipboard;
+  if (std::string text; TemplateReadsClipboard(data) && plat::QtClipboard().ReadText(text))
+    clipboard = std::move(text);
+  TemplateClock now = TemplateClockNow();
+  if (toClipboard) {
+    if (std::optional<std::string> text = ExpandForClipboard(data, selection, clipboard, now))
+      plat::QtClipboard().WriteText(*text);
+    return;
+  }
+  TemplateInsertion insertion = ExpandForInsert(data, selection, clipboard, now);
+  if (insertion.AfterSelection && edit->SelAvail()) {
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    edit->SelectionRange(c1, r1, c2, r2);
+    edit->MoveCaretTo(c2, r2, 0);
+  }
+  // One replacement: undone in one step.
+  edit->SetSelText(insertion.Text);
+  if (!insertion.TakeFocus) return;
+  FActiveMain->MainEdit->setFocus();
+  int col = 0, row = 0;
+  edit->PosAtOffset(edit->TextOffset(edit->CaretCol(), edit->CaretRow()) -
+                        static_cast<std::int64_t>(insertion.CaretBack),
+                    col, row);
+  edit->MoveCaretTo(col, row, 0);
+}
+
+void TCoreForm::OpenTemplateDialog(TemplateTree::NodeId node) {
+  std::size_t slot = FTuikaSlots.Take();
+  auto *dialog = new Ttuika(*this, slot);
+  if (FTuika.size() <= slot) FTuika.resize(slot + 1);
+  FTuika[slot] = dialog;
+  if (node != TemplateTree::None && FTemplates.Tree.Exists(node)) dialog->FillFrom(node);
+  dialog->show();
+}
+
+QWidget *TCoreForm::DialogAnchor() const {
+  return FActiveMain;
+}
+
+void TCoreForm::TemplateDialogActivated(Ttuika *dialog) {
+  FCurrentForm = dialog;
+  if (!FActiveMain) return;
+  if (!FActiveMain->SideBarVisible()) FActiveMain->ChangeSBV();
+  FActiveMain->ShowRightPage(0);
+}
+
+void TCoreForm::TemplateDialogClosed(Ttuika *dialog) {
+  std::size_t slot = dialog->Slot();
+  FTuikaSlots.Release(slot);
+  if (slot < FTuika.size()) FTuika[slot] = nullptr;
+  if (FDestroying || !FActiveMain) return;
+  if (FActiveMain->FocusedControl() != Panel1->TagTreeView) Panel1->TagTreeView->setFocus();
+}
+
+std::vector<Ttuika *> TCoreForm::TemplateDialogs() const {
+  std::vector<Ttuika *> open;
+  for (const QPointer<Ttuika> &dialog : FTuika)
+    if (dialog) open.push_back(dialog);
+  return open;
+}
+
+void TCoreForm::CloseTemplateDialogs() {
+  for (Ttuika *dialog : TemplateDialogs())
+    dialog->close();
 }

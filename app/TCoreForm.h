@@ -7,10 +7,14 @@
 
 #include "app/KakomiPairs.h"
 #include "app/RequestSlots.h"
+#include "app/TemplateCore.h"
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
+#include "model/TemplateExpand.h"
+#include "model/TemplateStore.h"
+#include "model/TuikaSlots.h"
 #include "plat/qt/InstanceChannel.h"
 
 #include <QPointer>
@@ -21,10 +25,12 @@
 #include <string>
 #include <vector>
 
+class TTemplatePanel;
 class TwfInfoCore;
 class TWindowLog;
+class Ttuika;
 
-class TCoreForm : public QWidget, public TCoreServices {
+class TCoreForm : public QWidget, public TCoreServices, public TTemplateCore {
   Q_OBJECT
 public:
   // Reads "part1" of `settingsDir` (with a trailing "/"); a file that cannot
@@ -77,6 +83,30 @@ public:
   int64_t HandleRequest(const plat::InstanceRequest &request,
                         plat::InstanceServer::Connection from);
 
+  // ---- templates
+  // The template panel: in the active document window's side-bar page
+  // "テンプレート", else here.
+  TTemplatePanel *Panel1 = nullptr;
+  TemplateStore &Templates() override { return FTemplates; }
+  // Rebuilds the tree from "part2" (the default tree when there is none); a
+  // file that cannot be read is reported and the tree stays as it was.
+  void ReadT() override;
+  // Writes the tree to "part2"; a failure is reported.
+  void WriteT() override;
+  void TemplatesChanged() override;
+  void TemplateSelectionChanged() override;
+  void ExpandTemplate(TemplateTree::NodeId node, bool toClipboard) override;
+  void OpenTemplateDialog(TemplateTree::NodeId node) override;
+  void ShowHint(const std::string &hint) override { SubstituteHint(hint); }
+  QWidget *DialogAnchor() const override;
+  void TemplateDialogActivated(Ttuika *dialog) override;
+  void TemplateDialogClosed(Ttuika *dialog) override;
+  // The open template dialogs, by their entry of the dialog table.
+  std::vector<Ttuika *> TemplateDialogs() const;
+  void CloseTemplateDialogs();
+  // The clock of template expansion (tests fix it).
+  std::function<TemplateClock()> TemplateClockNow = LocalTemplateClock;
+
   // Runs when the last document window is gone; by default it ends the
   // application's event loop.
   std::function<void()> OnLastMainGone;
@@ -108,4 +138,7 @@ private:
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
   std::string FHint;
+  TemplateStore FTemplates;
+  TuikaSlots FTuikaSlots;
+  std::vector<QPointer<Ttuika>> FTuika; // by entry; null where the entry is free
 };

@@ -53,6 +53,10 @@ public:
   // that shows no hints (a benchmark's stand-in) need not implement it.
   virtual std::string SubstituteHint(const std::string &hint) { return hint; }
 
+  // Rebuilds the template tree from its file (a document window shows its
+  // side bar). A core without templates (a benchmark's stand-in) need not.
+  virtual void ReadT() {}
+
   // Lifecycle notices from a document window.
   virtual void MainActivated(TMain *main) = 0; // its activation event
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)

@@ -274,8 +274,11 @@ void TMain::BuildRightPanel() {
   RightPages->setTabPosition(QTabWidget::West);
   RightPages->setUsesScrollButtons(false);
   layout->addWidget(RightPages);
-  for (const char *caption : {"テンプレート", "メモ帳", "文書情報"})
-    RightPages->addTab(new QWidget, Q(caption));
+  for (const char *caption : {"テンプレート", "メモ帳", "文書情報"}) {
+    auto *page = new QWidget;
+    (new QVBoxLayout(page))->setContentsMargins(0, 0, 0, 0);
+    RightPages->addTab(page, Q(caption));
+  }
 
   auto *save = new QWidget;
   auto *form = new QFormLayout(save);
@@ -340,7 +343,17 @@ void TMain::ShowRightPage(int index) {
 void TMain::ChangeSBV() {
   // isHidden, not isVisible: the window itself may not be shown yet.
   bool show = RightPanel->isHidden();
+  // The file is the reference: showing the tree reads it again.
+  if (show) FCore.ReadT();
   RightPanel->setVisible(show);
+}
+
+bool TMain::SideBarVisible() const {
+  return !RightPanel->isHidden();
+}
+
+QWidget *TMain::TemplatePage() const {
+  return RightPages->widget(0);
 }
 
 void TMain::SetStatusText(int panel, const QString &text) {

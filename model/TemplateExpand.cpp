@@ -60,13 +60,21 @@ TemplateClock LocalTemplateClock() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
+bool TemplateReadsSelection(const TTagData &tmpl) {
+  return !tmpl.Plain && tmpl.Content.find("$SEL;") != std::string::npos;
+}
+
+bool TemplateReadsClipboard(const TTagData &tmpl) {
+  return !tmpl.Plain && tmpl.Content.find("$CLIP;") != std::string::npos;
+}
+
 TemplateInsertion ExpandForInsert(const TTagData &tmpl, std::string_view selection,
                                   const std::optional<std::string> &clipboard,
                                   const TemplateClock &clock) {
   // A plain template follows the selection, which stays in place.
-  if (tmpl.Plain) return {std::string(selection) + tmpl.Content, 0, false};
+  if (tmpl.Plain) return {tmpl.Content, 0, false, true};
   Expanded e = Expand(tmpl.Content, selection, clipboard, clock);
-  return {e.Head + e.Tail, e.Tail.size(), true};
+  return {e.Head + e.Tail, e.Tail.size(), true, false};
 }
 
 std::optional<std::string> ExpandForClipboard(const TTagData &tmpl, std::string_view selection,

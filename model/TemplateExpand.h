@@ -36,11 +36,21 @@ TemplateClock LocalTemplateClock();
 // What the editor is to do with an expanded template: replace its selection
 // (or insert at the caret) with Text, then, when TakeFocus, take the focus
 // and put the caret CaretBack bytes before the end of the inserted text.
+// With AfterSelection (a plain template) the selected text stays and Text
+// goes right after it, which leaves the same text as replacing the
+// selection with itself followed by Text, without taking it out and putting
+// it back.
 struct TemplateInsertion {
   std::string Text;
   std::size_t CaretBack = 0;
   bool TakeFocus = false;
+  bool AfterSelection = false;
 };
+
+// Whether the expansion of `tmpl` reads the selection or the clipboard, so
+// that a caller reads them (a large selection is costly) only when needed.
+bool TemplateReadsSelection(const TTagData &tmpl);
+bool TemplateReadsClipboard(const TTagData &tmpl);
 
 // `selection` is the editor's selected text (empty for none), `clipboard`
 // the clipboard's text (nullopt when it holds none).

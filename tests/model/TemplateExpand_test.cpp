@@ -72,9 +72,14 @@ TEST(TemplateExpand, VariablesAndEscapes) {
 
 TEST(TemplateExpand, PlainTemplateFollowsTheSelectionLiterally) {
   TemplateInsertion ins = ExpandForInsert(T("$YY;$CUR;", true), "sel", std::string("c"), Feb3At905);
-  EXPECT_EQ(ins.Text, "sel$YY;$CUR;");
+  EXPECT_EQ(ins.Text, "$YY;$CUR;");
+  EXPECT_TRUE(ins.AfterSelection);
   EXPECT_EQ(ins.CaretBack, 0u);
   EXPECT_FALSE(ins.TakeFocus);
+  EXPECT_FALSE(TemplateReadsSelection(T("$SEL;", true)));
+  EXPECT_TRUE(TemplateReadsSelection(T("a$SEL;")));
+  EXPECT_FALSE(TemplateReadsClipboard(T("a$SEL;")));
+  EXPECT_TRUE(TemplateReadsClipboard(T("$CLIP;")));
 }
 
 TEST(TemplateExpand, ClipboardModeLeavesTheClipboardForAnEmptyResult) {
