@@ -15,6 +15,8 @@
 #include <QDialog>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +35,16 @@ std::string QuotableSelection(TMain *main) {
   int length = edit.SelLength();
   if (length < 1 || static_cast<std::size_t>(length) > MaxHintQuoteBytes) return {};
   return edit.SelText();
+}
+
+// The fixed clock of TORVEL_TEMPLATE_CLOCK ("YYYY-MM-DD HH:MM"), else none.
+std::function<TemplateClock()> ClockFromEnvironment() {
+  const char *fixed = std::getenv("TORVEL_TEMPLATE_CLOCK");
+  TemplateClock c;
+  if (!fixed ||
+      std::sscanf(fixed, "%d-%d-%d %d:%d", &c.Year, &c.Month, &c.Day, &c.Hour, &c.Minute) != 5)
+    return nullptr;
+  return [c] { return c; };
 }
 
 } // namespace
@@ -56,6 +68,8 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
 
   Panel1 = new TTemplatePanel(*this, this);
   Panel1->hide();
+  TemplateClockNow = ClockFromEnvironment();
+  if (!TemplateClockNow) TemplateClockNow = LocalTemplateClock;
 
   SettingsResult loaded = LoadSettings(FCnf, FSettingsDir);
   if (!loaded.ok) Tell(loaded.error);
@@ -200,6 +214,9 @@ void TCoreForm::MainActivated(TMain *main) {
     if (!another && main->SideBarVisible()) ReadT();
     FActiveMain = main;
     Panel1->MoveTo(main->TemplatePage());
+    if (FWindowLog)
+      QMetaObject::invokeMethod(
+          this, [this] { LogTemplateItems(); }, Qt::QueuedConnection);
   }
   FCurrentForm = main;
 }
@@ -285,6 +302,17 @@ void TCoreForm::QueueTell(const std::string &text) {
 }
 
 // ---- templates -------------------------------------------------------------
+
+void TCoreForm::LogTemplateItems() {
+  QTreeWidget *view = Panel1->TagTreeView;
+  if (!FWindowLog || !view->isVisible()) return;
+  for (TemplateTree::NodeId id : FTemplates.Tree.InTreeOrder()) {
+    QTreeWidgetItem *item = Panel1->ItemOf(id);
+    QRect row = item ? view->visualItemRect(item) : QRect();
+    if (row.isEmpty()) continue;
+    FWindowLog->Item(item->text(0), view->viewport()->mapToGlobal(row.center()));
+  }
+}
 
 void TCoreForm::ReadT() {
   TemplateStore::Result read = FTemplates.ReadT();

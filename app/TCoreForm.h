@@ -104,8 +104,10 @@ public:
   // The open template dialogs, by their entry of the dialog table.
   std::vector<Ttuika *> TemplateDialogs() const;
   void CloseTemplateDialogs();
-  // The clock of template expansion (tests fix it).
-  std::function<TemplateClock()> TemplateClockNow = LocalTemplateClock;
+  // The clock of template expansion: the local clock, or the fixed time
+  // "YYYY-MM-DD HH:MM" that the environment variable TORVEL_TEMPLATE_CLOCK
+  // gives (for end-to-end tests); tests may set it.
+  std::function<TemplateClock()> TemplateClockNow;
 
   // Runs when the last document window is gone; by default it ends the
   // application's event loop.
@@ -120,6 +122,7 @@ private:
   void QueueTell(const std::string &text);
   void PlaceNewMain(TMain *main);
   void ShowHint();
+  void LogTemplateItems();
 
   std::string FSettingsDir;
   std::string FDesktopDir;
