@@ -208,15 +208,16 @@ void TCoreForm::ShowHint() {
 
 void TCoreForm::MainActivated(TMain *main) {
   if (main != FActiveMain) {
-    // The file is the reference: it is read again when no window was active
-    // or no other is open, and the side bar shows the tree.
     bool another = FMainList.size() > 1 && FActiveMain;
-    if (!another && main->SideBarVisible()) ReadT();
+    // Active first: a report of ReadT below runs events, and the activation
+    // that follows it must not read again.
     FActiveMain = main;
     Panel1->MoveTo(main->TemplatePage());
+    // The file is the reference: it is read again when no window was active
+    // or no other is open, and the side bar shows the tree.
+    if (!another && main->SideBarVisible()) ReadT();
     if (FWindowLog)
-      QMetaObject::invokeMethod(
-          this, [this] { LogTemplateItems(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, [this] { LogTemplateItems(); }, Qt::QueuedConnection);
   }
   FCurrentForm = main;
 }
