@@ -5,13 +5,13 @@
 // requests of later launches that arrive through the instance channel.
 #pragma once
 
-#include "app/KakomiPairs.h"
-#include "app/RequestSlots.h"
 #include "app/TemplateCore.h"
+#include "conf/KakomiPairs.h"
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
+#include "model/RequestSlots.h"
 #include "model/TemplateExpand.h"
 #include "model/TemplateStore.h"
 #include "model/TuikaSlots.h"
@@ -116,7 +116,6 @@ public:
   TwfInfoCore *wfInfoCore1 = nullptr;
 
 private:
-  template <class F> void Guard(F &&f);
   int64_t ServeRequest(const plat::InstanceRequest &request, plat::InstanceServer::Connection from);
   void QueueOpen(const std::string &text);
   void QueueTell(const std::string &text);

@@ -3,7 +3,7 @@
 #include "app/TemplateCore.h"
 #include "app/TemplateIcons.h"
 #include "plat/qt/QtStrings.h"
-#include "ui/DialogSeam.h"
+#include "plat/ErrorGuard.h"
 #include "ui/DrawMenus.h"
 
 #include <QApplication>
@@ -147,7 +147,7 @@ TTemplatePanel::TTemplatePanel(TTemplateCore &core, QWidget *parent)
 }
 
 template <class F> void TTemplatePanel::Guard(F &&f) {
-  RunReporting(f, [this](const std::string &text) { FCore.Tell(text); });
+  plat::RunReporting(f, [this](const std::string &text) { FCore.Tell(text); });
 }
 
 TemplateTree &TTemplatePanel::Tree() const {

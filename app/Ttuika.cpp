@@ -4,7 +4,7 @@
 #include "model/TemplateExpand.h"
 #include "model/TuikaSlots.h"
 #include "plat/qt/QtStrings.h"
-#include "ui/DialogSeam.h"
+#include "plat/ErrorGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,7 +104,7 @@ Ttuika::~Ttuika() {
 }
 
 template <class F> void Ttuika::Guard(F &&f) {
-  RunReporting(f, [this](const std::string &text) { FCore.Tell(text); });
+  plat::RunReporting(f, [this](const std::string &text) { FCore.Tell(text); });
 }
 
 void Ttuika::FillFrom(TemplateTree::NodeId node) {
