@@ -1,5 +1,6 @@
 #include "app/TCoreForm.h"
 
+#include "app/EditMenu.h"
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
@@ -63,6 +64,7 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
   FSlots.Open = [this](const std::string &text) { QueueOpen(text); };
   FSlots.Tell = [this](const std::string &text) { QueueTell(text); };
 
+  FEditMenu = MakeEditMenu(this);
   Panel1 = new TTemplatePanel(*this, this);
   Panel1->hide();
   TemplateClockNow = ClockFromEnvironment();
@@ -206,7 +208,8 @@ void TCoreForm::MainActivated(TMain *main) {
     // or no other is open, and the side bar shows the tree.
     if (!another && main->SideBarVisible()) ReadT();
     if (FWindowLog)
-      QMetaObject::invokeMethod(this, [this] { LogTemplateItems(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { LogTemplateItems(); }, Qt::QueuedConnection);
   }
   FCurrentForm = main;
 }

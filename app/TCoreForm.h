@@ -99,6 +99,8 @@ public:
   void OpenTemplateDialog(TemplateTree::NodeId node) override;
   void ShowHint(const std::string &hint) override { SubstituteHint(hint); }
   QWidget *DialogAnchor() const override;
+  // The shared edit menu of the plain text fields of the dialogs.
+  QMenu *EditMenu() const override { return FEditMenu; }
   void TemplateDialogActivated(Ttuika *dialog) override;
   void TemplateDialogClosed(Ttuika *dialog) override;
   // The open template dialogs, by their entry of the dialog table.
@@ -140,6 +142,7 @@ private:
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
   std::string FHint;
+  QMenu *FEditMenu = nullptr;
   TemplateStore FTemplates;
   TuikaSlots FTuikaSlots;
   std::vector<QPointer<Ttuika>> FTuika; // by entry; null where the entry is free

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QMenu;
 class QWidget;
 class Ttuika;
 
@@ -40,6 +41,8 @@ public:
   virtual void Tell(const std::string &text) = 0;
 
   // ---- the template dialogs
+  // The shared edit menu of plain text fields; nullptr for none.
+  virtual QMenu *EditMenu() const { return nullptr; }
   // The window the dialogs are placed against (the active document window);
   // nullptr when there is none.
   virtual QWidget *DialogAnchor() const = 0;

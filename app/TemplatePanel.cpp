@@ -2,8 +2,8 @@
 
 #include "app/TemplateCore.h"
 #include "app/TemplateIcons.h"
-#include "plat/qt/QtStrings.h"
 #include "plat/ErrorGuard.h"
+#include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
 
 #include <QApplication>

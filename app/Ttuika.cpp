@@ -1,10 +1,11 @@
 #include "app/Ttuika.h"
 
+#include "app/EditMenu.h"
 #include "app/TemplateCore.h"
 #include "model/TemplateExpand.h"
 #include "model/TuikaSlots.h"
-#include "plat/qt/QtStrings.h"
 #include "plat/ErrorGuard.h"
+#include "plat/qt/QtStrings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,8 @@ Ttuika::Ttuika(TTemplateCore &core, std::size_t slot, QWidget *parent)
   Label2->setMinimumHeight(Label2->sizeHint().height());
   setFixedSize(sizeHint());
 
+  UseEditMenu(Edit1, core.EditMenu());
+  UseEditMenu(Memo1, core.EditMenu());
   CheckBox1->setChecked(false);
   CheckBoxChanged();
   connect(CheckBox1, &QCheckBox::toggled, this, [this] { Guard([&] { CheckBoxChanged(); }); });
