@@ -90,6 +90,11 @@ QIcon DrawnTemplatePicture(TemplatePicture picture) {
 }
 
 QIcon TemplatePictureIcon(TemplatePicture picture) {
+  // Looked up once: a tree of thousands of nodes asks for them again and
+  // again.
+  static QIcon found[tpTemplate + 1];
+  QIcon &icon = found[picture];
+  if (!icon.isNull()) return icon;
   // Without a desktop that names a theme, Qt looks only in "hicolor", which
   // holds none of these; the common default theme does.
   if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
@@ -97,6 +102,7 @@ QIcon TemplatePictureIcon(TemplatePicture picture) {
   QIcon themed = QIcon::fromTheme(ThemeNames[picture]);
   // A theme whose icon exists only in a format Qt cannot read gives an icon
   // without pictures.
-  if (!themed.isNull() && !themed.pixmap(16, 16).isNull()) return themed;
-  return DrawnTemplatePicture(picture);
+  icon =
+      !themed.isNull() && !themed.pixmap(16, 16).isNull() ? themed : DrawnTemplatePicture(picture);
+  return icon;
 }

@@ -4,6 +4,7 @@
 // expansion gives, then undone. Two shapes: 1,000,000 short rows, and 1,000
 // rows of 10,000 bytes each (word wrap off and on). Offscreen.
 #include "app/TCoreForm.h"
+#include "conf/TemplateFile.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
 #include "plat/CodePage.h"
@@ -75,6 +76,25 @@ void BM_InsertTemplate(benchmark::State &state) {
 void BM_TypeSameText(benchmark::State &state) {
   Insert(state, true);
 }
+
+// The core's ReadT with the panel shown: the file of 10,000 templates (about
+// 5 MB) read, the tree rebuilt and the panel's view filled again.
+void BM_CoreReadTWithPanel(benchmark::State &state) {
+  Fixture f(1, 1, false);
+  TemplateForest tree;
+  std::string content(480, 'x');
+  for (int g = 0; g < 100; ++g) {
+    tree.push_back(GroupNode("group " + std::to_string(g), g % 2 == 0));
+    for (int t = 0; t < 100; ++t)
+      tree.back().Children.push_back(TemplateNode("template " + std::to_string(t), content));
+  }
+  WriteTemplateFile(f.dir, tree);
+  f.main->show();
+  for (auto _ : state)
+    f.core->ReadT();
+  state.counters["nodes"] = static_cast<double>(f.core->Templates().Tree.NodeCount());
+}
+BENCHMARK(BM_CoreReadTWithPanel)->Unit(benchmark::kMillisecond);
 
 // rows, bytes per row, word wrap
 #define SHAPES                                                                                     \
