@@ -6,6 +6,7 @@
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "conf/SettingsFiles.h"
+#include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 #include "plat/CodePage.h"
 #include "plat/qt/QtClipboard.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -163,6 +165,29 @@ TEST_F(CoreTemplates, ShowingTheSideBarReadsTheFileAgain) {
   main->ChangeSBV(); // shown: read again
   EXPECT_NE(Node("Fresh"), TemplateTree::None);
   EXPECT_EQ(Tree().NodeCount(), 1u);
+}
+
+// A template dialog that becomes active brings up the side bar of the active
+// window with its template page in front.
+TEST_F(CoreTemplates, AnActiveDialogShowsTheTemplatePage) {
+  TMain *main = Activated();
+  main->ChangeSBV(); // hidden
+  main->ShowRightPage(TSideBar::MemoPage);
+  core->OpenTemplateDialog(TemplateTree::None);
+  Ttuika *d = core->TemplateDialogs()[0];
+  core->TemplateDialogActivated(d);
+  EXPECT_TRUE(main->SideBarVisible());
+  EXPECT_EQ(main->RightPanel->Pages()->currentIndex(), TSideBar::TemplatesPage);
+  EXPECT_EQ(core->CurrentForm(), d);
+}
+
+TEST_F(CoreTemplates, ToolButtonHintsReachTheStatusBar) {
+  TMain *main = Activated();
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  core->ShowHint("新規テンプレート|新しくテンプレートを登録します");
+  EXPECT_EQ(main->StatusText(1), QString::fromUtf8("新しくテンプレートを登録します"));
 }
 
 TEST_F(CoreTemplates, AFailedWriteIsReportedAndTheTreeStays) {
