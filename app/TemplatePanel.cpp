@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +48,12 @@ protected:
 } // namespace
 
 // ---- the tree view ----------------------------------------------------------
+
+void TTagTreeView::mousePressEvent(QMouseEvent *event) {
+  QPoint pos = event->position().toPoint();
+  if (pos.x() <= 9 || !indexAt(pos).isValid()) clearSelection();
+  QTreeWidget::mousePressEvent(event);
+}
 
 void TTagTreeView::focusOutEvent(QFocusEvent *event) {
   QTreeWidget::focusOutEvent(event);

@@ -33,6 +33,9 @@ signals:
   void EnterPressed();
 
 protected:
+  // A press on empty space, or within 9 pixels of the left edge, clears the
+  // selection (the arrow of a group still opens or closes it).
+  void mousePressEvent(QMouseEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
 };

@@ -96,6 +96,13 @@ TEST_F(Panel, ToolsFollowCtrlAndShiftClicks) {
   EXPECT_GT(core.selectionChanges, 0);
 }
 
+TEST_F(Panel, AClickOnEmptySpaceClearsTheSelection) {
+  Click("a");
+  QTest::mouseClick(panel->TagTreeView->viewport(), Qt::LeftButton, {}, QPoint(100, 380));
+  EXPECT_EQ(Tree().SelectionCount(), 0u);
+  EXPECT_EQ(Tools(), "11000");
+}
+
 TEST_F(Panel, DoubleClickOnATemplateInsertsItAndOnAGroupDoesNot) {
   DoubleClick("b");
   ASSERT_EQ(core.expanded.size(), 1u);
