@@ -163,6 +163,10 @@ TEST_F(Dialog, CancelClosesWithoutChange) {
   ASSERT_TRUE(Gone(d));
   EXPECT_EQ(Tree().NodeCount(), 4u);
   EXPECT_EQ(core.writes, 0);
+  QPointer<Ttuika> escaped = core.OpenDialog();
+  QTest::keyClick(escaped->Edit1, Qt::Key_Escape);
+  EXPECT_TRUE(Gone(escaped));
+  EXPECT_FALSE(core.tuikaSlots.Taken(0));
 }
 
 } // namespace
