@@ -4,6 +4,7 @@
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
+#include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 #include "model/HintText.h"
 #include "plat/ErrorGuard.h"
@@ -386,7 +387,7 @@ void TCoreForm::TemplateDialogActivated(Ttuika *dialog) {
   FCurrentForm = dialog;
   if (!FActiveMain) return;
   if (!FActiveMain->SideBarVisible()) FActiveMain->ChangeSBV();
-  FActiveMain->ShowRightPage(0);
+  FActiveMain->ShowRightPage(TSideBar::TemplatesPage);
 }
 
 void TCoreForm::TemplateDialogClosed(Ttuika *dialog) {
