@@ -1,9 +1,11 @@
 #include "app/TCoreForm.h"
 
 #include "app/EditMenu.h"
+#include "app/TCnfWin.h"
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
+#include "docwin/SettingsCommands.h"
 #include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 #include "model/HintText.h"
@@ -178,6 +180,28 @@ int TCoreForm::ShowModalFor(QDialog *form, TMain *owner) {
   } restore{FModalOwner, FModalOwner};
   FModalOwner = owner;
   return form->exec();
+}
+
+// ---- settings ------------------------------------------------------------
+
+void TCoreForm::ShowSettingsDialog(TMain *owner) {
+  if (!FCnfWin) FCnfWin = std::make_unique<TCnfWin>();
+  FCnfWin->Fill(FCnf, FKakomiPairs.Pairs);
+  ShowModalFor(FCnfWin.get(), owner);
+  // However the dialog closed, its values count: there is no cancelling.
+  FCnfWin->ReadBack(FCnf, FKakomiPairs.Pairs);
+  MarkAllPending(*this);
+  if (FActiveMain) FActiveMain->DoUpdate();
+}
+
+void TCoreForm::EndUninstalled() {
+  FUninstalling = true;
+  // Each window closes without a question and writes nothing; the last one
+  // gone ends the program.
+  const std::vector<TMain *> mains = FMainList;
+  for (TMain *main : mains)
+    main->close();
+  if (FMainList.empty() && OnLastMainGone) OnLastMainGone();
 }
 
 // ---- hints -----------------------------------------------------------------

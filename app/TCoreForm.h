@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class TCnfWin;
 class TTemplatePanel;
 class TwfInfoCore;
 class TWindowLog;
@@ -60,6 +61,10 @@ public:
   void MainDestroyed(TMain *main) override;
   bool Uninstalling() const override { return FUninstalling; }
   void SetUninstalling(bool on) { FUninstalling = on; }
+  void ShowSettingsDialog(TMain *owner) override;
+  void EndUninstalled() override;
+  // The settings dialog, made on its first use (nullptr before).
+  TCnfWin *CnfWin() const { return FCnfWin.get(); }
 
   // The program window activated last (a document window or a dialog).
   QWidget *CurrentForm() const { return FCurrentForm; }
@@ -146,4 +151,5 @@ private:
   TemplateStore FTemplates;
   TuikaSlots FTuikaSlots;
   std::vector<QPointer<Ttuika>> FTuika; // by entry; null where the entry is free
+  std::unique_ptr<TCnfWin> FCnfWin;
 };

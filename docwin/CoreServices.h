@@ -66,6 +66,14 @@ public:
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
+
+  // The settings dialog over `owner`; when it closes its values are read
+  // back, every window is marked pending and ActiveMain applies them. A core
+  // without the dialog (a test's stand-in) need not implement it.
+  virtual void ShowSettingsDialog(TMain *owner) { (void)owner; }
+  // Ends the program once the settings folder is gone: every window closes
+  // without a question and nothing is written again.
+  virtual void EndUninstalled() {}
 };
 
 // Runs a handler's work; whatever it raises is told through the core window

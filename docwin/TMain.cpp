@@ -281,6 +281,8 @@ void TMain::DoUpdate() {
   e.SetShowTAB(cnf.ShowTab);
   e.ShowUnderLine = cnf.ShowUL;
   e.HorzScrollBar = !cnf.WordWrap;
+  // The scroll bars belong to the window: the shell shows or hides them.
+  MainEdit->RecreateWindow();
   e.SetWordWrap(cnf.WordWrap);
   e.SetColumn(cnf.Column);
   e.SetTabCount(cnf.TabCount);
@@ -375,6 +377,8 @@ void TMain::EditLoad(const std::string &fileName) {
       [this](const std::string &t) { FCore.Tell(t); });
   SetJCodeIndex(loaded.JCode);
   FUnconverted = loaded.unconverted;
+  FUtf8 = std::move(loaded.utf8);
+  FUtf8.fileName = fileName;
 
   int lineEnd = leNone;
   try {
@@ -390,7 +394,10 @@ void TMain::EditLoad(const std::string &fileName) {
 }
 
 bool TMain::EditSaveToFile(const std::string &fileName) {
-  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted);
+  long unwritable = 0;
+  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted,
+                                      FUtf8.pairs, &unwritable);
+  if (!MaySaveLosingCharacters(fileName, unwritable)) return false;
   // Written as they stand, replacing the file only once all of it is on the
   // disk. (Through the hidden editor's rows a text ending in a lone CR, or
   // starting with a NUL byte, would not come out as it went in.)
@@ -402,6 +409,7 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   }
   bool ok = reason.empty();
   if (ok) {
+    SavedTo(FUtf8, fileName);
     ChangeFileName(fileName);
     Edit().ClearUndo();
   } else {
@@ -410,6 +418,22 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   Edit().UpdateCaret();
   Edit().UpdateScrollBars();
   return ok;
+}
+
+// Saving over the UTF-8 file the document came from replaces there the
+// characters the document could not hold, and bytes that are no character
+// become U+FFFD in UTF-8: either only when the user agrees.
+bool TMain::MaySaveLosingCharacters(const std::string &fileName, long unwritable) {
+  const std::string name = NamePart(fileName);
+  if (unwritable > 0) {
+    const std::vector<std::string> choices(std::begin(UnwritableChoices),
+                                           std::end(UnwritableChoices));
+    if (FCore.Ask(UnwritableQuestion(name, unwritable), choices, 2) != 1) return false;
+  }
+  if (!AsksBeforeSaving(FUtf8, fileName, JCodeIndex())) return true;
+  const std::vector<std::string> choices(std::begin(LostOnSaveChoices),
+                                         std::end(LostOnSaveChoices));
+  return FCore.Ask(LostOnSaveQuestion(name, FUtf8.lost), choices, 2) == 1;
 }
 
 void TMain::TellSaveFailure(const std::string &fileName, const std::string &reason) {
@@ -466,6 +490,7 @@ void TMain::ResetDocument() {
 void TMain::EmptyForReuse() {
   ResetDocument();
   FUnconverted = false;
+  FUtf8 = {};
   ChangeFileName("");
 }
 

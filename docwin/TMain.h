@@ -7,6 +7,8 @@
 // builds and wires them.
 #pragma once
 
+#include "model/Utf8Document.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -60,6 +62,9 @@ class TMain : public QMainWindow {
 public:
   explicit TMain(TCoreServices &core, QWidget *parent = nullptr);
   ~TMain() override;
+
+  // The core window that owns this document window.
+  TCoreServices &Core() { return FCore; }
 
   // The editor control and its engine.
   TSonEditWidget *MainEdit = nullptr;
@@ -143,6 +148,8 @@ public:
   void SetFileDialog(TFileDialogFn fn);
   // Whether the document was shown unconverted (binary or JIS).
   bool OpenedUnconverted() const { return FUnconverted; }
+  // What the document keeps of the UTF-8 file it was opened from.
+  const TUtf8Origin &Utf8Origin() const { return FUtf8; }
 
   QAction *RevertAction() const { return FActRevert; }
   // The menus built from the command table; MainMenu is their menu bar.
@@ -169,12 +176,14 @@ private:
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
+  bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
 
   TCoreServices &FCore;
   TFileDialogFn FFileDialog;
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  TUtf8Origin FUtf8;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;
