@@ -247,6 +247,9 @@ void TCoreForm::MainClosed(TMain *main) {
 }
 
 void TCoreForm::MainDestroyed(TMain *main) {
+  // A window deleted without closing still holds the panel: it comes back
+  // before the window takes its children with it.
+  if (main->isAncestorOf(Panel1)) Panel1->MoveTo(this);
   FMainList.erase(std::remove(FMainList.begin(), FMainList.end(), main), FMainList.end());
   if (FActiveMain == main) FActiveMain = nullptr;
   if (FModalOwner == main) FModalOwner = nullptr;

@@ -126,6 +126,13 @@ TEST_F(CoreTemplates, ThePanelMovesToTheNextActiveWindowKeepingItsSelection) {
   EXPECT_EQ(core->ActiveMain(), nullptr);
 }
 
+TEST_F(CoreTemplates, AWindowDeletedWithoutClosingGivesThePanelBack) {
+  TMain *main = Activated();
+  delete main;
+  EXPECT_EQ(core->Panel1->parentWidget(), core.get());
+  EXPECT_EQ(core->Panel1->TagTreeView->topLevelItemCount(), 1);
+}
+
 TEST_F(CoreTemplates, ClosingAnyWindowClosesTheTemplateDialogs) {
   TMain *a = Activated();
   core->CreateTMain("");
