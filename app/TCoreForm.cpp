@@ -2,13 +2,16 @@
 
 #include "app/EditMenu.h"
 #include "app/TCnfWin.h"
+#include "app/TTagList.h"
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
 #include "docwin/SettingsCommands.h"
 #include "docwin/SideBar.h"
+#include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
 #include "model/HintText.h"
+#include "model/KakomiHints.h"
 #include "plat/ErrorGuard.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtClipboard.h"
@@ -55,6 +58,7 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
       FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost),
       FTemplates(FSettingsDir) {
   setWindowTitle(kCaption);
+  FTagList = new TTagList(FKakomiPairs.Pairs, this);
   wfInfoCore1 = new TwfInfoCore(this);
   wfInfoCore1->AskerCaption = kCaption;
   wfInfoCore1->TellerCaption = kCaption;
@@ -222,7 +226,28 @@ void TCoreForm::ShowHint() {
     FActiveMain->SetStatusText(1, plat::Utf8ToQString(FHint));
 }
 
+void TCoreForm::ShowTagList(TMain &main) {
+  ZIvoVodu &edit = main.Edit();
+  if (edit.Composing() || FKakomiPairs.Pairs.empty()) return;
+  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(KakomiPickHint));
+  FTagListOwner = &main;
+  QPointer<TMain> alive(&main);
+  try {
+    FTagList->Run(edit, main.GetZahyo(), edit.LinePitch(), FCnf.KakomiAge,
+                  [&](QDialog *list) { return ShowModalFor(list, &main); });
+  } catch (...) {
+    FTagListOwner = nullptr;
+    throw;
+  }
+  FTagListOwner = nullptr;
+  if (!alive) return;
+  FCurrentForm = &main;
+  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(ShiftHintText));
+}
+
 void TCoreForm::MainActivated(TMain *main) {
+  // Another document window becoming active cancels a pending choice.
+  if (main != FTagListOwner) FTagList->CloseList();
   if (main != FActiveMain) {
     bool another = FMainList.size() > 1 && FActiveMain;
     // Active first: a report of ReadT below runs events, and the activation

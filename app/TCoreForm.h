@@ -26,6 +26,7 @@
 #include <vector>
 
 class TCnfWin;
+class TTagList;
 class TTemplatePanel;
 class TwfInfoCore;
 class TWindowLog;
@@ -74,6 +75,9 @@ public:
   // The pick list's pairs: read from "part3" when the pick list is made,
   // written with the settings.
   TKakomiPairs &KakomiPairs() { return FKakomiPairs; }
+  // The pick list (one for the process; its pairs are KakomiPairs()).
+  TTagList *TagList() const { return FTagList; }
+  void ShowTagList(TMain &main) override;
   void LoadKakomiPairs();
 
   // ---- the instance channel
@@ -146,6 +150,8 @@ private:
   TRequestSlots FSlots;
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
+  TTagList *FTagList = nullptr;
+  QPointer<TMain> FTagListOwner; // the window the pick list is open for
   std::string FHint;
   QMenu *FEditMenu = nullptr;
   TemplateStore FTemplates;

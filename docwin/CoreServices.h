@@ -61,6 +61,11 @@ public:
   // side bar). A core without templates (a benchmark's stand-in) need not.
   virtual void ReadT() {}
 
+  // Opens the enclosure pick list at the caret of `main`'s editor and lets
+  // the user choose a pair (its ShowTagList). A core without the pick list (a
+  // benchmark's stand-in) need not implement it.
+  virtual void ShowTagList(TMain &main) { (void)main; }
+
   // Lifecycle notices from a document window.
   virtual void MainActivated(TMain *main) = 0; // its activation event
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)

@@ -2,6 +2,7 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
+#include "docwin/KakomiKeys.h"
 #include "docwin/MainMenus.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
@@ -9,6 +10,7 @@
 #include "jtext/jconvert.h"
 #include "model/DocCodec.h"
 #include "model/FileText.h"
+#include "model/KakomiPreview.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
@@ -106,6 +108,9 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   setCentralWidget(splitter);
 
   SetUpEditor();
+  KakomiKeys = new TKakomiKeys(
+      MainEdit, [this] { return FCore.Cnf().KakomiInterval; },
+      [this] { return Edit().Composing(); }, [this] { RunTelling(FCore, [&] { ShowTagList(); }); });
   BuildMenus();
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
@@ -138,6 +143,15 @@ TMain::~TMain() {
 
 ZIvoVodu &TMain::Edit() {
   return MainEdit->Edit();
+}
+
+void TMain::ShowTagList() {
+  FCore.ShowTagList(*this);
+}
+
+QPoint TMain::GetZahyo() const {
+  const plat::TPoint below = KakomiListPoint(MainEdit->Edit());
+  return MainEdit->viewport()->mapToGlobal(QPoint(below.x, below.y));
 }
 
 // ---- construction ---------------------------------------------------------

@@ -7,9 +7,11 @@
 // builds and wires them.
 #pragma once
 
+#include "model/KakomiHints.h"
 #include "model/Utf8Document.h"
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -19,15 +21,12 @@
 #include <string>
 #include <vector>
 
-// Shown in the hint panel while the editor has the focus and no other hint
-// is up.
-inline constexpr char ShiftHintText[] = "Shiftキーを連続で２回押すと囲み挿入機能が表示されます";
-
 class QAction;
 class QWidget;
 class TCoreServices;
 class TDrawMainMenu;
 class TDropDst;
+class TKakomiKeys;
 class TMainMenus;
 class TSideBar;
 class TStatusPanels;
@@ -123,6 +122,14 @@ public:
   QWidget *FocusedControl() const;
   // Whether that control is the editor MainEdit.
   bool EditorFocused() const;
+
+  // Opens the enclosure pick list for MainEdit (a double Shift does it).
+  void ShowTagList();
+  // The caret's position on the screen just below the caret's row: where
+  // the pick list opens.
+  QPoint GetZahyo() const;
+  // The double-Shift detector on MainEdit's keys, with the window's KTimer.
+  TKakomiKeys *KakomiKeys = nullptr;
 
   // The editor's new-document operation: one empty row; caret, selection,
   // undo, redo and modified flag reset.

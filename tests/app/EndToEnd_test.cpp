@@ -488,6 +488,51 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
   EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
 }
 
+// Shift pressed twice on the real keyboard path (XTEST key events through
+// the X server) opens the pick list at the caret; Enter keeps the first
+// pair around the selection, and the accepted second pair of another
+// opening reaches "part3" when the window closes.
+TEST_F(EndToEnd, ADoubleShiftOpensThePickListAndEnterEnclosesTheSelection) {
+  Install();
+  std::string f = File("kakomi.txt", "abc");
+  StartInstance({f});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$"));
+  std::string id = XWindows("^" + Titled(f) + "$").front();
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key --clearmodifiers ctrl+a");
+  auto doubleShift = [&] {
+    Xdotool("keydown Shift_L");
+    Xdotool("keyup Shift_L");
+    Xdotool("keydown Shift_L");
+    Xdotool("keyup Shift_L");
+  };
+  doubleShift();
+  ASSERT_TRUE(XWindowAppears("^TagList$")) << "the pick list did not open";
+  Xdotool("key Return");
+  ASSERT_TRUE(PollUntil([&] { return XWindows("^TagList$").empty(); }));
+  // The caret stands between the enclosed text and the right part.
+  Xdotool("type X");
+  Xdotool("key --clearmodifiers ctrl+s");
+  const std::string enclosed = "\x81\x75"
+                               "abcX\x81\x76"; // 「abcX」
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(f) == enclosed; })) << ReadBytes(f);
+
+  // The second pair, accepted, moves to the top of the list and is saved
+  // with the settings when the window closes.
+  doubleShift();
+  ASSERT_TRUE(XWindowAppears("^TagList$"));
+  Xdotool("key Down");
+  Xdotool("key Return");
+  ASSERT_TRUE(PollUntil([&] { return XWindows("^TagList$").empty(); }));
+  Xdotool("key --clearmodifiers ctrl+s");
+  ASSERT_TRUE(PollUntil([&] { return ReadBytes(f).size() == enclosed.size() + 4; }));
+  Xdotool("key --clearmodifiers alt+f");
+  Xdotool("key w");
+  EXPECT_EQ(WaitExit(instances.front()), 0);
+  std::string pairs = ReadBytes(SettingsDir() + "/part3");
+  EXPECT_EQ(pairs.substr(0, 14), "\x81\x77 \x81\x78\r\n\x81\x75 \x81\x76\r\n"); // 『 』 then 「 」
+}
+
 // The real program on UTF-8 files: a Japanese text saved with Ctrl+S comes
 // back byte for byte; a file with an emoji warns when it opens, and Ctrl+S
 // writes the placeholder over it only after the question.
