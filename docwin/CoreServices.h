@@ -57,8 +57,21 @@ public:
   // that shows no hints (a benchmark's stand-in) need not implement it.
   virtual std::string SubstituteHint(const std::string &hint) { return hint; }
 
+  // ---- what later rooms fill in; until they do, nothing happens.
+  // Closes the enclosure pick list, cancelling a pending choice.
+  virtual void CloseTagList() {}
+  // Gives `main`'s editor the find dialog's search text, when the dialog exists.
+  virtual void GiveSearchText(TMain *main) { (void)main; }
+  // Moves the template panel onto `main`'s page "テンプレート", with
+  // PanelMoving set during the move.
+  virtual void LendTemplatePanel(TMain *main) { (void)main; }
+  // Rebuilds the template tree from its file (ReadT).
+  virtual void ReadT() {}
+  // The program window that became active last (CurrentForm).
+  virtual void SetCurrentForm(QWidget *form) { (void)form; }
+
   // Lifecycle notices from a document window.
-  virtual void MainActivated(TMain *main) = 0; // its activation event
+  virtual void MainActivated(TMain *main) = 0; // it becomes ActiveMain
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;

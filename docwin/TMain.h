@@ -26,7 +26,9 @@ class QWidget;
 class TCoreServices;
 class TDrawMainMenu;
 class TDropDst;
+class TCommandToolBar;
 class TMainMenus;
+class TMemoPage;
 class TSideBar;
 class TStatusPanels;
 class TSonEditWidget;
@@ -90,8 +92,10 @@ public:
   // Applies the settings record to this window.
   void DoUpdate();
   // Hides the side bar when it is shown, shows it otherwise (also before the
-  // window itself is shown).
+  // window itself is shown), re-reading the template tree before showing it.
+  // The menu's check and the SVB button follow.
   void ChangeSBV();
+  bool SideBarShown() const;
 
   // The save settings of the side bar (setting them from code never snaps
   // "デフォルト" to the default setting); they forward to RightPanel.
@@ -130,7 +134,8 @@ public:
   void CmdClose();
   void CmdDuplicate();
   void CmdInsertFromFile();
-  void CmdUndo();
+  // Gives the next window of MainList (after the last, the first) the focus.
+  void CmdNextWindow();
   // Files dropped on the window; `ctrl` is the Ctrl key's state at the drop.
   void FilesDropped(const std::vector<std::string> &files, bool ctrl);
 
@@ -146,6 +151,20 @@ public:
   // The side bar with its pages and the save settings.
   TSideBar *RightPanel = nullptr;
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
+  TCoreServices &Core() const { return FCore; }
+  // The tool bar (caption "EditTools") and the about button's small bar.
+  TCommandToolBar *ToolBar1 = nullptr;
+  TCommandToolBar *AboutBar = nullptr;
+  // The side bar's shared memo and its editor.
+  TMemoPage *Memo = nullptr;
+  TSonEditWidget *MemoEdit = nullptr;
+
+  // What becoming the active window does, in this order: the pick list
+  // closes; pending settings are applied; unless this window is ActiveMain
+  // already: the find dialog's text, the memo (copied from the window that
+  // was active, else read from its file), ActiveMain, the template panel;
+  // then CurrentForm and the enclosure hint.
+  void Activated();
 
 protected:
   void changeEvent(QEvent *event) override;
@@ -162,6 +181,10 @@ private:
   std::string DialogFolder() const;
   TFileDialogResult RunFileDialog(const TFileDialogRequest &request);
   void ModifiedChanged(bool modified);
+  void UpdateMemo(TMain *previous);
+  void WireCommandStates();
+  void BuildClient(QWidget *client);
+  void PastedWithLoss(int replaced);
   void InsModeChanged(bool insertMode);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
 
@@ -172,7 +195,6 @@ private:
   bool FUnconverted = false;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
-  QAction *FActUndo = nullptr;
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TStatusPanels> FStatusPanels;
   QPointer<QWidget> FLastControl; // the last control that had the focus

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk xvfb xauth xdotool poppler-utils ripgrep hyperfine
-  clang libclang-rt-14-dev time)
+  clang libclang-rt-14-dev time qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

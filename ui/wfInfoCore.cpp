@@ -207,12 +207,17 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
   const TAskLayout l = ComputeAskLayout(WidestLine(fm, label->text()), label->height(), itemWidths);
 
   label->setGeometry(l.Label.left, l.Label.top, l.Label.Width(), l.Label.Height());
+  QRadioButton *preselected = nullptr;
   for (int i = 0; i < n; ++i) {
     auto *radio = new QRadioButton(QString::fromStdString(q.Choices[i]), &dialog);
     const plat::TRect &r = l.Items[i];
     radio->setGeometry(r.left, r.top, r.Width(), r.Height());
     radio->setObjectName(QStringLiteral("item%1").arg(i + 1));
     radio->setChecked(i + 1 == q.DefaultIndex);
+    // Tab focus only: then the arrow keys choose the next choice as they
+    // move to it, rather than only moving the focus.
+    radio->setFocusPolicy(Qt::TabFocus);
+    if (i + 1 == q.DefaultIndex) preselected = radio;
     QObject::connect(radio, &QRadioButton::clicked, &dialog,
                      [&dialog, i] { dialog.OkResult = i + 1; });
   }
@@ -227,7 +232,12 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
   dialog.setFixedSize(l.ClientWidth, l.ClientHeight);
   if (QScreen *screen = QGuiApplication::primaryScreen())
     dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-  dialog.OKButton->setFocus();
+  // The preselected choice holds the keyboard: the first arrow key moves to
+  // the next choice, Enter takes the choice shown.
+  if (preselected)
+    preselected->setFocus();
+  else
+    dialog.OKButton->setFocus();
   return dialog.exec();
 }
 
