@@ -82,13 +82,24 @@ public:
   TMain *ActiveMain() const override { return Active; }
   TMain *ModalOwner() const override { return nullptr; }
   ZIvoVodu &FileEditor() override { return Hidden.Edit(); }
-  std::string SettingsDir() const override { return "/nonexistent-settings/"; }
+  std::string SettingsDir() const override { return SettingsFolder; }
   std::string DesktopDir() const override { return Desktop; }
   std::string SubstituteHint(const std::string &hint) override {
     Hints.push_back(hint);
     return hint;
   }
-  void MainActivated(TMain *main) override { Active = main; }
+  void MainActivated(TMain *main) override {
+    Log.push_back("ActiveMain");
+    Active = main;
+  }
+  void CloseTagList() override { Log.push_back("CloseTagList"); }
+  void GiveSearchText(TMain *) override { Log.push_back("GiveSearchText"); }
+  void LendTemplatePanel(TMain *) override { Log.push_back("LendTemplatePanel"); }
+  void ReadT() override { Log.push_back("ReadT"); }
+  void SetCurrentForm(QWidget *form) override {
+    Log.push_back("CurrentForm");
+    Current = form;
+  }
   void MainClosed(TMain *main) override {
     Closed.push_back(main);
     Active = nullptr;
@@ -108,6 +119,10 @@ public:
   std::vector<TMain *> Closed;
   std::vector<std::string> Hints; // every hint passed to SubstituteHint, in order
   TMain *Active = nullptr;
+  QWidget *Current = nullptr;
+  std::string SettingsFolder = "/nonexistent-settings/";
+  // The hooks of the core that a window called, in order.
+  std::vector<std::string> Log;
   bool RefuseWindows = false;
   std::string CreateError; // CreateTMain throws it when set
   // Stands in for the modal run of a dialog: inspects and answers it.
