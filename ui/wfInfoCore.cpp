@@ -3,6 +3,7 @@
 #include "ui/AskLayout.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -214,12 +215,12 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
     radio->setGeometry(r.left, r.top, r.Width(), r.Height());
     radio->setObjectName(QStringLiteral("item%1").arg(i + 1));
     radio->setChecked(i + 1 == q.DefaultIndex);
-    // Tab focus only: then the arrow keys choose the next choice as they
-    // move to it, rather than only moving the focus.
-    radio->setFocusPolicy(Qt::TabFocus);
+    dialog.AddChoice(radio);
     if (i + 1 == q.DefaultIndex) preselected = radio;
-    QObject::connect(radio, &QRadioButton::clicked, &dialog,
-                     [&dialog, i] { dialog.OkResult = i + 1; });
+    // Chosen by a click or by the arrow keys alike.
+    QObject::connect(radio, &QRadioButton::toggled, &dialog, [&dialog, i](bool on) {
+      if (on) dialog.OkResult = i + 1;
+    });
   }
   auto *bevel = new QFrame(&dialog);
   bevel->setFrameShape(QFrame::HLine);
@@ -252,6 +253,30 @@ Twficf::Twficf(QWidget *parent) : QDialog(parent) {
     CanClose = true;
     done(OkResult);
   });
+}
+
+void Twficf::AddChoice(QRadioButton *item) {
+  FChoices.push_back(item);
+  item->installEventFilter(this);
+}
+
+// Up and Down (Left and Right alike) choose the neighbouring choice and take
+// the focus there, so that what Enter takes is what the box shows.
+bool Twficf::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent *>(event)->key();
+  int step = 0;
+  if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+  if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+  auto at = std::find(FChoices.begin(), FChoices.end(), watched);
+  if (step == 0 || at == FChoices.end()) return QDialog::eventFilter(watched, event);
+  const auto index = (at - FChoices.begin()) + step;
+  if (index >= 0 && index < static_cast<std::ptrdiff_t>(FChoices.size())) {
+    QRadioButton *next = FChoices[static_cast<std::size_t>(index)];
+    next->setChecked(true);
+    next->setFocus(Qt::TabFocusReason);
+  }
+  return true;
 }
 
 void Twficf::done(int result) {

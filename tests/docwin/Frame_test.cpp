@@ -14,6 +14,7 @@
 #include "tests/support/TempFiles.h"
 #include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
+#include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,19 @@ TEST_F(FrameTest, ToolBarHintsShowTheirShortPartAsToolTip) {
   Tool("CopyB")->hover();
   ASSERT_FALSE(Core.Hints.empty());
   EXPECT_EQ(Core.Hints.back(), "コピー|$STをコピーします|選択した文字列$STをコピーします");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameTest, PastingCharactersShiftJisCannotHoldSaysHowManyOnTheStrip) {
+  QApplication::clipboard()->setText(QString::fromUtf16(u"a\U0001F600b\U0001F600"));
+  Main->Edit().PasteFromClipboard();
+  EXPECT_EQ(Main->Edit().GetText(), "a?b?");
+  ASSERT_EQ(Main->wfInfoCore1->Messages().size(), 1u);
+  EXPECT_EQ(Main->wfInfoCore1->Messages()[0]->Label->text(),
+            Q("貼り付けた文字列のうちShift-JISで表せない2文字を「?」に置き換えました"));
 }
 
 } // namespace
