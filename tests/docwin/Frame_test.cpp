@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -350,6 +351,28 @@ TEST_F(FrameTest, PastingCharactersShiftJisCannotHoldSaysHowManyOnTheStrip) {
   ASSERT_EQ(Main->wfInfoCore1->Messages().size(), 1u);
   EXPECT_EQ(Main->wfInfoCore1->Messages()[0]->Label->text(),
             Q("貼り付けた文字列のうちShift-JISで表せない2文字を「?」に置き換えました"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameTest, FileDialogsOpenOverTheirWindowAsQtsOwnTranslatedDialog) {
+  int shown = 0;
+  Core.OnModal = [&](QDialog *form, TMain *owner) {
+    ++shown;
+    auto *dialog = qobject_cast<QFileDialog *>(form);
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_EQ(owner, Main);
+    EXPECT_EQ(form->parentWidget(), Main);
+    if (dialog) {
+      EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    }
+    return int(QDialog::Rejected);
+  };
+  Main->CmdOpenNewWindow();
+  Main->NewSave();
+  EXPECT_EQ(shown, 2);
 }
 
 } // namespace
