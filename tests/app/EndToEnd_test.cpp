@@ -448,3 +448,73 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
   EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
 }
+
+TEST_F(EndToEnd, EveryShortcutOfTheMenusDoesItsCommand) {
+  Install();
+  // a<b>カ in Shift-JIS, without a final line break.
+  const std::string start = "a<b>\x83\x4A";
+  std::string doc = File("keys.txt", start);
+  StartInstance({doc});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(doc) + "$"));
+  const std::string docWindow = XWindows("^" + Titled(doc) + "$").front();
+  auto focusDocument = [&] { Xdotool("windowfocus --sync " + docWindow); };
+  auto twice = [](const std::string &s) { return s + s; };
+
+  const std::string s1 = "za<b>\x83\x4A";
+  const std::string s2 = twice(s1);
+  // The undo and redo steps come before a save: saving clears the history.
+  const struct {
+    const char *keys;
+    std::string saved;
+  } edits[] = {
+      {"z", s1},                                                    // typing; Ctrl+S saves
+      {"ctrl+a ctrl+c ctrl+d End ctrl+v ctrl+v ctrl+z", s2},        // copy, deselect, paste, undo
+      {"ctrl+a ctrl+x", ""},                                        // select all, cut
+      {"ctrl+v ctrl+v ctrl+z ctrl+z ctrl+y", s2},                   // paste, undo twice, redo
+      {"ctrl+a ctrl+F6", twice("za<b>\x82\xA9")},                   // katakana to hiragana
+      {"ctrl+a ctrl+F7", s2},                                       // hiragana to katakana
+      {"ctrl+a ctrl+F8", twice("za<b>\xB6")},                       // full-width kana to half
+      {"ctrl+a ctrl+shift+F7", s2},                                 // half-width kana to full
+      {"ctrl+a ctrl+F9", twice("\x82\x9A\x82\x81\x81\x83\x82\x82\x81\x84\x83\x4A")}, // to full
+      {"ctrl+a ctrl+F10", s2},                                      // full-width to half
+      {"ctrl+a ctrl+shift+alt+Left", twice("za&lt;b&gt;\x83\x4A")}, // HTML encode
+      {"ctrl+a ctrl+shift+alt+Right", s2},                          // HTML decode
+      {"ctrl+a ctrl+alt+BackSpace", twice("za\x83\x4A")},           // HTML tags removed
+  };
+  for (const auto &c : edits) {
+    SCOPED_TRACE(c.keys);
+    focusDocument();
+    Xdotool(std::string("key --delay 30 ") + c.keys + " ctrl+s");
+    EXPECT_TRUE(PollUntil([&] { return ReadBytes(doc) == c.saved; }, 10000))
+        << "file holds: " << ReadBytes(doc);
+  }
+
+  // The dialogs of the File menu appear, and Escape closes them.
+  const struct {
+    const char *keys;
+    const char *title;
+  } dialogs[] = {
+      {"ctrl+o", "^ファイルの選択 - 開く$"},
+      {"ctrl+shift+o", "^ファイルの選択 - 開く$"},
+      {"ctrl+shift+s", "^ファイルの選択 - 保存$"},
+  };
+  for (const auto &c : dialogs) {
+    SCOPED_TRACE(c.keys);
+    focusDocument();
+    Xdotool(std::string("key ") + c.keys);
+    EXPECT_TRUE(XWindowAppears(c.title));
+    Xdotool("key Escape");
+    EXPECT_TRUE(PollUntil([&] { return XWindows(c.title).empty(); }, 10000));
+  }
+
+  // Ctrl+Shift+N opens a window; Ctrl+N in the saved document empties it
+  // for a new one: two windows "Torvel". (F12 is checked by the window
+  // tests: on a bare X server the program cannot take the focus from
+  // another window of its own.)
+  focusDocument();
+  Xdotool("key ctrl+shift+n");
+  ASSERT_TRUE(XWindowAppears("^Torvel$"));
+  focusDocument();
+  Xdotool("key ctrl+n");
+  EXPECT_TRUE(XWindowAppears("^Torvel$", 2));
+}
