@@ -254,6 +254,9 @@ TDrawMenu *TMainMenus::TopMenu(const char *caption) {
   if (TDrawMenu *menu = FoundMenu(Q(caption))) return menu;
   TDrawMenu *menu = FBar->AddDrawMenu(Q(caption));
   QObject::connect(menu, &QMenu::aboutToHide, &FOwner, [this] { ClearHint(); });
+  // The bar draws its item as selected while the drop-down is open.
+  QObject::connect(menu, &QMenu::aboutToShow, FBar, [this] { FBar->update(); });
+  QObject::connect(menu, &QMenu::aboutToHide, FBar, [this] { FBar->update(); });
   FMenus[Q(caption)] = menu;
   return menu;
 }
