@@ -12,10 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QTranslator>
 #include <QPalette>
 #include <QStandardPaths>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <exception>

@@ -61,7 +61,8 @@ void NextWindowOf20(benchmark::State &state) {
     list[at]->CmdNextWindow();
     for (int spins = 0; QApplication::activeWindow() != next && spins < 1000; ++spins)
       QApplication::processEvents();
-    if (QApplication::activeWindow() != next) state.SkipWithError("the next window never became active");
+    if (QApplication::activeWindow() != next)
+      state.SkipWithError("the next window never became active");
     at = (at + 1) % list.size();
   }
 }

@@ -55,16 +55,16 @@ enum class TCommandRule {
 };
 
 struct TCommandRow {
-  const char *menu = kFileMenu;        // one of the menus above (another is added at the end)
-  const char *submenu = nullptr;       // a submenu of `menu` holding the command, or none
-  const char *caption = nullptr;       // nullptr: a separator
-  const char *shortcut = "";           // QKeySequence text, "Ctrl+Shift+S"; "" for none
-  const char *hint = "";               // "short|long" or one text; "$ST" and "$CT" are substituted
-  bool enabled = true;                 // at creation
-  bool checkable = false;              // a check mark that toggles when chosen
-  bool checked = false;                // its state at creation
-  const char *name = nullptr;          // object name of a tool button ("CutB")
-  int image = -1;                      // a tool button's image (ToolBarIcons)
+  const char *menu = kFileMenu;  // one of the menus above (another is added at the end)
+  const char *submenu = nullptr; // a submenu of `menu` holding the command, or none
+  const char *caption = nullptr; // nullptr: a separator
+  const char *shortcut = "";     // QKeySequence text, "Ctrl+Shift+S"; "" for none
+  const char *hint = "";         // "short|long" or one text; "$ST" and "$CT" are substituted
+  bool enabled = true;           // at creation
+  bool checkable = false;        // a check mark that toggles when chosen
+  bool checked = false;          // its state at creation
+  const char *name = nullptr;    // object name of a tool button ("CutB")
+  int image = -1;                // a tool button's image (ToolBarIcons)
   TCommandRule rule = TCommandRule::None;
   std::function<void(TMain &)> action; // empty: not built yet (shown disabled)
 };

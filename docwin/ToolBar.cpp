@@ -18,13 +18,13 @@ struct TIconSpec {
 
 // Image numbers as the window's image list numbers them.
 const TIconSpec kIcons[] = {
-    {14, "document-new", "新", 0x3465a4},       {1, "document-open", "開", 0xc4a000},
-    {2, "document-save", "保", 0x3465a4},       {3, "edit-cut", "切", 0xa40000},
-    {4, "edit-copy", "写", 0x4e9a06},           {5, "edit-paste", "貼", 0x75507b},
-    {6, "edit-undo", "↶", 0x555753},            {7, "edit-redo", "↷", 0x555753},
-    {8, "edit-find", "検", 0xce5c00},           {9, "go-down", "↓", 0xce5c00},
-    {10, "go-up", "↑", 0xce5c00},               {11, "edit-find-replace", "置", 0xce5c00},
-    {12, "view-sidebar", "▥", 0x204a87},        {13, "preferences-system", "設", 0x555753},
+    {14, "document-new", "新", 0x3465a4}, {1, "document-open", "開", 0xc4a000},
+    {2, "document-save", "保", 0x3465a4}, {3, "edit-cut", "切", 0xa40000},
+    {4, "edit-copy", "写", 0x4e9a06},     {5, "edit-paste", "貼", 0x75507b},
+    {6, "edit-undo", "↶", 0x555753},      {7, "edit-redo", "↷", 0x555753},
+    {8, "edit-find", "検", 0xce5c00},     {9, "go-down", "↓", 0xce5c00},
+    {10, "go-up", "↑", 0xce5c00},         {11, "edit-find-replace", "置", 0xce5c00},
+    {12, "view-sidebar", "▥", 0x204a87},  {13, "preferences-system", "設", 0x555753},
     {16, "help-about", "i", 0x204a87},
 };
 

@@ -147,6 +147,6 @@ private:
 
   QMenu *FPopupMenu = nullptr;
   QPointer<class QMimeData> FPrimary; // our offer of the X11 primary selection
-  bool FSyncingBars = false; // the engine sets a bar: not a user's scroll
+  bool FSyncingBars = false;          // the engine sets a bar: not a user's scroll
   bool FPainting = false;
 };

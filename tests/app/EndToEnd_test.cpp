@@ -467,14 +467,14 @@ TEST_F(EndToEnd, EveryShortcutOfTheMenusDoesItsCommand) {
     const char *keys;
     std::string saved;
   } edits[] = {
-      {"z", s1},                                                    // typing; Ctrl+S saves
-      {"ctrl+a ctrl+c ctrl+d End ctrl+v ctrl+v ctrl+z", s2},        // copy, deselect, paste, undo
-      {"ctrl+a ctrl+x", ""},                                        // select all, cut
-      {"ctrl+v ctrl+v ctrl+z ctrl+z ctrl+y", s2},                   // paste, undo twice, redo
-      {"ctrl+a ctrl+F6", twice("za<b>\x82\xA9")},                   // katakana to hiragana
-      {"ctrl+a ctrl+F7", s2},                                       // hiragana to katakana
-      {"ctrl+a ctrl+F8", twice("za<b>\xB6")},                       // full-width kana to half
-      {"ctrl+a ctrl+shift+F7", s2},                                 // half-width kana to full
+      {"z", s1},                                             // typing; Ctrl+S saves
+      {"ctrl+a ctrl+c ctrl+d End ctrl+v ctrl+v ctrl+z", s2}, // copy, deselect, paste, undo
+      {"ctrl+a ctrl+x", ""},                                 // select all, cut
+      {"ctrl+v ctrl+v ctrl+z ctrl+z ctrl+y", s2},            // paste, undo twice, redo
+      {"ctrl+a ctrl+F6", twice("za<b>\x82\xA9")},            // katakana to hiragana
+      {"ctrl+a ctrl+F7", s2},                                // hiragana to katakana
+      {"ctrl+a ctrl+F8", twice("za<b>\xB6")},                // full-width kana to half
+      {"ctrl+a ctrl+shift+F7", s2},                          // half-width kana to full
       {"ctrl+a ctrl+F9", twice("\x82\x9A\x82\x81\x81\x83\x82\x82\x81\x84\x83\x4A")}, // to full
       {"ctrl+a ctrl+F10", s2},                                      // full-width to half
       {"ctrl+a ctrl+shift+alt+Left", twice("za&lt;b&gt;\x83\x4A")}, // HTML encode

@@ -67,8 +67,8 @@ protected:
 // ---- enabling ---------------------------------------------------------------
 
 TEST_F(FrameTest, CutAndCopyFollowMainEditsSelectionInMenuToolBarAndPopup) {
-  const std::vector<QAction *> cutCopy = {Menu("切り取り(&X)"), Menu("コピー(&C)"),
-                                          Tool("CutB"),         Tool("CopyB"),
+  const std::vector<QAction *> cutCopy = {Menu("切り取り(&X)"),  Menu("コピー(&C)"),
+                                          Tool("CutB"),          Tool("CopyB"),
                                           Popup("切り取り(&X)"), Popup("コピー(&C)")};
   for (QAction *a : cutCopy) {
     ASSERT_NE(a, nullptr);
@@ -319,8 +319,7 @@ TEST(ToolButtons, ImageOffsetsFollowTheButtonState) {
       {true, false, false, {4, 3}},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(ToolImageOffset(c.checkable, c.down, c.hot), c.at)
-        << c.checkable << c.down << c.hot;
+    EXPECT_EQ(ToolImageOffset(c.checkable, c.down, c.hot), c.at) << c.checkable << c.down << c.hot;
 }
 
 TEST(ToolButtons, EveryButtonHasAnImageAtBothSizes) {

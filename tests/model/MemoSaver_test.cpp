@@ -37,7 +37,8 @@ protected:
   std::vector<std::string> Written;
   std::vector<std::string> Reports;
   bool Fail = false;
-  TMemoSaver Saver{std::make_unique<ManualTimer>(&Starts, &Running, &FireFn), [this] { return Text; },
+  TMemoSaver Saver{std::make_unique<ManualTimer>(&Starts, &Running, &FireFn),
+                   [this] { return Text; },
                    [this](const std::string &t) {
                      if (Fail) throw std::runtime_error("disk full");
                      Written.push_back(t);
