@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
 #include "docwin/MenuBarPaint.h"
+#include "docwin/SettingsCommands.h"
 #include "docwin/TMain.h"
 #include "docwin/TVIForm.h"
 #include "jtext/CharTransforms.h"
@@ -135,14 +136,14 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "チェックするとサイドバーが表示されます", .checkable = true, .checked = true,
        .rule = R::SideBarShown, .action = &TMain::ChangeSBV},
       {.menu = kViewMenu, .caption = "Notepadモード(&N)",
-       .hint = "Notepad（＝メモ帳）風に一部の設定を変更します", .action = nullptr},
+       .hint = "Notepad（＝メモ帳）風に一部の設定を変更します", .action = &CmdNotepadMode},
       {.menu = kViewMenu, .caption = "初期設定(&C)..",
-       .hint = "初期設定を行います", .action = nullptr},
+       .hint = "初期設定を行います", .action = &CmdSettingsDialog},
       SeparatorIn(kViewMenu),
       {.menu = kViewMenu, .submenu = kRareMenu, .caption = "イニファイルの表示(&D)",
-       .action = nullptr},
+       .action = &CmdShowSettingsFile},
       {.menu = kViewMenu, .submenu = kRareMenu, .caption = "アンインストールして強制終了(&U)",
-       .action = nullptr},
+       .action = &CmdUninstall},
 
       // The editor's popup menu: it always acts on MainEdit.
       {.menu = kEditPopup, .caption = "切り取り(&X)", .hint = "選択した文字列$STを切り取ります",
@@ -190,7 +191,7 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .name = "ToolButton11", .image = 11, .action = nullptr},
       SeparatorIn(kToolBar),
       {.menu = kToolBar, .caption = "初期設定", .hint = "初期設定|初期設定を行います",
-       .name = "ToolButton5", .image = 13, .action = nullptr},
+       .name = "ToolButton5", .image = 13, .action = &CmdSettingsDialog},
       {.menu = kToolBar, .caption = "サイドバーを表示",
        .hint = "サイドバーを表示|チェックするとサイドバーが表示されます", .checkable = true,
        .checked = true, .name = "SVB", .image = 12, .rule = R::SideBarShown,

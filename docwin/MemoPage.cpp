@@ -11,9 +11,9 @@
 
 namespace {
 
-class QtOneShotTimer : public TOneShotTimer {
+class QtDebounceTimer : public TDebounceTimer {
 public:
-  QtOneShotTimer() {
+  QtDebounceTimer() {
     FTimer.setSingleShot(true);
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
       if (FOnTimeout) FOnTimeout();
@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TOneShotTimer> timer)
+TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TDebounceTimer> timer)
     : QWidget(parent), FCore(core) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +40,7 @@ TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TOneS
   MemoEdit->setObjectName("MemoEdit");
   layout->addWidget(MemoEdit);
   SetUpEditor();
-  if (!timer) timer = std::make_unique<QtOneShotTimer>();
+  if (!timer) timer = std::make_unique<QtDebounceTimer>();
   FSaver = std::make_unique<TMemoSaver>(
       std::move(timer), [this] { return Text(); },
       [this](const std::string &text) { WriteFile(text); },

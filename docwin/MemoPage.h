@@ -20,7 +20,7 @@ class TMemoPage : public QWidget {
 public:
   // `timer`: the debounce timer (a QTimer when none is given).
   TMemoPage(TCoreServices &core, QWidget *parent = nullptr,
-            std::unique_ptr<TOneShotTimer> timer = nullptr);
+            std::unique_ptr<TDebounceTimer> timer = nullptr);
   ~TMemoPage() override;
 
   TSonEditWidget *MemoEdit = nullptr;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-TMemoSaver::TMemoSaver(std::unique_ptr<TOneShotTimer> timer, std::function<std::string()> text,
+TMemoSaver::TMemoSaver(std::unique_ptr<TDebounceTimer> timer, std::function<std::string()> text,
                        std::function<void(const std::string &)> write,
                        std::function<void(const std::string &)> report)
     : FTimer(std::move(timer)), FText(std::move(text)), FWrite(std::move(write)),

@@ -10,9 +10,9 @@
 #include <string>
 
 // A one-shot timer; tests give their own and fire it themselves.
-class TOneShotTimer {
+class TDebounceTimer {
 public:
-  virtual ~TOneShotTimer() = default;
+  virtual ~TDebounceTimer() = default;
   // Starts again when running.
   virtual void Start(int milliseconds, std::function<void()> onTimeout) = 0;
   virtual void Stop() = 0;
@@ -23,7 +23,7 @@ public:
   static constexpr int DelayMs = 1000;
   // `text` gives the memo's current text; `write` stores it and throws
   // (std::exception) when it cannot; `report` tells the user of a failure.
-  TMemoSaver(std::unique_ptr<TOneShotTimer> timer, std::function<std::string()> text,
+  TMemoSaver(std::unique_ptr<TDebounceTimer> timer, std::function<std::string()> text,
              std::function<void(const std::string &)> write,
              std::function<void(const std::string &)> report);
   ~TMemoSaver();
@@ -40,7 +40,7 @@ public:
 private:
   void Write();
 
-  std::unique_ptr<TOneShotTimer> FTimer;
+  std::unique_ptr<TDebounceTimer> FTimer;
   std::function<std::string()> FText;
   std::function<void(const std::string &)> FWrite;
   std::function<void(const std::string &)> FReport;

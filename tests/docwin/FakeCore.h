@@ -108,6 +108,10 @@ public:
     Mains.erase(std::remove(Mains.begin(), Mains.end(), main), Mains.end());
   }
   bool Uninstalling() const override { return IsUninstalling; }
+  void EndUninstalled() override {
+    IsUninstalling = true;
+    ++UninstallEnds;
+  }
 
   TTvlCnf Settings;
   std::string Desktop;
@@ -120,7 +124,6 @@ public:
   std::vector<std::string> Hints; // every hint passed to SubstituteHint, in order
   TMain *Active = nullptr;
   QWidget *Current = nullptr;
-  std::string SettingsFolder = "/nonexistent-settings/";
   // The hooks of the core that a window called, in order.
   std::vector<std::string> Log;
   bool RefuseWindows = false;
@@ -128,6 +131,8 @@ public:
   // Stands in for the modal run of a dialog: inspects and answers it.
   std::function<int(QDialog *, TMain *)> OnModal;
   bool IsUninstalling = false;
+  int UninstallEnds = 0;
+  std::string SettingsFolder = "/nonexistent-settings/";
   int SettingsSaved = 0;
   TSonEditWidget Hidden;
 };

@@ -9,7 +9,7 @@
 namespace {
 
 // A timer the test fires itself.
-struct ManualTimer : TOneShotTimer {
+struct ManualTimer : TDebounceTimer {
   int *starts;
   bool *running;
   std::function<void()> *fire;
