@@ -625,3 +625,22 @@ TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
   EXPECT_EQ(WaitExit(Launch({})), 1);
   EXPECT_NE(ReadBytes(questionLog).find(kInstallQuestion), std::string::npos);
 }
+
+// The X11 primary selection: text selected in one window is what a middle
+// click pastes, here into a second document at the clicked place.
+TEST_F(EndToEnd, TheSelectionIsThePrimarySelectionAndAMiddleClickPastesIt) {
+  Install();
+  std::string from = File("from.txt", "primary text");
+  std::string to = File("to.txt", "");
+  StartInstance({from});
+  EXPECT_EQ(HandOver({to}), 0);
+  ASSERT_TRUE(XWindowAppears("^" + Titled(to) + "$"));
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(from) + "$").front());
+  Xdotool("key ctrl+a");
+  const std::string target = XWindows("^" + Titled(to) + "$").front();
+  Xdotool("windowfocus --sync " + target);
+  Xdotool("mousemove --window " + target + " 100 100 click 2");
+  Xdotool("key ctrl+s");
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(to) == "primary text"; }, 10000))
+      << "file holds: " << ReadBytes(to);
+}
