@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,10 +19,19 @@ QString Q(const char *utf8) {
   return plat::Utf8ToQString(utf8);
 }
 
+const char kPlaceholderName[] = "PagePlaceholder";
+
+// A page whose room has put nothing on it yet says so, quietly, rather than
+// showing a blank that looks broken; the first content replaces the note.
 QWidget *EmptyPage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto *note = new QLabel(Q("（内容はまだありません）"), page);
+  note->setObjectName(kPlaceholderName);
+  note->setAlignment(Qt::AlignCenter);
+  note->setEnabled(false); // drawn in the grey of disabled text
+  layout->addWidget(note);
   return page;
 }
 
@@ -84,6 +94,7 @@ void TSideBar::ShowPage(int index) {
 void TSideBar::SetPageContent(int index, QWidget *content) {
   QWidget *page = Page(index);
   if (!page || !content || !page->layout()) return;
+  delete page->findChild<QLabel *>(kPlaceholderName, Qt::FindDirectChildrenOnly);
   page->layout()->addWidget(content);
 }
 

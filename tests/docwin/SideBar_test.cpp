@@ -16,6 +16,10 @@ TEST(SideBar, PagesAreFoundByCaptionAndTakeAFeaturesWidget) {
   EXPECT_EQ(bar.Pages()->count(), TSideBar::PageCount);
   EXPECT_EQ(bar.Page(TSideBar::PageCount), nullptr);
 
+  // Until its room fills it, a page says it is empty rather than look broken.
+  auto *note = bar.Page(TSideBar::MemoPage)->findChild<QLabel *>("PagePlaceholder");
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), QString::fromUtf8("（内容はまだありません）"));
   auto *memo = new QLabel("memo");
   bar.SetPageContent(TSideBar::MemoPage, memo);
   EXPECT_EQ(memo->parentWidget(), bar.Page(TSideBar::MemoPage));
