@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -372,6 +373,23 @@ TEST_F(FrameTest, FileDialogsOpenOverTheirWindowAsQtsOwnTranslatedDialog) {
   Main->CmdOpenNewWindow();
   Main->NewSave();
   EXPECT_EQ(shown, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameTest, ShortcutsWorkWhicheverControlOfTheWindowHasTheFocus) {
+  Activate(Main);
+  Main->ShowRightPage(TSideBar::SavePage);
+  Main->RightPanel->RCode->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->FocusedControl() == Main->RightPanel->RCode; }));
+  QTest::keyClick(Main->RightPanel->RCode, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Core.Created, std::vector<std::string>{""}); // 新しい窓に新規
+  Main->Edit().SetText("abc");
+  Main->Edit().SelectAll();
+  QTest::keyClick(Main->RightPanel->RCode, Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_EQ(Main->Edit().GetText(), "\x82\x81\x82\x82\x82\x83"); // ａｂｃ
 }
 
 } // namespace
