@@ -57,16 +57,15 @@ public:
   // that shows no hints (a benchmark's stand-in) need not implement it.
   virtual std::string SubstituteHint(const std::string &hint) { return hint; }
 
+  // Rebuilds the template tree from its file (a document window shows its
+  // side bar). A core without templates (a benchmark's stand-in) need not.
+  virtual void ReadT() {}
+
   // ---- what later rooms fill in; until they do, nothing happens.
   // Closes the enclosure pick list, cancelling a pending choice.
   virtual void CloseTagList() {}
   // Gives `main`'s editor the find dialog's search text, when the dialog exists.
   virtual void GiveSearchText(TMain *main) { (void)main; }
-  // Moves the template panel onto `main`'s page "テンプレート", with
-  // PanelMoving set during the move.
-  virtual void LendTemplatePanel(TMain *main) { (void)main; }
-  // Rebuilds the template tree from its file (ReadT).
-  virtual void ReadT() {}
   // The program window that became active last (CurrentForm).
   virtual void SetCurrentForm(QWidget *form) { (void)form; }
   // Opens the enclosure pick list at the caret of `main`'s editor and lets
@@ -79,6 +78,8 @@ public:
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
+  // The folder of the recovery journals; empty: documents keep none.
+  virtual std::string RecoveryDir() const { return {}; }
 
   // The settings dialog over `owner`; when it closes its values are read
   // back, every window is marked pending and ActiveMain applies them. A core

@@ -35,6 +35,9 @@ class TStatusPanels;
 class TSonEditWidget;
 class TwfInfoCore;
 class ZIvoVodu;
+class TDocJournal;
+struct TRecovered;
+struct TRecoveryInfo;
 
 // What a file dialog was asked to show.
 struct TFileDialogRequest {
@@ -99,7 +102,11 @@ public:
   // window itself is shown), re-reading the template tree before showing it.
   // The menu's check and the SVB button follow.
   void ChangeSBV();
-  bool SideBarShown() const;
+  // Whether the side bar is shown (or will be, once the window shows).
+  bool SideBarVisible() const;
+  // The side-bar page "テンプレート": it holds the core's template panel
+  // while this window is the active one.
+  QWidget *TemplatePage() const;
 
   // The save settings of the side bar (setting them from code never snaps
   // "デフォルト" to the default setting); they forward to RightPanel.
@@ -164,6 +171,11 @@ public:
   TDrawMainMenu *MainMenu = nullptr;
   // The side bar with its pages and the save settings.
   TSideBar *RightPanel = nullptr;
+
+  // Opens a recovered document here: its text, modified, with its file name
+  // and save settings; its own journal starts at once.
+  void RestoreRecovered(const TRecovered &recovered);
+  TDocJournal &Journal() { return *FJournal; }
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
   TCoreServices &Core() const { return FCore; }
   // The tool bar (caption "EditTools") and the about button's small bar.
@@ -199,6 +211,7 @@ private:
   void WireCommandStates();
   void PastedWithLoss(int replaced);
   void InsModeChanged(bool insertMode);
+  void TellInPlaceSave(const std::string &fileName);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
 
@@ -207,6 +220,11 @@ private:
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  std::unique_ptr<TDocJournal> FJournal;
+  bool FJournalErrorShown = false;
+  TRecoveryInfo RecoveryInfo() const;
+  void TellJournalError();
+  bool FToldInPlaceSave = false; // the folder forces saving in place; said once
   TUtf8Origin FUtf8;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;

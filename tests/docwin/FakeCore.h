@@ -94,7 +94,6 @@ public:
   }
   void CloseTagList() override { Log.push_back("CloseTagList"); }
   void GiveSearchText(TMain *) override { Log.push_back("GiveSearchText"); }
-  void LendTemplatePanel(TMain *) override { Log.push_back("LendTemplatePanel"); }
   void ReadT() override { Log.push_back("ReadT"); }
   void SetCurrentForm(QWidget *form) override {
     Log.push_back("CurrentForm");
