@@ -6,6 +6,7 @@
 #include "plat/qt/QtStrings.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QTabWidget>
@@ -21,8 +22,30 @@ QString Q(const char *utf8) {
 
 const char kPlaceholderName[] = "PagePlaceholder";
 
+// Shows a page's note exactly while nothing else is on the page: a room may
+// put its widget there with SetPageContent or lend it by reparenting (the
+// template panel), and take it away again.
+class PlaceholderKeeper : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+      auto *page = static_cast<QWidget *>(watched);
+      if (auto *note = page->findChild<QLabel *>(kPlaceholderName, Qt::FindDirectChildrenOnly)) {
+        const auto children = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const bool alone =
+            std::all_of(children.begin(), children.end(), [note](QWidget *w) { return w == note; });
+        note->setVisible(alone);
+      }
+    }
+    return false;
+  }
+};
+
 // A page whose room has put nothing on it yet says so, quietly, rather than
-// showing a blank that looks broken; the first content replaces the note.
+// showing a blank that looks broken.
 QWidget *EmptyPage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
@@ -32,6 +55,7 @@ QWidget *EmptyPage() {
   note->setAlignment(Qt::AlignCenter);
   note->setEnabled(false); // drawn in the grey of disabled text
   layout->addWidget(note);
+  page->installEventFilter(new PlaceholderKeeper(page));
   return page;
 }
 
@@ -94,7 +118,6 @@ void TSideBar::ShowPage(int index) {
 void TSideBar::SetPageContent(int index, QWidget *content) {
   QWidget *page = Page(index);
   if (!page || !content || !page->layout()) return;
-  delete page->findChild<QLabel *>(kPlaceholderName, Qt::FindDirectChildrenOnly);
   page->layout()->addWidget(content);
 }
 
