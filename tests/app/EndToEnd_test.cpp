@@ -551,9 +551,8 @@ TEST_F(EndToEnd, EveryShortcutOfTheMenusDoesItsCommand) {
   }
 
   // Ctrl+Shift+N opens a window; Ctrl+N in the saved document empties it
-  // for a new one: two windows "Torvel". (F12 is checked by the window
-  // tests: on a bare X server the program cannot take the focus from
-  // another window of its own.)
+  // for a new one: two windows "Torvel". (F12 has a test of its own, with
+  // a window manager.)
   focusDocument();
   Xdotool("key ctrl+shift+n");
   ASSERT_TRUE(XWindowAppears("^Torvel$"));
@@ -744,6 +743,53 @@ TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
 
 // The X11 primary selection: text selected in one window is what a middle
 // click pastes, here into a second document at the clicked place.
+// F12 gives the next window of MainList the focus, and after the last the
+// first; taking the focus from another window takes a window manager,
+// running before the program starts, as on a desktop.
+TEST_F(EndToEnd, F12GivesTheNextWindowTheFocusAndWraps) {
+  if (FindProgram("openbox").empty()) GTEST_SKIP() << "openbox is not installed";
+  pid_t wm = Spawn({FindProgram("openbox")}, Environment(), files, errLog);
+  struct EndWm {
+    pid_t pid;
+    ~EndWm() {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } endWm{wm};
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        return std::system(("DISPLAY=" + XServer::Get().Display +
+                            " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window")
+                               .c_str()) == 0;
+      },
+      10000));
+  Install();
+  std::string a = File("a.txt"), b = File("b.txt");
+  StartInstance({a});
+  EXPECT_EQ(HandOver({b}), 0);
+  ASSERT_TRUE(XWindowAppears("^" + Titled(b) + "$"));
+  auto focused = [&] {
+    std::string title;
+    if (FILE *p = ::popen(("DISPLAY=" + XServer::Get().Display +
+                           " xdotool getwindowfocus getwindowname 2>/dev/null")
+                              .c_str(),
+                          "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p))
+        title += buf;
+      ::pclose(p);
+    }
+    while (!title.empty() && title.back() == '\n')
+      title.pop_back();
+    return title;
+  };
+  ASSERT_TRUE(PollUntil([&] { return focused() == Titled(b); }, 10000)) << focused();
+  Xdotool("key F12");
+  EXPECT_TRUE(PollUntil([&] { return focused() == Titled(a); }, 10000)) << focused();
+  Xdotool("key F12");
+  EXPECT_TRUE(PollUntil([&] { return focused() == Titled(b); }, 10000)) << focused();
+}
+
 TEST_F(EndToEnd, TheSelectionIsThePrimarySelectionAndAMiddleClickPastesIt) {
   Install();
   std::string from = File("from.txt", "primary text");
