@@ -165,7 +165,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
 }
 
 TMain::~TMain() {
-  RunTelling(FCore, [&] { Memo->Flush(); });
+  FlushMemo();
   ZIvoVodu &e = Edit();
   e.OnSelectionChange = nullptr;
   e.OnChangeRedoMode = nullptr;
@@ -730,7 +730,7 @@ void TMain::changeEvent(QEvent *event) {
     if (!isActiveWindow()) {
       // What was typed in the memo is on the disk before another window
       // copies it.
-      Memo->Flush();
+      FlushMemo();
       SetStatusText(TStatusPanels::Hint, QString());
       return;
     }
@@ -751,6 +751,11 @@ void TMain::Activated() {
   // The focus itself follows the activation: the window's focused control
   // is already known.
   if (EditorFocused()) SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
+}
+
+// Uninstalling removes the settings folder: the memo goes with it.
+void TMain::FlushMemo() {
+  if (!FCore.Uninstalling()) RunTelling(FCore, [&] { Memo->Flush(); });
 }
 
 void TMain::UpdateMemo(TMain *previous) {
@@ -776,7 +781,7 @@ void TMain::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
-  RunTelling(FCore, [&] { Memo->Flush(); });
+  FlushMemo();
   if (!FCore.Uninstalling()) RunTelling(FCore, [&] { FCore.SaveSettings(); });
   FCore.MainClosed(this);
   event->accept();

@@ -208,6 +208,7 @@ private:
   TFileDialogResult RunFileDialog(const TFileDialogRequest &request);
   void ModifiedChanged(bool modified);
   void UpdateMemo(TMain *previous);
+  void FlushMemo();
   void WireCommandStates();
   void PastedWithLoss(int replaced);
   void InsModeChanged(bool insertMode);

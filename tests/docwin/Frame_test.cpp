@@ -266,6 +266,15 @@ TEST_F(FrameTest, ClosingAWindowWritesItsPendingMemo) {
   EXPECT_EQ(ReadBytes(Dir.File("part4")), "last words");
 }
 
+TEST_F(FrameTest, UninstallingClosesWithoutWritingTheMemoBack) {
+  Main->Activated();
+  Main->MemoEdit->Edit().TypeText("typed");
+  Core.IsUninstalling = true;
+  Main->close();
+  EXPECT_FALSE(std::filesystem::exists(Dir.File("part4")));
+  EXPECT_TRUE(Core.Told.empty());
+}
+
 TEST_F(FrameTest, AFailedMemoWriteIsReportedOnce) {
   Core.SettingsFolder = Dir.File("missing/");
   Main->Activated();
