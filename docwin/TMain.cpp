@@ -370,6 +370,7 @@ void TMain::DoUpdate() {
   e.SetTabCount(cnf.TabCount);
   e.SetTopMargin(cnf.ShowCN ? 14 : 4);
   if (cnf.InsL) InsModeChanged(true);
+  ToolBar1->setVisible(cnf.VToolBar);
   statusBar()->setVisible(cnf.VStatusBar);
   SettingsPending = false;
   e.ApplySettings();

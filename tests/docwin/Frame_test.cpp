@@ -266,6 +266,15 @@ TEST_F(FrameTest, ClosingAWindowWritesItsPendingMemo) {
   EXPECT_EQ(ReadBytes(Dir.File("part4")), "last words");
 }
 
+TEST_F(FrameTest, TheToolBarFollowsItsSettingAtTheNextDoUpdate) {
+  Core.Settings.VToolBar = false;
+  Main->DoUpdate();
+  EXPECT_TRUE(Main->ToolBar1->isHidden());
+  Core.Settings.VToolBar = true;
+  Main->DoUpdate();
+  EXPECT_FALSE(Main->ToolBar1->isHidden());
+}
+
 TEST_F(FrameTest, UninstallingClosesWithoutWritingTheMemoBack) {
   Main->Activated();
   Main->MemoEdit->Edit().TypeText("typed");
