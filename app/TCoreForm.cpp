@@ -14,6 +14,7 @@
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
+#include "docwin/Tfind.h"
 #include "model/HintText.h"
 #include "model/KakomiHints.h"
 #include "plat/ErrorGuard.h"
@@ -254,6 +255,10 @@ void TCoreForm::ShowTagList(TMain &main) {
   if (!alive) return;
   FCurrentForm = &main;
   main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(ShiftHintText));
+}
+
+void TCoreForm::GiveSearchText(TMain *main) {
+  if (main) FindWindowActivated(*main);
 }
 
 void TCoreForm::MainActivated(TMain *main) {

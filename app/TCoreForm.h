@@ -68,7 +68,6 @@ public:
   // returns the number of documents recovered.
   int OfferRecovery();
   void SetUninstalling(bool on) { FUninstalling = on; }
-  void FormActivated(QWidget *form) override { FCurrentForm = form; }
   void ShowSettingsDialog(TMain *owner) override;
   void EndUninstalled() override;
   // The settings dialog, made on its first use (nullptr before).
@@ -76,7 +75,9 @@ public:
 
   // The program window activated last (a document window or a dialog).
   QWidget *CurrentForm() const { return FCurrentForm; }
-  void SetCurrentForm(QWidget *form) { FCurrentForm = form; }
+  void SetCurrentForm(QWidget *form) override { FCurrentForm = form; }
+  // The find dialog's search text to a newly activated window's editor.
+  void GiveSearchText(TMain *main) override;
   int CascadeCount() const { return FCascadeCount; }
 
   // The pick list's pairs: read from "part3" when the pick list is made,

@@ -284,7 +284,7 @@ void Tfind::showEvent(QShowEvent *event) {
 // The dialog, once active, is the program window activated last.
 void Tfind::changeEvent(QEvent *event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FCore->FormActivated(this);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FCore->SetCurrentForm(this);
 }
 
 bool Tfind::eventFilter(QObject *watched, QEvent *event) {

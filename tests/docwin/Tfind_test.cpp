@@ -255,7 +255,7 @@ TEST_F(FindFixture, TheActivatedDialogIsTheCurrentForm) {
   dlg->ShowPage(Tfind::FindPage);
   dlg->activateWindow();
   QTRY_VERIFY_WITH_TIMEOUT(dlg->isActiveWindow(), 5000);
-  EXPECT_EQ(core.CurrentForm, dlg);
+  EXPECT_EQ(core.Current, dlg);
 }
 
 TEST_F(FindFixture, AnActivatedWindowGetsTheSearchText) {
