@@ -1,9 +1,8 @@
 // torvel-text grep: the editor's regular expressions over files, line by
 // line, as the find dialog matches them.
-#include "editor/Sonstrings.h"
-#include "jtext/jconvert.h"
 #include "plat/CodePage.h"
 #include "regex/bmRExp.h"
+#include "tools/FileLines.h"
 #include "tools/commands.h"
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,119 +109,53 @@ private:
   bool FFailed = false;
 };
 
-// Matches one line (with its CR LF) in the mode the options choose.
-class LineMatcher {
+// Matches one line (with its CR LF) in the mode the options choose, as the
+// find dialog's bmreFind does. Each thread of the search has one: the
+// compiled pattern keeps caches of its own.
+class LineMatcher : public LineFilter {
 public:
-  LineMatcher(const Options &o, std::string sjisPattern)
-      : FFixed(o.fixed), FIgnoreCase(o.ignoreCase), FPattern(std::move(sjisPattern)) {
-    if (FFixed) {
-      FLiteral.SetPattern(FPattern);
-      FLiteral.SetOption(0, false);
-      FLiteral.SetOption(1, FIgnoreCase);
-      FLiteral.Compile();
-    } else {
-      int pos, len;
-      bmreFind(FPattern, FIgnoreCase, "", pos, len); // pattern errors show before any file
-    }
+  // Compiling raises the pattern's errors.
+  LineMatcher(const Options &o, const std::string &sjisPattern) {
+    FPattern.SetCharCode(bmccDefaultCharCode());
+    FPattern.SetPattern(sjisPattern);
+    FPattern.SetOption(0, !o.fixed);
+    FPattern.SetOption(1, o.ignoreCase);
+    FAutomaton = &FPattern.Compile();
   }
 
-  bool Matches(std::string_view line) {
+  bool Selects(std::string_view line) override {
+    if (line.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+      throw std::length_error("a line is longer than 2 GB");
+    const TbmCharCode kind = FPattern.GetCharCode();
     int pos, len;
-    if (!FFixed) return bmreFind(FPattern, FIgnoreCase, line, pos, len);
-    TbmCharCode kind = FLiteral.GetCharCode();
-    return bmreMatchDFA(line.data(), static_cast<int>(line.size()), 0, pos, len, FLiteral.Compile(),
+    return bmreMatchDFA(line.data(), static_cast<int>(line.size()), 0, pos, len, *FAutomaton,
                         *bmreScanReader(kind), *bmreMatchReader(kind)) >= 0;
   }
 
 private:
-  bool FFixed, FIgnoreCase;
-  std::string FPattern;
-  TbmRExp FLiteral;
+  TbmRExp FPattern;
+  TbmREDFATable *FAutomaton = nullptr;
 };
-
-// Still reachable at exit, so leak checkers do not count it.
-TSonStrings *gKeptRows = nullptr;
 
 class FileSearch {
 public:
-  FileSearch(const Options &o, LineMatcher &matcher, Output &out, const std::string &name)
-      : FOptions(o), FMatcher(matcher), FOut(out), FName(name) {}
+  FileSearch(const Options &o, const std::string &sjisPattern, Output &out, const std::string &name)
+      : FOptions(o), FPattern(sjisPattern), FOut(out), FName(name) {}
 
-  // Number of matching lines. The rows of the last file are not freed: the
-  // process ends right after, and handing back a million rows one by one
-  // takes longer than searching them.
-  long long Run(bool last) {
-    auto rows = std::make_unique<TSonStrings>();
-    rows->LoadFromFile(FName);
-    int code = DetectCode(*rows);
-    if (code == jcJisNew || code == jcJisOld || code == jcEuc)
-      SearchText(RecodeTextFrom(rows->GetText(), code, jcSjis));
-    else
-      SearchRows(*rows);
-    if (last) gKeptRows = rows.release();
-    return FCount;
+  // Number of matching lines; prints them unless only counting.
+  long long Run() {
+    auto makeMatcher = [&] { return std::make_unique<LineMatcher>(FOptions, FPattern); };
+    SelectedLine print;
+    if (!FOptions.count)
+      print = [&](long long number, std::string_view line) { Print(number, line); };
+    return SearchFileLines(FName, makeMatcher, print);
   }
 
 private:
-  // DetectJCode of the whole text. It reads from the start and stops once it
-  // has decided, so the rows of the first megabyte decide for the whole file
-  // whenever they decide at all: they end in CR LF, which ends every
-  // multi-byte sequence the detector looks at.
-  static int DetectCode(const TSonStrings &rows) {
-    std::string head;
-    int n = rows.Count();
-    int r = 0;
-    for (; r + 1 < n && head.size() < (1u << 20); ++r)
-      head += rows.Row(r);
-    if (r + 1 < n) {
-      int code = DetectJCode(head);
-      if (head.size() > 1024 && code != jcAscii && code != jcEucOrSjis) return code;
-    }
-    return DetectJCode(rows.GetText());
-  }
-
-  // The line store's rows: each ends in CR LF, the last one in NUL NUL.
-  void SearchRows(const TSonStrings &rows) {
-    int n = rows.Count();
-    for (int i = 0; i + 1 < n; ++i)
-      Line(rows.Row(i));
-    if (n > 0) LastLine(rows.Row(n - 1));
-  }
-
-  // A converted text, whose lines end in CR LF like the rows it came from.
-  void SearchText(const std::string &text) {
-    std::size_t from = 0;
-    for (;;) {
-      std::size_t lf = text.find("\r\n", from);
-      if (lf == std::string::npos) break;
-      Line(std::string_view(text).substr(from, lf + 2 - from));
-      from = lf + 2;
-    }
-    if (from < text.size()) {
-      std::string last(text, from);
-      last += '\r';
-      last += '\n';
-      Line(last);
-    }
-  }
-
-  void LastLine(const std::string &row) {
-    std::size_t size = row.size();
-    if (size >= 2 && row[size - 2] == '\0' && row[size - 1] == '\0') size -= 2;
-    if (size == 0) return; // the text ended with a line break: no line after it
-    std::string line(row, 0, size);
-    line += "\r\n";
-    Line(line);
-  }
-
-  void Line(std::string_view line) {
-    ++FLineNo;
-    if (!FMatcher.Matches(line)) return;
-    ++FCount;
-    if (FOptions.count) return;
+  void Print(long long number, std::string_view line) {
     std::string head;
     if (FOptions.files.size() > 1) head = FName + ":";
-    if (FOptions.number) head += std::to_string(FLineNo) + ":";
+    if (FOptions.number) head += std::to_string(number) + ":";
     FOut.Put(head);
     std::string_view body = line.substr(0, line.size() - 2);
     FOut.Put(plat::SjisToUtf8(body).text);
@@ -229,11 +163,9 @@ private:
   }
 
   const Options &FOptions;
-  LineMatcher &FMatcher;
+  const std::string &FPattern;
   Output &FOut;
   const std::string &FName;
-  long long FLineNo = 0;
-  long long FCount = 0;
 };
 
 } // namespace
@@ -251,9 +183,8 @@ int RunGrep(const std::vector<std::string> &args) {
                          "represent (or is not valid UTF-8)\n");
     return 2;
   }
-  std::optional<LineMatcher> matcher;
   try {
-    matcher.emplace(*o, pattern.text);
+    LineMatcher check(*o, pattern.text); // pattern errors show before any file
   } catch (const std::exception &e) {
     std::fprintf(stderr, "torvel-text: grep: %s\n", e.what());
     return 2;
@@ -263,8 +194,8 @@ int RunGrep(const std::vector<std::string> &args) {
   bool failed = false;
   for (const std::string &name : o->files) {
     try {
-      FileSearch search(*o, *matcher, out, name);
-      long long count = search.Run(&name == &o->files.back());
+      FileSearch search(*o, pattern.text, out, name);
+      long long count = search.Run();
       selected |= count > 0;
       if (o->count) {
         std::string line = o->files.size() > 1 ? name + ":" : std::string();
