@@ -58,7 +58,7 @@ void TRequestSlots::Command(int64_t slot, int64_t what) {
     if (s.overflow)
       Report("Interprocエラー：不正なパラメータ");
     else if (Open)
-      Open(s.text);
+      Open(s.text, s.sender);
   } else {
     Report("Interprocエラー：未実装の要求");
   }

@@ -86,6 +86,8 @@ public:
 private:
   template <class F> void Guard(F &&f);
   int64_t ServeRequest(const plat::InstanceRequest &request, plat::InstanceServer::Connection from);
+  void HoldOpen(const std::string &text, TRequestSlots::Sender sender);
+  void ReleaseOpens(TRequestSlots::Sender sender);
   void QueueOpen(const std::string &text);
   void QueueTell(const std::string &text);
   void PlaceNewMain(TMain *main);
@@ -105,6 +107,8 @@ private:
   bool FUninstalling = false;
   bool FDestroying = false;
   TRequestSlots FSlots;
+  // Files handed over by launches still connected, in the order they came.
+  std::vector<std::pair<TRequestSlots::Sender, std::string>> FHeldOpens;
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
   std::string FHint;

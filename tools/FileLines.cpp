@@ -358,7 +358,10 @@ long long SearchFileLines(const std::string &fileName,
   for (unsigned k = 0; k < threads; ++k)
     filters.push_back(makeFilter());
   if (lines.Converts()) RecodeTextFrom("\xA4\xA2", jcEuc, jcSjis); // builds its table here
-  const std::size_t pieceBytes = std::max<std::size_t>(layout.pieceBytes, 1);
+  // A converted piece lives three times at once (read, the store's text, the
+  // conversion): smaller pieces keep that within bounds.
+  const std::size_t pieceBytes =
+      std::max<std::size_t>(cut == Cut::Euc ? layout.pieceBytes / 4 : layout.pieceBytes, 1);
 
   long long total = 0;
   long long before = 0; // lines in the pieces done
