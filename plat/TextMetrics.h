@@ -29,6 +29,11 @@ public:
     for (std::size_t i = 0; i <= sjis.size(); ++i)
       out[i] = TextWidth(sjis.substr(0, i));
   }
+  // Makes every later measurement a pure read of what is measured here, so
+  // that several threads may measure at once (the word wrap of a large text
+  // shares its lines out). Measures that read nothing that changes need
+  // nothing done.
+  virtual void PrepareForThreads() const {}
   // Exactly TextWidth of every prefix: out[i] = TextWidth(first i bytes) for
   // i = 0..size, a prefix that ends inside a double-byte character included.
   // The word wrap fit decides its cuts from these, so they must agree with

@@ -104,6 +104,17 @@ void QtTextMetrics::ExactPrefixWidths(std::string_view sjis, int *out) const {
   }
 }
 
+void QtTextMetrics::PrepareForThreads() const {
+  if (prepared_) return;
+  for (int b = 0; b < 256; ++b) {
+    SingleAdvance(static_cast<unsigned char>(b));
+    if (IsSjisLeadByte(static_cast<unsigned char>(b)))
+      for (int t = 0; t < 256; ++t)
+        DoubleAdvance(static_cast<unsigned char>(b), static_cast<unsigned char>(t));
+  }
+  prepared_ = true;
+}
+
 int QtTextMetrics::AverageCharWidth() const {
   return averageCharWidth_;
 }

@@ -26,6 +26,8 @@ public:
   int CharHeight() const override;
   void PrefixWidths(std::string_view sjis, int *out) const override;
   void ExactPrefixWidths(std::string_view sjis, int *out) const override;
+  // Measures every single byte and every lead byte with every byte after it.
+  void PrepareForThreads() const override;
 
   int Ascent() const { return ascent_; }
   const QFont &Font() const { return font_; }
@@ -60,6 +62,7 @@ private:
   // Advances of single bytes and of double-byte codes; negative: not measured.
   mutable std::vector<float> single_;
   mutable std::vector<float> double_;
+  mutable bool prepared_ = false;
 };
 
 } // namespace plat
