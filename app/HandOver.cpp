@@ -1,6 +1,6 @@
 #include "app/HandOver.h"
 
-#include "app/RequestSlots.h"
+#include "model/RequestSlots.h"
 #include "plat/qt/InstanceChannel.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,9 @@
 #include "app/Startup.h"
 
 #include "app/HandOver.h"
-#include "app/SettingsFolder.h"
 #include "app/TCoreForm.h"
+#include "conf/SettingsFolder.h"
+#include "plat/ErrorGuard.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
 #include "ui/DialogSeam.h"
@@ -105,6 +106,26 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   return app.exec();
 }
 
+// The lock decides which kind of launch this is before any window system is
+// touched: a later launch only hands its files over.
+int StartInstanceOrHandOver(int argc, char **argv) {
+  std::string error;
+  std::string instanceDir = plat::InstanceDir(&error);
+  if (instanceDir.empty()) {
+    std::cerr << "torvel: " << error << '\n';
+    return 1;
+  }
+  plat::InstanceLock lock;
+  if (!lock.TryAcquire(instanceDir, &error)) {
+    if (!error.empty()) {
+      std::cerr << "torvel: " << error << '\n';
+      return 1;
+    }
+    return RunHandOver(argc, argv, instanceDir);
+  }
+  return RunInstance(argc, argv, instanceDir);
+}
+
 } // namespace
 
 void SetHintColor() {
@@ -115,28 +136,7 @@ void SetHintColor() {
 }
 
 int TorvelMain(int argc, char **argv) {
-  try {
-    std::string error;
-    std::string instanceDir = plat::InstanceDir(&error);
-    if (instanceDir.empty()) {
-      std::cerr << "torvel: " << error << '\n';
-      return 1;
-    }
-    // The lock decides which kind of launch this is before any window
-    // system is touched: a later launch only hands its files over.
-    plat::InstanceLock lock;
-    if (!lock.TryAcquire(instanceDir, &error)) {
-      if (!error.empty()) {
-        std::cerr << "torvel: " << error << '\n';
-        return 1;
-      }
-      return RunHandOver(argc, argv, instanceDir);
-    }
-    return RunInstance(argc, argv, instanceDir);
-  } catch (const std::exception &e) {
-    StartError(e.what());
-  } catch (...) {
-    StartError(UnexpectedErrorText);
-  }
-  return 1;
+  int status = 1;
+  plat::RunReporting([&] { status = StartInstanceOrHandOver(argc, argv); }, StartError);
+  return status;
 }

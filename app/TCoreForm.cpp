@@ -1,8 +1,10 @@
 #include "app/TCoreForm.h"
 
-#include "app/HintText.h"
 #include "app/WindowLog.h"
 #include "docwin/TMain.h"
+#include "model/HintText.h"
+#include "plat/ErrorGuard.h"
+#include "plat/FileIO.h"
 #include "plat/qt/QtClipboard.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DialogSeam.h"
@@ -18,11 +20,6 @@ namespace {
 
 const char kCaption[] = "Torvel";
 
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-  return folder;
-}
-
 // The selection, only when it is short enough to be quoted: a long one is
 // never copied out of the rows just to be dropped.
 std::string QuotableSelection(TMain *main) {
@@ -36,7 +33,7 @@ std::string QuotableSelection(TMain *main) {
 } // namespace
 
 TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent)
-    : QWidget(parent), FSettingsDir(WithSlash(std::move(settingsDir))),
+    : QWidget(parent), FSettingsDir(plat::WithSlash(std::move(settingsDir))),
       FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost) {
   setWindowTitle(kCaption);
   wfInfoCore1 = new TwfInfoCore(this);
@@ -70,10 +67,6 @@ TCoreForm::~TCoreForm() {
   // leaves MainList from its destructor.
   while (!FMainList.empty())
     delete FMainList.back();
-}
-
-template <class F> void TCoreForm::Guard(F &&f) {
-  RunReporting(f, [this](const std::string &text) { Tell(text); });
 }
 
 // ---- settings --------------------------------------------------------------
@@ -123,7 +116,7 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   main->SettingsPending = true;
   PlaceNewMain(main);
   if (!FCnf.DefVSideBar) main->ChangeSBV();
-  main->FFolder = WithSlash(FCnf.fdir);
+  main->FFolder = plat::WithSlash(FCnf.fdir);
   main->FReuseWindow = false;
   main->SetStatusText(4, QString::fromUtf8(main->Edit().InsertMode() ? "挿入" : "上書"));
   main->SetAcceptDrops(true);
@@ -139,11 +132,11 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   // that cannot be read: the window still shows, as one that is never shown
   // could not be closed and would keep the program from ending.
   if (!file.empty())
-    RunReporting([&] { main->EditLoad(file); },
-                 [this](const std::string &text) {
-                   FFileEdit.Clear();
-                   Tell(text);
-                 });
+    plat::RunReporting([&] { main->EditLoad(file); },
+                       [this](const std::string &text) {
+                         FFileEdit.Clear();
+                         Tell(text);
+                       });
   // A question while loading runs events: the window may have gone meanwhile.
   if (!alive) return nullptr;
   main->show();
@@ -154,17 +147,13 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
 int TCoreForm::ShowModalFor(QDialog *form, TMain *owner) {
   // Restored rather than cleared, so a dialog opened from another modal
   // dialog leaves the outer one's owner marked when it closes.
-  TMain *previous = FModalOwner;
+  struct Restore {
+    TMain *&owner;
+    TMain *previous;
+    ~Restore() { owner = previous; }
+  } restore{FModalOwner, FModalOwner};
   FModalOwner = owner;
-  int result = QDialog::Rejected;
-  try {
-    result = form->exec();
-  } catch (...) {
-    FModalOwner = previous;
-    throw;
-  }
-  FModalOwner = previous;
-  return result;
+  return form->exec();
 }
 
 // ---- hints -----------------------------------------------------------------
@@ -228,8 +217,8 @@ int64_t TCoreForm::HandleRequest(const plat::InstanceRequest &request,
   // The channel answers a failed request with 0 and would say no more: the
   // failure is reported here, from the queue, as the launch waits.
   int64_t result = 0;
-  RunReporting([&] { result = ServeRequest(request, from); },
-               [this](const std::string &text) { QueueTell(text); });
+  plat::RunReporting([&] { result = ServeRequest(request, from); },
+                     [this](const std::string &text) { QueueTell(text); });
   return result;
 }
 
@@ -275,7 +264,7 @@ void TCoreForm::QueueOpen(const std::string &text) {
   QMetaObject::invokeMethod(
       this,
       [this, text] {
-        Guard([&] {
+        RunTelling(*this, [&] {
           // The launch was meant to bring the program to the front.
           if (TMain *main = CreateTMain(text)) {
             main->raise();
@@ -288,5 +277,5 @@ void TCoreForm::QueueOpen(const std::string &text) {
 
 void TCoreForm::QueueTell(const std::string &text) {
   QMetaObject::invokeMethod(
-      this, [this, text] { Guard([&] { Tell(text); }); }, Qt::QueuedConnection);
+      this, [this, text] { RunTelling(*this, [&] { Tell(text); }); }, Qt::QueuedConnection);
 }

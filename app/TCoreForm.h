@@ -5,12 +5,12 @@
 // requests of later launches that arrive through the instance channel.
 #pragma once
 
-#include "app/KakomiPairs.h"
-#include "app/RequestSlots.h"
+#include "conf/KakomiPairs.h"
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
+#include "model/RequestSlots.h"
 #include "plat/qt/InstanceChannel.h"
 
 #include <QPointer>
@@ -84,7 +84,6 @@ public:
   TwfInfoCore *wfInfoCore1 = nullptr;
 
 private:
-  template <class F> void Guard(F &&f);
   int64_t ServeRequest(const plat::InstanceRequest &request, plat::InstanceServer::Connection from);
   void HoldOpen(const std::string &text, TRequestSlots::Sender sender);
   void ReleaseOpens(TRequestSlots::Sender sender);

@@ -47,7 +47,7 @@ IniFile IniFile::Parse(std::string_view text) {
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
-    ini.lines_.push_back(ParseLine(text.substr(start, end - start)));
+    ini.FLines.push_back(ParseLine(text.substr(start, end - start)));
     bool crLf = text.substr(end, 2) == "\r\n";
     start = end + (crLf ? 2 : 1);
   }
@@ -75,21 +75,21 @@ IniFile::Line IniFile::ParseLine(std::string_view text) {
 }
 
 std::optional<std::size_t> IniFile::FindSection(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, section)) return i;
+  for (std::size_t i = 0; i < FLines.size(); ++i)
+    if (FLines[i].kind == Kind::Section && SameName(FLines[i].name, section)) return i;
   return std::nullopt;
 }
 
 std::size_t IniFile::SectionEnd(std::size_t header) const {
   std::size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != Kind::Section)
+  while (i < FLines.size() && FLines[i].kind != Kind::Section)
     ++i;
   return i;
 }
 
 std::optional<std::size_t> IniFile::FindKey(std::size_t header, std::string_view key) const {
   for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i)
-    if (lines_[i].kind == Kind::Entry && SameName(lines_[i].name, key)) return i;
+    if (FLines[i].kind == Kind::Entry && SameName(FLines[i].name, key)) return i;
   return std::nullopt;
 }
 
@@ -98,7 +98,7 @@ std::optional<std::string> IniFile::Read(std::string_view section, std::string_v
   if (!header) return std::nullopt;
   std::optional<std::size_t> line = FindKey(*header, key);
   if (!line) return std::nullopt;
-  return lines_[*line].value;
+  return FLines[*line].value;
 }
 
 void IniFile::Write(std::string_view section, std::string_view key, std::string_view value) {
@@ -108,25 +108,25 @@ void IniFile::Write(std::string_view section, std::string_view key, std::string_
   std::string entryText = std::string(key) + "=" + std::string(value);
   std::optional<std::size_t> header = FindSection(section);
   if (!header) {
-    lines_.push_back(ParseLine("[" + std::string(section) + "]"));
-    lines_.push_back(ParseLine(entryText));
+    FLines.push_back(ParseLine("[" + std::string(section) + "]"));
+    FLines.push_back(ParseLine(entryText));
     return;
   }
   if (std::optional<std::size_t> line = FindKey(*header, key)) {
-    lines_[*line] = ParseLine(entryText);
+    FLines[*line] = ParseLine(entryText);
     return;
   }
   // After the section's last key, so that blank lines and comments that
   // separate it from the next section stay where they are.
   std::size_t at = *header + 1;
   for (std::size_t i = at, end = SectionEnd(*header); i < end; ++i)
-    if (lines_[i].kind == Kind::Entry) at = i + 1;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(entryText));
+    if (FLines[i].kind == Kind::Entry) at = i + 1;
+  FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(entryText));
 }
 
 std::string IniFile::Text() const {
   std::string text;
-  for (const Line &line : lines_) {
+  for (const Line &line : FLines) {
     text += line.text;
     text += "\r\n";
   }

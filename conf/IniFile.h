@@ -53,5 +53,5 @@ private:
   std::size_t SectionEnd(std::size_t header) const;
   std::optional<std::size_t> FindKey(std::size_t header, std::string_view key) const;
 
-  std::vector<Line> lines_;
+  std::vector<Line> FLines;
 };

@@ -170,10 +170,8 @@ SettingsResult SaveSettings(const TTvlCnf &cnf, const std::string &settingsDir) 
     WriteTvlCnf(cnf, ini);
     plat::WriteFileAtomically(path, ini.Text());
     return {};
-  } catch (const plat::FileError &e) {
-    return Failure("設定ファイル " + path + " を保存できませんでした（" + std::strerror(e.Errno) +
-                   "）。");
   } catch (const std::exception &e) {
-    return Failure("設定ファイル " + path + " を保存できませんでした（" + e.what() + "）。");
+    return Failure("設定ファイル " + path + " を保存できませんでした（" + plat::FailureReason(e) +
+                   "）。");
   }
 }

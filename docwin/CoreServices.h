@@ -3,7 +3,10 @@
 // state only through it, so the layers still point downwards.
 #pragma once
 
+#include "plat/ErrorGuard.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -38,7 +41,8 @@ public:
   virtual TMain *ActiveMain() const = 0;
   virtual TMain *ModalOwner() const = 0;
 
-  // The hidden editor engine through which every file is read and written.
+  // The core window's hidden editor engine. Saving never goes through it: a
+  // document's bytes are written as they stand.
   virtual ZIvoVodu &FileEditor() = 0;
 
   virtual std::string SettingsDir() const = 0; // with a trailing "/"
@@ -59,3 +63,10 @@ public:
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
 };
+
+// Runs a handler's work; whatever it raises is told through the core window
+// instead of leaving the handler.
+template <class Work> void RunTelling(TCoreServices &core, Work &&work) {
+  plat::RunReporting(std::forward<Work>(work),
+                     [&core](const std::string &text) { core.Tell(text); });
+}

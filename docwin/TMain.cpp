@@ -2,10 +2,13 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
-#include "docwin/DocCodec.h"
-#include "docwin/FileText.h"
+#include "docwin/MainMenus.h"
+#include "docwin/SideBar.h"
+#include "docwin/StatusPanels.h"
 #include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
+#include "model/DocCodec.h"
+#include "model/FileText.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
@@ -15,22 +18,16 @@
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGuiApplication>
-#include <QLabel>
-#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cstring>
 #include <exception>
-#include <sys/stat.h>
 
 namespace {
 
@@ -43,29 +40,9 @@ QString Q(const std::string &utf8) {
   return plat::Utf8ToQString(utf8);
 }
 
-bool IsFolder(const std::string &path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool Exists(const std::string &path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
-
 // An existing file that is not a folder.
 bool NamesFile(const std::string &path) {
-  return Exists(path) && !IsFolder(path);
-}
-
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
-  return folder;
-}
-
-std::string FolderPart(const std::string &path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  return plat::PathExists(path) && !plat::IsFolder(path);
 }
 
 TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
@@ -117,11 +94,11 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   wfInfoCore1->setObjectName("wfInfoCore1");
   wfInfoCore1->CCTextColor = RGB(68, 34, 0);
   wfInfoCore1->OnClickLabel = [this](TwfInfoCore *, PMesDt mes) {
-    Guard([&] { FCore.Tell(mes->Label->text().toStdString()); });
+    RunTelling(FCore, [&] { FCore.Tell(mes->Label->text().toStdString()); });
   };
   clientLayout->addWidget(wfInfoCore1);
   splitter->addWidget(client);
-  BuildRightPanel();
+  RightPanel = new TSideBar(FCore, splitter);
   splitter->addWidget(RightPanel);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 0);
@@ -130,7 +107,8 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
 
   SetUpEditor();
   BuildMenus();
-  BuildStatusBar();
+  FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
+  SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
     if (now && now != MainMenu && isAncestorOf(now)) FLastControl = now;
@@ -140,12 +118,12 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   FDropDst->SetControl(this);
   FDropDst->OnFileDrop = [this](TDropDst *, const std::vector<std::string> &files, int, int) {
     bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-    Guard([&] { FilesDropped(files, ctrl); });
+    RunTelling(FCore, [&] { FilesDropped(files, ctrl); });
   };
   FDropDst->Loaded();
 
   const TTvlCnf &cnf = FCore.Cnf();
-  FFolder = WithSlash(cnf.fdir);
+  FFolder = plat::WithSlash(cnf.fdir);
   SetJCodeIndex(cnf.DefJCT);
   SetRCodeIndex(cnf.DefRCT);
   FDialogFilters = DialogFilters();
@@ -160,10 +138,6 @@ TMain::~TMain() {
 
 ZIvoVodu &TMain::Edit() {
   return MainEdit->Edit();
-}
-
-template <class F> void TMain::Guard(F &&f) {
-  RunReporting(f, [this](const std::string &text) { FCore.Tell(text); });
 }
 
 // ---- construction ---------------------------------------------------------
@@ -209,132 +183,32 @@ void TMain::SetUpEditor() {
   };
 }
 
-QAction *TMain::AddCommand(QMenu *menu, const char *caption, const QKeySequence &shortcut,
-                           const char *hint, void (TMain::*command)()) {
-  QAction *action = menu->addAction(Q(caption));
-  action->setShortcut(shortcut);
-  std::string hintText = hint;
-  connect(action, &QAction::hovered, this,
-          [this, hintText] { Guard([&] { FCore.SubstituteHint(hintText); }); });
-  connect(action, &QAction::triggered, this,
-          [this, command] { Guard([&] { (this->*command)(); }); });
-  return action;
-}
-
-// A closed menu leaves no hint behind, so the panel goes back to what it
-// shows without one.
-void TMain::WatchMenuHints(QMenu *menu) {
-  connect(menu, &QMenu::aboutToHide, this, [this] { Guard([&] { FCore.SubstituteHint({}); }); });
-}
-
 void TMain::BuildMenus() {
-  MainMenu = new TDrawMainMenu(this);
-  MainMenu->setObjectName("MainMenu");
-  ApplyDocumentMenuLook(*MainMenu->MenuDrawParam());
+  FMenus = std::make_unique<TMainMenus>(*this, FCore);
+  MainMenu = FMenus->Bar();
   setMenuBar(MainMenu);
-  QMenu *file = MainMenu->AddDrawMenu(Q("ファイル(&F)"));
-  WatchMenuHints(file);
-  AddCommand(file, "新規(&N)", QKeySequence("Ctrl+N"), "新しく文書を作ります", &TMain::CmdNew);
-  AddCommand(file, "開く(&O)..", QKeySequence("Ctrl+O"), "保存した文書を開きます", &TMain::CmdOpen);
-  AddCommand(file, "新しい窓に新規(&M)", QKeySequence("Ctrl+Shift+N"),
-             "新しくウインドウを開いて新しい文書を作ります", &TMain::CmdNewWindow);
-  AddCommand(file, "新しい窓に開く(&R)..", QKeySequence("Ctrl+Shift+O"),
-             "保存した文書を新しいウインドウに開きます", &TMain::CmdOpenNewWindow);
-  FActRevert = AddCommand(file, "復帰(&R)", QKeySequence(), "文書を保存されている状態に戻します",
-                          &TMain::CmdRevert);
-  FActRevert->setEnabled(false);
-  file->addSeparator();
-  AddCommand(file, "上書き保存(&S)", QKeySequence("Ctrl+S"), "作った文書を保存します",
-             &TMain::CmdSave);
-  AddCommand(file, "名前を付けて保存(&T)..", QKeySequence("Ctrl+Shift+S"),
-             "新しいファイルや他のファイルに文書を保存します", &TMain::CmdSaveAs);
-  file->addSeparator();
-  AddCommand(file, "閉じる(&W)", QKeySequence(), "このウインドウを閉じます", &TMain::CmdClose);
-
-  QMenu *edit = MainMenu->AddDrawMenu(Q("編集(&E)"));
-  WatchMenuHints(edit);
-  FActUndo = AddCommand(edit, "元に戻す(&U)", QKeySequence("Ctrl+Z"), "直前の動作を取り消します",
-                        &TMain::CmdUndo);
-  FActUndo->setEnabled(false);
-  edit->addSeparator();
-  AddCommand(edit, "新規に複製(&W)", QKeySequence(),
-             "新しいウインドウを開き現在選択されている文字列を貼り付けます", &TMain::CmdDuplicate);
-  AddCommand(edit, "ファイルから挿入(&F)..", QKeySequence(), "カーソルの位置に他の文書を挿入します",
-             &TMain::CmdInsertFromFile);
-}
-
-void TMain::BuildRightPanel() {
-  RightPanel = new QWidget;
-  RightPanel->setObjectName("RightPanel");
-  RightPanel->setMinimumWidth(150);
-  auto *layout = new QVBoxLayout(RightPanel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  RightPages = new QTabWidget(RightPanel);
-  RightPages->setObjectName("RightPages");
-  RightPages->setTabPosition(QTabWidget::West);
-  RightPages->setUsesScrollButtons(false);
-  layout->addWidget(RightPages);
-  for (const char *caption : {"テンプレート", "メモ帳", "文書情報"})
-    RightPages->addTab(new QWidget, Q(caption));
-
-  auto *save = new QWidget;
-  auto *form = new QFormLayout(save);
-  JCode = new QComboBox(save);
-  JCode->setObjectName("JCode");
-  for (const char *item : {"デフォルト", "Shift-JIS", "EUC-JP"})
-    JCode->addItem(Q(item));
-  RCode = new QComboBox(save);
-  RCode->setObjectName("RCode");
-  for (const char *item : {"デフォルト", "CR+LF", "LF", "CR"})
-    RCode->addItem(Q(item));
-  form->addRow(Q("文字コード"), JCode);
-  form->addRow(Q("改行コード"), RCode);
-  RightPages->addTab(save, Q("保存設定"));
-
-  // Only a choice by the user snaps "デフォルト" to the default setting:
-  // activated is not emitted when the index is set from code.
-  connect(JCode, &QComboBox::activated, this, [this](int index) {
-    if (index == jciDefault) SetJCodeIndex(FCore.Cnf().DefJCT);
-  });
-  connect(RCode, &QComboBox::activated, this, [this](int index) {
-    if (index == rciDefault) SetRCodeIndex(FCore.Cnf().DefRCT);
-  });
-}
-
-void TMain::BuildStatusBar() {
-  QStatusBar *bar = statusBar();
-  bar->setObjectName("StatusBar");
-  bar->setSizeGripEnabled(false);
-  const int widths[] = {0, -1, 60, 0, 60, 16};
-  for (int width : widths) {
-    auto *panel = new QLabel(bar);
-    // Hints quote the clipboard and the selection: never read as markup.
-    panel->setTextFormat(Qt::PlainText);
-    if (width >= 0) panel->setFixedWidth(width);
-    bar->addWidget(panel, width < 0 ? 1 : 0);
-    FPanels.push_back(panel);
-  }
-  SetStatusText(4, Q(Edit().InsertMode() ? "挿入" : "上書"));
+  FActRevert = FMenus->Action(Q("復帰(&R)"));
+  FActUndo = FMenus->Action(Q("元に戻す(&U)"));
 }
 
 // ---- side bar and status bar -------------------------------------------------
 
 void TMain::SetJCodeIndex(int index) {
-  JCode->setCurrentIndex(index >= 0 && index < JCode->count() ? index : jciDefault);
+  RightPanel->SetJCodeIndex(index);
 }
 int TMain::JCodeIndex() const {
-  return std::max(0, JCode->currentIndex());
+  return RightPanel->JCodeIndex();
 }
 
 void TMain::SetRCodeIndex(int index) {
-  RCode->setCurrentIndex(index >= 0 && index < RCode->count() ? index : rciDefault);
+  RightPanel->SetRCodeIndex(index);
 }
 int TMain::RCodeIndex() const {
-  return std::max(0, RCode->currentIndex());
+  return RightPanel->RCodeIndex();
 }
 
 void TMain::ShowRightPage(int index) {
-  RightPages->setCurrentIndex(index);
+  RightPanel->ShowPage(index);
 }
 
 void TMain::ChangeSBV() {
@@ -344,12 +218,11 @@ void TMain::ChangeSBV() {
 }
 
 void TMain::SetStatusText(int panel, const QString &text) {
-  if (panel >= 0 && panel < static_cast<int>(FPanels.size())) FPanels[panel]->setText(text);
+  FStatusPanels->SetText(panel, text);
 }
 
 QString TMain::StatusText(int panel) const {
-  if (panel >= 0 && panel < static_cast<int>(FPanels.size())) return FPanels[panel]->text();
-  return {};
+  return FStatusPanels->Text(panel);
 }
 
 QWidget *TMain::FocusedControl() const {
@@ -365,13 +238,13 @@ bool TMain::EditorFocused() const {
 
 void TMain::ModifiedChanged(bool modified) {
   if (FActUndo) FActUndo->setEnabled(Edit().Modified());
-  SetStatusText(2, modified ? Q("変更あり") : QString());
+  SetStatusText(TStatusPanels::Modified, modified ? Q("変更あり") : QString());
 }
 
 void TMain::InsModeChanged(bool ins) {
   bool lock = FCore.Cnf().InsL;
   Edit().SetInsertMode(ins || lock);
-  SetStatusText(4, Q(ins || lock ? "通常入力" : "上書入力"));
+  SetStatusText(TStatusPanels::InputMode, Q(ins || lock ? "通常入力" : "上書入力"));
 }
 
 void TMain::SetAcceptDrops(bool accept) {
@@ -415,7 +288,7 @@ void TMain::DoUpdate() {
 void TMain::ChangeFileName(const std::string &name) {
   FFileName = name;
   if (!name.empty()) {
-    FFolder = FolderPart(name);
+    FFolder = plat::FolderPart(name);
     FCore.Cnf().fdir = FFolder;
     setWindowTitle(Q(name + " on " + kAppName));
     FActRevert->setEnabled(true);
@@ -426,7 +299,7 @@ void TMain::ChangeFileName(const std::string &name) {
 }
 
 std::string TMain::DialogFolder() const {
-  return WithSlash(IsFolder(FFolder) ? FFolder : FCore.DesktopDir());
+  return plat::WithSlash(plat::IsFolder(FFolder) ? FFolder : FCore.DesktopDir());
 }
 
 TFileDialogRequest TMain::OpenRequest() const {
@@ -460,10 +333,10 @@ void TMain::SetSFN() {
     ext = def.substr(dot);
   }
   FSaveRequest.defaultExt = ext.substr(1);
-  const std::string folder = WithSlash(FSaveRequest.initialFolder);
+  const std::string folder = plat::WithSlash(FSaveRequest.initialFolder);
   for (long n = 1;; ++n) {
     std::string name = base + std::to_string(n) + ext;
-    if (!Exists(folder + name)) {
+    if (!plat::PathExists(folder + name)) {
       FSaveRequest.suggestedName = name;
       return;
     }
@@ -473,15 +346,14 @@ void TMain::SetSFN() {
 // ---- loading and saving ------------------------------------------------------
 
 void TMain::EditLoad(const std::string &fileName) {
-  ZIvoVodu &hidden = FCore.FileEditor();
   // A pipe or device would block the window or never end: only regular files.
-  if (plat::CheckRegularFile(fileName) != 0 || !hidden.LoadFromFile(fileName)) {
-    hidden.Clear();
+  // The text is read without rows of its own: it is split into rows once,
+  // by the editor's SetText below.
+  std::string text;
+  if (plat::CheckRegularFile(fileName) != 0 || !ZIvoVodu::ReadTextFile(fileName, text)) {
     FCore.Tell("\"" + fileName + "\"が開けません");
     return;
   }
-  std::string text = hidden.GetText();
-  hidden.Clear();
 
   const TTvlCnf &cnf = FCore.Cnf();
   TCodeSettings settings{cnf.DefJCT, cnf.DefRCT, cnf.RforJ, cnf.Dialog};
@@ -515,10 +387,8 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   std::string reason;
   try {
     plat::WriteFileAtomically(fileName, bytes);
-  } catch (const plat::FileError &e) {
-    reason = std::strerror(e.Errno);
   } catch (const std::exception &e) {
-    reason = e.what();
+    reason = plat::FailureReason(e);
   }
   bool ok = reason.empty();
   if (ok) {
@@ -551,7 +421,7 @@ bool TMain::NewSave() {
   TFileDialogResult chosen = RunFileDialog(FSaveRequest);
   if (chosen.files.empty()) return false;
   const std::string &name = chosen.files.front();
-  if (Exists(name)) return EditSaveToFile(name);
+  if (plat::PathExists(name)) return EditSaveToFile(name);
   bool ok = EditSaveToFile(name);
   FCore.Cnf().FIndex = chosen.filterIndex;
   return ok;
@@ -681,7 +551,7 @@ void TMain::FilesDropped(const std::vector<std::string> &files, bool ctrl) {
       wfInfoCore1->Add(kDropHint, 3000, true, 0);
     } else {
       FCore.CreateTMain(file);
-      SetStatusText(1, Q(kCtrlDropNotice));
+      SetStatusText(TStatusPanels::Hint, Q(kCtrlDropNotice));
     }
   }
 }
@@ -691,16 +561,16 @@ void TMain::FilesDropped(const std::vector<std::string> &files, bool ctrl) {
 void TMain::changeEvent(QEvent *event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
-  Guard([&] {
+  RunTelling(FCore, [&] {
     if (!isActiveWindow()) {
-      SetStatusText(1, QString());
+      SetStatusText(TStatusPanels::Hint, QString());
       return;
     }
     FCore.MainActivated(this);
     if (SettingsPending) DoUpdate();
     // The focus itself follows the activation: the window's focused control
     // is already known.
-    if (EditorFocused()) SetStatusText(1, Q(ShiftHintText));
+    if (EditorFocused()) SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
   });
 }
 
@@ -711,12 +581,12 @@ void TMain::showEvent(QShowEvent *event) {
 
 void TMain::closeEvent(QCloseEvent *event) {
   bool allow = false;
-  Guard([&] { allow = FCore.Uninstalling() || TryClose(false); });
+  RunTelling(FCore, [&] { allow = FCore.Uninstalling() || TryClose(false); });
   if (!allow) {
     event->ignore();
     return;
   }
-  if (!FCore.Uninstalling()) Guard([&] { FCore.SaveSettings(); });
+  if (!FCore.Uninstalling()) RunTelling(FCore, [&] { FCore.SaveSettings(); });
   FCore.MainClosed(this);
   event->accept();
 }

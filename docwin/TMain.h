@@ -2,7 +2,9 @@
 // MainEdit and carries the document's life: opening, the character code and
 // line break it is saved with, saving, save as, revert, closing with the
 // question about unsaved changes, new documents, dropped files, and the
-// window's title and "modified" indicator.
+// window's title and "modified" indicator. Its menus (MainMenus), side bar
+// (SideBar) and status bar (StatusPanels) are rooms of their own; TMain
+// builds and wires them.
 #pragma once
 
 #include <QMainWindow>
@@ -11,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,16 +21,14 @@
 // is up.
 inline constexpr char ShiftHintText[] = "Shiftキーを連続で２回押すと囲み挿入機能が表示されます";
 
-class QComboBox;
-class QKeySequence;
-class QLabel;
-class QMenu;
 class QAction;
-class QTabWidget;
 class QWidget;
 class TCoreServices;
 class TDrawMainMenu;
 class TDropDst;
+class TMainMenus;
+class TSideBar;
+class TStatusPanels;
 class TSonEditWidget;
 class TwfInfoCore;
 class ZIvoVodu;
@@ -93,7 +94,7 @@ public:
   void ChangeSBV();
 
   // The save settings of the side bar (setting them from code never snaps
-  // "デフォルト" to the default setting).
+  // "デフォルト" to the default setting); they forward to RightPanel.
   void SetJCodeIndex(int index);
   int JCodeIndex() const;
   void SetRCodeIndex(int index);
@@ -101,7 +102,7 @@ public:
   void ShowRightPage(int index);
 
   // Status bar panels 0 to 5, left to right: 1 hints and notices, 2
-  // "変更あり", 4 the input mode; the others stay empty.
+  // "変更あり", 4 the input mode; the others stay empty (TStatusPanels).
   void SetStatusText(int panel, const QString &text);
   QString StatusText(int panel) const;
 
@@ -118,7 +119,7 @@ public:
   void ResetDocument();
   void SetAcceptDrops(bool accept);
 
-  // Commands of the File and Edit menus.
+  // Commands of the File and Edit menus (rows of DocumentCommands).
   void CmdNew();
   void CmdOpen();
   void CmdNewWindow();
@@ -129,6 +130,7 @@ public:
   void CmdClose();
   void CmdDuplicate();
   void CmdInsertFromFile();
+  void CmdUndo();
   // Files dropped on the window; `ctrl` is the Ctrl key's state at the drop.
   void FilesDropped(const std::vector<std::string> &files, bool ctrl);
 
@@ -138,11 +140,12 @@ public:
   bool OpenedUnconverted() const { return FUnconverted; }
 
   QAction *RevertAction() const { return FActRevert; }
+  // The menus built from the command table; MainMenu is their menu bar.
+  TMainMenus &Menus() const { return *FMenus; }
   TDrawMainMenu *MainMenu = nullptr;
-  QWidget *RightPanel = nullptr;
-  QTabWidget *RightPages = nullptr;
-  QComboBox *JCode = nullptr;
-  QComboBox *RCode = nullptr;
+  // The side bar with its pages and the save settings.
+  TSideBar *RightPanel = nullptr;
+  TStatusPanels &StatusPanels() const { return *FStatusPanels; }
 
 protected:
   void changeEvent(QEvent *event) override;
@@ -150,16 +153,9 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
-  template <class F> void Guard(F &&f);
   void SetUpEditor();
-  void WatchMenuHints(QMenu *menu);
-  QAction *AddCommand(QMenu *menu, const char *caption, const QKeySequence &shortcut,
-                      const char *hint, void (TMain::*command)());
-  QStringList DialogFilters() const;
-  void CmdUndo();
   void BuildMenus();
-  void BuildRightPanel();
-  void BuildStatusBar();
+  QStringList DialogFilters() const;
   void EmptyForReuse();
   void OpenChosenFiles(const std::vector<std::string> &files);
   TFileDialogRequest OpenRequest() const;
@@ -177,6 +173,7 @@ private:
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;
-  std::vector<QLabel *> FPanels;
+  std::unique_ptr<TMainMenus> FMenus;
+  std::unique_ptr<TStatusPanels> FStatusPanels;
   QPointer<QWidget> FLastControl; // the last control that had the focus
 };

@@ -1,7 +1,7 @@
 // Random byte streams as the running instance receives them from later
 // launches: split into frames, served by the request slots. Nothing may
 // crash, and no slot may ever hold more than a path.
-#include "app/RequestSlots.h"
+#include "model/RequestSlots.h"
 #include "plat/InstanceFrame.h"
 
 #include <cstdint>
@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   TRequestSlots slots;
   slots.Tell = [](const std::string &) {};
   slots.Open = [](const std::string &text) {
-    if (text.size() > TRequestSlots::MaxText)
-      std::abort();
+    if (text.size() > TRequestSlots::MaxText) std::abort();
   };
   plat::RequestReader reader;
   // The first byte picks a chunk size, so frame boundaries fall anywhere.
@@ -22,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     reader.Feed(std::string_view(reinterpret_cast<const char *>(data + at), n));
     while (auto r = reader.Next())
       slots.Handle(r->message, r->wParam, r->lParam, static_cast<uintptr_t>(r->wParam & 3));
-    if (reader.Bad())
-      break;
+    if (reader.Bad()) break;
   }
   slots.SenderGone(1);
   return 0;

@@ -70,6 +70,11 @@ bool IsPermissionError(int err) {
 
 } // namespace
 
+std::string FailureReason(const std::exception &e) {
+  if (auto *file = dynamic_cast<const FileError *>(&e)) return std::strerror(file->Errno);
+  return e.what();
+}
+
 FileError::FileError(const std::string &path, int err)
     : std::runtime_error(path + ": " + std::strerror(err)), Path(path), Errno(err) {}
 
@@ -197,6 +202,30 @@ int RegularFileError(const struct stat &st) {
 
 } // namespace
 
+FileReader::FileReader(const std::string &path) : FPath(path) {
+  FFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (FFd < 0) throw FileError(path, errno);
+  struct stat st {};
+  int err = fstat(FFd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+  if (err != 0) {
+    close(FFd);
+    throw FileError(path, err);
+  }
+  FSize = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+}
+
+FileReader::~FileReader() {
+  close(FFd);
+}
+
+size_t FileReader::Read(char *buffer, size_t size) {
+  for (;;) {
+    const ssize_t got = read(FFd, buffer, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) throw FileError(FPath, errno);
+  }
+}
+
 int CheckRegularFile(const std::string &path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return errno;
@@ -239,6 +268,44 @@ void WriteFileAtomically(const std::string &path, std::string_view content) {
 
 void SetWriteFaultForTesting(std::function<int(size_t bytesSoFar)> hook) {
   WriteFaultHook() = std::move(hook);
+}
+
+// ---- paths and folders ------------------------------------------------------
+
+bool IsFolder(const std::string &path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathExists(const std::string &path) {
+  struct stat st {};
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+std::string WithSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
+std::string WithoutSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+std::string FolderPart(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool MakeFolders(const std::string &folder, mode_t mode) {
+  if (folder.empty()) return false;
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    std::string part = slash == std::string::npos ? folder : folder.substr(0, slash);
+    if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+  }
+  return IsFolder(folder);
 }
 
 } // namespace plat

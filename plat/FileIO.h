@@ -27,6 +27,10 @@ public:
   int Errno;
 };
 
+// Why `e` happened, for a message that names the file itself: the system's
+// text for a FileError's errno (without the path), else what().
+std::string FailureReason(const std::exception &e);
+
 class AtomicFileWriter {
 public:
   // Opens the temporary file (or, in the fallback, the target itself).
@@ -60,6 +64,28 @@ private:
   bool FCommitted = false;
 };
 
+// A file opened for reading, closed when the reader goes. Every failure
+// raises FileError with the errno; a folder is refused at once with EISDIR
+// (reading one fails on most file systems anyway; this says so before
+// anything is read).
+class FileReader {
+public:
+  explicit FileReader(const std::string &path);
+  ~FileReader();
+  FileReader(const FileReader &) = delete;
+  FileReader &operator=(const FileReader &) = delete;
+
+  // The file's size in bytes, or -1 when it is not a regular file.
+  long long Size() const { return FSize; }
+  // Reads up to `size` bytes into `buffer`; 0 at the end of the file.
+  size_t Read(char *buffer, size_t size);
+
+private:
+  std::string FPath;
+  int FFd = -1;
+  long long FSize = -1;
+};
+
 // Whether `path` names a regular file a document can be read from: 0, or the
 // errno that says why not: ENOENT when there is no such file, EISDIR for a
 // folder, EINVAL for a pipe, device or socket (reading those could wait
@@ -83,5 +109,22 @@ void SetWriteFaultForTesting(std::function<int(size_t bytesSoFar)> hook);
 
 // The mode a newly created file gets: 0666 less the process's umask.
 mode_t DefaultFileMode();
+
+// ---- paths and folders ------------------------------------------------------
+// Folders are handed around with a trailing "/" so a name can be appended.
+
+// Whether `path` names an existing folder (false for an empty path).
+bool IsFolder(const std::string &path);
+// Whether anything (file, folder, device) exists at `path`.
+bool PathExists(const std::string &path);
+// `folder` with one trailing "/" (an empty text stays empty).
+std::string WithSlash(std::string folder);
+// `path` without trailing "/" ("/" itself stays).
+std::string WithoutSlash(std::string path);
+// The folder part of `path` with its trailing "/"; empty without a "/".
+std::string FolderPart(const std::string &path);
+// mkdir -p: makes `folder` and every missing folder above it with `mode`.
+// True when `folder` is a folder afterwards.
+bool MakeFolders(const std::string &folder, mode_t mode);
 
 } // namespace plat

@@ -13,27 +13,27 @@
 class InputFile {
 public:
   explicit InputFile(std::string name)
-      : name_(std::move(name)), fd_(::open(name_.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) Fail(errno);
+      : FName(std::move(name)), FFd(::open(FName.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (FFd < 0) Fail(errno);
   }
-  ~InputFile() { ::close(fd_); }
+  ~InputFile() { ::close(FFd); }
   InputFile(const InputFile &) = delete;
   InputFile &operator=(const InputFile &) = delete;
 
-  int Fd() const { return fd_; }
+  int Fd() const { return FFd; }
   // Reads up to `size` bytes; 0 at the end of the file.
   std::size_t Read(char *buf, std::size_t size) {
     for (;;) {
-      const ssize_t got = ::read(fd_, buf, size);
+      const ssize_t got = ::read(FFd, buf, size);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR) Fail(errno);
     }
   }
   [[noreturn]] void Fail(int err) const {
-    throw std::system_error(err, std::generic_category(), name_);
+    throw std::system_error(err, std::generic_category(), FName);
   }
 
 private:
-  std::string name_;
-  int fd_;
+  std::string FName;
+  int FFd;
 };

@@ -45,9 +45,12 @@
 //   an exception caught in a handler        TDialogSeam::ReportException(e.what());
 //   a test                                  TScriptedAnswers a({2}); TScopedAnswerer s(a);
 
+#include "plat/ErrorGuard.h"
+
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TSeamQuestion {
@@ -91,20 +94,10 @@ public:
   static std::string LogLine(const TSeamQuestion &question, int answer, const std::string &how);
 };
 
-// The text reported for a raised object that is not a std::exception.
-inline constexpr char UnexpectedErrorText[] = "予期しないエラーが発生しました";
-
-// Runs an event handler's work; whatever it raises is passed to `report` as a
-// text (its what(), or UnexpectedErrorText) instead of leaving the handler,
-// which under Qt would end the process.
-template <class Work, class Report> void RunReporting(Work &&work, Report &&report) {
-  try {
-    work();
-  } catch (const std::exception &e) {
-    report(std::string(e.what()));
-  } catch (...) {
-    report(std::string(UnexpectedErrorText));
-  }
+// Runs an event handler's work; whatever it raises is shown in a message box
+// instead of leaving the handler.
+template <class Work> void RunShowingErrors(Work &&work) {
+  plat::RunReporting(std::forward<Work>(work), TDialogSeam::ReportException);
 }
 
 // Answers from a list given in advance and keeps every question it saw.

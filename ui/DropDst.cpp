@@ -84,5 +84,5 @@ void TDropDst::Drop(QDropEvent *event) {
   event->acceptProposedAction();
   if (!OnFileDrop) return;
   const QPoint p = event->position().toPoint();
-  RunReporting([&] { OnFileDrop(this, files, p.x(), p.y()); }, TDialogSeam::ReportException);
+  RunShowingErrors([&] { OnFileDrop(this, files, p.x(), p.y()); });
 }

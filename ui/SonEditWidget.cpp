@@ -1,5 +1,6 @@
 #include "ui/SonEditWidget.h"
 
+#include "plat/ErrorGuard.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
 #include "plat/qt/QtSurface.h"
@@ -115,13 +116,7 @@ TSonEditWidget::~TSonEditWidget() {
 }
 
 void TSonEditWidget::Guard(const std::function<void()> &work) {
-  try {
-    work();
-  } catch (const std::exception &e) {
-    ReportLater(e.what(), true);
-  } catch (...) {
-    ReportLater("unknown exception", true);
-  }
+  plat::RunReporting(work, [this](const std::string &text) { ReportLater(text, true); });
 }
 
 // A box opened inside a paint pass would run a modal loop while the painter

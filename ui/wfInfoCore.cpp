@@ -52,10 +52,6 @@ private:
   std::function<void()> FOnClick;
 };
 
-void Guarded(const std::function<void()> &handler) {
-  RunReporting(handler, TDialogSeam::ReportException);
-}
-
 int WidestLine(const QFontMetrics &fm, const QString &text) {
   int widest = 0;
   for (const QString &line : text.split('\n'))
@@ -164,7 +160,7 @@ void TwfInfoCore::PostDel(std::uint64_t id) {
   QMetaObject::invokeMethod(
       this,
       [this, id] {
-        Guarded([&] {
+        RunShowingErrors([&] {
           if (Entry *e = FindById(id)) Del(e->Record.get());
         });
       },
@@ -175,7 +171,7 @@ void TwfInfoCore::PostClick(std::uint64_t id) {
   QMetaObject::invokeMethod(
       this,
       [this, id] {
-        Guarded([&] {
+        RunShowingErrors([&] {
           if (Entry *e = FindById(id)) DoProc(e->Record.get());
         });
       },

@@ -1,5 +1,7 @@
 #include "plat/qt/InstanceChannel.h"
 
+#include "plat/ErrorGuard.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -57,13 +59,13 @@ void InstanceServer::Serve(QLocalSocket *socket) {
       int64_t result = 0;
       // A failing handler must not end the instance: the sender gets 0, and
       // the failure is at least written down, as no window can say it here.
-      try {
-        if (OnRequest) result = OnRequest(*r, id);
-      } catch (const std::exception &e) {
-        std::fprintf(stderr, "torvel: a later launch's request failed: %s\n", e.what());
-      } catch (...) {
-        std::fprintf(stderr, "torvel: a later launch's request failed\n");
-      }
+      plat::RunReporting(
+          [&] {
+            if (OnRequest) result = OnRequest(*r, id);
+          },
+          [](const std::string &text) {
+            std::fprintf(stderr, "torvel: a later launch's request failed: %s\n", text.c_str());
+          });
       std::string reply = EncodeReply(result);
       socket->write(reply.data(), static_cast<qint64>(reply.size()));
     }

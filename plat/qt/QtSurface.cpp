@@ -70,67 +70,67 @@ std::vector<QPoint> LinePixels(QPoint from, QPoint to) {
   return points;
 }
 
-QtSurface::QtSurface(QPainter &painter) : painter_(painter) {
-  painter_.setRenderHint(QPainter::Antialiasing, false);
+QtSurface::QtSurface(QPainter &painter) : FPainter(painter) {
+  FPainter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void QtSurface::SetFont(const FontSpec &font) {
-  if (font == fontSpec_ && !fontDirty_) return;
-  fontSpec_ = font;
-  fontDirty_ = true;
+  if (font == FFontSpec && !FFontDirty) return;
+  FFontSpec = font;
+  FFontDirty = true;
 }
 
 void QtSurface::SetUnderline(bool on) {
-  if (fontSpec_.underline == on) return;
-  fontSpec_.underline = on;
-  fontDirty_ = true;
+  if (FFontSpec.underline == on) return;
+  FFontSpec.underline = on;
+  FFontDirty = true;
 }
 
 void QtSurface::EnsureFont() {
-  if (!fontDirty_) return;
-  const CachedFont &cached = FontFor(fontSpec_);
-  painter_.setFont(cached.font);
-  ascent_ = cached.ascent;
-  fontDirty_ = false;
+  if (!FFontDirty) return;
+  const CachedFont &cached = FontFor(FFontSpec);
+  FPainter.setFont(cached.font);
+  FAscent = cached.ascent;
+  FFontDirty = false;
 }
 
 void QtSurface::SetTextColor(TColor color) {
-  textColor_ = color;
+  FTextColor = color;
 }
 
 void QtSurface::SetBkColor(TColor color) {
-  bkColor_ = color;
+  FBkColor = color;
 }
 
 void QtSurface::DrawText(int x, int y, std::string_view sjis) {
   if (sjis.empty()) return;
   EnsureFont();
-  painter_.setPen(ToQColor(textColor_));
+  FPainter.setPen(ToQColor(FTextColor));
   const QString text = SjisToQString(sjis);
-  if (fontSpec_.escapement == 0) {
-    painter_.drawText(QPoint(x, y + ascent_), text);
+  if (FFontSpec.escapement == 0) {
+    FPainter.drawText(QPoint(x, y + FAscent), text);
     return;
   }
   // Rotated text turns about its origin, counter-clockwise.
-  painter_.save();
-  painter_.translate(x, y);
-  painter_.rotate(-fontSpec_.escapement / 10.0);
-  painter_.drawText(QPoint(0, ascent_), text);
-  painter_.restore();
+  FPainter.save();
+  FPainter.translate(x, y);
+  FPainter.rotate(-FFontSpec.escapement / 10.0);
+  FPainter.drawText(QPoint(0, FAscent), text);
+  FPainter.restore();
 }
 
 void QtSurface::TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) {
   if (clip.IsEmpty()) return;
   const QRect rect = ToQRect(clip);
-  painter_.fillRect(rect, ToQColor(bkColor_));
-  const bool wasClipping = painter_.hasClipping();
-  const QRegion oldClip = painter_.clipRegion();
-  painter_.setClipRect(rect, wasClipping ? Qt::IntersectClip : Qt::ReplaceClip);
+  FPainter.fillRect(rect, ToQColor(FBkColor));
+  const bool wasClipping = FPainter.hasClipping();
+  const QRegion oldClip = FPainter.clipRegion();
+  FPainter.setClipRect(rect, wasClipping ? Qt::IntersectClip : Qt::ReplaceClip);
   DrawText(x, y, sjis);
   if (wasClipping)
-    painter_.setClipRegion(oldClip);
+    FPainter.setClipRegion(oldClip);
   else
-    painter_.setClipping(false);
+    FPainter.setClipping(false);
 }
 
 void QtSurface::TextOutTransparent(int x, int y, std::string_view sjis) {
@@ -138,50 +138,50 @@ void QtSurface::TextOutTransparent(int x, int y, std::string_view sjis) {
 }
 
 void QtSurface::FillRect(const TRect &rect, TColor color) {
-  if (!rect.IsEmpty()) painter_.fillRect(ToQRect(rect), ToQColor(color));
+  if (!rect.IsEmpty()) FPainter.fillRect(ToQRect(rect), ToQColor(color));
 }
 
 void QtSurface::FrameRect(const TRect &r, TColor color) {
   if (r.IsEmpty()) return;
   const QColor c = ToQColor(color);
-  painter_.fillRect(QRect(r.left, r.top, r.Width(), 1), c);
-  painter_.fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
-  painter_.fillRect(QRect(r.left, r.top, 1, r.Height()), c);
-  painter_.fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
+  FPainter.fillRect(QRect(r.left, r.top, r.Width(), 1), c);
+  FPainter.fillRect(QRect(r.left, r.bottom - 1, r.Width(), 1), c);
+  FPainter.fillRect(QRect(r.left, r.top, 1, r.Height()), c);
+  FPainter.fillRect(QRect(r.right - 1, r.top, 1, r.Height()), c);
 }
 
 void QtSurface::SetPen(TColor color, int width, PenMode mode) {
-  penColor_ = color;
-  penWidth_ = std::max(1, width);
-  penMode_ = mode;
+  FPenColor = color;
+  FPenWidth = std::max(1, width);
+  FPenMode = mode;
 }
 
 void QtSurface::MoveTo(int x, int y) {
-  current_ = QPoint(x, y);
+  FCurrent = QPoint(x, y);
 }
 
 void QtSurface::DrawPoints(const std::vector<QPoint> &points, const QColor &color, PenMode mode) {
   if (points.empty()) return;
-  const QPainter::CompositionMode oldMode = painter_.compositionMode();
-  painter_.setCompositionMode(ModeOf(mode));
-  painter_.setPen(QPen(color, 1));
-  painter_.drawPoints(points.data(), static_cast<int>(points.size()));
-  painter_.setCompositionMode(oldMode);
+  const QPainter::CompositionMode oldMode = FPainter.compositionMode();
+  FPainter.setCompositionMode(ModeOf(mode));
+  FPainter.setPen(QPen(color, 1));
+  FPainter.drawPoints(points.data(), static_cast<int>(points.size()));
+  FPainter.setCompositionMode(oldMode);
 }
 
 void QtSurface::LineTo(int x, int y) {
   const QPoint to(x, y);
-  const QColor color = ToQColor(penColor_);
-  if (penWidth_ == 1) {
-    DrawPoints(LinePixels(current_, to), color, penMode_);
+  const QColor color = ToQColor(FPenColor);
+  if (FPenWidth == 1) {
+    DrawPoints(LinePixels(FCurrent, to), color, FPenMode);
   } else {
-    const QPainter::CompositionMode oldMode = painter_.compositionMode();
-    painter_.setCompositionMode(ModeOf(penMode_));
-    painter_.setPen(QPen(color, penWidth_, Qt::SolidLine, Qt::FlatCap));
-    painter_.drawLine(current_, to);
-    painter_.setCompositionMode(oldMode);
+    const QPainter::CompositionMode oldMode = FPainter.compositionMode();
+    FPainter.setCompositionMode(ModeOf(FPenMode));
+    FPainter.setPen(QPen(color, FPenWidth, Qt::SolidLine, Qt::FlatCap));
+    FPainter.drawLine(FCurrent, to);
+    FPainter.setCompositionMode(oldMode);
   }
-  current_ = to;
+  FCurrent = to;
 }
 
 void QtSurface::DottedLine(int x1, int y1, int x2, int y2, TColor color) {
@@ -196,17 +196,17 @@ void QtSurface::DottedLine(int x1, int y1, int x2, int y2, TColor color) {
 void QtSurface::ScrollRect(const TRect &rect, int dx, int dy) {
   if (rect.IsEmpty() || (dx == 0 && dy == 0)) return;
   QImage source;
-  if (auto *image = dynamic_cast<QImage *>(painter_.device()))
+  if (auto *image = dynamic_cast<QImage *>(FPainter.device()))
     source = image->copy(ToQRect(rect));
-  else if (auto *pixmap = dynamic_cast<QPixmap *>(painter_.device()))
+  else if (auto *pixmap = dynamic_cast<QPixmap *>(FPainter.device()))
     source = pixmap->copy(ToQRect(rect)).toImage();
   else
     return;
-  painter_.save();
-  painter_.setClipRect(ToQRect(rect), Qt::IntersectClip);
-  painter_.setCompositionMode(QPainter::CompositionMode_Source);
-  painter_.drawImage(QPoint(rect.left + dx, rect.top + dy), source);
-  painter_.restore();
+  FPainter.save();
+  FPainter.setClipRect(ToQRect(rect), Qt::IntersectClip);
+  FPainter.setCompositionMode(QPainter::CompositionMode_Source);
+  FPainter.drawImage(QPoint(rect.left + dx, rect.top + dy), source);
+  FPainter.restore();
 }
 
 } // namespace plat

@@ -45,16 +45,16 @@ private:
   void DrawText(int x, int y, std::string_view sjis);
   void DrawPoints(const std::vector<QPoint> &points, const QColor &color, PenMode mode);
 
-  QPainter &painter_;
-  FontSpec fontSpec_;
-  bool fontDirty_ = true;
-  int ascent_ = 0;
-  TColor textColor_ = 0x000000;
-  TColor bkColor_ = 0xFFFFFF;
-  TColor penColor_ = 0x000000;
-  int penWidth_ = 1;
-  PenMode penMode_ = PenMode::Copy;
-  QPoint current_;
+  QPainter &FPainter;
+  FontSpec FFontSpec;
+  bool FFontDirty = true;
+  int FAscent = 0;
+  TColor FTextColor = 0x000000;
+  TColor FBkColor = 0xFFFFFF;
+  TColor FPenColor = 0x000000;
+  int FPenWidth = 1;
+  PenMode FPenMode = PenMode::Copy;
+  QPoint FCurrent;
 };
 
 // The pixels of a one-pixel line from `from` to `to`, the end left out.

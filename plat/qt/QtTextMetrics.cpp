@@ -23,11 +23,11 @@ int Round(double width) {
 } // namespace
 
 QtTextMetrics::QtTextMetrics(const QFont &font)
-    : font_(font), metrics_(font), single_(256, -1.0f), double_() {
+    : FFont(font), FMetrics(font), FSingle(256, -1.0f), FDouble() {
   const QFontMetrics whole(font);
-  height_ = whole.height();
-  ascent_ = whole.ascent();
-  averageCharWidth_ = Round(metrics_.horizontalAdvance(QLatin1Char('x')));
+  FHeight = whole.height();
+  FAscent = whole.ascent();
+  FAverageCharWidth = Round(FMetrics.horizontalAdvance(QLatin1Char('x')));
 }
 
 std::size_t QtTextMetrics::CharLength(std::string_view sjis) {
@@ -35,18 +35,18 @@ std::size_t QtTextMetrics::CharLength(std::string_view sjis) {
 }
 
 double QtTextMetrics::Measure(std::string_view ch) const {
-  return metrics_.horizontalAdvance(SjisToQString(ch));
+  return FMetrics.horizontalAdvance(SjisToQString(ch));
 }
 
 float QtTextMetrics::MeasureSingle(unsigned char b) const {
   const char ch = static_cast<char>(b);
-  return single_[b] = static_cast<float>(Measure(std::string_view(&ch, 1)));
+  return FSingle[b] = static_cast<float>(Measure(std::string_view(&ch, 1)));
 }
 
 float QtTextMetrics::MeasureDouble(unsigned char lead, unsigned char trail) const {
-  if (double_.empty()) double_.assign(65536, -1.0f);
+  if (FDouble.empty()) FDouble.assign(65536, -1.0f);
   const char ch[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  return double_[lead << 8 | trail] = static_cast<float>(Measure(std::string_view(ch, 2)));
+  return FDouble[lead << 8 | trail] = static_cast<float>(Measure(std::string_view(ch, 2)));
 }
 
 double QtTextMetrics::Advance(std::string_view ch) const {
@@ -105,22 +105,22 @@ void QtTextMetrics::ExactPrefixWidths(std::string_view sjis, int *out) const {
 }
 
 void QtTextMetrics::PrepareForThreads() const {
-  if (prepared_) return;
+  if (FPrepared) return;
   for (int b = 0; b < 256; ++b) {
     SingleAdvance(static_cast<unsigned char>(b));
     if (IsSjisLeadByte(static_cast<unsigned char>(b)))
       for (int t = 0; t < 256; ++t)
         DoubleAdvance(static_cast<unsigned char>(b), static_cast<unsigned char>(t));
   }
-  prepared_ = true;
+  FPrepared = true;
 }
 
 int QtTextMetrics::AverageCharWidth() const {
-  return averageCharWidth_;
+  return FAverageCharWidth;
 }
 
 int QtTextMetrics::CharHeight() const {
-  return height_;
+  return FHeight;
 }
 
 } // namespace plat

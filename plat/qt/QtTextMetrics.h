@@ -29,8 +29,8 @@ public:
   // Measures every single byte and every lead byte with every byte after it.
   void PrepareForThreads() const override;
 
-  int Ascent() const { return ascent_; }
-  const QFont &Font() const { return font_; }
+  int Ascent() const { return FAscent; }
+  const QFont &Font() const { return FFont; }
 
 private:
   // Length of the character at the start of `sjis`: 2 for a lead byte with a
@@ -40,12 +40,12 @@ private:
   // Cached advances of a single byte and of a double-byte code: the loops
   // over long texts (the word wrap measures every row) call them per byte.
   float SingleAdvance(unsigned char b) const {
-    const float a = single_[b];
+    const float a = FSingle[b];
     return a >= 0 ? a : MeasureSingle(b);
   }
   float DoubleAdvance(unsigned char lead, unsigned char trail) const {
-    if (!double_.empty()) {
-      const float a = double_[lead << 8 | trail];
+    if (!FDouble.empty()) {
+      const float a = FDouble[lead << 8 | trail];
       if (a >= 0) return a;
     }
     return MeasureDouble(lead, trail);
@@ -54,15 +54,15 @@ private:
   float MeasureDouble(unsigned char lead, unsigned char trail) const;
   double Measure(std::string_view ch) const;
 
-  QFont font_;
-  QFontMetricsF metrics_;
-  int averageCharWidth_ = 0;
-  int height_ = 0;
-  int ascent_ = 0;
+  QFont FFont;
+  QFontMetricsF FMetrics;
+  int FAverageCharWidth = 0;
+  int FHeight = 0;
+  int FAscent = 0;
   // Advances of single bytes and of double-byte codes; negative: not measured.
-  mutable std::vector<float> single_;
-  mutable std::vector<float> double_;
-  mutable bool prepared_ = false;
+  mutable std::vector<float> FSingle;
+  mutable std::vector<float> FDouble;
+  mutable bool FPrepared = false;
 };
 
 } // namespace plat

@@ -2,7 +2,7 @@
 // private X server, later launches that hand their command lines to it, and
 // the user's questions answered from a file. Windows are observed by their
 // titles on the X server (xdotool) and through the program's window log.
-#include "app/RequestSlots.h"
+#include "model/RequestSlots.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
 

@@ -3,6 +3,7 @@
 
 #include "app/HandOver.h"
 #include "conf/SettingsFiles.h"
+#include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"

@@ -2,7 +2,8 @@
 #include "tests/support/TempFiles.h"
 
 #include "FakeCore.h"
-#include "docwin/DocCodec.h"
+#include "docwin/SideBar.h"
+#include "model/DocCodec.h"
 #include "plat/FileIO.h"
 #include "ui/DrawMenus.h"
 #include "ui/wfInfoCore.h"
@@ -710,23 +711,23 @@ TEST_F(TMainTest, DefaultItemSnapsOnlyWhenChosenByUser) {
   EXPECT_EQ(Main->RCodeIndex(), rciDefault);
   Main->SetJCodeIndex(jciSjis);
   Main->SetRCodeIndex(rciCr);
-  Main->JCode->setCurrentIndex(0);
-  emit Main->JCode->activated(0);
-  Main->RCode->setCurrentIndex(0);
-  emit Main->RCode->activated(0);
+  Main->RightPanel->JCode->setCurrentIndex(0);
+  emit Main->RightPanel->JCode->activated(0);
+  Main->RightPanel->RCode->setCurrentIndex(0);
+  emit Main->RightPanel->RCode->activated(0);
   EXPECT_EQ(Main->JCodeIndex(), jciEuc);
   EXPECT_EQ(Main->RCodeIndex(), rciLf);
 }
 
 TEST_F(TMainTest, SideBarPagesAndToggle) {
-  ASSERT_EQ(Main->RightPages->count(), 4);
+  ASSERT_EQ(Main->RightPanel->Pages()->count(), 4);
   QStringList tabs;
   for (int i = 0; i < 4; ++i)
-    tabs << Main->RightPages->tabText(i);
+    tabs << Main->RightPanel->Pages()->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"テンプレート", "メモ帳", "文書情報", "保存設定"}));
-  EXPECT_EQ(Main->RightPages->tabPosition(), QTabWidget::West);
+  EXPECT_EQ(Main->RightPanel->Pages()->tabPosition(), QTabWidget::West);
   Main->ShowRightPage(3);
-  EXPECT_EQ(Main->RightPages->currentIndex(), 3);
+  EXPECT_EQ(Main->RightPanel->Pages()->currentIndex(), 3);
   EXPECT_FALSE(Main->RightPanel->isHidden());
   Main->ChangeSBV(); // before the window is shown, as the core does
   EXPECT_TRUE(Main->RightPanel->isHidden());

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -268,3 +270,41 @@ TEST(AtomicFileWriter, AReadOnlyFileIsNotReplacedThroughItsFolder) {
 }
 
 } // namespace
+
+TEST(FilePaths, SlashesAndFolderParts) {
+  struct Case {
+    std::string path, withSlash, withoutSlash, folderPart;
+  };
+  const Case cases[] = {
+      {"", "", "", ""},
+      {"/", "/", "/", "/"},
+      {"/a/b", "/a/b/", "/a/b", "/a/"},
+      {"/a/b//", "/a/b//", "/a/b", "/a/b//"},
+      {"name.txt", "name.txt/", "name.txt", ""},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(plat::WithSlash(c.path), c.withSlash) << c.path;
+    EXPECT_EQ(plat::WithoutSlash(c.path), c.withoutSlash) << c.path;
+    EXPECT_EQ(plat::FolderPart(c.path), c.folderPart) << c.path;
+  }
+}
+
+TEST(FilePaths, FoldersAreMadeAndTold) {
+  TempDir dir;
+  WriteBytes(dir.File("file"), "x");
+  EXPECT_TRUE(plat::IsFolder(dir.Path));
+  EXPECT_FALSE(plat::IsFolder(dir.File("file")));
+  EXPECT_TRUE(plat::PathExists(dir.File("file")));
+  EXPECT_FALSE(plat::PathExists(dir.File("none")));
+  EXPECT_FALSE(plat::IsFolder(""));
+  EXPECT_FALSE(plat::PathExists(""));
+  EXPECT_TRUE(plat::MakeFolders(dir.File("a/b/c"), 0700));
+  EXPECT_TRUE(plat::IsFolder(dir.File("a/b/c")));
+  EXPECT_TRUE(plat::MakeFolders(dir.File("a/b/c"), 0700)); // already there
+  EXPECT_FALSE(plat::MakeFolders(dir.File("file/sub"), 0700));
+}
+
+TEST(FailureReason, AFileErrorGivesTheSystemTextWithoutThePath) {
+  EXPECT_EQ(plat::FailureReason(plat::FileError("/x/a.txt", ENOSPC)), std::strerror(ENOSPC));
+  EXPECT_EQ(plat::FailureReason(std::runtime_error("壊れています")), "壊れています");
+}

@@ -146,20 +146,3 @@ TEST(DialogSeam, WithoutScriptThePresenterAnswers) {
 }
 
 } // namespace
-
-TEST(RunReporting, WhatWasRaisedIsReportedAndGoesNoFurther) {
-  struct Case {
-    std::function<void()> work;
-    std::vector<std::string> reported;
-  };
-  const Case cases[] = {
-      {[] {}, {}},
-      {[] { throw std::runtime_error("ファイルが壊れています"); }, {"ファイルが壊れています"}},
-      {[] { throw 42; }, {UnexpectedErrorText}},
-  };
-  for (const Case &c : cases) {
-    std::vector<std::string> reported;
-    EXPECT_NO_THROW(RunReporting(c.work, [&](const std::string &t) { reported.push_back(t); }));
-    EXPECT_EQ(reported, c.reported);
-  }
-}

@@ -1,4 +1,4 @@
-#include "docwin/DocCodec.h"
+#include "model/DocCodec.h"
 
 #include "jtext/jconvert.h"
 

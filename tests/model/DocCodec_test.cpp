@@ -1,8 +1,7 @@
-#include "docwin/DocCodec.h"
+#include "model/DocCodec.h"
 
 #include "jtext/jconvert.h"
 
-#include <QTemporaryDir>
 #include <fstream>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/KakomiPairs.h"
+#include "conf/KakomiPairs.h"
 
 #include "conf/SettingsFiles.h"
 #include "plat/FileIO.h"
@@ -90,11 +90,9 @@ std::string TKakomiPairs::Save(const std::string &settingsDir) const {
     }
     plat::WriteFileAtomically(path, text);
     return {};
-  } catch (const plat::FileError &e) {
-    return "囲み文字のファイル " + path + " を保存できませんでした（" + std::strerror(e.Errno) +
-           "）。";
   } catch (const std::exception &e) {
-    return "囲み文字のファイル " + path + " を保存できませんでした（" + e.what() + "）。";
+    return "囲み文字のファイル " + path + " を保存できませんでした（" + plat::FailureReason(e) +
+           "）。";
   }
 }
 

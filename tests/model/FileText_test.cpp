@@ -1,4 +1,4 @@
-#include "docwin/FileText.h"
+#include "model/FileText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/RequestSlots.h"
+#include "model/RequestSlots.h"
 
 bool TRequestSlots::IsRequest(uint32_t message) {
   return message == WM_REQUEST_BEGIN || message == WM_REQUEST_APPEND ||

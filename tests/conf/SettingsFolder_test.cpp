@@ -1,4 +1,5 @@
-#include "app/SettingsFolder.h"
+#include "conf/SettingsFolder.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/settingsdir-XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 // Scripted start-up questions that keep what was asked and told, in order.
 struct Questions {
@@ -67,25 +59,25 @@ TEST(SettingsFolder, TheSettingsFolderIsNamedAfterTheInstance) {
 TEST(SettingsFolder, AnExistingFolderAsksNothing) {
   TempDir tmp;
   Questions q;
-  EXPECT_TRUE(EnsureSettingsDir(tmp.path + "/", q.Get()));
+  EXPECT_TRUE(EnsureSettingsDir(tmp.Path, q.Get()));
   EXPECT_TRUE(q.seen.empty());
 }
 
 TEST(SettingsFolder, YesCreatesTheFolderAndItsMissingParents) {
   TempDir tmp;
-  std::string dir = tmp.path + "/fresh/.config/KM271954-jp,Torvel/";
+  std::string dir = tmp.Path + "fresh/.config/KM271954-jp,Torvel/";
   Questions q;
   EXPECT_TRUE(EnsureSettingsDir(dir, q.Get()));
   EXPECT_EQ(q.seen, (std::vector<std::string>{"ask:" + std::string(InstallQuestionText),
                                               "tell:" + dir + "にインストールします",
                                               "tell:インストールに成功しました"}));
   EXPECT_TRUE(IsPrivateFolder(dir));
-  EXPECT_TRUE(IsPrivateFolder(tmp.path + "/fresh/.config"));
+  EXPECT_TRUE(IsPrivateFolder(tmp.Path + "fresh/.config"));
 }
 
 TEST(SettingsFolder, NoEndsTheStartWithoutCreatingAnything) {
   TempDir tmp;
-  std::string dir = tmp.path + "/KM271954-jp,Torvel/";
+  std::string dir = tmp.Path + "KM271954-jp,Torvel/";
   Questions q;
   q.answer = 2;
   EXPECT_FALSE(EnsureSettingsDir(dir, q.Get()));
@@ -99,8 +91,8 @@ TEST(SettingsFolder, NoEndsTheStartWithoutCreatingAnything) {
 TEST(SettingsFolder, AFolderThatCannotBeMadeIsReportedTwice) {
   TempDir tmp;
   // A plain file stands where the parent folder should be.
-  std::ofstream(tmp.path + "/blocker") << "x";
-  std::string dir = tmp.path + "/blocker/KM271954-jp,Torvel/";
+  std::ofstream(tmp.Path + "blocker") << "x";
+  std::string dir = tmp.Path + "blocker/KM271954-jp,Torvel/";
   Questions q;
   EXPECT_FALSE(EnsureSettingsDir(dir, q.Get()));
   EXPECT_EQ(q.seen, (std::vector<std::string>{
@@ -111,7 +103,7 @@ TEST(SettingsFolder, AFolderThatCannotBeMadeIsReportedTwice) {
 
 TEST(SettingsFolder, AFileInThePlaceOfTheFolderIsNoFolder) {
   TempDir tmp;
-  std::string dir = tmp.path + "/KM271954-jp,Torvel";
+  std::string dir = tmp.Path + "KM271954-jp,Torvel";
   std::ofstream(dir) << "x";
   Questions q;
   EXPECT_FALSE(EnsureSettingsDir(dir + "/", q.Get()));

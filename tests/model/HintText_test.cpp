@@ -1,4 +1,4 @@
-#include "app/HintText.h"
+#include "model/HintText.h"
 
 #include <gtest/gtest.h>
 

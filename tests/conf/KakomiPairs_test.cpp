@@ -1,4 +1,5 @@
-#include "app/KakomiPairs.h"
+#include "conf/KakomiPairs.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,29 +9,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/kakomi-XXXXXX";
-    path = ::mkdtemp(tmpl);
-    path += '/';
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-  void Put(const std::string &name, const std::string &bytes) const {
-    std::ofstream(path + name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string &name) const {
-    std::ifstream in(path + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-};
-
-} // namespace
 
 TEST(KakomiPairs, TheDefaultListHoldsTheTwentyEightPairsInShiftJis) {
   std::vector<std::string> pairs = TKakomiPairs::DefaultPairs();
@@ -67,23 +45,23 @@ TEST(KakomiPairs, PartsSplitAtTheFirstSpace) {
 TEST(KakomiPairs, AMissingFileKeepsTheDefaults) {
   TempDir dir;
   TKakomiPairs pairs;
-  EXPECT_EQ(pairs.Load(dir.path), "");
+  EXPECT_EQ(pairs.Load(dir.Path), "");
   EXPECT_EQ(pairs.Pairs, TKakomiPairs::DefaultPairs());
 }
 
 TEST(KakomiPairs, TheFileReplacesTheListWhateverItsLineBreaks) {
   TempDir dir;
-  dir.Put("part3", "\x81\x75 \x81\x76\r\n<b> </b>\n( )\r[ ]\r\n");
+  WriteBytes(dir.File("part3"), "\x81\x75 \x81\x76\r\n<b> </b>\n( )\r[ ]\r\n");
   TKakomiPairs pairs;
-  EXPECT_EQ(pairs.Load(dir.path), "");
+  EXPECT_EQ(pairs.Load(dir.Path), "");
   EXPECT_EQ(pairs.Pairs, (std::vector<std::string>{"\x81\x75 \x81\x76", "<b> </b>", "( )", "[ ]"}));
 }
 
 TEST(KakomiPairs, AnEmptyFileMeansAnEmptyList) {
   TempDir dir;
-  dir.Put("part3", "");
+  WriteBytes(dir.File("part3"), "");
   TKakomiPairs pairs;
-  pairs.Load(dir.path);
+  pairs.Load(dir.Path);
   EXPECT_TRUE(pairs.Pairs.empty());
 }
 
@@ -91,19 +69,19 @@ TEST(KakomiPairs, SavingWritesCrLfLinesThatReadBackTheSame) {
   TempDir dir;
   TKakomiPairs pairs;
   pairs.Pairs = {"\xA2 \xA3", "x y", "last"};
-  EXPECT_EQ(pairs.Save(dir.path), "");
-  EXPECT_EQ(dir.Get("part3"), "\xA2 \xA3\r\nx y\r\nlast\r\n");
+  EXPECT_EQ(pairs.Save(dir.Path), "");
+  EXPECT_EQ(ReadBytes(dir.File("part3")), "\xA2 \xA3\r\nx y\r\nlast\r\n");
   TKakomiPairs again;
-  again.Load(dir.path);
+  again.Load(dir.Path);
   EXPECT_EQ(again.Pairs, pairs.Pairs);
 }
 
 TEST(KakomiPairs, TheDefaultsSurviveARoundTripByteForByte) {
   TempDir dir;
-  ASSERT_EQ(TKakomiPairs().Save(dir.path), "");
+  ASSERT_EQ(TKakomiPairs().Save(dir.Path), "");
   TKakomiPairs again;
   again.Pairs.clear();
-  again.Load(dir.path);
+  again.Load(dir.Path);
   EXPECT_EQ(again.Pairs, TKakomiPairs::DefaultPairs());
 }
 
@@ -111,22 +89,22 @@ TEST(KakomiPairs, ALineBreakInsideAnEntryCannotSplitIt) {
   TempDir dir;
   TKakomiPairs pairs;
   pairs.Pairs = {"a\r\nb c"};
-  pairs.Save(dir.path);
+  pairs.Save(dir.Path);
   TKakomiPairs again;
-  again.Load(dir.path);
+  again.Load(dir.Path);
   EXPECT_EQ(again.Pairs, (std::vector<std::string>{"ab c"}));
 }
 
 TEST(KakomiPairs, FailuresAreReportedAndKeepTheList) {
   TempDir dir;
   // "part3" is a folder: it can be neither read nor replaced.
-  ASSERT_EQ(::mkdir((dir.path + "part3").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir.Path + "part3").c_str(), 0700), 0);
   TKakomiPairs pairs;
-  std::string loadError = pairs.Load(dir.path);
+  std::string loadError = pairs.Load(dir.Path);
   EXPECT_NE(loadError.find("part3"), std::string::npos) << loadError;
   EXPECT_EQ(pairs.Pairs, TKakomiPairs::DefaultPairs());
-  std::string saveError = pairs.Save(dir.path);
+  std::string saveError = pairs.Save(dir.Path);
   EXPECT_NE(saveError.find("part3"), std::string::npos) << saveError;
-  std::string noFolder = pairs.Save(dir.path + "missing/");
+  std::string noFolder = pairs.Save(dir.Path + "missing/");
   EXPECT_NE(noFolder.find("missing"), std::string::npos) << noFolder;
 }

@@ -1,0 +1,82 @@
+// The command table of the document window and the menus built from it.
+//
+// Every command is one row: the menu it belongs to, its caption, shortcut
+// and hint, whether it starts enabled (and checked), and its action. The menu
+// bar is built from the rows; the tool bar will take its buttons from the
+// same rows, so a command and its shortcut are named in one place only.
+//
+// A new command is one row in DocumentCommands() (MainMenus.cpp), in the
+// place it takes in its menu:
+//   {.menu = kFindMenu, .caption = "検索(&F)..", .shortcut = "Ctrl+F",
+//    .hint = "指定した文字列を探します", .action = &ShowFindPage},
+// where the action is a member of TMain (&TMain::CmdSave) or any callable
+// taking the window (a function of the feature's own file, a lambda). A row
+// whose action is nullptr stands for a command still to come: it is shown,
+// but disabled. (A row ends with the action: -Wextra warns when the last
+// fields are left out.)
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class TCoreServices;
+class TDrawMainMenu;
+class TDrawMenu;
+class TMain;
+
+// The menus of the menu bar, in the order they appear.
+inline constexpr char kFileMenu[] = "ファイル(&F)";
+inline constexpr char kEditMenu[] = "編集(&E)";
+inline constexpr char kFindMenu[] = "検索(&S)";
+inline constexpr char kViewMenu[] = "表示(&V)";
+
+struct TCommandRow {
+  const char *menu = kFileMenu;        // one of the menus above (another is added at the end)
+  const char *submenu = nullptr;       // a submenu of `menu` holding the command, or none
+  const char *caption = nullptr;       // nullptr: a separator
+  const char *shortcut = "";           // QKeySequence text, "Ctrl+Shift+S"; "" for none
+  const char *hint = "";               // "short|long" or one text; "$ST" and "$CT" are substituted
+  bool enabled = true;                 // at creation
+  bool checkable = false;              // a check mark that toggles when chosen
+  bool checked = false;                // its state at creation
+  std::function<void(TMain &)> action; // empty: not built yet (shown disabled)
+};
+
+// The rows of the document window, in menu order.
+const std::vector<TCommandRow> &DocumentCommands();
+
+// A separator row in `menu` (or its `submenu`).
+TCommandRow SeparatorIn(const char *menu, const char *submenu = nullptr);
+
+// The menu bar of one document window, built from command rows. Choosing a
+// command runs its action on the window; an exception from it is told, never
+// let out. Hovering shows the command's hint; closing a menu clears it.
+class TMainMenus {
+public:
+  TMainMenus(TMain &owner, TCoreServices &core,
+             const std::vector<TCommandRow> &rows = DocumentCommands());
+
+  TDrawMainMenu *Bar() const { return FBar; }
+  // The action with this caption (in any menu), nullptr when there is none.
+  QAction *Action(const QString &caption) const;
+  // The menu or submenu with this caption, nullptr when there is none.
+  QMenu *Menu(const QString &caption) const;
+
+private:
+  TDrawMenu *MenuFor(const TCommandRow &row);
+  TDrawMenu *TopMenu(const char *caption);
+  TDrawMenu *FoundMenu(const QString &caption) const;
+  void AddRow(const TCommandRow &row);
+
+  TMain &FOwner;
+  TCoreServices &FCore;
+  TDrawMainMenu *FBar = nullptr;
+  std::map<QString, TDrawMenu *> FMenus;
+  std::map<QString, QAction *> FActions;
+};

@@ -1,0 +1,15 @@
+#include "model/FileText.h"
+
+#include "jtext/jconvert.h"
+#include "plat/FileIO.h"
+
+bool ReadFileText(const std::string &fileName, std::string &bytes) {
+  return plat::ReadWholeFile(fileName, bytes) == 0;
+}
+
+std::string LinesJoinedCrLf(std::string_view bytes) {
+  std::string out = ToCrLfLineBreaks(bytes.substr(0, bytes.find('\0')));
+  // The break that ends the last line is not kept.
+  if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+  return out;
+}

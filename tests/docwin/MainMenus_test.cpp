@@ -1,0 +1,110 @@
+#include "docwin/MainMenus.h"
+
+#include "FakeCore.h"
+#include "ui/DrawMenus.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+QStringList MenuTitles(TMainMenus &menus) {
+  QStringList titles;
+  for (QAction *a : menus.Bar()->actions())
+    titles << a->text();
+  return titles;
+}
+
+TEST(CommandTable, NoShortcutIsTakenTwiceAndNoCaptionTwiceInAMenu) {
+  std::map<std::string, std::string> shortcuts; // shortcut -> caption
+  std::set<std::string> captions;
+  for (const TCommandRow &row : DocumentCommands()) {
+    if (!row.caption) continue;
+    std::string where = std::string(row.menu) + "/" + (row.submenu ? row.submenu : "");
+    EXPECT_TRUE(captions.insert(where + row.caption).second) << row.caption;
+    std::string key = QKeySequence(QString::fromUtf8(row.shortcut)).toString().toStdString();
+    if (key.empty()) continue;
+    auto [at, fresh] = shortcuts.emplace(key, row.caption);
+    EXPECT_TRUE(fresh) << key << " is on " << at->second << " and " << row.caption;
+  }
+}
+
+class MainMenusTest : public ::testing::Test {
+protected:
+  FakeCore Core;
+  TMain *Main = Core.NewWindow();
+};
+
+TEST_F(MainMenusTest, MenusAppearInTheirFixedOrderWhateverTheRowOrder) {
+  int found = 0;
+  std::vector<TCommandRow> rows = {
+      {.menu = kViewMenu, .caption = "表示1", .action = [&](TMain &) { ++found; }},
+      {.menu = "その他", .caption = "他1", .action = nullptr},
+      {.menu = kFindMenu, .caption = "検索(&F)..", .shortcut = "Ctrl+F", .action = nullptr},
+      {.menu = kFileMenu, .caption = "新規(&N)", .action = &TMain::CmdNewWindow},
+  };
+  TMainMenus menus(*Main, Core, rows);
+  EXPECT_EQ(MenuTitles(menus), (QStringList{"ファイル(&F)", "検索(&S)", "表示(&V)", "その他"}));
+  // A command still to come is shown, but cannot be chosen.
+  QAction *find = menus.Action("検索(&F)..");
+  ASSERT_NE(find, nullptr);
+  EXPECT_FALSE(find->isEnabled());
+  EXPECT_EQ(find->shortcut(), QKeySequence("Ctrl+F"));
+  menus.Action("表示1")->trigger();
+  EXPECT_EQ(found, 1);
+  menus.Action("新規(&N)")->trigger(); // a member of the window
+  EXPECT_EQ(Core.Created, std::vector<std::string>{""});
+}
+
+TEST_F(MainMenusTest, SubmenusSeparatorsChecksAndStartStates) {
+  std::vector<TCommandRow> rows = {
+      {.menu = kEditMenu, .caption = "元に戻す(&U)", .enabled = false, .action = &TMain::CmdUndo},
+      SeparatorIn(kEditMenu),
+      {.menu = kEditMenu, .submenu = "変換(&S)", .caption = "かな(&H)", .action = &TMain::CmdUndo},
+      {.menu = kViewMenu,
+       .caption = "サイドバー(&S)",
+       .checkable = true,
+       .checked = true,
+       .action = [](TMain &main) { main.ChangeSBV(); }},
+  };
+  TMainMenus menus(*Main, Core, rows);
+  QMenu *edit = menus.Menu(kEditMenu);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_EQ(edit->actions().size(), 3);
+  EXPECT_FALSE(edit->actions()[0]->isEnabled());
+  EXPECT_TRUE(edit->actions()[1]->isSeparator());
+  QMenu *sub = menus.Menu("変換(&S)");
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(edit->actions()[2]->menu(), sub);
+  EXPECT_EQ(sub->actions().value(0), menus.Action("かな(&H)"));
+  QAction *side = menus.Action("サイドバー(&S)");
+  EXPECT_TRUE(side->isCheckable());
+  EXPECT_TRUE(side->isChecked());
+  side->trigger();
+  EXPECT_FALSE(side->isChecked());
+}
+
+TEST_F(MainMenusTest, AFailingCommandIsToldAndHoveringShowsItsHint) {
+  std::vector<TCommandRow> rows = {
+      {.menu = kFileMenu,
+       .caption = "壊れた",
+       .hint = "短|長い説明",
+       .action = [](TMain &) { throw std::runtime_error("失敗しました"); }},
+  };
+  TMainMenus menus(*Main, Core, rows);
+  EXPECT_NO_THROW(menus.Action("壊れた")->trigger());
+  EXPECT_EQ(Core.Told, std::vector<std::string>{"失敗しました"});
+  menus.Action("壊れた")->hover();
+  ASSERT_FALSE(Core.Hints.empty());
+  EXPECT_EQ(Core.Hints.back(), "短|長い説明");
+}
+
+} // namespace
