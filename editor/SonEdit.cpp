@@ -5,6 +5,7 @@
 #include "jtext/jconvert.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -89,7 +90,9 @@ void ZIvoVodu::SetLeftMargin(int v) {
   FLeftMargin = std::clamp(v, 0, 30);
 }
 void ZIvoVodu::SetTabCount(int v) {
-  FTabCount = std::clamp(v, 1, 8);
+  const int count = std::clamp(v, 1, 8);
+  if (count != FTabCount) FWrapWidth = -1; // the rows no longer show a wrap at any width
+  FTabCount = count;
 }
 void ZIvoVodu::SetLineSpace(int v) {
   FLineSpace = std::clamp(v, 0, 100);
@@ -164,6 +167,11 @@ void ZIvoVodu::SetText(std::string_view text) {
 // Replaces the rows by `text` cut into lines, each wrapped when WordWrap is
 // on, in one pass; with `markerAfter` the end-of-text marker follows the text.
 void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
+  // Lines are wrapped as they are cut, unless the wrap waits for the real
+  // width, or a large text is wrapped afterwards on several threads.
+  const bool waits = FWordWrap && WrapWaitsForSize();
+  const bool shared = FWordWrap && !waits && WrapThreadsFor(text.size(), INT_MAX) > 1;
+  const bool wrapNow = FWordWrap && !waits && !shared;
   std::vector<std::string> rows;
   std::vector<std::uint8_t> ends;
   std::vector<std::uint32_t> lens;
@@ -172,7 +180,7 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
     const std::size_t mark = rows.size();
     // With AutoWrap the fit of the first row decides whether the line fits,
     // so splitting at once spares fitting that row twice.
-    if (!FWordWrap || (!FAutoWrap && FitsOneRow(piece)))
+    if (!wrapNow || (!FAutoWrap && FitsOneRow(piece)))
       rows.emplace_back(piece);
     else
       SplitLineInto(piece, rows);
@@ -196,6 +204,12 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
   FLines.Clear();
   FLines.ReplaceRows(0, 0, std::move(rows));
   FLineIndex.Assign(ends, lens);
+  if (wrapNow) NoteWholeWrap();
+  if (waits) {
+    FWrapWidth = -1;
+    FReflowPending = true; // the first size or paint wraps
+  }
+  if (shared) WrapAll();
 }
 
 // After the rows were loaded as whole lines: wrap them, or repaint.
