@@ -172,6 +172,15 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
   const bool waits = FWordWrap && WrapWaitsForSize();
   const bool shared = FWordWrap && !waits && WrapThreadsFor(text.size(), INT_MAX) > 1;
   const bool wrapNow = FWordWrap && !waits && !shared;
+  if (!wrapNow) {
+    LoadWholeLines(text, markerAfter);
+    if (waits) {
+      FWrapWidth = -1;
+      FReflowPending = true; // the first size or paint wraps
+    }
+    if (shared) WrapAll();
+    return;
+  }
   std::vector<std::string> rows;
   std::vector<std::uint8_t> ends;
   std::vector<std::uint32_t> lens;
@@ -180,7 +189,7 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
     const std::size_t mark = rows.size();
     // With AutoWrap the fit of the first row decides whether the line fits,
     // so splitting at once spares fitting that row twice.
-    if (!wrapNow || (!FAutoWrap && FitsOneRow(piece)))
+    if (!FAutoWrap && FitsOneRow(piece))
       rows.emplace_back(piece);
     else
       SplitLineInto(piece, rows);
@@ -204,12 +213,22 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
   FLines.Clear();
   FLines.ReplaceRows(0, 0, std::move(rows));
   FLineIndex.Assign(ends, lens);
-  if (wrapNow) NoteWholeWrap();
-  if (waits) {
-    FWrapWidth = -1;
-    FReflowPending = true; // the first size or paint wraps
+  NoteWholeWrap();
+}
+
+// Each line in a row of its own: the row store cuts a large text on several
+// threads.
+void ZIvoVodu::LoadWholeLines(std::string_view text, bool markerAfter) {
+  FLines.Clear();
+  FLines.SetText(text);
+  if (markerAfter) {
+    const int last = FLines.Count() - 1;
+    if (last >= 0 && !TSonStrings::RowEndsLine(FLines.Row(last)))
+      FLines.RowRef(last) += kEndMarker; // the unterminated rest of the text
+    else
+      FLines.Add(kEndMarker);
   }
-  if (shared) WrapAll();
+  RebuildIndex();
 }
 
 // After the rows were loaded as whole lines: wrap them, or repaint.
@@ -293,11 +312,18 @@ void ZIvoVodu::Refresh() {
 
 void ZIvoVodu::ApplySettings() {
   FHost.SetFont(Font);
+  FAppliedFont = Font;
   RecomputeMetrics();
   FHost.CreateCaret(2, FCharHeight);
   if (FWordWrap) {
-    UnwrapAll();
-    WrapAll();
+    // Rows wrapped at this width with these measures stay as they are (a new
+    // window applies the settings once more when it is first activated).
+    const bool same = FAutoWrap && FWrapWidth == TextAreaWidth() && FWrapFont == Font &&
+                      FWrapSingleByte == SingleByteMode;
+    if (!same) {
+      UnwrapAll();
+      WrapAll();
+    }
     AfterWholeWrap(true);
   } else {
     UpdateScrollBars();

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -357,6 +358,7 @@ private:
   void ResetState();
   void RefreshAfterLoad();
   void LoadRows(std::string_view text, bool markerAfter);
+  void LoadWholeLines(std::string_view text, bool markerAfter);
   bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
   // Cuts rows [from, to), each a whole logical line, into `rows`; `done`
@@ -612,6 +614,10 @@ private:
   bool FReflowPending = false;
   bool FSizePending = false;
   int FWrapWidth = -1; // the text area width the rows were wholly wrapped for; -1: none
+  // The font the host measures with, and the font and byte mode of the last
+  // whole wrap: settings applied again with the same ones cut nothing anew.
+  std::optional<TSonEditFont> FAppliedFont, FWrapFont;
+  bool FWrapSingleByte = false;
   unsigned FWrapThreads = 0;
   int FWholeWraps = 0;
   bool FDragging = false;

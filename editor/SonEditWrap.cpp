@@ -204,6 +204,8 @@ void ZIvoVodu::WrapLines(int from, int to, std::vector<std::string> &rows, int &
 
 void ZIvoVodu::NoteWholeWrap() {
   FWrapWidth = FAutoWrap ? TextAreaWidth() : -1;
+  FWrapFont = FAppliedFont;
+  FWrapSingleByte = SingleByteMode;
   ++FWholeWraps;
 }
 

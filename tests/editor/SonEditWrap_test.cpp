@@ -193,6 +193,7 @@ TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
   Engine e(40);
   e.ed.SetAutoWrap(true);
   e.ed.SetSizePending(true);
+  e.ed.ApplySettings(); // as a new window does before its document comes
   e.ed.SetText(text);
   e.ed.SetColumn(39); // a whole wrap of its own
   EXPECT_EQ(e.ed.RowCount(), 21) << "whole lines until the size is known";
@@ -210,6 +211,12 @@ TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
   e.ed.SetClientSize(shown + 8 * 5, 200);
   EXPECT_EQ(e.ed.WholeWraps(), wraps + 2);
   EXPECT_EQ(e.ed.Lines().Row(0), Letters(20));
+
+  e.ed.ApplySettings(); // the same font, width and byte mode: the rows stay
+  EXPECT_EQ(e.ed.WholeWraps(), wraps + 2);
+  e.ed.Font.Size += 2;
+  e.ed.ApplySettings();
+  EXPECT_EQ(e.ed.WholeWraps(), wraps + 3);
 }
 
 TEST(SonEditWrap, LogicalAndRowPositionsRoundTrip) {
