@@ -234,7 +234,8 @@ void ZIvoVodu::LoadWholeLines(std::string_view text, bool markerAfter) {
 // After the rows were loaded as whole lines: wrap them, or repaint.
 void ZIvoVodu::RefreshAfterLoad() {
   if (FWordWrap) {
-    WrapAll(); // builds the index of the new rows too
+    RebuildIndex();
+    WrapAll();
     AfterWholeWrap(true);
   } else {
     RebuildIndex();

@@ -365,6 +365,8 @@ private:
   // counts the lines whose rows were moved out of the store.
   void WrapLines(int from, int to, std::vector<std::string> &rows, int &done);
   void NoteWholeWrap();
+  template <typename FirstLine>
+  bool AnyLineSplits(unsigned threads, const FirstLine &firstLine) const;
   void RecomputeMetrics();
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);

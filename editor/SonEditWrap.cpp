@@ -202,6 +202,22 @@ void ZIvoVodu::WrapLines(int from, int to, std::vector<std::string> &rows, int &
   }
 }
 
+// Whether some line of the store (every row a whole line) needs more than
+// one row; each thread looks through its stretch up to the first such line.
+template <typename FirstLine>
+bool ZIvoVodu::AnyLineSplits(unsigned threads, const FirstLine &firstLine) const {
+  std::vector<std::uint8_t> splits(threads, 0);
+  RunEach(threads, [&](std::size_t k) {
+    try {
+      for (int i = firstLine(k); i < firstLine(k + 1) && !splits[k]; ++i)
+        splits[k] = !FitsOneRow(FLines.Row(i));
+    } catch (...) {
+      splits[k] = 1; // measure it again on the way that reports failures
+    }
+  });
+  return std::find(splits.begin(), splits.end(), 1) != splits.end();
+}
+
 void ZIvoVodu::NoteWholeWrap() {
   FWrapWidth = FAutoWrap ? TextAreaWidth() : -1;
   FWrapFont = FAppliedFont;
@@ -218,7 +234,6 @@ void ZIvoVodu::WrapAll() {
     FWordWrap = true;
     FWrapWidth = -1;
     FReflowPending = true;
-    RebuildIndex();
     NormalizeCaret();
     return;
   }
@@ -228,6 +243,15 @@ void ZIvoVodu::WrapAll() {
   auto firstLine = [&](std::size_t k) {
     return static_cast<int>(static_cast<long long>(n) * static_cast<long long>(k) / threads);
   };
+  if (!AnyLineSplits(threads, firstLine)) {
+    // Every line fits in one row: the rows and their index stay as they are.
+    FWordWrap = true;
+    NoteWholeWrap();
+    FCaret.SelEndCol = FCaret.Col;
+    FCaret.SelEndRow = FCaret.Row;
+    NormalizeCaret();
+    return;
+  }
   std::vector<std::vector<std::string>> parts(threads);
   std::vector<int> done(threads, 0);
   std::vector<std::uint8_t> failed(threads, 0);
