@@ -239,7 +239,6 @@ void ZIvoVodu::WrapAll() {
   }
   const int n = FLines.Count();
   const unsigned threads = WrapThreadsFor(static_cast<std::size_t>(FLineIndex.TotalBytes()), n);
-  if (threads > 1) FHost.Metrics().PrepareForThreads();
   auto firstLine = [&](std::size_t k) {
     return static_cast<int>(static_cast<long long>(n) * static_cast<long long>(k) / threads);
   };

@@ -1,6 +1,8 @@
 // Measuring Shift-JIS text in the editor control's font. The engine measures
 // only through this interface; the shell implements it over the toolkit's
-// font metrics, tests with a fixed width per byte.
+// font metrics, tests with a fixed width per byte. Several threads may
+// measure at once (the word wrap of a large text shares its lines out):
+// whatever an implementation caches must stay safe for that.
 #pragma once
 
 #include <cstddef>
@@ -29,11 +31,6 @@ public:
     for (std::size_t i = 0; i <= sjis.size(); ++i)
       out[i] = TextWidth(sjis.substr(0, i));
   }
-  // Makes every later measurement a pure read of what is measured here, so
-  // that several threads may measure at once (the word wrap of a large text
-  // shares its lines out). Measures that read nothing that changes need
-  // nothing done.
-  virtual void PrepareForThreads() const {}
   // Exactly TextWidth of every prefix: out[i] = TextWidth(first i bytes) for
   // i = 0..size, a prefix that ends inside a double-byte character included.
   // The word wrap fit decides its cuts from these, so they must agree with

@@ -238,16 +238,15 @@ TEST(QtSurface, ScrollRectMovesPixelsOfAnImage) {
   EXPECT_EQ(CountPixels(image, red, QRect(32, 0, 32, 32)), 0);
 }
 
-// After PrepareForThreads every width is read from what it measured: the same
-// as a fresh measure, and the same from threads measuring at once.
-TEST(QtTextMetrics, PreparedForThreadsMeasuresAsBefore) {
+// Threads measuring at once, each character measured by whichever comes
+// first, get the widths of a measure on one thread.
+TEST(QtTextMetrics, ThreadsMeasuringAtOnceGetTheWidthsOfOne) {
   std::string text;
   for (int c = 0x20; c < 0x7F; ++c)
     text += static_cast<char>(c);
   text += "\xb1\xb2\xde\x82\xa0\x8a\xbf\x83\x5c\xea\xa4\x81\x40\x82"; // kana, kanji, a lone lead
   const QtTextMetrics fresh(MakeQFont(Font16()));
-  const QtTextMetrics prepared(MakeQFont(Font16()));
-  prepared.PrepareForThreads();
+  const QtTextMetrics shared(MakeQFont(Font16()));
   std::vector<int> expected;
   for (std::size_t n = 0; n <= text.size(); ++n)
     expected.push_back(fresh.TextWidth(std::string_view(text).substr(0, n)));
@@ -256,7 +255,7 @@ TEST(QtTextMetrics, PreparedForThreadsMeasuresAsBefore) {
   for (auto &widths : seen)
     threads.emplace_back([&] {
       for (std::size_t n = 0; n <= text.size(); ++n)
-        widths.push_back(prepared.TextWidth(std::string_view(text).substr(0, n)));
+        widths.push_back(shared.TextWidth(std::string_view(text).substr(0, n)));
     });
   for (auto &t : threads)
     t.join();
