@@ -1,6 +1,7 @@
 #include "docwin/MainMenus.h"
 
 #include "docwin/CoreServices.h"
+#include "docwin/SettingsCommands.h"
 #include "docwin/TMain.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
@@ -58,6 +59,16 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .action = &TMain::CmdDuplicate},
       {.menu = kEditMenu, .caption = "ファイルから挿入(&F)..",
        .hint = "カーソルの位置に他の文書を挿入します", .action = &TMain::CmdInsertFromFile},
+
+      {.menu = kViewMenu, .caption = "Notepadモード(&N)",
+       .hint = "Notepad（＝メモ帳）風に一部の設定を変更します", .action = &CmdNotepadMode},
+      {.menu = kViewMenu, .caption = "初期設定(&C)..",
+       .hint = "初期設定を行います", .action = &CmdSettingsDialog},
+      SeparatorIn(kViewMenu),
+      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)", .caption = "イニファイルの表示(&D)",
+       .action = &CmdShowSettingsFile},
+      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)",
+       .caption = "アンインストールして強制終了(&U)", .action = &CmdUninstall},
   };
   // clang-format on
   return rows;

@@ -2,6 +2,7 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
+#include "docwin/KakomiKeys.h"
 #include "docwin/MainMenus.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
@@ -9,6 +10,7 @@
 #include "jtext/jconvert.h"
 #include "model/DocCodec.h"
 #include "model/FileText.h"
+#include "model/KakomiPreview.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
@@ -106,6 +108,9 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   setCentralWidget(splitter);
 
   SetUpEditor();
+  KakomiKeys = new TKakomiKeys(
+      MainEdit, [this] { return FCore.Cnf().KakomiInterval; },
+      [this] { return Edit().Composing(); }, [this] { RunTelling(FCore, [&] { ShowTagList(); }); });
   BuildMenus();
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
@@ -138,6 +143,15 @@ TMain::~TMain() {
 
 ZIvoVodu &TMain::Edit() {
   return MainEdit->Edit();
+}
+
+void TMain::ShowTagList() {
+  FCore.ShowTagList(*this);
+}
+
+QPoint TMain::GetZahyo() const {
+  const plat::TPoint below = KakomiListPoint(MainEdit->Edit());
+  return MainEdit->viewport()->mapToGlobal(QPoint(below.x, below.y));
 }
 
 // ---- construction ---------------------------------------------------------
@@ -271,6 +285,8 @@ void TMain::DoUpdate() {
   e.SetShowTAB(cnf.ShowTab);
   e.ShowUnderLine = cnf.ShowUL;
   e.HorzScrollBar = !cnf.WordWrap;
+  // The scroll bars belong to the window: the shell shows or hides them.
+  MainEdit->RecreateWindow();
   e.SetWordWrap(cnf.WordWrap);
   e.SetColumn(cnf.Column);
   e.SetTabCount(cnf.TabCount);
@@ -365,6 +381,8 @@ void TMain::EditLoad(const std::string &fileName) {
       [this](const std::string &t) { FCore.Tell(t); });
   SetJCodeIndex(loaded.JCode);
   FUnconverted = loaded.unconverted;
+  FUtf8 = std::move(loaded.utf8);
+  FUtf8.fileName = fileName;
 
   int lineEnd = leNone;
   try {
@@ -380,7 +398,10 @@ void TMain::EditLoad(const std::string &fileName) {
 }
 
 bool TMain::EditSaveToFile(const std::string &fileName) {
-  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted);
+  long unwritable = 0;
+  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted,
+                                      FUtf8.pairs, &unwritable);
+  if (!MaySaveLosingCharacters(fileName, unwritable)) return false;
   // Written as they stand, replacing the file only once all of it is on the
   // disk. (Through the hidden editor's rows a text ending in a lone CR, or
   // starting with a NUL byte, would not come out as it went in.)
@@ -392,6 +413,7 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   }
   bool ok = reason.empty();
   if (ok) {
+    SavedTo(FUtf8, fileName);
     ChangeFileName(fileName);
     Edit().ClearUndo();
   } else {
@@ -400,6 +422,22 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   Edit().UpdateCaret();
   Edit().UpdateScrollBars();
   return ok;
+}
+
+// Saving over the UTF-8 file the document came from replaces there the
+// characters the document could not hold, and bytes that are no character
+// become U+FFFD in UTF-8: either only when the user agrees.
+bool TMain::MaySaveLosingCharacters(const std::string &fileName, long unwritable) {
+  const std::string name = NamePart(fileName);
+  if (unwritable > 0) {
+    const std::vector<std::string> choices(std::begin(UnwritableChoices),
+                                           std::end(UnwritableChoices));
+    if (FCore.Ask(UnwritableQuestion(name, unwritable), choices, 2) != 1) return false;
+  }
+  if (!AsksBeforeSaving(FUtf8, fileName, JCodeIndex())) return true;
+  const std::vector<std::string> choices(std::begin(LostOnSaveChoices),
+                                         std::end(LostOnSaveChoices));
+  return FCore.Ask(LostOnSaveQuestion(name, FUtf8.lost), choices, 2) == 1;
 }
 
 void TMain::TellSaveFailure(const std::string &fileName, const std::string &reason) {
@@ -456,6 +494,7 @@ void TMain::ResetDocument() {
 void TMain::EmptyForReuse() {
   ResetDocument();
   FUnconverted = false;
+  FUtf8 = {};
   ChangeFileName("");
 }
 

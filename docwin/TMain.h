@@ -7,7 +7,11 @@
 // builds and wires them.
 #pragma once
 
+#include "model/KakomiHints.h"
+#include "model/Utf8Document.h"
+
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -17,15 +21,12 @@
 #include <string>
 #include <vector>
 
-// Shown in the hint panel while the editor has the focus and no other hint
-// is up.
-inline constexpr char ShiftHintText[] = "Shiftキーを連続で２回押すと囲み挿入機能が表示されます";
-
 class QAction;
 class QWidget;
 class TCoreServices;
 class TDrawMainMenu;
 class TDropDst;
+class TKakomiKeys;
 class TMainMenus;
 class TSideBar;
 class TStatusPanels;
@@ -60,6 +61,9 @@ class TMain : public QMainWindow {
 public:
   explicit TMain(TCoreServices &core, QWidget *parent = nullptr);
   ~TMain() override;
+
+  // The core window that owns this document window.
+  TCoreServices &Core() { return FCore; }
 
   // The editor control and its engine.
   TSonEditWidget *MainEdit = nullptr;
@@ -114,6 +118,14 @@ public:
   // Whether that control is the editor MainEdit.
   bool EditorFocused() const;
 
+  // Opens the enclosure pick list for MainEdit (a double Shift does it).
+  void ShowTagList();
+  // The caret's position on the screen just below the caret's row: where
+  // the pick list opens.
+  QPoint GetZahyo() const;
+  // The double-Shift detector on MainEdit's keys, with the window's KTimer.
+  TKakomiKeys *KakomiKeys = nullptr;
+
   // The editor's new-document operation: one empty row; caret, selection,
   // undo, redo and modified flag reset.
   void ResetDocument();
@@ -138,6 +150,8 @@ public:
   void SetFileDialog(TFileDialogFn fn);
   // Whether the document was shown unconverted (binary or JIS).
   bool OpenedUnconverted() const { return FUnconverted; }
+  // What the document keeps of the UTF-8 file it was opened from.
+  const TUtf8Origin &Utf8Origin() const { return FUtf8; }
 
   QAction *RevertAction() const { return FActRevert; }
   // The menus built from the command table; MainMenu is their menu bar.
@@ -164,12 +178,14 @@ private:
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
+  bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
 
   TCoreServices &FCore;
   TFileDialogFn FFileDialog;
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  TUtf8Origin FUtf8;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;

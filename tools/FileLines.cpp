@@ -1,12 +1,14 @@
 #include "tools/FileLines.h"
 
 #include "jtext/BigBytes.h"
+#include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tools/InputFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -333,6 +335,50 @@ int DetectCode(const FileLines &lines, std::size_t size, std::size_t chunkBytes)
   return undecided ? jcEucOrSjis : jcAscii;
 }
 
+// DetectUtf8 of the store's rows one by one, as a UTF-8 text is judged: a
+// byte-order mark at the start of the first, else every row well-formed and
+// one of them holding a multi-byte character. Pieces are checked on several
+// threads, a share of them at a time, up to the first that is not UTF-8.
+int DetectUtf8Lines(const FileLines &lines, std::size_t size, std::size_t pieceBytes,
+                    unsigned threads) {
+  bool multiByte = false;
+  std::size_t from = 0;
+  bool done = false;
+  while (!done) {
+    std::vector<Piece> pieces;
+    while (!done && pieces.size() < threads) {
+      const std::size_t to = lines.NextCut(std::min(size, from + pieceBytes), Cut::Line);
+      done = to == size;
+      pieces.push_back({from, to, done});
+      from = to;
+    }
+    std::vector<TUtf8Check> checks(pieces.size());
+    bool bom = false;
+    RunEach(pieces.size(), [&](std::size_t k) {
+      TUtf8Check &check = checks[k];
+      bool firstLine = pieces[k].from == 0;
+      try {
+        lines.EachLine(pieces[k], [&](std::string_view line) {
+          if (firstLine) bom = DetectUtf8(line) == jcUtf8Bom;
+          firstLine = false;
+          if (!check.wellFormed) return;
+          const TUtf8Check c = CheckUtf8(line);
+          check.wellFormed = c.wellFormed;
+          check.multiByte |= c.multiByte;
+        });
+      } catch (...) {
+        check.wellFormed = false; // judged not UTF-8
+      }
+    });
+    if (bom) return jcUtf8Bom;
+    for (const TUtf8Check &check : checks) {
+      if (!check.wellFormed) return jcAscii;
+      multiByte |= check.multiByte;
+    }
+  }
+  return multiByte ? jcUtf8 : jcAscii;
+}
+
 // What one thread found in its piece.
 struct PieceResult {
   long long lines = 0;
@@ -343,20 +389,23 @@ struct PieceResult {
 
 } // namespace
 
-long long SearchFileLines(const std::string &fileName,
-                          const std::function<std::unique_ptr<LineFilter>()> &makeFilter,
+long long SearchFileLines(const std::string &fileName, const MakeLineFilter &makeFilter,
                           const SelectedLine &selected, const FileLinesLayout &layout) {
   const FileBytes file(fileName);
   const std::string_view text = file.Bytes();
   FileLines lines(text, ChooseReader(text));
   if (lines.GetReader() == Reader::Empty) return 0;
-  lines.SetCode(DetectCode(lines, text.size(), layout.detectBytes));
-  const Cut cut = lines.Cuts();
   unsigned threads = layout.threads ? layout.threads : ThreadsFor(text.size());
+  int code =
+      DetectUtf8Lines(lines, text.size(), std::max<std::size_t>(layout.pieceBytes, 1), threads);
+  if (code == jcAscii) code = DetectCode(lines, text.size(), layout.detectBytes);
+  lines.SetCode(code);
+  const bool bom = code == jcUtf8Bom;
+  const Cut cut = lines.Cuts();
   if (cut == Cut::None) threads = 1;
   std::vector<std::unique_ptr<LineFilter>> filters;
   for (unsigned k = 0; k < threads; ++k)
-    filters.push_back(makeFilter());
+    filters.push_back(makeFilter(code));
   if (lines.Converts()) RecodeTextFrom("\xA4\xA2", jcEuc, jcSjis); // builds its table here
   // A converted piece lives three times at once (read, the store's text, the
   // conversion): smaller pieces keep that within bounds.
@@ -381,6 +430,7 @@ long long SearchFileLines(const std::string &fileName,
       try {
         lines.EachLine(pieces[k], [&](std::string_view line) {
           ++r.lines;
+          if (bom && r.lines == 1 && pieces[k].from == 0) line.remove_prefix(3);
           if (!filters[k]->Selects(line)) return;
           ++r.selected;
           if (selected) r.kept.emplace_back(r.lines, std::string(line));

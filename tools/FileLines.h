@@ -36,11 +36,16 @@ struct FileLinesLayout {
 // terminator.
 using SelectedLine = std::function<void(long long number, std::string_view line)>;
 
+// Makes a filter for a file whose character code was judged `code` (the
+// numbers of jconvert and Utf8Text). The lines of a UTF-8 file (jcUtf8,
+// jcUtf8Bom) are handed over as they stand in the file, the byte-order mark
+// taken off the first; all others in Shift-JIS.
+using MakeLineFilter = std::function<std::unique_ptr<LineFilter>(int code)>;
+
 // Runs the filters made by `makeFilter` (on the calling thread, one per
 // thread) over every line of the file and returns the number of selected
 // lines. `selected`, when set, is called on the calling thread for each of
 // them in file order. Throws std::system_error naming the file when it cannot
 // be read.
-long long SearchFileLines(const std::string &fileName,
-                          const std::function<std::unique_ptr<LineFilter>()> &makeFilter,
+long long SearchFileLines(const std::string &fileName, const MakeLineFilter &makeFilter,
                           const SelectedLine &selected, const FileLinesLayout &layout = {});

@@ -1,5 +1,7 @@
 // torvel-text grep: the editor's regular expressions over files, line by
 // line, as the find dialog matches them.
+#include "jtext/Utf8Text.h"
+#include "jtext/jconvert.h"
 #include "plat/CodePage.h"
 #include "regex/bmRExp.h"
 #include "tools/FileLines.h"
@@ -25,7 +27,9 @@ const char kGrepHelp[] =
     "backslash escapes such as \\t, \\x82A0 or \\101). Each file is read as the\n"
     "editor reads it and converted to Shift-JIS as 'convert --from auto --to\n"
     "sjis' converts it; PATTERN is given in UTF-8 and must consist of characters\n"
-    "that Shift-JIS can hold. Lines are printed in UTF-8.\n"
+    "that Shift-JIS can hold. Lines are printed in UTF-8. A UTF-8 file is matched\n"
+    "through its Shift-JIS form (a character Shift-JIS cannot hold is 〓 there)\n"
+    "and its lines are printed as they stand in the file.\n"
     "\n"
     "  -i  ASCII letters outside classes match both cases\n"
     "  -F  every character of PATTERN stands for itself\n"
@@ -114,8 +118,9 @@ private:
 // compiled pattern keeps caches of its own.
 class LineMatcher : public LineFilter {
 public:
-  // Compiling raises the pattern's errors.
-  LineMatcher(const Options &o, const std::string &sjisPattern) {
+  // Compiling raises the pattern's errors. The lines of a UTF-8 file are
+  // matched in their Shift-JIS form.
+  LineMatcher(const Options &o, const std::string &sjisPattern, bool utf8 = false) : FUtf8(utf8) {
     FPattern.SetCharCode(bmccDefaultCharCode());
     FPattern.SetPattern(sjisPattern);
     FPattern.SetOption(0, !o.fixed);
@@ -124,6 +129,10 @@ public:
   }
 
   bool Selects(std::string_view line) override {
+    if (FUtf8) {
+      FConverted = Utf8ToCp932(line).text;
+      line = FConverted;
+    }
     if (line.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
       throw std::length_error("a line is longer than 2 GB");
     const TbmCharCode kind = FPattern.GetCharCode();
@@ -135,6 +144,8 @@ public:
 private:
   TbmRExp FPattern;
   TbmREDFATable *FAutomaton = nullptr;
+  bool FUtf8;
+  std::string FConverted;
 };
 
 class FileSearch {
@@ -144,7 +155,10 @@ public:
 
   // Number of matching lines; prints them unless only counting.
   long long Run() {
-    auto makeMatcher = [&] { return std::make_unique<LineMatcher>(FOptions, FPattern); };
+    auto makeMatcher = [&](int code) {
+      FUtf8 = code == jcUtf8 || code == jcUtf8Bom;
+      return std::make_unique<LineMatcher>(FOptions, FPattern, FUtf8);
+    };
     SelectedLine print;
     if (!FOptions.count)
       print = [&](long long number, std::string_view line) { Print(number, line); };
@@ -158,7 +172,7 @@ private:
     if (FOptions.number) head += std::to_string(number) + ":";
     FOut.Put(head);
     std::string_view body = line.substr(0, line.size() - 2);
-    FOut.Put(plat::SjisToUtf8(body).text);
+    FOut.Put(FUtf8 ? std::string(body) : plat::SjisToUtf8(body).text);
     FOut.Put("\n");
   }
 
@@ -166,6 +180,7 @@ private:
   const std::string &FPattern;
   Output &FOut;
   const std::string &FName;
+  bool FUtf8 = false; // lines are UTF-8, printed as they are
 };
 
 } // namespace

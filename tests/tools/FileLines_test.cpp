@@ -4,6 +4,7 @@
 #include "tools/FileLines.h"
 
 #include "editor/Sonstrings.h"
+#include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tests/support/TempFiles.h"
 
@@ -21,7 +22,20 @@ using Lines = std::vector<std::pair<long long, std::string>>;
 
 // ---- the reference: every row of the line store ----------------------------
 
+int StoreUtf8Code(const TSonStrings &rows) {
+  const int n = rows.Count();
+  if (n > 0 && DetectUtf8(rows.Row(0)) == jcUtf8Bom) return jcUtf8Bom;
+  bool multiByte = false;
+  for (int r = 0; r < n; ++r) {
+    const TUtf8Check check = CheckUtf8(rows.Row(r));
+    if (!check.wellFormed) return jcAscii;
+    multiByte |= check.multiByte;
+  }
+  return multiByte ? jcUtf8 : jcAscii;
+}
+
 int StoreCode(const TSonStrings &rows) {
+  if (int utf8 = StoreUtf8Code(rows)) return utf8;
   std::string head;
   int n = rows.Count();
   int r = 0;
@@ -32,6 +46,12 @@ int StoreCode(const TSonStrings &rows) {
     if (head.size() > 1024 && code != jcAscii && code != jcEucOrSjis) return code;
   }
   return DetectJCode(rows.GetText());
+}
+
+int StoreCodeOf(const std::string &file) {
+  TSonStrings rows;
+  rows.LoadFromFile(file);
+  return StoreCode(rows);
 }
 
 Lines StoreLines(const std::string &file) {
@@ -58,6 +78,8 @@ Lines StoreLines(const std::string &file) {
     last.resize(last.size() - 2); // the end-of-text marker
     if (!last.empty()) add(last + "\r\n");
   }
+  if (code == jcUtf8Bom && !lines.empty() && DetectUtf8(lines[0].second) == jcUtf8Bom)
+    lines[0].second.erase(0, 3);
   return lines;
 }
 
@@ -78,10 +100,14 @@ private:
   std::string FNeedle;
 };
 
-Lines StreamedLines(const std::string &file, const FileLinesLayout &layout) {
+Lines StreamedLines(const std::string &file, const FileLinesLayout &layout, int *code = nullptr) {
   Lines lines;
   const long long count = SearchFileLines(
-      file, [] { return std::make_unique<EveryLine>(); },
+      file,
+      [&](int judged) {
+        if (code) *code = judged;
+        return std::make_unique<EveryLine>();
+      },
       [&](long long number, std::string_view line) { lines.emplace_back(number, line); }, layout);
   EXPECT_EQ(count, static_cast<long long>(lines.size()));
   return lines;
@@ -112,10 +138,15 @@ protected:
     const std::string file = FDir.File("text");
     WriteBytes(file, bytes);
     const Lines expected = StoreLines(file);
+    const int expectedCode = StoreCodeOf(file);
     for (const FileLinesLayout &layout : kLayouts) {
-      ASSERT_EQ(StreamedLines(file, layout), expected)
+      int code = -1;
+      ASSERT_EQ(StreamedLines(file, layout, &code), expected)
           << "text " << Show(bytes) << ", pieces of " << layout.pieceBytes << " on "
           << layout.threads << " threads, code judged in " << layout.detectBytes;
+      if (!bytes.empty()) {
+        ASSERT_EQ(code, expectedCode) << "text " << Show(bytes); // an empty file has no lines
+      }
     }
   }
 
@@ -167,6 +198,11 @@ const TrickyText kTricky[] = {
     {"undecided EUC-JP or Shift-JIS", kAiEuc + "\r\n" + kAiEuc},
     {"JIS", "x\n" + kJis + "\n" + kJis},
     {"JIS, two-byte mode across a break", "x\r\n" + kJisOpen + "\r\n"},
+    {"UTF-8", "a\n\xe6\x97\xa5\xe6\x9c\xac\r\nb\n"},
+    {"UTF-8 with a byte-order mark", "\xef\xbb\xbfx\ny\n"},
+    {"a byte-order mark, then bytes that are no UTF-8", "\xef\xbb\xbf\x82\xa0\n"},
+    {"UTF-8 cut by a lone CR of a CR LF file", "a\r\n\xe6\x97\xa5\r\xe6\x97\xa5\r\n"},
+    {"UTF-8 in a late line only", std::string(2000, 'a') + "\n\xc3\xa9\n"},
     {"binary byte after 512 bytes", std::string(600, 'a') + "\n\x01" + kAnEuc + "\n"},
 };
 
@@ -180,7 +216,8 @@ TEST_F(FileLinesTest, TrickyTextsGiveTheStoresLines) {
 // Random texts of the bytes that matter to the readers, the detector and the
 // converters, behind a start that chooses each reader and each code.
 TEST_F(FileLinesTest, RandomTextsGiveTheStoresLines) {
-  const std::string alphabet("ab\r\n\r\n\0\xa4\xa2\x82\x8e\xb1\xff\xf0\x1b$B(\xe0@", 21);
+  const std::string alphabet("ab\r\n\r\n\0\xa4\xa2\x82\x8e\xb1\xff\xf0\x1b$B(\xe0@\xe6\x97\xef",
+                             24);
   const std::string starts[] = {
       "", "x\r\n", "x\n", "x\r", kAnEuc + "\n", kAnEuc + "\r\n", kAiSjis + "\n", "\x1b$B"};
   std::mt19937 rng(7);
@@ -222,14 +259,14 @@ TEST_F(FileLinesTest, SelectedLinesKeepTheirNumbers) {
   WriteBytes(file, "one\nneedle two\nthree\nfour needle\n");
   Lines lines;
   auto keep = [&](long long number, std::string_view line) { lines.emplace_back(number, line); };
-  const auto needle = [] { return std::make_unique<Holding>("needle"); };
+  const auto needle = [](int) { return std::make_unique<Holding>("needle"); };
   EXPECT_EQ(SearchFileLines(file, needle, keep, {2, 3, 1}), 2);
   EXPECT_EQ(lines, (Lines{{2, "needle two\r\n"}, {4, "four needle\r\n"}}));
   EXPECT_EQ(SearchFileLines(file, needle, nullptr), 2); // counting only
 }
 
 TEST_F(FileLinesTest, UnreadableFilesThrowNamingTheFile) {
-  const auto every = [] { return std::make_unique<EveryLine>(); };
+  const auto every = [](int) { return std::make_unique<EveryLine>(); };
   const std::string missing = FDir.File("missing");
   try {
     SearchFileLines(missing, every, nullptr);
