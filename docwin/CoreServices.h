@@ -57,6 +57,10 @@ public:
   // that shows no hints (a benchmark's stand-in) need not implement it.
   virtual std::string SubstituteHint(const std::string &hint) { return hint; }
 
+  // Rebuilds the template tree from its file (a document window shows its
+  // side bar). A core without templates (a benchmark's stand-in) need not.
+  virtual void ReadT() {}
+
   // Opens the enclosure pick list at the caret of `main`'s editor and lets
   // the user choose a pair (its ShowTagList). A core without the pick list (a
   // benchmark's stand-in) need not implement it.
@@ -67,6 +71,8 @@ public:
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
+  // The folder of the recovery journals; empty: documents keep none.
+  virtual std::string RecoveryDir() const { return {}; }
 
   // The settings dialog over `owner`; when it closes its values are read
   // back, every window is marked pending and ActiveMain applies them. A core

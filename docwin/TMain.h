@@ -33,6 +33,9 @@ class TStatusPanels;
 class TSonEditWidget;
 class TwfInfoCore;
 class ZIvoVodu;
+class TDocJournal;
+struct TRecovered;
+struct TRecoveryInfo;
 
 // What a file dialog was asked to show.
 struct TFileDialogRequest {
@@ -96,6 +99,11 @@ public:
   // Hides the side bar when it is shown, shows it otherwise (also before the
   // window itself is shown).
   void ChangeSBV();
+  // Whether the side bar is shown (or will be, once the window shows).
+  bool SideBarVisible() const;
+  // The side-bar page "テンプレート": it holds the core's template panel
+  // while this window is the active one.
+  QWidget *TemplatePage() const;
 
   // The save settings of the side bar (setting them from code never snaps
   // "デフォルト" to the default setting); they forward to RightPanel.
@@ -159,6 +167,11 @@ public:
   TDrawMainMenu *MainMenu = nullptr;
   // The side bar with its pages and the save settings.
   TSideBar *RightPanel = nullptr;
+
+  // Opens a recovered document here: its text, modified, with its file name
+  // and save settings; its own journal starts at once.
+  void RestoreRecovered(const TRecovered &recovered);
+  TDocJournal &Journal() { return *FJournal; }
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
 
 protected:
@@ -177,6 +190,7 @@ private:
   TFileDialogResult RunFileDialog(const TFileDialogRequest &request);
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
+  void TellInPlaceSave(const std::string &fileName);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
 
@@ -185,6 +199,11 @@ private:
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  std::unique_ptr<TDocJournal> FJournal;
+  bool FJournalErrorShown = false;
+  TRecoveryInfo RecoveryInfo() const;
+  void TellJournalError();
+  bool FToldInPlaceSave = false; // the folder forces saving in place; said once
   TUtf8Origin FUtf8;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
