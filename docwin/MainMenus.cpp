@@ -1,6 +1,8 @@
 #include "docwin/MainMenus.h"
 
 #include "docwin/CoreServices.h"
+#include "docwin/PrintDocument.h"
+#include "docwin/TMLD.h"
 #include "docwin/TMain.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
@@ -47,6 +49,9 @@ const std::vector<TCommandRow> &DocumentCommands() {
       {.menu = kFileMenu, .caption = "名前を付けて保存(&T)..", .shortcut = "Ctrl+Shift+S",
        .hint = "新しいファイルや他のファイルに文書を保存します", .action = &TMain::CmdSaveAs},
       SeparatorIn(kFileMenu),
+      {.menu = kFileMenu, .caption = "印刷(&P)..", .shortcut = "Ctrl+P",
+       .hint = "文書を印刷します", .action = &PrintCommand},
+      SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
        .hint = "このウインドウを閉じます", .action = &TMain::CmdClose},
 
@@ -58,6 +63,10 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .action = &TMain::CmdDuplicate},
       {.menu = kEditMenu, .caption = "ファイルから挿入(&F)..",
        .hint = "カーソルの位置に他の文書を挿入します", .action = &TMain::CmdInsertFromFile},
+
+      SeparatorIn(kFindMenu),
+      {.menu = kFindMenu, .caption = "指定行に移動(&J)..", .shortcut = "Ctrl+J",
+       .hint = "指定した行に移動します", .action = &GotoLineCommand},
   };
   // clang-format on
   return rows;

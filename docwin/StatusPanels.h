@@ -1,29 +1,48 @@
-// The status bar of the document window: six text panels, left to right.
-// Panel 1 shows hints and notices, 2 "変更あり" while the document is
-// modified, 4 the input mode; 0, 3 and 5 stay empty. A feature that shows a
-// text there names its panel (StatusPanels::Hint) rather than a number.
+// The status bar of the document window: left of it a small tool bar with
+// the about button, then six panels, left to right. Panel 1 shows hints and
+// notices, 2 "変更あり" while the document is modified, 4 the input mode;
+// 0, 3 and 5 stay empty. A feature that shows a text there names its panel
+// (TStatusPanels::Hint) rather than a number.
+//
+// Panel widths: 0, the bar's width - 136 (recomputed whenever the bar is
+// resized), 60, 0, 60 and 16 (room for the size grip).
 #pragma once
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QStatusBar;
+class QToolBar;
+class QWidget;
 
 class TStatusPanels {
 public:
   enum TPanel { Hint = 1, Modified = 2, InputMode = 4, Count = 6 };
 
-  // Fills `bar` with the panels.
+  // Fills `bar` with the about tool bar and the panels.
   explicit TStatusPanels(QStatusBar *bar);
 
   QStatusBar *Bar() const { return FBar; }
   // Panels outside 0 to 5 are ignored (read as empty).
   void SetText(int panel, const QString &text);
   QString Text(int panel) const;
+  // The panels' widths for a bar `width` pixels wide.
+  static std::array<int, Count> Widths(int width);
+  int Width(int panel) const;
+
+  // ToolButton13's command on the small tool bar; what it opens is the
+  // window frame's to connect.
+  QAction *AboutAction() const { return FAbout; }
+  QToolBar *AboutBar() const { return FAboutBar; }
 
 private:
   QStatusBar *FBar;
+  QWidget *FStrip = nullptr; // holds the panels, laid out by their widths
+  QToolBar *FAboutBar = nullptr;
+  QAction *FAbout = nullptr;
   std::vector<QLabel *> FPanels;
 };

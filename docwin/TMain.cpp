@@ -2,13 +2,17 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
+#include "docwin/DocInfoPage.h"
+#include "docwin/LineNumberPane.h"
 #include "docwin/MainMenus.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
 #include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
 #include "model/DocCodec.h"
+#include "model/DocStats.h"
 #include "model/FileText.h"
+#include "model/Ruler.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
@@ -23,6 +27,9 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -35,6 +42,16 @@ const char kAppName[] = "Torvel";
 const char kDropHint[] = "ヒント：Ctrlキーを押しながらドロップすれば新しいウインドウに開きます";
 const char kCtrlDropNotice[] =
     "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください";
+const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
+
+// Puts `handler` after whatever handler the event already has.
+template <class Event, class Handler> void Chain(Event &event, Handler handler) {
+  Event previous = std::move(event);
+  event = [previous, handler](auto &&...args) {
+    if (previous) previous(args...);
+    handler(args...);
+  };
+}
 
 QString Q(const std::string &utf8) {
   return plat::Utf8ToQString(utf8);
@@ -87,9 +104,16 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   auto *clientLayout = new QVBoxLayout(client);
   clientLayout->setContentsMargins(0, 0, 0, 0);
   clientLayout->setSpacing(0);
+  auto *editRow = new QHBoxLayout;
+  editRow->setContentsMargins(0, 0, 0, 0);
+  editRow->setSpacing(0);
   MainEdit = new TSonEditWidget(client);
   MainEdit->setObjectName("MainEdit");
-  clientLayout->addWidget(MainEdit, 1);
+  LNPaintBox = new TLineNumberPane(MainEdit->Edit(), client);
+  LNPaintBox->hide();
+  editRow->addWidget(LNPaintBox);
+  editRow->addWidget(MainEdit, 1);
+  clientLayout->addLayout(editRow, 1);
   wfInfoCore1 = new TwfInfoCore(client);
   wfInfoCore1->setObjectName("wfInfoCore1");
   wfInfoCore1->CCTextColor = RGB(68, 34, 0);
@@ -109,6 +133,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   BuildMenus();
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
+  SetUpViewRooms();
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
     if (now && now != MainMenu && isAncestorOf(now)) FLastControl = now;
@@ -133,6 +158,13 @@ TMain::~TMain() {
   ZIvoVodu &e = Edit();
   e.OnChangeModify = nullptr;
   e.OnChangeInsMode = nullptr;
+  e.OnSelectionChange = nullptr;
+  e.OnChange = nullptr;
+  e.OnEnter = nullptr;
+  e.OnExit = nullptr;
+  e.OnKeyUP = nullptr;
+  e.OnUserDraw = nullptr;
+  e.OnUserClientDraw = nullptr;
   FCore.MainDestroyed(this);
 }
 
@@ -251,6 +283,90 @@ void TMain::SetAcceptDrops(bool accept) {
   FDropDst->SetAcceptDrop(accept);
 }
 
+// ---- the status and view rooms: document information, line numbers, ruler ----
+
+void TMain::SetUpViewRooms() {
+  FRuler = std::make_unique<TRuler>();
+  DocInfo = new TDocInfoPage;
+  RightPanel->SetPageContent(TSideBar::InfoPage, DocInfo);
+  connect(DocInfo, &TDocInfoPage::ScopeChosen, this,
+          [this](int scope) { RunTelling(FCore, [&] { ScopeChosen(scope); }); });
+  connect(RightPanel->Pages(), &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == TSideBar::InfoPage) RunTelling(FCore, [&] { UIP(); });
+  });
+  QAction *about = FStatusPanels->AboutAction();
+  connect(about, &QAction::hovered, this, [this, about] {
+    RunTelling(FCore, [&] { FCore.SubstituteHint(about->data().toString().toStdString()); });
+  });
+
+  ZIvoVodu &e = Edit();
+  Chain(e.OnSelectionChange, [this](ZIvoVodu &) { SelectionChanged(); });
+  Chain(e.OnChange, [this](ZIvoVodu &) {
+    if (InfoPageShown()) UIP();
+    DrawLineNumber();
+  });
+  Chain(e.OnEnter, [this](ZIvoVodu &) { EditorEntered(); });
+  Chain(e.OnExit, [this](ZIvoVodu &) { SetStatusText(TStatusPanels::Hint, QString()); });
+  Chain(e.OnKeyUP, [this](ZIvoVodu &, WORD &, TShiftState) { MoveRulerMarker(); });
+  Chain(e.OnUserDraw, [this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
+    DrawLineNumber();
+    if (FCore.Cnf().ShowCN && sender.Canvas())
+      FRuler->Draw(sender, *sender.Canvas(), c1, c2, x1, !ToolBarShown());
+  });
+  // Rows repainted after a scroll or an edit: their numbers may have moved.
+  Chain(e.OnUserClientDraw, [this](ZIvoVodu &, int, int, int, int) { DrawLineNumber(); });
+}
+
+bool TMain::InfoPageShown() const {
+  return RightPanel->Pages()->currentIndex() == TSideBar::InfoPage;
+}
+
+void TMain::UIP() {
+  DocInfo->UIP(Edit());
+}
+
+void TMain::DrawLineNumber() {
+  LNPaintBox->DrawLineNumber();
+}
+
+QPoint TMain::GetZahyo() const {
+  const ZIvoVodu &e = MainEdit->Edit();
+  return MainEdit->viewport()->mapToGlobal(QPoint(e.CaretX(), e.CaretY() + e.LinePitch()));
+}
+
+bool TMain::ToolBarShown() const {
+  auto *bar = findChild<QToolBar *>("ToolBar1");
+  return bar && !bar->isHidden();
+}
+
+void TMain::SelectionChanged() {
+  if (InfoPageShown()) UIP();
+  DrawLineNumber();
+  MoveRulerMarker();
+}
+
+void TMain::EditorEntered() {
+  SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
+  if (InfoPageShown()) DocInfo->ShowDisplayPos(Edit());
+}
+
+void TMain::ScopeChosen(int scope) {
+  if (scope == TDocInfoPage::WholeText) wfInfoCore1->Add(kWholeTextNotice, 2000, false, 0);
+  UIP();
+}
+
+// The marker is drawn with the ruler, inside the editor's paint pass: moving
+// it repaints the strip at its old and its new place.
+void TMain::MoveRulerMarker() {
+  if (!FCore.Cnf().ShowCN) return;
+  const int x = Edit().CaretX();
+  if (x == FRuler->FRulerX) return;
+  const plat::TRect was = FRuler->MarkerRect(FRuler->FRulerX);
+  const plat::TRect now = FRuler->MarkerRect(x);
+  MainEdit->InvalidateRect(was);
+  MainEdit->InvalidateRect(now);
+}
+
 // ---- settings ----------------------------------------------------------------
 
 QStringList TMain::DialogFilters() const {
@@ -276,11 +392,14 @@ void TMain::DoUpdate() {
   e.SetTabCount(cnf.TabCount);
   e.SetTopMargin(cnf.ShowCN ? 14 : 4);
   if (cnf.InsL) InsModeChanged(true);
+  LNPaintBox->setVisible(cnf.ShowLN);
   statusBar()->setVisible(cnf.VStatusBar);
   SettingsPending = false;
   e.ApplySettings();
   e.UpdateScrollBars();
   e.UpdateCaret();
+  MainEdit->viewport()->update();
+  DrawLineNumber();
 }
 
 // ---- file names and dialogs --------------------------------------------------
@@ -578,6 +697,10 @@ void TMain::changeEvent(QEvent *event) {
 void TMain::showEvent(QShowEvent *event) {
   QMainWindow::showEvent(event);
   MainEdit->setFocus();
+  RunTelling(FCore, [&] {
+    if (InfoPageShown()) UIP();
+    DrawLineNumber();
+  });
 }
 
 void TMain::closeEvent(QCloseEvent *event) {

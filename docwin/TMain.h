@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ inline constexpr char ShiftHintText[] = "Shiftキーを連続で２回押すと�
 class QAction;
 class QWidget;
 class TCoreServices;
+class TDocInfoPage;
+class TLineNumberPane;
+class TRuler;
 class TDrawMainMenu;
 class TDropDst;
 class TMainMenus;
@@ -146,6 +150,21 @@ public:
   // The side bar with its pages and the save settings.
   TSideBar *RightPanel = nullptr;
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
+  TCoreServices &Core() const { return FCore; }
+
+  // The line-number pane left of the editor, the side-bar page "文書情報"
+  // and the ruler in the editor's top margin.
+  TLineNumberPane *LNPaintBox = nullptr;
+  TDocInfoPage *DocInfo = nullptr;
+  TRuler &Ruler() const { return *FRuler; }
+  // Refreshes the page "文書情報".
+  void UIP();
+  // Repaints the line numbers (nothing while the pane is hidden).
+  void DrawLineNumber();
+  // The caret's place on the screen, just below the caret row.
+  QPoint GetZahyo() const;
+  // Whether the window's tool bar (ToolBar1) is shown.
+  bool ToolBarShown() const;
 
 protected:
   void changeEvent(QEvent *event) override;
@@ -164,6 +183,12 @@ private:
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
+  void SetUpViewRooms();
+  bool InfoPageShown() const;
+  void SelectionChanged();
+  void EditorEntered();
+  void ScopeChosen(int scope);
+  void MoveRulerMarker();
 
   TCoreServices &FCore;
   TFileDialogFn FFileDialog;
@@ -175,5 +200,6 @@ private:
   QAction *FActUndo = nullptr;
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TStatusPanels> FStatusPanels;
+  std::unique_ptr<TRuler> FRuler;
   QPointer<QWidget> FLastControl; // the last control that had the focus
 };

@@ -1,6 +1,7 @@
 #include "editor/TvlSonEditUtils.h"
 
 #include "editor/SonEdit.h"
+#include "jtext/CharCount.h"
 #include "jtext/jconvert.h"
 
 #include <algorithm>
@@ -32,4 +33,13 @@ bool IsLogicalLineEnd(const ZIvoVodu &edit, int row) {
 
 int VisibleRowCount(const ZIvoVodu &edit) {
   return std::min(edit.RowsPerPage(), edit.RowCount() - edit.TopRow());
+}
+
+long long TextBytes(const ZIvoVodu &edit) {
+  const long long total = edit.LineIndex().TotalBytes();
+  return edit.RowCount() > 0 ? std::max(0LL, total - 2) : 0;
+}
+
+long long TextChars(const ZIvoVodu &edit) {
+  return CountDocChars(edit.GetText());
 }

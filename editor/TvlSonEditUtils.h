@@ -20,3 +20,7 @@ int FirstRowOfLogicalLine(const ZIvoVodu &edit, int n);
 bool IsLogicalLineEnd(const ZIvoVodu &edit, int row);
 // Rows on the page: min(rows that fit, rows from the top row on).
 int VisibleRowCount(const ZIvoVodu &edit);
+// Bytes of the whole text (GetText's length: the end-of-text marker left out).
+long long TextBytes(const ZIvoVodu &edit);
+// Characters of the whole text as CountDocChars counts them.
+long long TextChars(const ZIvoVodu &edit);

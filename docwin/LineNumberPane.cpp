@@ -1,0 +1,29 @@
+#include "docwin/LineNumberPane.h"
+
+#include "model/LineGutter.h"
+#include "plat/qt/FontResolve.h"
+#include "plat/qt/QtSurface.h"
+#include "plat/qt/QtTextMetrics.h"
+
+#include <QPainter>
+
+TLineNumberPane::TLineNumberPane(const ZIvoVodu &edit, QWidget *parent)
+    : QWidget(parent), FEdit(edit),
+      FMetrics(std::make_unique<plat::QtTextMetrics>(plat::MakeQFont(LineGutterFont()))) {
+  setObjectName("LNPaintBox");
+  setFixedWidth(50);
+  // Every pixel is painted by the pane itself.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TLineNumberPane::~TLineNumberPane() = default;
+
+void TLineNumberPane::DrawLineNumber() {
+  if (isVisible()) update();
+}
+
+void TLineNumberPane::paintEvent(QPaintEvent *) {
+  QPainter painter(this);
+  plat::QtSurface surface(painter);
+  PaintLineGutter(FEdit, surface, *FMetrics, width(), height());
+}
