@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int kBarHeight = 16;
+// QStatusBar keeps 5 pixels above and below its items for itself.
+constexpr int kStatusBarFrame = 5;
 constexpr int kFixedPart = 136; // panels 2 to 5 and their gaps
 constexpr int kAboutBarWidth = 20;
 const char kAboutHint[] = "アプリケーション情報|アプリケーションの情報を表示します";
@@ -53,7 +55,7 @@ private:
 TStatusPanels::TStatusPanels(QStatusBar *bar) : FBar(bar) {
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
-  bar->setFixedHeight(kBarHeight);
+  bar->setFixedHeight(kBarHeight + kStatusBarFrame);
   bar->setContentsMargins(0, 0, 0, 0);
   bar->setStyleSheet("QStatusBar::item { border: none; }");
 
