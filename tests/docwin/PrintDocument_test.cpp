@@ -22,8 +22,7 @@ std::string Sjis(const std::string &utf8) {
 
 // The text of a PDF file as pdftotext reads it back (UTF-8, one text line
 // per printed line, pages separated by form feeds).
-std::string PdfText(const std::string &pdf) {
-  const std::string command = "pdftotext -enc UTF-8 -layout '" + pdf + "' -";
+std::string CommandOutput(const std::string &command) {
   std::string out;
   if (FILE *p = ::popen(command.c_str(), "r")) {
     char buf[4096];
@@ -32,6 +31,19 @@ std::string PdfText(const std::string &pdf) {
     ::pclose(p);
   }
   return out;
+}
+
+// Pages `first` to `last` (0: to the end).
+std::string PdfText(const std::string &pdf, int first = 1, int last = 0) {
+  return CommandOutput("pdftotext -enc UTF-8 -layout -f " + std::to_string(first) +
+                       (last > 0 ? " -l " + std::to_string(last) : std::string()) + " '" + pdf +
+                       "' -");
+}
+
+int PdfPages(const std::string &pdf) {
+  const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
+  const std::size_t at = info.find("Pages:");
+  return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
 }
 
 std::vector<std::string> PdfLines(const std::string &pdf) {
@@ -78,14 +90,7 @@ TEST_F(PrintTest, JapaneseComesBackAsTheSameCharacters) {
 
 // The top of the first word `word` on the first page, in points.
 double WordTop(const std::string &pdf, const std::string &word) {
-  const std::string command = "pdftotext -bbox -f 1 -l 1 '" + pdf + "' -";
-  std::string out;
-  if (FILE *p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-      out.append(buf, n);
-    ::pclose(p);
-  }
+  const std::string out = CommandOutput("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
   const std::size_t at = out.find(">" + word + "<");
   if (at == std::string::npos) return -1;
   const std::size_t y = out.rfind("yMin=\"", at);
@@ -193,6 +198,25 @@ TEST_F(PrintTest, OutputErrorIsTold) {
   Main->Edit().SetText("x");
   PrintCommand(*Main);
   EXPECT_EQ(Core.Told, (std::vector<std::string>{"印刷エラー"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintTest, OneTenMegabyteLinePrintsWhole) {
+  std::string line(10 * 1024 * 1024, 'x');
+  line.replace(0, 5, "START");
+  line.replace(line.size() - 3, 3, "END");
+  Main->Edit().SetText(line);
+  const std::string pdf = PrintToPdf("h");
+  // Reading all of its pages back takes long: the first and the last.
+  const int pages = PdfPages(pdf);
+  EXPECT_GT(pages, 1000);
+  const std::string first = PdfText(pdf, 1, 1);
+  EXPECT_NE(first.find(" START"), std::string::npos);
+  const std::string last = PdfText(pdf, pages, pages);
+  EXPECT_NE(last.find("xxEND"), std::string::npos);
 }
 
 } // namespace
