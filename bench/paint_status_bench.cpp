@@ -89,7 +89,7 @@ std::string Text(int rows, bool longLines) {
 struct Window {
   BenchHost host{EditorFont()};
   ZIvoVodu ed{host};
-  plat::QtTextMetrics gutterMetrics{plat::MakeQFont(LineGutterFont())};
+  std::unique_ptr<plat::QtTextMetrics> gutterMetrics;
   QImage editor{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
   QImage gutter{kGutter, kHeight, QImage::Format_ARGB32_Premultiplied};
   std::string shown; // the page's labels, so nothing is optimised away
@@ -102,6 +102,7 @@ struct Window {
     ed.SetWordWrap(true);
     ed.SetText(Text(rows, longLines));
     ed.MoveCaretTo(5, ed.RowCount() / 2, 1);
+    gutterMetrics = std::make_unique<plat::QtTextMetrics>(plat::MakeQFont(LineGutterFont(ed)));
     host.InvalidateAll();
     Paint();
   }
@@ -119,7 +120,7 @@ struct Window {
             LinesLabel(info);
     QPainter painter(&gutter);
     plat::QtSurface surface(painter);
-    PaintLineGutter(ed, surface, gutterMetrics, kGutter, kHeight);
+    PaintLineGutter(ed, surface, *gutterMetrics, kGutter, kHeight);
   }
 };
 

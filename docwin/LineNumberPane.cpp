@@ -8,8 +8,7 @@
 #include <QPainter>
 
 TLineNumberPane::TLineNumberPane(const ZIvoVodu &edit, QWidget *parent)
-    : QWidget(parent), FEdit(edit),
-      FMetrics(std::make_unique<plat::QtTextMetrics>(plat::MakeQFont(LineGutterFont()))) {
+    : QWidget(parent), FEdit(edit) {
   setObjectName("LNPaintBox");
   setFixedWidth(50);
   // Every pixel is painted by the pane itself.
@@ -22,8 +21,17 @@ void TLineNumberPane::DrawLineNumber() {
   if (isVisible()) update();
 }
 
+const plat::QtTextMetrics &TLineNumberPane::Metrics() {
+  const plat::FontSpec font = LineGutterFont(FEdit);
+  if (!FMetrics || font.height != FMetricsHeight) {
+    FMetrics = std::make_unique<plat::QtTextMetrics>(plat::MakeQFont(font));
+    FMetricsHeight = font.height;
+  }
+  return *FMetrics;
+}
+
 void TLineNumberPane::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   plat::QtSurface surface(painter);
-  PaintLineGutter(FEdit, surface, *FMetrics, width(), height());
+  PaintLineGutter(FEdit, surface, Metrics(), width(), height());
 }

@@ -26,6 +26,9 @@ protected:
   void paintEvent(QPaintEvent *event) override;
 
 private:
+  const plat::QtTextMetrics &Metrics();
+
   const ZIvoVodu &FEdit;
-  std::unique_ptr<plat::QtTextMetrics> FMetrics;
+  std::unique_ptr<plat::QtTextMetrics> FMetrics; // of the font last painted with
+  int FMetricsHeight = -1;
 };

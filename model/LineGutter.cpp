@@ -20,16 +20,16 @@ void DrawRightAligned(plat::Surface &s, const plat::TextMetrics &m, int width, i
 
 } // namespace
 
-plat::FontSpec LineGutterFont() {
+plat::FontSpec LineGutterFont(const ZIvoVodu &edit) {
   plat::FontSpec f;
   f.face = "FixedSys";
-  f.height = (14 * 96 + 36) / 72;
+  f.height = edit.CanvasFont().height;
   return f;
 }
 
 void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m,
                      int width, int height) {
-  s.SetFont(LineGutterFont());
+  s.SetFont(LineGutterFont(edit));
   s.SetTextColor(kGutterGray);
   s.SetBkColor(clWhite);
   s.SetPen(kGutterGray, 1, plat::PenMode::Copy);

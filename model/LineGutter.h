@@ -13,13 +13,14 @@ namespace plat {
 class TextMetrics;
 }
 
-// The pane's font: the Japanese fixed font at 14 points.
-plat::FontSpec LineGutterFont();
+// The pane's font: the Japanese fixed font at the height of the editor's
+// characters, so that each number stays within its row.
+plat::FontSpec LineGutterFont(const ZIvoVodu &edit);
 inline constexpr TColor kGutterGray = clGray;
 
 // Paints the numbers of the rows on the editor's page into a pane `width`
 // pixels wide and `height` high, measuring with `metrics` (of
-// LineGutterFont). Each number is written right-aligned 10 pixels left of the
+// LineGutterFont(edit)). Each number is written right-aligned 10 pixels left of the
 // pane's right edge, behind four spaces whose opaque background wipes a wider
 // number drawn there before. Costs one line-index look-up per row on the page.
 void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &surface,
