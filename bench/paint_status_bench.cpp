@@ -116,8 +116,7 @@ struct Window {
       host.dirty = {};
     }
     const TDocInfo info = AnalyseDocument(ed, true);
-    shown = info.Caret + std::to_string(info.Chars) + std::to_string(info.Bytes) +
-            LinesLabel(info);
+    shown = info.Caret + std::to_string(info.Chars) + std::to_string(info.Bytes) + LinesLabel(info);
     QPainter painter(&gutter);
     plat::QtSurface surface(painter);
     PaintLineGutter(ed, surface, *gutterMetrics, kGutter, kHeight);
@@ -177,7 +176,11 @@ void BM_PrintLinesToPdf(benchmark::State &state) {
   }
   state.counters["peakRssGrowthMB"] = PeakRssMb() - before;
 }
-BENCHMARK(BM_PrintLinesToPdf)->Arg(70000)->Arg(280000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintLinesToPdf)
+    ->Arg(70000)
+    ->Arg(280000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_PeerQTextDocumentPrint(benchmark::State &state) {
   QTemporaryDir dir;

@@ -97,7 +97,7 @@ void PrintCommand(TMain &main) {
   printer.setDocName(QString::fromStdString(main.FFileName));
   QPrintDialog dialog(&printer, &main);
   if (main.Core().ShowModalFor(&dialog, &main) != QDialog::Accepted) return;
-  const std::string name = main.FFileName.empty() ? std::string()
-                                                  : plat::Utf8ToSjis(main.FFileName).text;
+  const std::string name =
+      main.FFileName.empty() ? std::string() : plat::Utf8ToSjis(main.FFileName).text;
   if (!PrintText(printer, main.Edit(), name)) main.Core().Tell("印刷エラー");
 }

@@ -10,7 +10,6 @@
 
 class ZIvoVodu;
 
-
 // The caret label: (line + 1) "行 " (column + 1) "列", as UTF-8.
 std::string CaretPosText(std::int64_t line, std::int64_t column);
 

@@ -27,8 +27,8 @@ plat::FontSpec LineGutterFont(const ZIvoVodu &edit) {
   return f;
 }
 
-void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m,
-                     int width, int height) {
+void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m, int width,
+                     int height) {
   s.SetFont(LineGutterFont(edit));
   s.SetTextColor(kGutterGray);
   s.SetBkColor(clWhite);
@@ -40,7 +40,8 @@ void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMet
   const int visible = std::max(0, VisibleRowCount(edit));
   // Clear what lies below the last row (numbers of a longer text before).
   const int below = visible * pitch + margin;
-  if (below < std::max(height, 1000)) s.FillRect({0, below, width - 1, std::max(height, 1000)}, clWhite);
+  if (below < std::max(height, 1000))
+    s.FillRect({0, below, width - 1, std::max(height, 1000)}, clWhite);
 
   for (int r = top; r < top + visible; ++r) {
     std::string text = kBlank;
@@ -51,8 +52,8 @@ void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMet
     DrawRightAligned(s, m, width, (r - top) * pitch + margin, kBlank);
 }
 
-void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m,
-                     int width, int height) {
+void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m, int width,
+                     int height) {
   s.FillRect({0, 0, width, height}, clWhite);
   s.SetPen(kGutterGray, 1, plat::PenMode::Copy);
   s.MoveTo(width - 1, 0);

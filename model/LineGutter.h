@@ -23,9 +23,9 @@ inline constexpr TColor kGutterGray = clGray;
 // LineGutterFont(edit)). Each number is written right-aligned 10 pixels left of the
 // pane's right edge, behind four spaces whose opaque background wipes a wider
 // number drawn there before. Costs one line-index look-up per row on the page.
-void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &surface,
-                     const plat::TextMetrics &metrics, int width, int height);
+void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &surface, const plat::TextMetrics &metrics,
+                     int width, int height);
 
 // The whole pane: white, the grey edge line at its right, then the numbers.
-void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &surface,
-                     const plat::TextMetrics &metrics, int width, int height);
+void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &surface, const plat::TextMetrics &metrics,
+                     int width, int height);
