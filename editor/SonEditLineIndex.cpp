@@ -68,6 +68,7 @@ void TSonLineIndex::Recount(Block &b) {
   const int n = static_cast<int>(b.ends.size());
   b.endCount = CountEnds(b.ends, 0, n);
   b.byteCount = SumLens(b.lens, 0, n);
+  b.rowSum = -1;
 }
 
 void TSonLineIndex::Clear() {
@@ -114,6 +115,7 @@ void TSonLineIndex::RebuildSums() {
 }
 
 void TSonLineIndex::BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes) {
+  FBlocks[b].rowSum = -1;
   FBlocks[b].endCount += dEnds;
   FBlocks[b].byteCount += dBytes;
   if (dRows) FenwickAdd(FRows, b, dRows);
@@ -186,6 +188,7 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
     if (static_cast<int>(blk.ends.size()) < kMinBlockRows) {
       blk.endCount += dEnds;
       blk.byteCount += dBytes;
+      blk.rowSum = -1;
       // Merge a small block into its neighbour (or drop it when empty) and
       // rebuild the sums; rare, so the O(blocks) rebuild is fine.
       if (blk.ends.empty()) {
@@ -308,4 +311,16 @@ int TSonLineIndex::RowAtOffset(std::int64_t offset) const {
     ++k;
   }
   return FenwickPrefix(FRows, b) + k;
+}
+
+std::int64_t TSonLineIndex::SumOverRows(const TRowCounter &counter) const {
+  std::int64_t sum = 0;
+  int first = 0;
+  for (const Block &b : FBlocks) {
+    const int n = static_cast<int>(b.ends.size());
+    if (b.rowSum < 0) b.rowSum = counter(first, n);
+    sum += b.rowSum;
+    first += n;
+  }
+  return sum;
 }

@@ -36,7 +36,12 @@ void ExpectCounts(const ZIvoVodu &ed, const std::string &step) {
   ASSERT_EQ(TextChars(ed), CountDocChars(text)) << step;
 }
 
-TEST(TextCounts, RandomEditsMatchAFullRecount) {
+// Small texts (one block of the line index) and texts of thousands of rows,
+// where edits split and merge the index's blocks.
+class TextCounts : public ::testing::TestWithParam<int> {};
+
+TEST_P(TextCounts, RandomEditsMatchAFullRecount) {
+  const int pieces = GetParam();
   for (unsigned seed = 1; seed <= 12; ++seed) {
     std::mt19937 rng(seed);
     FakeHost host;
@@ -44,8 +49,11 @@ TEST(TextCounts, RandomEditsMatchAFullRecount) {
     ed.SetClientSize(400, 300);
     ed.SetColumn(10 + static_cast<int>(rng() % 20));
     ed.SetWordWrap(seed % 3 != 0);
-    ed.SetText(RandomText(rng, 60));
+    ed.SetText(RandomText(rng, pieces));
     ExpectCounts(ed, "loaded");
+    if (pieces > 1000) {
+      ASSERT_GT(ed.RowCount(), 1500) << "several blocks of the index";
+    }
     for (int step = 0; step < 300; ++step) {
       const int rows = ed.RowCount();
       ed.MoveCaretTo(static_cast<int>(rng() % 40), static_cast<int>(rng() % rows), 0);
@@ -72,7 +80,8 @@ TEST(TextCounts, RandomEditsMatchAFullRecount) {
         what = "replace selection";
         const int r = static_cast<int>(rng() % ed.RowCount());
         ed.SetSelection(ed.CaretCol(), ed.CaretRow(), static_cast<int>(rng() % 30), r);
-        ed.SetSelText(RandomText(rng, static_cast<int>(rng() % 5)));
+        // Now and then a large piece: hundreds of rows at once.
+        ed.SetSelText(RandomText(rng, static_cast<int>(rng() % 8 == 0 ? pieces / 3 : rng() % 5)));
         break;
       }
       case 6:
@@ -97,7 +106,9 @@ TEST(TextCounts, RandomEditsMatchAFullRecount) {
   }
 }
 
-TEST(TextCounts, EndMarkerAndALoneLeadByteAtTheEnd) {
+INSTANTIATE_TEST_SUITE_P(Sizes, TextCounts, ::testing::Values(60, 30000));
+
+TEST(TextCountsEnd, EndMarkerAndALoneLeadByteAtTheEnd) {
   FakeHost host;
   ZIvoVodu ed(host);
   ed.SetText("ab\x82");
