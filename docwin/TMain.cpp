@@ -465,15 +465,14 @@ void TMain::SetSFN() {
 // ---- loading and saving ------------------------------------------------------
 
 void TMain::EditLoad(const std::string &fileName) {
-  ZIvoVodu &hidden = FCore.FileEditor();
   // A pipe or device would block the window or never end: only regular files.
-  if (plat::CheckRegularFile(fileName) != 0 || !hidden.LoadFromFile(fileName)) {
-    hidden.Clear();
+  // The text is read without rows of its own: it is split into rows once,
+  // by the editor's SetText below.
+  std::string text;
+  if (plat::CheckRegularFile(fileName) != 0 || !ZIvoVodu::ReadTextFile(fileName, text)) {
     FCore.Tell("\"" + fileName + "\"が開けません");
     return;
   }
-  std::string text = hidden.GetText();
-  hidden.Clear();
 
   const TTvlCnf &cnf = FCore.Cnf();
   TCodeSettings settings{cnf.DefJCT, cnf.DefRCT, cnf.RforJ, cnf.Dialog};

@@ -1,5 +1,5 @@
-// ZIvoVodu: creation, properties, whole-text operations and the row helpers
-// that keep the line index in step with the rows.
+// ZIvoVodu: creation, properties, whole-text operations and the re-flow
+// helpers that keep the line index in step with the rows.
 #include "editor/SonEdit.h"
 
 #include "jtext/jconvert.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-const std::string kEndMarker("\0\0", 2);
+const std::string kEndMarker(TSonStrings::EndMarker);
 
 } // namespace
 
@@ -24,43 +24,14 @@ ZIvoVodu::~ZIvoVodu() = default;
 
 // ---- rows ---------------------------------------------------------------------
 
-std::vector<std::string> SplitStoreRows(std::string_view text) {
-  std::vector<std::string> rows;
-  if (text.empty()) {
-    rows.emplace_back();
-    return rows;
-  }
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t i = pos;
-    while (i < text.size() && text[i] != '\r' && text[i] != '\0')
-      ++i;
-    if (i >= text.size()) {
-      rows.emplace_back(text.substr(pos));
-      break;
-    }
-    if (i + 1 < text.size()) {
-      rows.emplace_back(text.substr(pos, i + 2 - pos));
-      pos = i + 2;
-    } else {
-      // The byte after a final CR or NUL is the string's terminating zero.
-      std::string row(text.substr(pos));
-      row.push_back('\0');
-      rows.push_back(std::move(row));
-      break;
-    }
-  }
-  return rows;
-}
-
 void ZIvoVodu::RowPut(int row, std::string text) {
-  const bool ends = RowEndsLine(text);
+  const bool ends = TSonStrings::RowEndsLine(text);
   const auto len = static_cast<std::uint32_t>(text.size());
   FLines.RowRef(row) = std::move(text);
-  FIndex.Set(row, ends, len);
+  FLineIndex.Set(row, ends, len);
 }
 
-void ZIvoVodu::RowsReplace(int first, int count, std::vector<std::string> rows) {
+void ZIvoVodu::ReflowRows(int first, int count, std::vector<std::string> rows) {
   const int n = static_cast<int>(rows.size());
   if (n == 1 && count == 1) {
     RowPut(first, std::move(rows[0]));
@@ -69,11 +40,16 @@ void ZIvoVodu::RowsReplace(int first, int count, std::vector<std::string> rows) 
   std::vector<std::uint8_t> ends(n);
   std::vector<std::uint32_t> lens(n);
   for (int i = 0; i < n; ++i) {
-    ends[i] = RowEndsLine(rows[i]) ? 1 : 0;
+    ends[i] = TSonStrings::RowEndsLine(rows[i]) ? 1 : 0;
     lens[i] = static_cast<std::uint32_t>(rows[i].size());
   }
   FLines.ReplaceRows(first, count, std::move(rows));
-  FIndex.Replace(first, count, ends.data(), lens.data(), n);
+  FLineIndex.Replace(first, count, ends.data(), lens.data(), n);
+}
+
+void ZIvoVodu::ReflowAll(int count, std::vector<std::string> rows) {
+  FLines.ReplaceRows(0, count, std::move(rows));
+  RebuildIndex();
 }
 
 void ZIvoVodu::RebuildIndex() {
@@ -82,10 +58,10 @@ void ZIvoVodu::RebuildIndex() {
   std::vector<std::uint32_t> lens(n);
   for (int i = 0; i < n; ++i) {
     const std::string &r = FLines.Row(i);
-    ends[i] = RowEndsLine(r) ? 1 : 0;
+    ends[i] = TSonStrings::RowEndsLine(r) ? 1 : 0;
     lens[i] = static_cast<std::uint32_t>(r.size());
   }
-  FIndex.Assign(ends, lens);
+  FLineIndex.Assign(ends, lens);
 }
 
 void ZIvoVodu::EnsureEndMarker() {
@@ -94,9 +70,8 @@ void ZIvoVodu::EnsureEndMarker() {
     return;
   }
   std::string &last = FLines.RowRef(FLines.Count() - 1);
-  const bool marked = last.size() >= 2 && last[last.size() - 2] == '\0';
-  if (marked) return;
-  if (RowEndsLine(last))
+  if (TSonStrings::HasEndMarker(last)) return;
+  if (TSonStrings::RowEndsLine(last))
     FLines.Add(kEndMarker);
   else
     last += kEndMarker;
@@ -105,7 +80,7 @@ void ZIvoVodu::EnsureEndMarker() {
 // ---- properties ----------------------------------------------------------------
 
 void ZIvoVodu::SetUndoBuf(int bytes) {
-  FUndoBuf = std::max(0, bytes);
+  FHistory.Budget = std::max(0, bytes);
 }
 void ZIvoVodu::SetTopMargin(int v) {
   FTopMargin = std::clamp(v, 0, 30);
@@ -145,60 +120,22 @@ void ZIvoVodu::ResetState() {
   // The view's own state: a search hit and a text drag do not outlive the text.
   ClearHitPaint();
   if (Dragging()) CancelDrag();
-  FCaretRow = FCaretCol = 0;
-  FCaretX = FCaretY = 0;
-  FGoalCol = FGoalX = 0;
-  FSelected = FAllSelected = false;
-  FAnchorRow = FAnchorCol = FSelEndRow = FSelEndCol = 0;
-  FPrevSelEndRow = FPrevSelEndCol = 0;
+  FCaret.Row = FCaret.Col = 0;
+  FCaret.X = FCaret.Y = 0;
+  FCaret.GoalCol = FCaret.GoalX = 0;
+  FCaret.Selected = FCaret.AllSelected = false;
+  FCaret.AnchorRow = FCaret.AnchorCol = FCaret.SelEndRow = FCaret.SelEndCol = 0;
+  FCaret.PrevSelEndRow = FCaret.PrevSelEndCol = 0;
   FTopRow = 0;
   FHorzOffset = 0;
-  FComposing = false;
-  FInsertMode = true;
-  FUndoList.clear();
-  FRedoList.clear();
-  FUndoTotal = 0;
-  FHistoryTruncated = false;
-  FRedoAvailable = false;
-  FApplying = false;
-  FModified = false;
-  if (OnChangeModify) OnChangeModify(*this, false);
-  if (OnChangeRedoMode) OnChangeRedoMode(*this, false);
+  FCaret.Composing = false;
+  FCaret.InsertMode = true;
+  FSearch.Reset();
+  ResetHistory();
 }
-
-namespace {
-
-// Calls piece(view) for each row the line store's split rule cuts from
-// `text`: up to and including the byte after the first CR or NUL, or the rest.
-// A CR or NUL that is the text's last byte takes a NUL as its partner.
-template <class Fn> void ForEachStorePiece(std::string_view text, Fn &&piece) {
-  const char *p = text.data();
-  const char *end = p + text.size();
-  const char *cr = nullptr, *nul = nullptr;
-  while (p < end) {
-    if (cr < p) cr = static_cast<const char *>(std::memchr(p, '\r', end - p));
-    if (nul < p) nul = static_cast<const char *>(std::memchr(p, '\0', end - p));
-    if (!cr) cr = end;
-    if (!nul) nul = end;
-    const char *stop = std::min(cr, nul);
-    if (stop == end) {
-      piece(std::string_view(p, end - p));
-      return;
-    }
-    if (stop + 1 == end) {
-      std::string last(p, end);
-      last.push_back('\0');
-      piece(std::string_view(last));
-      return;
-    }
-    piece(std::string_view(p, stop + 2 - p));
-    p = stop + 2;
-  }
-}
-
-} // namespace
 
 void ZIvoVodu::SetText(std::string_view text) {
+  const std::int64_t old = FLineIndex.TotalBytes();
   ResetState();
   // The text must end in the end-of-text marker. In the usual case (it ends
   // in an ordinary byte) the marker goes onto the last row, sparing a copy.
@@ -214,6 +151,7 @@ void ZIvoVodu::SetText(std::string_view text) {
     markerAfter = true;
   }
   LoadRows(normal.empty() ? text : std::string_view(normal), markerAfter);
+  NotifyReset(old);
   if (FWordWrap) {
     AfterWholeWrap(true);
   } else {
@@ -238,24 +176,26 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
       rows.emplace_back(piece);
     else
       SplitLineInto(piece, rows);
-    const bool endsLine = RowEndsLine(piece);
+    const bool endsLine = TSonStrings::RowEndsLine(piece);
     for (std::size_t k = mark; k < rows.size(); ++k) {
       lens.push_back(static_cast<std::uint32_t>(rows[k].size()));
       ends.push_back(endsLine && k + 1 == rows.size() ? 1 : 0);
     }
   };
   bool lastEnds = true;
-  ForEachStorePiece(text, [&](std::string_view piece) {
-    lastEnds = RowEndsLine(piece);
-    if (markerAfter && !lastEnds)
-      line(std::string(piece) + kEndMarker); // the unterminated rest of the text
+  TSonStrings::SplitText(text, [&](TSonStrings::TRowPiece piece) {
+    lastEnds = piece.padded || TSonStrings::RowEndsLine(piece.bytes);
+    if (piece.padded)
+      line(piece.Make()); // a final CR or NUL: its partner is a zero
+    else if (markerAfter && !lastEnds)
+      line(std::string(piece.bytes) + kEndMarker); // the unterminated rest of the text
     else
-      line(piece);
+      line(piece.bytes);
   });
   if (markerAfter && lastEnds) line(kEndMarker);
   FLines.Clear();
   FLines.ReplaceRows(0, 0, std::move(rows));
-  FIndex.Assign(ends, lens);
+  FLineIndex.Assign(ends, lens);
 }
 
 // After the rows were loaded as whole lines: wrap them, or repaint.
@@ -272,6 +212,7 @@ void ZIvoVodu::RefreshAfterLoad() {
 }
 
 bool ZIvoVodu::LoadFromFile(const std::string &fileName) {
+  const std::int64_t old = FLineIndex.TotalBytes();
   bool ok = true;
   try {
     FLines.LoadFromFile(fileName);
@@ -283,10 +224,21 @@ bool ZIvoVodu::LoadFromFile(const std::string &fileName) {
     EnsureEndMarker();
     ResetState();
     RefreshAfterLoad();
+    NotifyReset(old);
   } catch (const std::bad_alloc &) {
     ok = false;
   }
   return ok;
+}
+
+bool ZIvoVodu::ReadTextFile(const std::string &fileName, std::string &text) {
+  try {
+    text = TSonStrings::ReadFileText(fileName);
+    return true;
+  } catch (...) {
+    text.clear();
+    return false;
+  }
 }
 
 bool ZIvoVodu::SaveToFile(const std::string &fileName) {
@@ -299,9 +251,11 @@ bool ZIvoVodu::SaveToFile(const std::string &fileName) {
 }
 
 void ZIvoVodu::Clear() {
+  const std::int64_t old = FLineIndex.TotalBytes();
   FLines.Clear();
   FLines.Add(kEndMarker);
   RebuildIndex();
+  NotifyReset(old);
   ResetState();
   UpdateScrollBars();
   FHost.InvalidateAll();

@@ -3,13 +3,22 @@
 // window only through TSonEditHost and the host's TextMetrics. No toolkit code
 // here: the shell in ui/ forwards input to it and paints through it.
 //
-// Positions are (row, byte column), both 0-based. Rows are changed only
-// through the row helpers below (RowPut, RowsReplace, RowsInsertText), which
-// keep the line index in step with Lines.
+// Positions are (row, byte column), both 0-based. The text changes only
+// through two primitives, InsertBytes and EraseBytes (public: InsertText and
+// DeleteRange), which keep the rows, the line index and the undo history in
+// step and raise OnTextChanged. Re-wrapping moves the row boundaries without
+// changing the text, through the re-flow helpers (ReflowRows, ReflowAll).
+// The state lives in small types: TCaretSelection (SonEditCaret.h),
+// TUndoHistory (SonEditUndo.h), TPaintCache (SonEditPaintCache.h) and
+// TSonEditSearch (SonEditSearch.h).
 #pragma once
 
+#include "editor/SonEditCaret.h"
 #include "editor/SonEditHost.h"
 #include "editor/SonEditLineIndex.h"
+#include "editor/SonEditPaintCache.h"
+#include "editor/SonEditSearch.h"
+#include "editor/SonEditUndo.h"
 #include "editor/Sonstrings.h"
 #include "plat/Color.h"
 #include "plat/Geometry.h"
@@ -25,34 +34,22 @@ enum class TLineSizeUnit { uPercent, uPixel };
 enum class TBorderStyle { bsNone, bsSingle };
 enum class TDragMode { dmManual, dmAutomatic };
 
-// Kinds of undo and redo records.
-enum : std::uint8_t {
-  ukInsert = 0,    // text was inserted; applying removes it
-  ukSelDelete = 1, // a selection was deleted; applying re-inserts, caret after
-  ukBackSpace = 2, // BackSpace removed it; as ukSelDelete
-  ukDelete = 3,    // the Delete key removed it; re-inserted with the caret before
-  ukOverwrite = 5, // typing in overwrite mode replaced it; partner of an ukInsert
-};
-
-// One step of the history. Column and Row are logical-line coordinates while
-// WordWrap is on (column = byte offset in the whole logical line), rows
-// otherwise.
-struct TUndoRecord {
-  std::uint8_t Kind = ukInsert;
-  int Column = 0;
-  int Row = 0;
-  std::string Text;
-};
-struct TRedoRecord {
-  std::uint8_t Kind = ukInsert;
-  int Column = 0;
-  int Row = 0;
-  std::string Text;
+// One change of the text as OnTextChanged reports it: at text offset Offset
+// (a hard line end counts 2 bytes, a soft row boundary 0), Removed bytes were
+// taken out and Inserted put in. Reset: the whole text was replaced (SetText,
+// LoadFromFile, Clear); then Offset is 0, Removed the old length and Inserted
+// is empty: the observer reads the new text from Lines().
+struct TTextEdit {
+  std::int64_t Offset = 0;
+  std::int64_t Removed = 0;
+  std::string_view Inserted;
+  bool Reset = false;
 };
 
 class ZIvoVodu;
 using TNotifyEvent = std::function<void(ZIvoVodu &sender)>;
 using TBoolEvent = std::function<void(ZIvoVodu &sender, bool value)>;
+using TTextEditEvent = std::function<void(ZIvoVodu &sender, const TTextEdit &edit)>;
 
 class ZIvoVodu {
 public:
@@ -82,7 +79,7 @@ public:
   int DragCursor = 1;
   TSonEditFont Font;
 
-  int UndoBuf() const { return FUndoBuf; }
+  int UndoBuf() const { return FHistory.Budget; }
   void SetUndoBuf(int bytes);
   int TopMargin() const { return FTopMargin; }
   void SetTopMargin(int v); // 0..30
@@ -137,17 +134,28 @@ public:
   TBoolEvent OnChangeInsMode;  // insmode
   TNotifyEvent OnSelectionChange;
   TNotifyEvent OnMoveCaret;
+  // Every change of the text, as it happens (before re-wrapping and
+  // repainting): for a recovery journal, incremental statistics and the like.
+  // Inserted points into the caller's text: copy it to keep it.
+  TTextEditEvent OnTextChanged;
 
   // ---- text -----------------------------------------------------------------
   const TSonStrings &Lines() const { return FLines; }
-  const TSonLineIndex &LineIndex() const { return FIndex; }
+  const TSonLineIndex &LineIndex() const { return FLineIndex; }
   int RowCount() const { return FLines.Count(); }
   std::string GetText() const;
   void SetText(std::string_view text);
   bool LoadFromFile(const std::string &fileName);
+  // Reads a file's text as LoadFromFile and GetText would give it (line
+  // breaks made CR LF), without making rows: opening a document reads it
+  // with this and splits it into rows once, in SetText. False when the file
+  // cannot be read; `text` then holds nothing.
+  static bool ReadTextFile(const std::string &fileName, std::string &text);
   bool SaveToFile(const std::string &fileName);
   void Clear();
   void Recreate();
+  // Published (the host calls it after changing what the wrap depends on):
+  // with WordWrap on, unwraps and wraps the whole text again; else repaints.
   void Refresh();
   void ApplySettings();
 
@@ -156,38 +164,54 @@ public:
   void Redo();
   void ClearUndo();
   bool Modified() const { return FModified; }
-  bool CanUndo() const { return !FUndoList.empty() && FUndoBuf != 0; }
-  bool CanRedo() const { return !FRedoList.empty(); }
-  bool HistoryTruncated() const { return FHistoryTruncated; }
-  const std::deque<TUndoRecord> &UndoList() const { return FUndoList; }
-  const std::deque<TRedoRecord> &RedoList() const { return FRedoList; }
-  std::int64_t UndoTotal() const { return FUndoTotal; }
+  bool CanUndo() const { return !FHistory.Undo.empty() && FHistory.Budget != 0; }
+  bool CanRedo() const { return !FHistory.Redo.empty(); }
+  bool HistoryTruncated() const { return FHistory.Truncated; }
+  const TUndoList &UndoList() const { return FHistory.Undo; }
+  const TUndoList &RedoList() const { return FHistory.Redo; }
+  std::int64_t UndoTotal() const { return FHistory.Total; }
 
   // ---- caret and selection --------------------------------------------------
-  int CaretRow() const { return FCaretRow; }
-  int CaretCol() const { return FCaretCol; }
-  plat::TPoint Anchor() const { return {FAnchorCol, FAnchorRow}; } // x = column, y = row
-  plat::TPoint SelEnd() const { return {FSelEndCol, FSelEndRow}; } // x = column, y = row
-  bool Selecting() const { return FSelected; }                     // the selection flag
-  bool AllSelected() const { return FAllSelected; }
-  bool InsertMode() const { return FInsertMode; }
-  void SetInsertMode(bool on) { FInsertMode = on; }
-  bool Composing() const { return FComposing; }
+  int CaretRow() const { return FCaret.Row; }
+  int CaretCol() const { return FCaret.Col; }
+  plat::TPoint Anchor() const {
+    return {FCaret.AnchorCol, FCaret.AnchorRow};
+  } // x = column, y = row
+  plat::TPoint SelEnd() const {
+    return {FCaret.SelEndCol, FCaret.SelEndRow};
+  }                                                  // x = column, y = row
+  bool Selecting() const { return FCaret.Selected; } // the selection flag
+  bool AllSelected() const { return FCaret.AllSelected; }
+  bool InsertMode() const { return FCaret.InsertMode; }
+  void SetInsertMode(bool on) { FCaret.InsertMode = on; }
+  bool Composing() const { return FCaret.Composing; }
 
   void SelectAll();
   void ClearSelection();
   void SelectChars(int n);
   void SetSelection(int anchorCol, int anchorRow, int endCol, int endRow);
   bool GetSelection(int &startCol, int &startRow, int &endRow, int &endCol) const;
-  bool SelAvail() const { return FSelected || FAllSelected; }
+  bool SelAvail() const { return FCaret.Selected || FCaret.AllSelected; }
   std::string SelText() const;
   int SelLength() const;
   void SetSelText(std::string_view text);
   bool MoveCaretTo(int col, int row, int scrollMode);
-  int CaretX() const { return FCaretX + TextLeft(); }
-  int CaretY() const { return FCaretY + FTopMargin; }
+  int CaretX() const { return FCaret.X + TextLeft(); }
+  int CaretY() const { return FCaret.Y + FTopMargin; }
   void ToLogicalPos(int &col, int &row) const;
   void ToRowPos(int &col, int &row) const;
+
+  // ---- the one way into the text ----------------------------------------------
+  // Inserts `text` (CR LF line breaks) at (col, row) and deletes the text
+  // between two positions (in either order). Positions are made valid first
+  // (ClampPos). Both record one undo step (an insertion, a selection
+  // deletion), set Modified, raise OnTextChanged, leave the caret after the
+  // inserted text or at the start of the deleted range (any selection is
+  // dropped), re-wrap the touched lines, repaint and raise OnChange. For
+  // hosts and features that edit at a place of their own (replace all,
+  // templates, previews); the editing keys below use the same primitives.
+  void InsertText(int col, int row, std::string_view text);
+  void DeleteRange(int startCol, int startRow, int endCol, int endRow);
 
   // ---- editing (the key and input handlers call these; each raises OnChange
   // when it changed the text) ---------------------------------------------------
@@ -256,10 +280,10 @@ public:
   void SetHorzOffset(int px) { FHorzOffset = px; }
   int MaxTopRow() const;
   // Widest expanded row on the page in pixels, measured by the painter.
-  int WidestRow() const { return FWidestRow; }
-  void SetWidestRow(int px) { FWidestRow = px; }
-  int GoalCol() const { return FGoalCol; }
-  int GoalX() const { return FGoalX; }
+  int WidestRow() const { return FPaint.WidestRow; }
+  void SetWidestRow(int px) { FPaint.WidestRow = px; }
+  int GoalCol() const { return FCaret.GoalCol; }
+  int GoalX() const { return FCaret.GoalX; }
   // Remembers the caret column (and its pixel x) for vertical moves.
   void SetGoal();
   // Brings the caret into view: mode 0 least movement, 1 centred, 2 a fifth of
@@ -284,8 +308,6 @@ public:
   // The column count of `s` after tab expansion, and the expansion itself.
   int ExpandedLength(std::string_view s) const;
   std::string ExpandTabs(std::string_view s) const;
-  // Splits one logical line (terminator included) into its rows.
-  std::vector<std::string> SplitLine(std::string_view line) const;
   void WrapAll();
   void UnwrapAll();
   // Rebuilds the rows of the logical lines that rows [first, last] belong to;
@@ -297,11 +319,22 @@ public:
   TSonEditHost &Host() { return FHost; }
 
 private:
-  // row helpers: every change of Lines goes through them
+  // The two primitives: every change of the text goes through them. They
+  // change the rows and the line index together, record the undo step of
+  // `kind` (unless a record is being replayed) and raise OnTextChanged; no
+  // caret, re-wrap or repaint. InsertBytes returns whether rows were added
+  // and where the text ends; EraseBytes whether the row count changed.
+  // (c1, r1) must not be after (c2, r2); both valid text positions.
+  bool InsertBytes(int col, int row, std::string_view text, std::uint8_t kind, int &endCol,
+                   int &endRow);
+  bool EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind);
+  void NotifyEdit(std::int64_t offset, std::int64_t removed, std::string_view inserted);
+  void NotifyReset(std::int64_t removed);
+  // Re-flow: the row boundaries move, the text stays (wrapping, joining soft
+  // rows). Rows and line index change together here too.
+  void ReflowRows(int first, int count, std::vector<std::string> rows);
+  void ReflowAll(int count, std::vector<std::string> rows);
   void RowPut(int row, std::string text);
-  void RowsReplace(int first, int count, std::vector<std::string> rows);
-  void RowInsertBytes(int row, int col, std::string_view text);
-  void RowEraseBytes(int row, int col, int n);
   void RebuildIndex();
   void EnsureEndMarker();
 
@@ -317,7 +350,7 @@ private:
   void SplitLineInto(std::string_view line, std::vector<std::string> &out) const;
   bool FitsOneRow(std::string_view line) const;
 
-  bool InsertRaw(std::string_view text);
+  bool InsertRaw(std::string_view text, std::uint8_t kind);
   void AfterInsert(int firstRow, bool rowsAdded, bool show);
   void AfterDelete(int row, bool rowsRemoved);
   void InsertAtCaret(std::string_view text, bool show);
@@ -326,7 +359,7 @@ private:
   bool DeleteCharAtCaret(std::uint8_t kind);
   void StepCaretBack();
   void DropAllSelected();
-  void DeleteRange(int c1, int r1, int c2, int r2);
+  void ErasePositions(int c1, int r1, int c2, int r2, std::uint8_t kind);
   void FireChange();
   void NormalizeCaret();
 
@@ -334,15 +367,20 @@ private:
   bool RecordUndo(std::uint8_t kind, std::string_view text, int col, int row);
   void ClearRedo();
   void DropHistory();
+  void ResetHistory();
   void ApplyInsertion(std::uint8_t kind, const std::string &text, int col, int row);
-  template <class Src, class Dst> void ApplyHead(Src &src, Dst &dst, bool toUndo);
-  template <class Src, class Dst> void MoveHead(Src &src, Dst &dst, std::uint8_t kind, bool toUndo);
+  void ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo);
+  void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
 
   TSonEditHost &FHost;
   TSonStrings FLines;
-  TSonLineIndex FIndex;
+  TSonLineIndex FLineIndex;
+  TCaretSelection FCaret;
+  TUndoHistory FHistory;
+  TSonEditSearch FSearch;
+  TPaintCache FPaint;
+  bool FModified = false;
 
-  int FUndoBuf = 1015808;
   int FTopMargin = 4;
   int FLeftMargin = 10;
   int FTabCount = 6;
@@ -365,27 +403,6 @@ private:
   int FColumn = 72;
   bool FAutoWrap = false;
 
-  // caret and selection
-  int FCaretRow = 0, FCaretCol = 0;
-  int FCaretX = 0, FCaretY = 0;
-  int FGoalCol = 0, FGoalX = 0;
-  bool FSelected = false, FAllSelected = false;
-  int FAnchorRow = 0, FAnchorCol = 0;
-  int FSelEndRow = 0, FSelEndCol = 0;
-  int FPrevSelEndRow = 0, FPrevSelEndCol = 0;
-  bool FInsertMode = true;
-  bool FComposing = false;
-  int FLastRepRow = 0, FLastRepCol = 0, FLastRepX = 0;
-
-  // undo
-  std::deque<TUndoRecord> FUndoList;
-  std::deque<TRedoRecord> FRedoList;
-  std::int64_t FUndoTotal = 0;
-  bool FHistoryTruncated = false;
-  bool FRedoAvailable = false;
-  bool FApplying = false;
-  bool FModified = false;
-
   // layout and scrolling
   int FClientWidth = 640, FClientHeight = 480;
   int FCharWidth = 8, FCharHeight = 16;
@@ -393,7 +410,6 @@ private:
   int FGutterWidth = 0;
   int FTopRow = 0;
   int FHorzOffset = 0;
-  int FWidestRow = 0;
 
 public:
   // ---- painting, input, messages, clipboard (SonEditPaint/Input/Messages/Clip.cpp) ----
@@ -447,7 +463,7 @@ public:
   // colour (the search hit); positions in text order.
   void SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color);
   void ClearHitPaint();
-  bool HitPainted() const { return FHitOn; }
+  bool HitPainted() const { return FPaint.HitOn; }
 
   // Input in platform-neutral form: virtual keys with the Shift/Ctrl/Alt
   // state, client-pixel points. No exception leaves these: a failure shows
@@ -560,15 +576,6 @@ private:
   LRESULT CopyLineTo(std::intptr_t row, LPARAM buffer);
 
   plat::Surface *FCanvas = nullptr;
-  int FGutterRowCount = -1;
-  int FGutterWidthSet = -1;
-  int FUnderlineRow = -1;
-  bool FHitOn = false;
-  int FHitStartRow = 0, FHitStartCol = 0, FHitEndRow = 0, FHitEndCol = 0;
-  TColor FHitColor = 0;
-  TSonEditFont FMarkerFont;
-  int FMarkerCharHeight = -1;
-  int FDblSpaceW = 0, FDblSpaceH = 0, FSpaceW = 0, FEofW = 0;
 
   int FWheelRest = 0; // wheel delta short of a notch
   int FKeyRepeat = 0;

@@ -1,7 +1,9 @@
 // Clipboard operations and input-method composition of the editor engine.
 
 #include "editor/SonEdit.h"
+
 #include "editor/SonEditViewRules.h"
+#include "jtext/jconvert.h"
 
 #include <exception>
 #include <string>
@@ -9,7 +11,7 @@
 void ZIvoVodu::CopyToClipboard() {
   if (CaretScrollFix) ScrollCaretIntoView(0);
   if (!SelAvail()) return;
-  const std::string text = FAllSelected ? GetText() : SelText();
+  const std::string text = FCaret.AllSelected ? GetText() : SelText();
   try {
     FHost.WriteClipboardText(text);
   } catch (...) {
@@ -37,14 +39,14 @@ void ZIvoVodu::PasteFromClipboard() {
   }
   // Text from other programs may break lines with LF or CR alone; the rows
   // hold CR LF only.
-  text = ToRowLineBreaks(text);
+  text = ToCrLfLineBreaks(text);
   if (text.empty()) return;
   SetSelText(text);
   ScrollCaretIntoView(0);
 }
 
 void ZIvoVodu::CompositionStart() {
-  FComposing = true;
+  FCaret.Composing = true;
   if (!OnIMEChanging) return;
   if (CaretScrollFix) ScrollCaretIntoView(0);
   OnIMEChanging(*this);
@@ -52,13 +54,13 @@ void ZIvoVodu::CompositionStart() {
 
 void ZIvoVodu::CompositionResult(std::string_view sjis) {
   if (ReadOnly) return;
-  const std::string text = ToRowLineBreaks(sjis);
+  const std::string text = ToCrLfLineBreaks(sjis);
   if (text.empty()) return;
   TypeText(text);
   SetGoal();
 }
 
 void ZIvoVodu::CompositionEnd() {
-  FComposing = false;
+  FCaret.Composing = false;
   if (OnIMEChanged) OnIMEChanged(*this);
 }

@@ -31,10 +31,6 @@ struct FlagScope {
   ~FlagScope() { flag = saved; }
 };
 
-bool EndsLine(const std::string &row) {
-  return row.size() >= 2 && (row[row.size() - 2] == '\r' || row[row.size() - 2] == '\0');
-}
-
 } // namespace
 
 // ---- keys
@@ -175,8 +171,8 @@ void ZIvoVodu::DoKey(WORD key, TShiftState shift) {
     ReConvert();
     break;
   case TKeyAction::ToggleInsert:
-    FInsertMode = !FInsertMode;
-    if (OnChangeInsMode) OnChangeInsMode(*this, FInsertMode);
+    FCaret.InsertMode = !FCaret.InsertMode;
+    if (OnChangeInsMode) OnChangeInsMode(*this, FCaret.InsertMode);
     break;
   default:
     break;
@@ -186,16 +182,16 @@ void ZIvoVodu::DoKey(WORD key, TShiftState shift) {
 }
 
 void ZIvoVodu::ReConvert() {
-  if (!SelAvail() || FComposing || ReadOnly || !OnIMEReConvert) return;
+  if (!SelAvail() || FCaret.Composing || ReadOnly || !OnIMEReConvert) return;
   // The caret goes to the selection's start, the anchor to its end.
-  const bool anchorFirst =
-      FAnchorRow < FCaretRow || (FAnchorRow == FCaretRow && FAnchorCol < FCaretCol);
-  if (FSelected && anchorFirst) {
-    std::swap(FAnchorRow, FCaretRow);
-    std::swap(FAnchorCol, FCaretCol);
-    FSelEndRow = FCaretRow;
-    FSelEndCol = FCaretCol;
-    InvalidateRows(FCaretRow, FAnchorRow);
+  const bool anchorFirst = FCaret.AnchorRow < FCaret.Row ||
+                           (FCaret.AnchorRow == FCaret.Row && FCaret.AnchorCol < FCaret.Col);
+  if (FCaret.Selected && anchorFirst) {
+    std::swap(FCaret.AnchorRow, FCaret.Row);
+    std::swap(FCaret.AnchorCol, FCaret.Col);
+    FCaret.SelEndRow = FCaret.Row;
+    FCaret.SelEndCol = FCaret.Col;
+    InvalidateRows(FCaret.Row, FCaret.AnchorRow);
   }
   ScrollCaretIntoView(0);
   UpdateCaret();
@@ -206,43 +202,43 @@ void ZIvoVodu::ReConvert() {
 
 void ZIvoVodu::BeginCaretMove() {
   if (SelAvail()) return;
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FSelEndCol = FCaretCol;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
 }
 
 void ZIvoVodu::EndCaretMove(bool extend) {
   if (extend) {
-    const int oldEnd = FSelEndRow;
-    if (FAllSelected) {
+    const int oldEnd = FCaret.SelEndRow;
+    if (FCaret.AllSelected) {
       // Select-all becomes an ordinary selection from the start.
-      FAllSelected = false;
-      FAnchorRow = FAnchorCol = 0;
+      FCaret.AllSelected = false;
+      FCaret.AnchorRow = FCaret.AnchorCol = 0;
       InvalidateRows(FTopRow, -1);
     }
-    FSelEndRow = FCaretRow;
-    FSelEndCol = FCaretCol;
-    FSelected = FAnchorRow != FSelEndRow || FAnchorCol != FSelEndCol;
-    InvalidateRows(std::min(oldEnd, FCaretRow), std::max(oldEnd, FCaretRow));
+    FCaret.SelEndRow = FCaret.Row;
+    FCaret.SelEndCol = FCaret.Col;
+    FCaret.Selected = FCaret.AnchorRow != FCaret.SelEndRow || FCaret.AnchorCol != FCaret.SelEndCol;
+    InvalidateRows(std::min(oldEnd, FCaret.Row), std::max(oldEnd, FCaret.Row));
   } else {
     if (SelAvail()) RemoveSelectionState();
-    FAnchorRow = FSelEndRow = FCaretRow;
-    FAnchorCol = FSelEndCol = FCaretCol;
+    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
   }
-  FPrevSelEndRow = FSelEndRow;
-  FPrevSelEndCol = FSelEndCol;
+  FCaret.PrevSelEndRow = FCaret.SelEndRow;
+  FCaret.PrevSelEndCol = FCaret.SelEndCol;
   UpdateCaret();
   UpdateUnderline();
 }
 
 void ZIvoVodu::UpdateUnderline() {
-  const bool shown = ShowUnderLine && !FSelected && !FAllSelected && !FMouseSelecting;
-  const int row = shown ? FCaretRow : -1;
-  if (row == FUnderlineRow) return;
+  const bool shown = ShowUnderLine && !FCaret.Selected && !FCaret.AllSelected && !FMouseSelecting;
+  const int row = shown ? FCaret.Row : -1;
+  if (row == FPaint.UnderlineRow) return;
   // The underline lies on the row's character cell bottom, which may be the
   // next row's first pixel: mark both rows.
-  if (FUnderlineRow >= 0) InvalidateRows(FUnderlineRow, FUnderlineRow + 1);
+  if (FPaint.UnderlineRow >= 0) InvalidateRows(FPaint.UnderlineRow, FPaint.UnderlineRow + 1);
   if (row >= 0) InvalidateRows(row, row + 1);
-  FUnderlineRow = row;
+  FPaint.UnderlineRow = row;
 }
 
 void ZIvoVodu::ScrollRowsWithView(int delta) {
@@ -262,52 +258,53 @@ void ZIvoVodu::SetHorzOffsetAndRepaint(int offset) {
 }
 
 void ZIvoVodu::MoveLeft(bool word) {
-  if (FCaretCol == 0) {
-    if (FCaretRow == 0) return;
-    const bool nearTop = FCaretRow - FTopRow <= PageMarginRows();
-    --FCaretRow;
-    const std::string &prev = FLines.Row(FCaretRow);
+  if (FCaret.Col == 0) {
+    if (FCaret.Row == 0) return;
+    const bool nearTop = FCaret.Row - FTopRow <= PageMarginRows();
+    --FCaret.Row;
+    const std::string &prev = FLines.Row(FCaret.Row);
     const int size = static_cast<int>(prev.size());
-    FCaretCol = EndsLine(prev) ? size - 2 : CharStartBefore(prev, size, SingleByteMode);
+    FCaret.Col =
+        TSonStrings::RowEndsLine(prev) ? size - 2 : CharStartBefore(prev, size, SingleByteMode);
     if (nearTop) ScrollRowsWithView(-1);
-    const int width = XOfColumn(FCaretRow, TextLength(FCaretRow));
-    const int x = XOfColumn(FCaretRow, FCaretCol);
+    const int width = XOfColumn(FCaret.Row, TextLength(FCaret.Row));
+    const int x = XOfColumn(FCaret.Row, FCaret.Col);
     SetHorzOffsetAndRepaint(width > TextAreaWidth() ? x - TextAreaWidth() + CaretMargin() : 0);
   } else {
-    const std::string &row = FLines.Row(FCaretRow);
-    const int before = CharStartBefore(row, FCaretCol, SingleByteMode);
-    FCaretCol =
-        word && row[before] != '\t' ? WordStartBackward(row, FCaretCol, SingleByteMode) : before;
-    while (XOfColumn(FCaretRow, FCaretCol) - FHorzOffset < 0 && FHorzOffset > 0)
+    const std::string &row = FLines.Row(FCaret.Row);
+    const int before = CharStartBefore(row, FCaret.Col, SingleByteMode);
+    FCaret.Col =
+        word && row[before] != '\t' ? WordStartBackward(row, FCaret.Col, SingleByteMode) : before;
+    while (XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset < 0 && FHorzOffset > 0)
       SetHorzOffsetAndRepaint(FHorzOffset - std::max(1, HorzStep()));
   }
   SetGoal();
 }
 
 void ZIvoVodu::MoveRight(bool word) {
-  const std::string &row = FLines.Row(FCaretRow);
-  const int len = TextLength(FCaretRow);
-  const bool last = FCaretRow == RowCount() - 1;
-  if (last && FCaretCol >= len) return; // at the end-of-text marker
-  const unsigned char ch = static_cast<unsigned char>(row[FCaretCol]);
+  const std::string &row = FLines.Row(FCaret.Row);
+  const int len = TextLength(FCaret.Row);
+  const bool last = FCaret.Row == RowCount() - 1;
+  if (last && FCaret.Col >= len) return; // at the end-of-text marker
+  const unsigned char ch = static_cast<unsigned char>(row[FCaret.Col]);
   int col;
-  if (FCaretCol >= len) {
+  if (FCaret.Col >= len) {
     col = len + 2; // over the line end
   } else if (word && ch != '\r' && ch != '\t' && ch != '\0') {
-    col = WordEndForward(row, FCaretCol, SingleByteMode);
+    col = WordEndForward(row, FCaret.Col, SingleByteMode);
   } else {
-    col = FCaretCol + CharLenAt(row, FCaretCol, SingleByteMode);
+    col = FCaret.Col + CharLenAt(row, FCaret.Col, SingleByteMode);
   }
-  const bool soft = !EndsLine(row);
+  const bool soft = !TSonStrings::RowEndsLine(row);
   if ((col > len && !soft) || (soft && col >= static_cast<int>(row.size()) && !last)) {
-    ++FCaretRow;
-    FCaretCol = 0;
+    ++FCaret.Row;
+    FCaret.Col = 0;
     SetHorzOffsetAndRepaint(0);
-    if (FCaretRow > FTopRow + RowsPerPage() - PageMarginRows()) ScrollRowsWithView(1);
+    if (FCaret.Row > FTopRow + RowsPerPage() - PageMarginRows()) ScrollRowsWithView(1);
   } else {
-    FCaretCol = std::min(col, len);
-    while (XOfColumn(FCaretRow, FCaretCol) - FHorzOffset > TextAreaWidth() - CaretMargin() &&
-           HorzStep() > 0 && FHorzOffset < XOfColumn(FCaretRow, FCaretCol))
+    FCaret.Col = std::min(col, len);
+    while (XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset > TextAreaWidth() - CaretMargin() &&
+           HorzStep() > 0 && FHorzOffset < XOfColumn(FCaret.Row, FCaret.Col))
       SetHorzOffsetAndRepaint(FHorzOffset + HorzStep());
   }
   SetGoal();
@@ -315,22 +312,22 @@ void ZIvoVodu::MoveRight(bool word) {
 
 // The caret to the column nearest the goal x in its (new) row.
 void ZIvoVodu::CaretToGoal() {
-  FCaretCol = ColumnAtX(FCaretRow, FGoalX);
-  ValidatePos(FCaretCol, FCaretRow, false);
+  FCaret.Col = ColumnAtX(FCaret.Row, FCaret.GoalX);
+  ValidatePos(FCaret.Col, FCaret.Row, false);
 }
 
 void ZIvoVodu::MoveRows(int delta) {
-  const int row = std::clamp(FCaretRow + delta, 0, RowCount() - 1);
-  if (row == FCaretRow) return;
-  FCaretRow = row;
+  const int row = std::clamp(FCaret.Row + delta, 0, RowCount() - 1);
+  if (row == FCaret.Row) return;
+  FCaret.Row = row;
   CaretToGoal();
-  const int x = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
+  const int x = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
   if (x < 0 || x > TextAreaWidth())
     SetHorzOffsetAndRepaint(x + FHorzOffset - TextAreaWidth() + HorzStep());
 }
 
 void ZIvoVodu::MoveDown() {
-  if (FCaretRow >= FTopRow + RowsPerPage() - PageMarginRows()) {
+  if (FCaret.Row >= FTopRow + RowsPerPage() - PageMarginRows()) {
     FKeyRepeat = std::max(FKeyRepeat, 0) + 1;
     if (ApplyVertStep(FKeyRepeat > 4 ? ScrollStep : 1, true, true) != 0) return;
   }
@@ -338,7 +335,7 @@ void ZIvoVodu::MoveDown() {
 }
 
 void ZIvoVodu::MoveUp() {
-  if (FCaretRow < FTopRow + PageMarginRows()) {
+  if (FCaret.Row < FTopRow + PageMarginRows()) {
     FKeyRepeat = std::min(FKeyRepeat, 0) - 1;
     if (ApplyVertStep(-(FKeyRepeat < -4 ? ScrollStep : 1), true, true) != 0) return;
   }
@@ -346,23 +343,23 @@ void ZIvoVodu::MoveUp() {
 }
 
 void ZIvoVodu::MoveHome() {
-  FCaretCol = 0;
+  FCaret.Col = 0;
   SetHorzOffsetAndRepaint(0);
   SetGoal();
 }
 
 void ZIvoVodu::MoveEnd() {
-  const int len = TextLength(FCaretRow);
-  if (FCaretRow == RowCount() - 1 && FCaretCol >= len) return;
-  FCaretCol = len;
-  SetHorzOffsetAndRepaint(XOfColumn(FCaretRow, len) - TextAreaWidth() + CaretMargin());
-  ValidatePos(FCaretCol, FCaretRow, true);
+  const int len = TextLength(FCaret.Row);
+  if (FCaret.Row == RowCount() - 1 && FCaret.Col >= len) return;
+  FCaret.Col = len;
+  SetHorzOffsetAndRepaint(XOfColumn(FCaret.Row, len) - TextAreaWidth() + CaretMargin());
+  ValidatePos(FCaret.Col, FCaret.Row, true);
   SetGoal();
 }
 
 void ZIvoVodu::MoveTextHome() {
-  if (FCaretRow == 0 && FCaretCol == 0) return;
-  FCaretRow = FCaretCol = 0;
+  if (FCaret.Row == 0 && FCaret.Col == 0) return;
+  FCaret.Row = FCaret.Col = 0;
   FTopRow = 0;
   FHorzOffset = 0;
   SetGoal();
@@ -373,9 +370,9 @@ void ZIvoVodu::MoveTextHome() {
 void ZIvoVodu::MoveTextEnd() {
   const int last = RowCount() - 1;
   const int len = TextLength(last);
-  if (FCaretRow == last && FCaretCol == len) return;
-  FCaretRow = last;
-  FCaretCol = len;
+  if (FCaret.Row == last && FCaret.Col == len) return;
+  FCaret.Row = last;
+  FCaret.Col = len;
   FHorzOffset = std::max(0, XOfColumn(last, len) - TextAreaWidth() + CaretMargin());
   FTopRow = MaxTopRow();
   SetGoal();
@@ -395,15 +392,15 @@ int ZIvoVodu::ApplyVertStep(int requested, bool fromKey, bool moveCaret) {
   const int step = LimitVertStep(requested, FTopRow, MaxTopRow());
   if (step == 0) return 0;
   const bool keepCaret = CaretScrollFix && !fromKey;
-  const bool caretLow = requested > 0 && FCaretRow - FTopRow > RowsPerPage() - PageMarginRows();
+  const bool caretLow = requested > 0 && FCaret.Row - FTopRow > RowsPerPage() - PageMarginRows();
   FTopRow += step;
   FHost.InvalidateRect({0, FTopMargin, FClientWidth, FClientHeight});
   if (moveCaret && !keepCaret && !caretLow) {
-    FCaretRow = std::clamp(FCaretRow + requested, 0, RowCount() - 1);
+    FCaret.Row = std::clamp(FCaret.Row + requested, 0, RowCount() - 1);
     CaretToGoal();
     if (!SelAvail()) {
-      FAnchorRow = FSelEndRow = FCaretRow;
-      FAnchorCol = FSelEndCol = FCaretCol;
+      FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+      FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
     }
   }
   UpdateScrollBars();
@@ -468,7 +465,7 @@ void ZIvoVodu::HScroll(int code, int thumbPos) {
       step = third;
       break;
     case SB_THUMBTRACK:
-      step = thumbPos * HorzScrollBarFor(FWidestRow, TextAreaWidth(), HorzStep(), 0).unit -
+      step = thumbPos * HorzScrollBarFor(FPaint.WidestRow, TextAreaWidth(), HorzStep(), 0).unit -
              FHorzOffset;
       break;
     default:
@@ -479,7 +476,8 @@ void ZIvoVodu::HScroll(int code, int thumbPos) {
 }
 
 void ZIvoVodu::ApplyHorzStep(int requested) {
-  const int step = LimitHorzStep(requested, FHorzOffset, FWidestRow, TextAreaWidth(), HorzStep());
+  const int step =
+      LimitHorzStep(requested, FHorzOffset, FPaint.WidestRow, TextAreaWidth(), HorzStep());
   if (step == 0) return;
   FHorzOffset += step;
   // The drawn text moves; the uncovered strip and the top strip (ruler) are
@@ -522,7 +520,7 @@ void ZIvoVodu::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
       if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
       return;
     }
-    if (FComposing) FHost.CompleteComposition();
+    if (FCaret.Composing) FHost.CompleteComposition();
     if (shift & ssDouble) return;
     FHost.SetFocus();
     const plat::TPoint pos = PointToPos({x, y});
@@ -530,8 +528,8 @@ void ZIvoVodu::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     const bool inSelection = inText && PosInSelection(pos.x, pos.y);
     FMarginRow = -1;
     BeginCaretMove();
-    FCaretRow = pos.y;
-    FCaretCol = pos.x;
+    FCaret.Row = pos.y;
+    FCaret.Col = pos.x;
     FMouseSelecting = true;
     if (!FScrollFixSuspended) {
       FScrollFixSaved = CaretScrollFix;
@@ -559,17 +557,17 @@ void ZIvoVodu::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 // before the end-of-text marker) and the caret to column 0.
 void ZIvoVodu::SelectCaretRowFromMargin() {
   if (SelAvail()) RemoveSelectionState();
-  FCaretCol = 0;
-  FMarginRow = FCaretRow;
-  int col = static_cast<int>(FLines.Row(FCaretRow).size()), row = FCaretRow;
+  FCaret.Col = 0;
+  FMarginRow = FCaret.Row;
+  int col = static_cast<int>(FLines.Row(FCaret.Row).size()), row = FCaret.Row;
   NormalizeRangeEnd(col, row);
   ValidatePos(col, row, false);
-  FAnchorRow = row;
-  FAnchorCol = col;
-  FSelEndRow = FCaretRow;
-  FSelEndCol = 0;
-  FSelected = FAnchorRow != FSelEndRow || FAnchorCol != FSelEndCol;
-  InvalidateRows(FCaretRow, FCaretRow);
+  FCaret.AnchorRow = row;
+  FCaret.AnchorCol = col;
+  FCaret.SelEndRow = FCaret.Row;
+  FCaret.SelEndCol = 0;
+  FCaret.Selected = FCaret.AnchorRow != FCaret.SelEndRow || FCaret.AnchorCol != FCaret.SelEndCol;
+  InvalidateRows(FCaret.Row, FCaret.Row);
   UpdateCaret();
   UpdateUnderline();
 }
@@ -589,21 +587,21 @@ void ZIvoVodu::MouseMove(TShiftState shift, int x, int y) {
 
 void ZIvoVodu::FollowPointer(int x, int y) {
   const plat::TPoint pos = PointToPos({x, y});
-  if (pos.y == FCaretRow && pos.x == FCaretCol) return;
+  if (pos.y == FCaret.Row && pos.x == FCaret.Col) return;
   if (FDragging) {
-    FCaretRow = pos.y;
-    FCaretCol = pos.x;
+    FCaret.Row = pos.y;
+    FCaret.Col = pos.x;
     UpdateCaret();
     return;
   }
   BeginCaretMove();
-  FCaretRow = pos.y;
-  FCaretCol = pos.x;
+  FCaret.Row = pos.y;
+  FCaret.Col = pos.x;
   // Dragging down the margin from a selected row selects whole rows: the
   // anchor moves to the start of that row.
-  if (FMarginRow >= 0 && x < TextLeft() - 4 && FHorzOffset == 0 && FCaretRow == FMarginRow + 1) {
-    FAnchorRow = FMarginRow;
-    FAnchorCol = 0;
+  if (FMarginRow >= 0 && x < TextLeft() - 4 && FHorzOffset == 0 && FCaret.Row == FMarginRow + 1) {
+    FCaret.AnchorRow = FMarginRow;
+    FCaret.AnchorCol = 0;
   }
   EndCaretMove(true);
   SetGoal();
@@ -622,10 +620,10 @@ void ZIvoVodu::AutoScrollTick() {
     MoveUp();
     break;
   case TAutoScroll::Right:
-    if (FCaretCol < TextLength(FCaretRow)) MoveRight(false);
+    if (FCaret.Col < TextLength(FCaret.Row)) MoveRight(false);
     break;
   case TAutoScroll::Left:
-    if (FCaretCol > 0) MoveLeft(false);
+    if (FCaret.Col > 0) MoveLeft(false);
     break;
   default:
     break;
@@ -734,7 +732,8 @@ void ZIvoVodu::Resize(int width, int height) {
 void ZIvoVodu::StartTextDrag() {
   if (DragMode == TDragMode::dmManual) {
     bool canDrag = true;
-    if (OnManualStartDrag) OnManualStartDrag(*this, FAllSelected ? GetText() : SelText(), canDrag);
+    if (OnManualStartDrag)
+      OnManualStartDrag(*this, FCaret.AllSelected ? GetText() : SelText(), canDrag);
     if (!OnManualStartDrag || !canDrag) {
       RemoveSelectionState();
       EndCaretMove(false);
@@ -747,8 +746,8 @@ void ZIvoVodu::StartTextDrag() {
   FHost.SetCursor(DragCursor);
   int c1, r1, c2, r2;
   SelectionRange(c1, r1, c2, r2);
-  FDragOriginRow = FSelEndRow;
-  FDragOriginCol = FSelEndCol;
+  FDragOriginRow = FCaret.SelEndRow;
+  FDragOriginCol = FCaret.SelEndCol;
   UpdateCaret();
 }
 
@@ -757,11 +756,11 @@ void ZIvoVodu::CancelDrag() {
   // Back to where the caret was when the drag began, unless the text was
   // changed meanwhile (then the origin means nothing).
   if (SelAvail()) {
-    FCaretRow = FDragOriginRow;
-    FCaretCol = FDragOriginCol;
+    FCaret.Row = FDragOriginRow;
+    FCaret.Col = FDragOriginCol;
   }
   // The rows may be new (a cancel from a reset of the text).
-  ValidatePos(FCaretCol, FCaretRow, false);
+  ValidatePos(FCaret.Col, FCaret.Row, false);
   FinishDrag();
   UpdateCaret();
 }
@@ -777,7 +776,7 @@ void ZIvoVodu::FinishDrag() {
 }
 
 void ZIvoVodu::EndTextDrag(bool copy) {
-  const int dropRow = FCaretRow, dropCol = FCaretCol;
+  const int dropRow = FCaret.Row, dropCol = FCaret.Col;
   // The selection may have gone while dragging (the text was replaced).
   if (!SelAvail() || PosInSelection(dropCol, dropRow) || ReadOnly) {
     FinishDrag();
@@ -787,14 +786,14 @@ void ZIvoVodu::EndTextDrag(bool copy) {
   }
   int c1, r1, c2, r2;
   SelectionRange(c1, r1, c2, r2);
-  const std::string text = FAllSelected ? GetText() : TextBetween(c1, r1, c2, r2);
+  const std::string text = FCaret.AllSelected ? GetText() : TextBetween(c1, r1, c2, r2);
   FinishDrag();
   if (copy) {
     RemoveSelectionState();
-    FCaretRow = dropRow;
-    FCaretCol = dropCol;
-    FAnchorRow = FSelEndRow = FCaretRow;
-    FAnchorCol = FSelEndCol = FCaretCol;
+    FCaret.Row = dropRow;
+    FCaret.Col = dropCol;
+    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
     SetSelText(text);
   } else {
     // Positions in logical lines, so that re-wrapping after the removal does
@@ -804,21 +803,21 @@ void ZIvoVodu::EndTextDrag(bool copy) {
     ToLogicalPos(sc, sr);
     ToLogicalPos(ec, er);
     ToLogicalPos(dc, dr);
-    FCaretRow = FDragOriginRow;
-    FCaretCol = FDragOriginCol;
+    FCaret.Row = FDragOriginRow;
+    FCaret.Col = FDragOriginCol;
     DeleteSelection();
     const TTextPos drop = AdjustForRemoval({sr, sc}, {er, ec}, {dr, dc});
     int col = drop.col, row = drop.line;
     ToRowPos(col, row);
     ValidatePos(col, row, false);
-    FCaretRow = row;
-    FCaretCol = col;
-    FAnchorRow = FSelEndRow = FCaretRow;
-    FAnchorCol = FSelEndCol = FCaretCol;
+    FCaret.Row = row;
+    FCaret.Col = col;
+    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
     SetSelText(text);
   }
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FSelEndCol = FCaretCol;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
   SetGoal();
   UpdateScrollBars();
   FHost.InvalidateAll();

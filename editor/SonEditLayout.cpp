@@ -9,14 +9,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-int CeilDiv(int a, int b) {
-  return b <= 0 ? 0 : (a + b - 1) / b;
-}
-
-} // namespace
-
 // ---- metrics ------------------------------------------------------------------------
 
 void ZIvoVodu::RecomputeLinePitch() {
@@ -76,7 +68,7 @@ int ZIvoVodu::XOfColumn(int row, int col) const {
 
 int ZIvoVodu::ColumnAtX(int row, int x) const {
   const std::string &r = FLines.Row(row);
-  const int textLen = static_cast<int>(RowEndsLine(r) ? r.size() - 2 : r.size());
+  const int textLen = static_cast<int>(TSonStrings::RowEndsLine(r) ? r.size() - 2 : r.size());
   const std::string_view text = std::string_view(r).substr(0, textLen);
   if (x <= 0 || textLen == 0) return 0;
   // Character boundaries of the row's text, then halving over their widths.
@@ -114,7 +106,7 @@ plat::TPoint ZIvoVodu::PointToPos(plat::TPoint client) const {
   if (client.x < TextLeft() - 4) return {0, row};
   int col = ColumnAtX(row, client.x - TextLeft() + FHorzOffset);
   const std::string &r = FLines.Row(row);
-  if (!RowEndsLine(r) && col >= static_cast<int>(r.size()) && row + 1 < FLines.Count())
+  if (!TSonStrings::RowEndsLine(r) && col >= static_cast<int>(r.size()) && row + 1 < FLines.Count())
     return {0, row + 1}; // the end of a soft row is the start of the next
   return {col, row};
 }
@@ -122,20 +114,21 @@ plat::TPoint ZIvoVodu::PointToPos(plat::TPoint client) const {
 // ---- caret ------------------------------------------------------------------------------
 
 void ZIvoVodu::SetGoal() {
-  FGoalCol = FCaretCol;
-  FGoalX = XOfColumn(FCaretRow, FCaretCol);
+  FCaret.GoalCol = FCaret.Col;
+  FCaret.GoalX = XOfColumn(FCaret.Row, FCaret.Col);
 }
 
 void ZIvoVodu::UpdateCaret() {
-  FCaretX = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
-  FCaretY = (FCaretRow - FTopRow) * FLinePitch;
-  const bool onPage = FCaretRow >= FTopRow && FCaretRow < FTopRow + RowsPerPage();
-  plat::TPoint at{FCaretX < 0 ? -5 : CaretX(), onPage ? CaretY() : -2 * FLinePitch - 10};
+  FCaret.X = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
+  FCaret.Y = (FCaret.Row - FTopRow) * FLinePitch;
+  const bool onPage = FCaret.Row >= FTopRow && FCaret.Row < FTopRow + RowsPerPage();
+  plat::TPoint at{FCaret.X < 0 ? -5 : CaretX(), onPage ? CaretY() : -2 * FLinePitch - 10};
   FHost.SetCaretPos(at);
-  if (FCaretRow != FLastRepRow || FCaretCol != FLastRepCol || FCaretX != FLastRepX) {
-    FLastRepRow = FCaretRow;
-    FLastRepCol = FCaretCol;
-    FLastRepX = FCaretX;
+  if (FCaret.Row != FCaret.LastRepRow || FCaret.Col != FCaret.LastRepCol ||
+      FCaret.X != FCaret.LastRepX) {
+    FCaret.LastRepRow = FCaret.Row;
+    FCaret.LastRepCol = FCaret.Col;
+    FCaret.LastRepX = FCaret.X;
     FireCaretEvents();
   }
 }
@@ -151,7 +144,7 @@ bool ZIvoVodu::ScrollCaretIntoView(int mode) {
   try {
     const int area = TextAreaWidth();
     const int step = HorzStep();
-    const int absX = XOfColumn(FCaretRow, FCaretCol);
+    const int absX = XOfColumn(FCaret.Row, FCaret.Col);
     const int caretX = absX - FHorzOffset;
     int offset = FHorzOffset;
     if (caretX > area - 3)
@@ -164,7 +157,7 @@ bool ZIvoVodu::ScrollCaretIntoView(int mode) {
     const int rpp = RowsPerPage();
     const int margin = PageMarginRows();
     const int l = rpp - margin;
-    const int row = FCaretRow;
+    const int row = FCaret.Row;
     int top = FTopRow;
     if (mode == 1 || mode == 2) {
       top = mode == 1 ? std::max(0, row - rpp / 2)
@@ -185,8 +178,8 @@ bool ZIvoVodu::ScrollCaretIntoView(int mode) {
       UpdateScrollBars();
       FHost.InvalidateAll();
     }
-    FCaretX = absX - FHorzOffset;
-    FCaretY = (FCaretRow - FTopRow) * FLinePitch;
+    FCaret.X = absX - FHorzOffset;
+    FCaret.Y = (FCaret.Row - FTopRow) * FLinePitch;
     return changed;
   } catch (...) {
     FHost.ShowErrorBox("Error:OC006");
@@ -202,7 +195,7 @@ void ZIvoVodu::UpdateScrollBars() {
     FHost.EnableScrollBar(TScrollBarKind::Vert, v.enabled);
     if (HorzScrollBar) {
       const TScrollBarState h =
-          HorzScrollBarFor(FWidestRow, TextAreaWidth(), HorzStep(), FHorzOffset);
+          HorzScrollBarFor(FPaint.WidestRow, TextAreaWidth(), HorzStep(), FHorzOffset);
       FHost.SetScrollRange(TScrollBarKind::Horz, 0, h.max);
       FHost.SetScrollPos(TScrollBarKind::Horz, h.pos);
       FHost.EnableScrollBar(TScrollBarKind::Horz, h.enabled);

@@ -47,16 +47,17 @@ LRESULT ZIvoVodu::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ZIvoVodu::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_ZIVOVODU_GETCARETPOS) return PackPos(FCaretCol, FCaretRow);
+  if (msg == WM_ZIVOVODU_GETCARETPOS) return PackPos(FCaret.Col, FCaret.Row);
   if (msg == WM_ZIVOVODU_SETCARETPOS)
     return MoveCaretTo(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)), 0)
                ? 1
                : 0;
   switch (msg) {
   case EM_GETSEL: {
-    if (auto *a = AsInt32(wParam)) *a = static_cast<std::int32_t>(PackPos(FAnchorCol, FAnchorRow));
+    if (auto *a = AsInt32(wParam))
+      *a = static_cast<std::int32_t>(PackPos(FCaret.AnchorCol, FCaret.AnchorRow));
     if (auto *e = AsInt32(static_cast<WPARAM>(lParam)))
-      *e = static_cast<std::int32_t>(PackPos(FSelEndCol, FSelEndRow));
+      *e = static_cast<std::int32_t>(PackPos(FCaret.SelEndCol, FCaret.SelEndRow));
     return SelLength();
   }
   case EM_SETSEL:

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-std::vector<std::string> SplitStoreRows(std::string_view text);
-
 namespace {
 
 bool HasRowBreak(std::string_view text) {
@@ -24,24 +22,24 @@ int ZIvoVodu::ByteKind(std::string_view row, int col) const {
 
 int ZIvoVodu::TextLength(int row) const {
   const std::string &r = FLines.Row(row);
-  return static_cast<int>(RowEndsLine(r) ? r.size() - 2 : r.size());
+  return static_cast<int>(TSonStrings::RowEndsLine(r) ? r.size() - 2 : r.size());
 }
 
 std::int64_t ZIvoVodu::TextOffset(int col, int row) const {
-  return FIndex.OffsetOfRow(row) + col;
+  return FLineIndex.OffsetOfRow(row) + col;
 }
 
 void ZIvoVodu::PosAtOffset(std::int64_t offset, int &col, int &row) const {
   const int last = FLines.Count() - 1;
-  row = std::min(FIndex.RowAtOffset(std::max<std::int64_t>(0, offset)), last);
-  col = static_cast<int>(std::max<std::int64_t>(0, offset) - FIndex.OffsetOfRow(row));
+  row = std::min(FLineIndex.RowAtOffset(std::max<std::int64_t>(0, offset)), last);
+  col = static_cast<int>(std::max<std::int64_t>(0, offset) - FLineIndex.OffsetOfRow(row));
 }
 
 void ZIvoVodu::ValidatePos(int &col, int &row, bool forward) const {
   const int last = FLines.Count() - 1;
   row = std::clamp(row, 0, last);
   const std::string &r = FLines.Row(row);
-  const bool ends = RowEndsLine(r);
+  const bool ends = TSonStrings::RowEndsLine(r);
   const int len = static_cast<int>(r.size());
   const int textLen = ends ? len - 2 : len;
   col = std::max(0, col);
@@ -68,7 +66,7 @@ void ZIvoVodu::ClampPos(int &col, int &row) const {
   row = std::clamp(row, 0, last);
   const std::string &r = FLines.Row(row);
   const int len = static_cast<int>(r.size());
-  const bool ends = RowEndsLine(r);
+  const bool ends = TSonStrings::RowEndsLine(r);
   col = std::clamp(col, 0, ends ? len - 2 : len);
   if (!ends && col == len && row < last) {
     row += 1;
@@ -77,31 +75,38 @@ void ZIvoVodu::ClampPos(int &col, int &row) const {
 }
 
 void ZIvoVodu::NormalizeCaret() {
-  ValidatePos(FCaretCol, FCaretRow, false);
-  ValidatePos(FAnchorCol, FAnchorRow, false);
-  ValidatePos(FSelEndCol, FSelEndRow, false);
+  ValidatePos(FCaret.Col, FCaret.Row, false);
+  ValidatePos(FCaret.AnchorCol, FCaret.AnchorRow, false);
+  ValidatePos(FCaret.SelEndCol, FCaret.SelEndRow, false);
 }
 
-// ---- row edits ---------------------------------------------------------------------------
+// ---- the two primitives ------------------------------------------------------------------
 
-void ZIvoVodu::RowInsertBytes(int row, int col, std::string_view text) {
-  std::string &r = FLines.RowRef(row);
-  r.insert(static_cast<std::size_t>(col), text);
-  FIndex.Set(row, RowEndsLine(r), static_cast<std::uint32_t>(r.size()));
+void ZIvoVodu::NotifyEdit(std::int64_t offset, std::int64_t removed, std::string_view inserted) {
+  if (OnTextChanged) OnTextChanged(*this, TTextEdit{offset, removed, inserted, false});
 }
 
-void ZIvoVodu::RowEraseBytes(int row, int col, int n) {
-  std::string &r = FLines.RowRef(row);
-  r.erase(static_cast<std::size_t>(col), static_cast<std::size_t>(n));
-  FIndex.Set(row, RowEndsLine(r), static_cast<std::uint32_t>(r.size()));
+void ZIvoVodu::NotifyReset(std::int64_t removed) {
+  if (OnTextChanged)
+    OnTextChanged(*this, TTextEdit{0, std::max<std::int64_t>(0, removed - 2), {}, true});
 }
 
-bool ZIvoVodu::InsertRaw(std::string_view text) {
-  const int row = FCaretRow;
-  const int col = FCaretCol;
+bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t kind, int &endCol,
+                           int &endRow) {
+  if (text.empty()) {
+    endCol = col;
+    endRow = row;
+    return false;
+  }
+  if (!FHistory.Replaying) RecordUndo(kind, text, col, row);
+  if (OnTextChanged) NotifyEdit(TextOffset(col, row), 0, text);
   if (!HasRowBreak(text)) {
-    RowInsertBytes(row, col, text);
-    FCaretCol = col + static_cast<int>(text.size());
+    // Within the row: the common case of typing, one string insert.
+    std::string &r = FLines.RowRef(row);
+    r.insert(static_cast<std::size_t>(col), text);
+    FLineIndex.Set(row, TSonStrings::RowEndsLine(r), static_cast<std::uint32_t>(r.size()));
+    endCol = col + static_cast<int>(text.size());
+    endRow = row;
     return false;
   }
   const std::string &r = FLines.Row(row);
@@ -109,22 +114,72 @@ bool ZIvoVodu::InsertRaw(std::string_view text) {
   std::string all;
   all.reserve(r.size() + text.size());
   all.append(r, 0, col).append(text).append(r, col, std::string::npos);
-  std::vector<std::string> pieces = SplitStoreRows(all);
+  std::vector<std::string> pieces = TSonStrings::SplitToRows(all);
   const int n = static_cast<int>(pieces.size());
   const int lastLen = static_cast<int>(pieces.back().size());
-  RowsReplace(row, 1, std::move(pieces));
-  FCaretRow = row + n - 1;
-  FCaretCol = std::max(0, lastLen - static_cast<int>(tailLen));
+  ReflowRows(row, 1, std::move(pieces));
+  endRow = row + n - 1;
+  endCol = std::max(0, lastLen - static_cast<int>(tailLen));
   return n > 1;
+}
+
+bool ZIvoVodu::EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind) {
+  if (r1 == r2 && c1 >= c2) return false;
+  const std::string text = TextBetween(c1, r1, c2, r2);
+  if (!FHistory.Replaying) RecordUndo(kind, text, c1, r1);
+  if (OnTextChanged) NotifyEdit(TextOffset(c1, r1), static_cast<std::int64_t>(text.size()), {});
+  const int before = FLines.Count();
+  if (r1 == r2) {
+    std::string &r = FLines.RowRef(r1);
+    r.erase(static_cast<std::size_t>(c1), static_cast<std::size_t>(c2 - c1));
+    FLineIndex.Set(r1, TSonStrings::RowEndsLine(r), static_cast<std::uint32_t>(r.size()));
+    if (r.empty() && r1 + 1 < FLines.Count()) ReflowRows(r1, 1, {}); // no empty rows
+    return FLines.Count() != before;
+  }
+  std::string joined = FLines.Row(r1).substr(0, c1);
+  joined.append(FLines.Row(r2), c2, std::string::npos);
+  std::vector<std::string> rows;
+  if (!joined.empty() || r2 + 1 >= FLines.Count()) rows.push_back(std::move(joined));
+  ReflowRows(r1, r2 - r1 + 1, std::move(rows));
+  return FLines.Count() != before;
+}
+
+bool ZIvoVodu::InsertRaw(std::string_view text, std::uint8_t kind) {
+  int col = 0, row = 0;
+  const bool added = InsertBytes(FCaret.Col, FCaret.Row, text, kind, col, row);
+  FCaret.Col = col;
+  FCaret.Row = row;
+  return added;
+}
+
+void ZIvoVodu::InsertText(int col, int row, std::string_view text) {
+  RemoveSelectionState();
+  ClampPos(col, row);
+  FCaret.Col = col;
+  FCaret.Row = row;
+  InsertAtCaret(text, true);
+  FireChange();
+}
+
+void ZIvoVodu::DeleteRange(int startCol, int startRow, int endCol, int endRow) {
+  RemoveSelectionState();
+  ClampPos(startCol, startRow);
+  ClampPos(endCol, endRow);
+  if (endRow < startRow || (endRow == startRow && endCol < startCol)) {
+    std::swap(startCol, endCol);
+    std::swap(startRow, endRow);
+  }
+  ErasePositions(startCol, startRow, endCol, endRow, ukSelDelete);
+  FireChange();
 }
 
 void ZIvoVodu::AfterInsert(int firstRow, bool rowsAdded, bool show) {
   if (FWordWrap) {
-    Rewrap(firstRow, FCaretRow, show, rowsAdded);
+    Rewrap(firstRow, FCaret.Row, show, rowsAdded);
     return;
   }
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FSelEndCol = FCaretCol;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
   SetGoal();
   UpdateScrollBars();
   bool scrolled = false;
@@ -136,16 +191,16 @@ void ZIvoVodu::AfterInsert(int firstRow, bool rowsAdded, bool show) {
 void ZIvoVodu::AfterDelete(int row, bool rowsRemoved) {
   // An undo being applied needs the exact byte place (the partner record
   // goes there); otherwise the caret also steps off a trail byte.
-  if (FApplying)
-    ClampPos(FCaretCol, FCaretRow);
+  if (FHistory.Applying)
+    ClampPos(FCaret.Col, FCaret.Row);
   else
     NormalizeCaret();
   if (FWordWrap) {
     Rewrap(row, row, true, rowsRemoved);
     return;
   }
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FSelEndCol = FCaretCol;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
   SetGoal();
   UpdateScrollBars();
   if (!ScrollCaretIntoView(0)) InvalidateRows(row, rowsRemoved ? -1 : row);
@@ -153,25 +208,25 @@ void ZIvoVodu::AfterDelete(int row, bool rowsRemoved) {
 }
 
 void ZIvoVodu::InsertKeepCaret(std::string_view text, int col, int row) {
-  FCaretCol = col;
-  FCaretRow = row;
-  const bool added = InsertRaw(text);
-  const int lastRow = FCaretRow;
-  FCaretCol = col;
-  FCaretRow = row;
+  FCaret.Col = col;
+  FCaret.Row = row;
+  const bool added = InsertRaw(text, ukInsert);
+  const int lastRow = FCaret.Row;
+  FCaret.Col = col;
+  FCaret.Row = row;
   if (FWordWrap) {
     Rewrap(row, lastRow, false, added);
   } else {
-    FAnchorRow = FSelEndRow = FCaretRow;
-    FAnchorCol = FSelEndCol = FCaretCol;
+    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
     UpdateScrollBars();
     InvalidateRows(row, added ? -1 : row);
   }
 }
 
 void ZIvoVodu::InsertAtCaret(std::string_view text, bool show) {
-  const int row = FCaretRow;
-  const bool added = InsertRaw(text);
+  const int row = FCaret.Row;
+  const bool added = InsertRaw(text, ukInsert);
   AfterInsert(row, added, show);
 }
 
@@ -184,10 +239,10 @@ void ZIvoVodu::FireChange() {
 // Joins soft rows after the caret row into it until `need` bytes follow the
 // caret or the logical line ends there.
 void ZIvoVodu::JoinAfterCaret(int need) {
-  const int row = FCaretRow;
+  const int row = FCaret.Row;
   int end = row;
-  std::int64_t avail = static_cast<std::int64_t>(FLines.Row(row).size()) - FCaretCol;
-  while (!FIndex.EndsLine(end) && end + 1 < FLines.Count() && avail < need + 2) {
+  std::int64_t avail = static_cast<std::int64_t>(FLines.Row(row).size()) - FCaret.Col;
+  while (!FLineIndex.EndsLine(end) && end + 1 < FLines.Count() && avail < need + 2) {
     ++end;
     avail += FLines.Row(end).size();
   }
@@ -195,16 +250,16 @@ void ZIvoVodu::JoinAfterCaret(int need) {
   std::string joined;
   for (int i = row; i <= end; ++i)
     joined += FLines.Row(i);
-  RowsReplace(row, end - row + 1, {std::move(joined)});
+  ReflowRows(row, end - row + 1, {std::move(joined)});
 }
 
 void ZIvoVodu::TypeText(std::string_view text) {
   if (text.empty()) return;
   if (SelAvail()) DeleteSelection();
   std::string typed(text);
-  const int row = FCaretRow;
-  const int col = FCaretCol;
-  if (!FInsertMode && !(FIndex.EndsLine(row) && col >= TextLength(row))) {
+  const int row = FCaret.Row;
+  const int col = FCaret.Col;
+  if (!FCaret.InsertMode && !(FLineIndex.EndsLine(row) && col >= TextLength(row))) {
     const int t = static_cast<int>(typed.size());
     JoinAfterCaret(t + 1);
     const std::string &r = FLines.Row(row);
@@ -216,24 +271,19 @@ void ZIvoVodu::TypeText(std::string_view text) {
       remove = std::min(d, t + 1);
       typed.push_back(' ');
     }
-    if (remove > 0) {
-      const std::string removed = r.substr(col, remove);
-      RecordUndo(ukOverwrite, removed, col, row);
-      RowEraseBytes(row, col, remove);
-    }
+    if (remove > 0) EraseBytes(col, row, col + remove, row, ukOverwrite);
   }
-  RecordUndo(ukInsert, typed, col, row);
-  const bool added = InsertRaw(typed);
+  const bool added = InsertRaw(typed, ukInsert);
   AfterInsert(row, added, true);
   const int step = std::max(1, HorzStep());
-  while (FCaretX < 0 && FHorzOffset > 0) {
+  while (FCaret.X < 0 && FHorzOffset > 0) {
     FHorzOffset = std::max(0, FHorzOffset - step);
-    FCaretX = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
+    FCaret.X = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
     FHost.InvalidateAll();
   }
-  while (FCaretX > TextAreaWidth() && TextAreaWidth() > 0) {
+  while (FCaret.X > TextAreaWidth() && TextAreaWidth() > 0) {
     FHorzOffset += step;
-    FCaretX = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
+    FCaret.X = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
     FHost.InvalidateAll();
   }
   UpdateCaret();
@@ -244,17 +294,16 @@ void ZIvoVodu::KeyEnter() {
   if (SelAvail()) DeleteSelection();
   std::string text = "\r\n";
   if (AutoIndent) {
-    const std::string &r = FLines.Row(FCaretRow);
-    for (int i = 0; i < FCaretCol && static_cast<unsigned char>(r[i]) <= 0x20; ++i)
+    const std::string &r = FLines.Row(FCaret.Row);
+    for (int i = 0; i < FCaret.Col && static_cast<unsigned char>(r[i]) <= 0x20; ++i)
       text.push_back(r[i]);
   }
-  RecordUndo(ukInsert, text, FCaretCol, FCaretRow);
   InsertAtCaret(text, true);
   if (!FWordWrap) {
     // The re-wrap does this with wrapping on: a caret that went into the
     // lower margin of the page takes the view one row down.
     const int rpp = RowsPerPage();
-    if (FCaretRow >= FTopRow + rpp - PageMarginRows() && FCaretRow < FTopRow + rpp &&
+    if (FCaret.Row >= FTopRow + rpp - PageMarginRows() && FCaret.Row < FTopRow + rpp &&
         FTopRow < MaxTopRow()) {
       ++FTopRow;
       UpdateScrollBars();
@@ -267,32 +316,27 @@ void ZIvoVodu::KeyEnter() {
 
 void ZIvoVodu::KeyTab() {
   if (SelAvail()) DeleteSelection();
-  RecordUndo(ukInsert, "\t", FCaretCol, FCaretRow);
   InsertAtCaret("\t", true);
   FireChange();
 }
 
 bool ZIvoVodu::DeleteCharAtCaret(std::uint8_t kind) {
-  const int row = FCaretRow;
-  const int col = FCaretCol;
+  const int row = FCaret.Row;
+  const int col = FCaret.Col;
   const std::string &r = FLines.Row(row);
   if (col >= static_cast<int>(r.size()) || r[col] == '\0')
     return false; // the end-of-text marker stays
   if (r[col] == '\r') {
-    RecordUndo(kind, r.substr(col, 2), col, row);
-    std::string joined = r.substr(0, col);
-    const bool hasNext = row + 1 < FLines.Count();
-    if (hasNext) joined += FLines.Row(row + 1);
-    RowsReplace(row, hasNext ? 2 : 1, {std::move(joined)});
+    // The line end: the next row joins this one.
+    if (row + 1 < FLines.Count())
+      EraseBytes(col, row, 0, row + 1, kind);
+    else
+      EraseBytes(col, row, static_cast<int>(r.size()), row, kind);
     AfterDelete(row, true);
     return true;
   }
   const int n = ByteKind(r, col) == bkLead && col + 1 < TextLength(row) ? 2 : 1;
-  RecordUndo(kind, r.substr(col, n), col, row);
-  RowEraseBytes(row, col, n);
-  const bool emptied = FLines.Row(row).empty() && row + 1 < FLines.Count();
-  if (emptied) RowsReplace(row, 1, {});
-  AfterDelete(row, emptied);
+  AfterDelete(row, EraseBytes(col, row, col + n, row, kind));
   return true;
 }
 
@@ -306,12 +350,13 @@ void ZIvoVodu::KeyDelete() {
 }
 
 void ZIvoVodu::StepCaretBack() {
-  if (FCaretCol == 0) {
-    const std::string &prev = FLines.Row(--FCaretRow);
+  if (FCaret.Col == 0) {
+    const std::string &prev = FLines.Row(--FCaret.Row);
     const int len = static_cast<int>(prev.size());
-    FCaretCol = RowEndsLine(prev) ? len - 2 : CharStartBefore(prev, len, SingleByteMode);
+    FCaret.Col =
+        TSonStrings::RowEndsLine(prev) ? len - 2 : CharStartBefore(prev, len, SingleByteMode);
   } else {
-    FCaretCol = CharStartBefore(FLines.Row(FCaretRow), FCaretCol, SingleByteMode);
+    FCaret.Col = CharStartBefore(FLines.Row(FCaret.Row), FCaret.Col, SingleByteMode);
   }
 }
 
@@ -321,80 +366,80 @@ void ZIvoVodu::KeyBackSpace() {
     FireChange();
     return;
   }
-  if (FCaretRow == 0 && FCaretCol == 0) return;
+  if (FCaret.Row == 0 && FCaret.Col == 0) return;
   StepCaretBack();
   DeleteCharAtCaret(ukBackSpace);
   FireChange();
 }
 
 void ZIvoVodu::DeleteWordRight() {
-  if (FSelected) {
+  if (FCaret.Selected) {
     DeleteSelection();
     FireChange();
     return;
   }
   DropAllSelected();
-  const std::string &r = FLines.Row(FCaretRow);
-  const char c = FCaretCol < static_cast<int>(r.size()) ? r[FCaretCol] : '\0';
+  const std::string &r = FLines.Row(FCaret.Row);
+  const char c = FCaret.Col < static_cast<int>(r.size()) ? r[FCaret.Col] : '\0';
   if (c == '\0') return;
   if (c == '\r' || c == '\t') {
     if (DeleteCharAtCaret(ukDelete)) FireChange();
     return;
   }
-  int end = WordEndForward(r, FCaretCol, SingleByteMode);
-  if (end <= FCaretCol) end = FCaretCol + CharLenAt(r, FCaretCol, SingleByteMode);
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FCaretCol;
-  FSelEndCol = std::min(end, TextLength(FCaretRow));
-  FSelected = true;
+  int end = WordEndForward(r, FCaret.Col, SingleByteMode);
+  if (end <= FCaret.Col) end = FCaret.Col + CharLenAt(r, FCaret.Col, SingleByteMode);
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.Col;
+  FCaret.SelEndCol = std::min(end, TextLength(FCaret.Row));
+  FCaret.Selected = true;
   DeleteSelection();
   FireChange();
 }
 
 void ZIvoVodu::DeleteWordLeft() {
-  if (FSelected) {
+  if (FCaret.Selected) {
     DeleteSelection();
     FireChange();
     return;
   }
   DropAllSelected();
-  if (FCaretRow == 0 && FCaretCol == 0) return;
-  const std::string &r = FLines.Row(FCaretRow);
-  if (FCaretCol == 0 || r[CharStartBefore(r, FCaretCol, SingleByteMode)] == '\t') {
+  if (FCaret.Row == 0 && FCaret.Col == 0) return;
+  const std::string &r = FLines.Row(FCaret.Row);
+  if (FCaret.Col == 0 || r[CharStartBefore(r, FCaret.Col, SingleByteMode)] == '\t') {
     StepCaretBack();
     DeleteCharAtCaret(ukBackSpace);
     FireChange();
     return;
   }
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = WordStartBackward(r, FCaretCol, SingleByteMode);
-  FSelEndCol = FCaretCol;
-  FSelected = true;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = WordStartBackward(r, FCaret.Col, SingleByteMode);
+  FCaret.SelEndCol = FCaret.Col;
+  FCaret.Selected = true;
   DeleteSelection();
   FireChange();
 }
 
 void ZIvoVodu::DropAllSelected() {
-  if (!FAllSelected) return;
-  FAllSelected = false;
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FSelEndCol = FCaretCol;
+  if (!FCaret.AllSelected) return;
+  FCaret.AllSelected = false;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
   FHost.InvalidateAll();
 }
 
 // ---- selection ---------------------------------------------------------------------------------
 
 void ZIvoVodu::SelectionRange(int &c1, int &r1, int &c2, int &r2) const {
-  if (FAllSelected) {
+  if (FCaret.AllSelected) {
     c1 = r1 = 0;
     r2 = FLines.Count() - 1;
     c2 = TextLength(r2);
     return;
   }
-  c1 = FAnchorCol;
-  r1 = FAnchorRow;
-  c2 = FSelEndCol;
-  r2 = FSelEndRow;
+  c1 = FCaret.AnchorCol;
+  r1 = FCaret.AnchorRow;
+  c2 = FCaret.SelEndCol;
+  r2 = FCaret.SelEndRow;
   if (r1 > r2 || (r1 == r2 && c1 > c2)) {
     std::swap(c1, c2);
     std::swap(r1, r2);
@@ -410,19 +455,6 @@ std::string ZIvoVodu::TextBetween(int c1, int r1, int c2, int r2) const {
   return out;
 }
 
-void ZIvoVodu::DeleteRange(int c1, int r1, int c2, int r2) {
-  if (r1 == r2) {
-    RowEraseBytes(r1, c1, c2 - c1);
-    if (FLines.Row(r1).empty() && r1 + 1 < FLines.Count()) RowsReplace(r1, 1, {});
-    return;
-  }
-  std::string joined = FLines.Row(r1).substr(0, c1);
-  joined.append(FLines.Row(r2), c2, std::string::npos);
-  std::vector<std::string> rows;
-  if (!joined.empty() || r2 + 1 >= FLines.Count()) rows.push_back(std::move(joined));
-  RowsReplace(r1, r2 - r1 + 1, std::move(rows));
-}
-
 void ZIvoVodu::DeleteSelection() {
   if (!SelAvail()) return;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
@@ -433,28 +465,32 @@ void ZIvoVodu::DeleteSelection() {
     std::swap(c1, c2);
     std::swap(r1, r2);
   }
-  const std::string text = TextBetween(c1, r1, c2, r2);
-  FSelected = FAllSelected = false;
-  if (!FApplying) RecordUndo(ukSelDelete, text, c1, r1);
+  FCaret.Selected = FCaret.AllSelected = false;
+  ErasePositions(c1, r1, c2, r2, ukSelDelete);
+}
+
+// Erases [(c1, r1), (c2, r2)) (in text order, valid positions) and puts the
+// caret at its start.
+void ZIvoVodu::ErasePositions(int c1, int r1, int c2, int r2, std::uint8_t kind) {
   const int before = FLines.Count();
-  DeleteRange(c1, r1, c2, r2);
-  FCaretCol = FAnchorCol = FSelEndCol = c1;
-  FCaretRow = FAnchorRow = FSelEndRow = r1;
+  EraseBytes(c1, r1, c2, r2, kind);
+  FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = c1;
+  FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = r1;
   if (r1 >= FLines.Count()) {
-    FCaretRow = FAnchorRow = FSelEndRow = FLines.Count() - 1;
-    FCaretCol = FAnchorCol = FSelEndCol = 0;
+    FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = FLines.Count() - 1;
+    FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = 0;
   }
-  AfterDelete(FCaretRow, FLines.Count() != before);
+  AfterDelete(FCaret.Row, FLines.Count() != before);
 }
 
 void ZIvoVodu::RemoveSelectionState() {
   if (!SelAvail()) return;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  const bool all = FAllSelected;
+  const bool all = FCaret.AllSelected;
   SelectionRange(c1, r1, c2, r2);
-  FSelected = FAllSelected = false;
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FSelEndCol = FCaretCol;
+  FCaret.Selected = FCaret.AllSelected = false;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
   if (all)
     FHost.InvalidateAll();
   else
@@ -465,11 +501,11 @@ void ZIvoVodu::RemoveSelectionState() {
 void ZIvoVodu::SelectAll() {
   const int last = FLines.Count() - 1;
   if (last == 0 && FLines.Row(0).size() <= 2) return; // only the end-of-text marker
-  FAllSelected = true;
-  FSelected = false;
-  FAnchorRow = FAnchorCol = 0;
-  FSelEndRow = last;
-  FSelEndCol = TextLength(last);
+  FCaret.AllSelected = true;
+  FCaret.Selected = false;
+  FCaret.AnchorRow = FCaret.AnchorCol = 0;
+  FCaret.SelEndRow = last;
+  FCaret.SelEndCol = TextLength(last);
   InvalidateRows(FTopRow, -1);
   if (OnSelectionChange) OnSelectionChange(*this);
 }
@@ -481,29 +517,29 @@ void ZIvoVodu::ClearSelection() {
 void ZIvoVodu::SelectChars(int n) {
   const int last = FLines.Count() - 1;
   if (n > 0) {
-    if (FCaretRow == last && FCaretCol >= TextLength(last)) return;
-    FAnchorRow = FCaretRow;
-    FAnchorCol = FCaretCol;
+    if (FCaret.Row == last && FCaret.Col >= TextLength(last)) return;
+    FCaret.AnchorRow = FCaret.Row;
+    FCaret.AnchorCol = FCaret.Col;
     int col = 0, row = 0;
-    PosAtOffset(TextOffset(FCaretCol, FCaretRow) + n, col, row);
+    PosAtOffset(TextOffset(FCaret.Col, FCaret.Row) + n, col, row);
     ValidatePos(col, row, true);
-    FCaretCol = col;
-    FCaretRow = row;
+    FCaret.Col = col;
+    FCaret.Row = row;
   } else if (n < 0) {
-    if (FCaretRow == 0 && FCaretCol == 0) return;
-    FAnchorRow = FCaretRow;
-    FAnchorCol = FCaretCol;
+    if (FCaret.Row == 0 && FCaret.Col == 0) return;
+    FCaret.AnchorRow = FCaret.Row;
+    FCaret.AnchorCol = FCaret.Col;
     int col = 0, row = 0;
-    PosAtOffset(TextOffset(FCaretCol, FCaretRow) + n, col, row);
+    PosAtOffset(TextOffset(FCaret.Col, FCaret.Row) + n, col, row);
     ValidatePos(col, row, false);
-    FCaretCol = col;
-    FCaretRow = row;
+    FCaret.Col = col;
+    FCaret.Row = row;
   }
-  FSelected = true;
-  FAllSelected = false;
-  FSelEndRow = FCaretRow;
-  FSelEndCol = FCaretCol;
-  InvalidateRows(std::min(FAnchorRow, FCaretRow), std::max(FAnchorRow, FCaretRow));
+  FCaret.Selected = true;
+  FCaret.AllSelected = false;
+  FCaret.SelEndRow = FCaret.Row;
+  FCaret.SelEndCol = FCaret.Col;
+  InvalidateRows(std::min(FCaret.AnchorRow, FCaret.Row), std::max(FCaret.AnchorRow, FCaret.Row));
   ScrollCaretIntoView(0);
   UpdateCaret();
 }
@@ -515,31 +551,31 @@ void ZIvoVodu::SetSelection(int anchorCol, int anchorRow, int endCol, int endRow
   endRow = std::clamp(endRow, 0, last);
   ValidatePos(anchorCol, anchorRow, false);
   const std::string &r = FLines.Row(endRow);
-  if (RowEndsLine(r) && endCol == static_cast<int>(r.size()) && endRow < last) {
+  if (TSonStrings::RowEndsLine(r) && endCol == static_cast<int>(r.size()) && endRow < last) {
     endRow += 1;
     endCol = 0;
   }
   ValidatePos(endCol, endRow, false);
-  FAnchorCol = anchorCol;
-  FAnchorRow = anchorRow;
-  FCaretCol = FSelEndCol = endCol;
-  FCaretRow = FSelEndRow = endRow;
-  FSelected = true;
+  FCaret.AnchorCol = anchorCol;
+  FCaret.AnchorRow = anchorRow;
+  FCaret.Col = FCaret.SelEndCol = endCol;
+  FCaret.Row = FCaret.SelEndRow = endRow;
+  FCaret.Selected = true;
   InvalidateRows(std::min(anchorRow, endRow), std::max(anchorRow, endRow));
   ScrollCaretIntoView(0);
   UpdateCaret();
 }
 
 bool ZIvoVodu::GetSelection(int &startCol, int &startRow, int &endRow, int &endCol) const {
-  if (FAllSelected) {
+  if (FCaret.AllSelected) {
     startCol = startRow = 0;
     endRow = FLines.Count() - 1;
     endCol = TextLength(endRow);
     return true;
   }
-  if (!FSelected) {
-    startCol = endCol = FCaretCol;
-    startRow = endRow = FCaretRow;
+  if (!FCaret.Selected) {
+    startCol = endCol = FCaret.Col;
+    startRow = endRow = FCaret.Row;
     return false;
   }
   SelectionRange(startCol, startRow, endCol, endRow);
@@ -551,27 +587,26 @@ bool ZIvoVodu::GetSelection(int &startCol, int &startRow, int &endRow, int &endC
 }
 
 std::string ZIvoVodu::SelText() const {
-  if (FAllSelected) {
+  if (FCaret.AllSelected) {
     std::string all = FLines.GetText();
     return all;
   }
-  if (!FSelected) return {};
+  if (!FCaret.Selected) return {};
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   SelectionRange(c1, r1, c2, r2);
   return TextBetween(c1, r1, c2, r2);
 }
 
 int ZIvoVodu::SelLength() const {
-  if (FAllSelected) return static_cast<int>(FIndex.TotalBytes() - 2);
-  if (!FSelected) return 0;
-  const std::int64_t a = TextOffset(FAnchorCol, FAnchorRow);
-  const std::int64_t e = TextOffset(FSelEndCol, FSelEndRow);
+  if (FCaret.AllSelected) return static_cast<int>(FLineIndex.TotalBytes() - 2);
+  if (!FCaret.Selected) return 0;
+  const std::int64_t a = TextOffset(FCaret.AnchorCol, FCaret.AnchorRow);
+  const std::int64_t e = TextOffset(FCaret.SelEndCol, FCaret.SelEndRow);
   return static_cast<int>(a > e ? a - e : e - a);
 }
 
 void ZIvoVodu::SetSelText(std::string_view text) {
   if (SelAvail()) DeleteSelection();
-  RecordUndo(ukInsert, text, FCaretCol, FCaretRow);
   InsertAtCaret(text, true);
   FireChange();
 }
@@ -582,8 +617,8 @@ bool ZIvoVodu::MoveCaretTo(int col, int row, int scrollMode) {
   if (ByteKind(FLines.Row(row), col) == bkTrail) --col;
   RemoveSelectionState();
   ValidatePos(col, row, false);
-  FCaretCol = FAnchorCol = FSelEndCol = col;
-  FCaretRow = FAnchorRow = FSelEndRow = row;
+  FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = col;
+  FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = row;
   const bool scrolled = ScrollCaretIntoView(scrollMode);
   UpdateCaret();
   SetGoal();

@@ -129,14 +129,14 @@ int ZIvoVodu::LastRowOnPage() const {
 }
 
 void ZIvoVodu::MeasureMarkerBoxes() {
-  if (FMarkerFont == Font && FMarkerCharHeight == FCharHeight) return;
+  if (FPaint.MarkerFont == Font && FPaint.MarkerCharHeight == FCharHeight) return;
   const plat::TextMetrics &m = FHost.Metrics();
-  FDblSpaceW = m.TextWidth(kDblSpace);
-  FDblSpaceH = m.CharHeight();
-  FSpaceW = m.TextWidth(" ");
-  FEofW = m.TextWidth(kEofMark);
-  FMarkerFont = Font;
-  FMarkerCharHeight = FCharHeight;
+  FPaint.DblSpaceW = m.TextWidth(kDblSpace);
+  FPaint.DblSpaceH = m.CharHeight();
+  FPaint.SpaceW = m.TextWidth(" ");
+  FPaint.EofW = m.TextWidth(kEofMark);
+  FPaint.MarkerFont = Font;
+  FPaint.MarkerCharHeight = FCharHeight;
 }
 
 void ZIvoVodu::Paint(plat::Surface &surface, const plat::TRect &dirty) {
@@ -176,9 +176,9 @@ void ZIvoVodu::Paint(plat::Surface &surface, const plat::TRect &dirty) {
 
   if (first <= stop && OnUserClientDraw)
     OnUserClientDraw(*this, TextLeft(), FClientWidth, full ? first : std::max(0, first - 1), stop);
-  const int oldWidest = FWidestRow;
-  FWidestRow = full ? widest : std::max(FWidestRow, widest);
-  if (FWidestRow != oldWidest && HorzScrollBar) UpdateScrollBars();
+  const int oldWidest = FPaint.WidestRow;
+  FPaint.WidestRow = full ? widest : std::max(FPaint.WidestRow, widest);
+  if (FPaint.WidestRow != oldWidest && HorzScrollBar) UpdateScrollBars();
   if (full && OnPaint) OnPaint(*this);
 }
 
@@ -201,7 +201,7 @@ void ZIvoVodu::PaintTopStrip(plat::Surface &s) {
 
 TColor ZIvoVodu::QuoteColorOfRow(int row) const {
   if (!ColorPrintF) return Font.Color;
-  const int start = FIndex.FirstRowOfLine(FIndex.LineEndsBefore(row));
+  const int start = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(row));
   const std::string &first = FLines.Row(std::min(start, RowCount() - 1));
   return IsQuoteLine(first, Inyostr, SingleByteMode) ? FInyoColor : Font.Color;
 }
@@ -231,13 +231,13 @@ int ZIvoVodu::PaintRow(plat::Surface &s, int row) {
     s.SetTextColor(FCREOFcolor);
     s.SetBkColor(FColor);
     const int x = rp.TextEndX();
-    s.TextOutOpaque(x, y, rp.Clip(x, x + FEofW), kEofMark);
+    s.TextOutOpaque(x, y, rp.Clip(x, x + FPaint.EofW), kEofMark);
   }
   if (rp.end == TRowEnd::LineEnd && FShowCR) PaintLineEndMark(s, rp.TextEndX(), y, FCREOFcolor);
 
   int b = 0, d = 0;
   if (HitSpanOfRow(row, b, d)) {
-    PaintRowSpan(s, rp, b, std::min(d, len), FHitColor, FHitColor ^ kInvert, true);
+    PaintRowSpan(s, rp, b, std::min(d, len), FPaint.HitColor, FPaint.HitColor ^ kInvert, true);
   }
   if (SelectedSpanOfRow(row, b, d)) {
     PaintRowSpan(s, rp, b, std::min(d, len), FSelColor, Font.Color ^ kInvert, true);
@@ -274,7 +274,8 @@ void ZIvoVodu::PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d,
       const int n = CharLenAt(rp.text, i, false);
       if (i >= b && n == 2 && rp.text.compare(i, 2, kDblSpace) == 0) {
         const int x = rp.XOf(i);
-        const int l = x + 3, r = x + FDblSpaceW - 3, t = y + 2, btm = y + FDblSpaceH - 2;
+        const int l = x + 3, r = x + FPaint.DblSpaceW - 3, t = y + 2,
+                  btm = y + FPaint.DblSpaceH - 2;
         s.DottedLine(l, t, r, t, color);
         s.DottedLine(l, btm - 1, r, btm - 1, color);
         s.DottedLine(l, t, l, btm, color);
@@ -285,12 +286,12 @@ void ZIvoVodu::PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d,
   }
   if (FShowTAB) {
     const int lo = rp.exp.offsetOf[b], hi = rp.exp.offsetOf[d];
-    const int ym = y + FDblSpaceH / 2;
+    const int ym = y + FPaint.DblSpaceH / 2;
     s.SetPen(color, 1, plat::PenMode::Copy);
     for (int t : rp.exp.tabStarts) {
       if (t < lo || t >= hi) continue;
       const int x = rp.x0 + rp.px.At(t);
-      const int tip = x + 1 + FSpaceW - 2;
+      const int tip = x + 1 + FPaint.SpaceW - 2;
       s.MoveTo(x + 1, ym);
       s.LineTo(tip, ym);
       s.MoveTo(tip, ym);
@@ -313,7 +314,7 @@ void ZIvoVodu::PaintLineEndMark(plat::Surface &s, int x, int y, TColor color) {
 }
 
 void ZIvoVodu::PaintLinks(plat::Surface &s, const TRowPaint &rp) {
-  const int start = FIndex.FirstRowOfLine(FIndex.LineEndsBefore(rp.row));
+  const int start = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(rp.row));
   const TLinkState open = LinkStateAtRow(FLines, rp.row, start, SingleByteMode);
   std::vector<TLinkSpan> spans;
   const std::string_view next =
@@ -351,9 +352,9 @@ void ZIvoVodu::PaintGutter(plat::Surface &s, int first, int last) {
 }
 
 void ZIvoVodu::PaintCaretUnderline(plat::Surface &s) {
-  if (!ShowUnderLine || FSelected || FAllSelected || FMouseSelecting) return;
-  if (FCaretRow < FTopRow || FCaretRow > LastRowOnPage()) return;
-  const int y = RowTop(FCaretRow) + FCharHeight;
+  if (!ShowUnderLine || FCaret.Selected || FCaret.AllSelected || FMouseSelecting) return;
+  if (FCaret.Row < FTopRow || FCaret.Row > LastRowOnPage()) return;
+  const int y = RowTop(FCaret.Row) + FCharHeight;
   s.SetPen(FUlineColor, 1, plat::PenMode::Copy);
   s.MoveTo(FLeftMargin, y);
   s.LineTo(FClientWidth, y);
@@ -377,14 +378,14 @@ bool SpanOfRange(int row, const std::string &text, int r1, int c1, int r2, int c
 
 bool ZIvoVodu::SelectedSpanOfRow(int row, int &b, int &d) const {
   const std::string &text = FLines.Row(row);
-  if (FAllSelected) {
+  if (FCaret.AllSelected) {
     b = 0;
     d = RowEndOf(text) == TRowEnd::TextEnd ? static_cast<int>(text.size()) - 2
                                            : static_cast<int>(text.size());
     return d > 0;
   }
-  if (!FSelected) return false;
-  int r1 = FAnchorRow, c1 = FAnchorCol, r2 = FSelEndRow, c2 = FSelEndCol;
+  if (!FCaret.Selected) return false;
+  int r1 = FCaret.AnchorRow, c1 = FCaret.AnchorCol, r2 = FCaret.SelEndRow, c2 = FCaret.SelEndCol;
   if (r2 < r1 || (r2 == r1 && c2 < c1)) {
     std::swap(r1, r2);
     std::swap(c1, c2);
@@ -393,38 +394,39 @@ bool ZIvoVodu::SelectedSpanOfRow(int row, int &b, int &d) const {
 }
 
 bool ZIvoVodu::HitSpanOfRow(int row, int &b, int &d) const {
-  return FHitOn && SpanOfRange(row, FLines.Row(row), FHitStartRow, FHitStartCol, FHitEndRow,
-                               FHitEndCol, b, d);
+  return FPaint.HitOn && SpanOfRange(row, FLines.Row(row), FPaint.HitStartRow, FPaint.HitStartCol,
+                                     FPaint.HitEndRow, FPaint.HitEndCol, b, d);
 }
 
 void ZIvoVodu::SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color) {
-  FHitOn = true;
-  FHitStartCol = startCol, FHitStartRow = startRow, FHitEndCol = endCol, FHitEndRow = endRow;
-  FHitColor = ColorToRGB(color);
+  FPaint.HitOn = true;
+  FPaint.HitStartCol = startCol, FPaint.HitStartRow = startRow, FPaint.HitEndCol = endCol,
+  FPaint.HitEndRow = endRow;
+  FPaint.HitColor = ColorToRGB(color);
   InvalidateRows(startRow, endRow);
 }
 
 void ZIvoVodu::ClearHitPaint() {
-  if (!FHitOn) return;
-  FHitOn = false;
-  InvalidateRows(FHitStartRow, FHitEndRow);
+  if (!FPaint.HitOn) return;
+  FPaint.HitOn = false;
+  InvalidateRows(FPaint.HitStartRow, FPaint.HitEndRow);
 }
 
 // ---- gutter growth
 
 bool ZIvoVodu::UpdateGutterWidth() {
   if (!FShowLineNumber) {
-    FGutterRowCount = -1;
+    FPaint.GutterRowCount = -1;
     return false;
   }
   // Recomputed when the row count changed, or when the metrics were rebuilt
   // (which puts the gutter back to its starting width).
-  if (RowCount() == FGutterRowCount && FGutterWidth == FGutterWidthSet) return false;
-  FGutterRowCount = RowCount();
+  if (RowCount() == FPaint.GutterRowCount && FGutterWidth == FPaint.GutterWidthSet) return false;
+  FPaint.GutterRowCount = RowCount();
   const plat::TextMetrics &m = FHost.Metrics();
   if (FGutterWidth <= 0) FGutterWidth = StartGutterWidth(m, FLineNoColumn);
   const int edge = GutterEdgeFor(TextLeft(), RowCount(), m, FLeftMargin, FLineNoColumn);
-  FGutterWidthSet = edge - FLeftMargin;
+  FPaint.GutterWidthSet = edge - FLeftMargin;
   if (edge == TextLeft()) return false;
   FGutterWidth = edge - FLeftMargin;
   FHost.InvalidateAll();

@@ -13,9 +13,9 @@ void ZIvoVodu::SetModified(bool m) {
 }
 
 void ZIvoVodu::ClearRedo() {
-  FRedoList.clear();
-  if (FRedoAvailable) {
-    FRedoAvailable = false;
+  FHistory.Redo.clear();
+  if (FHistory.RedoAvailable) {
+    FHistory.RedoAvailable = false;
     if (OnChangeRedoMode) OnChangeRedoMode(*this, false);
   }
 }
@@ -23,39 +23,32 @@ void ZIvoVodu::ClearRedo() {
 // Drops the whole history, for when it can no longer be trusted to match the
 // text (a record could not be kept). Modified stays true from then on.
 void ZIvoVodu::DropHistory() {
-  FUndoList.clear();
-  FUndoTotal = 0;
-  FHistoryTruncated = true;
+  FHistory.DropUndo();
   ClearRedo();
 }
 
-void ZIvoVodu::ClearUndo() {
-  FUndoList.clear();
-  FRedoList.clear();
-  FUndoTotal = 0;
-  FApplying = false;
-  FHistoryTruncated = false;
+// The one reset of the history (ClearUndo, and every new text).
+void ZIvoVodu::ResetHistory() {
+  FHistory.Reset();
   FModified = false;
   if (OnChangeModify) OnChangeModify(*this, false);
-  FRedoAvailable = false;
   if (OnChangeRedoMode) OnChangeRedoMode(*this, false);
+}
+
+void ZIvoVodu::ClearUndo() {
+  ResetHistory();
 }
 
 bool ZIvoVodu::RecordUndo(std::uint8_t kind, std::string_view text, int col, int row) {
   if (text.empty()) return false;
   SetModified(true);
-  if (!UndoRec || FUndoBuf == 0) {
+  if (!UndoRec || FHistory.Budget == 0) {
     // The edit goes unrecorded: older records would no longer match the text.
-    if (!FUndoList.empty() || !FRedoList.empty()) DropHistory();
+    if (!FHistory.Undo.empty() || !FHistory.Redo.empty()) DropHistory();
     return false;
   }
   const auto len = static_cast<std::int64_t>(text.size());
-  const bool fits = len <= FUndoBuf;
-  while (FUndoTotal + len > FUndoBuf && !FUndoList.empty()) {
-    FUndoTotal -= static_cast<std::int64_t>(FUndoList.back().Text.size());
-    FUndoList.pop_back();
-    FHistoryTruncated = true;
-  }
+  const bool fits = FHistory.MakeRoom(len);
   bool kept = false;
   if (fits) {
     try {
@@ -65,53 +58,36 @@ bool ZIvoVodu::RecordUndo(std::uint8_t kind, std::string_view text, int col, int
       if (FWordWrap) ToLogicalPos(col, row);
       rec.Column = col;
       rec.Row = row;
-      FUndoList.push_front(std::move(rec));
-      FUndoTotal += len;
+      FHistory.Undo.push_front(std::move(rec));
+      FHistory.Total += len;
       kept = true;
     } catch (const std::bad_alloc &) {
       DropHistory();
       FHost.ShowErrorBox("Error:OC001");
     }
   } else {
-    FHistoryTruncated = true;
+    FHistory.Truncated = true;
   }
   ClearRedo();
   return kept;
 }
 
-namespace {
-
-template <class Dst>
-void PushRecord(Dst &dst, std::uint8_t kind, int col, int row, std::string text) {
-  typename Dst::value_type rec;
-  rec.Kind = kind;
-  rec.Column = col;
-  rec.Row = row;
-  rec.Text = std::move(text);
-  dst.push_front(std::move(rec));
-}
-
-} // namespace
-
 // Moves the head of `src` to the head of `dst` as `kind`, keeping the undo
 // total; a record that cannot be made empties `dst` (it would have a gap).
-template <class Src, class Dst>
-void ZIvoVodu::MoveHead(Src &src, Dst &dst, std::uint8_t kind, bool toUndo) {
-  auto rec = std::move(src.front());
+void ZIvoVodu::MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo) {
+  TUndoRecord rec = std::move(src.front());
   src.pop_front();
   const auto len = static_cast<std::int64_t>(rec.Text.size());
-  if (!toUndo) FUndoTotal -= len;
+  if (!toUndo) FHistory.Total -= len;
   try {
-    PushRecord(dst, kind, rec.Column, rec.Row, std::move(rec.Text));
-    if (toUndo) FUndoTotal += len;
+    rec.Kind = kind;
+    dst.push_front(std::move(rec));
+    if (toUndo) FHistory.Total += len;
   } catch (const std::bad_alloc &) {
-    if (toUndo) {
-      FUndoList.clear();
-      FUndoTotal = 0;
-      FHistoryTruncated = true;
-    } else {
-      FRedoList.clear();
-    }
+    if (toUndo)
+      FHistory.DropUndo();
+    else
+      FHistory.Redo.clear();
     FHost.ShowErrorBox(toUndo ? "Error:OC001_3" : "Error:OC001_2");
   }
 }
@@ -121,13 +97,27 @@ void ZIvoVodu::ApplyInsertion(std::uint8_t kind, const std::string &text, int co
     InsertKeepCaret(text, col, row); // the caret stays before the text
     return;
   }
-  FCaretCol = col;
-  FCaretRow = row;
-  const bool added = InsertRaw(text);
+  FCaret.Col = col;
+  FCaret.Row = row;
+  const bool added = InsertRaw(text, ukInsert);
   AfterInsert(row, added, false);
 }
 
-template <class Src, class Dst> void ZIvoVodu::ApplyHead(Src &src, Dst &dst, bool toUndo) {
+namespace {
+
+// Sets a flag for the life of a scope, and puts its old value back.
+struct TFlagScope {
+  bool &flag;
+  bool saved;
+  explicit TFlagScope(bool &f) : flag(f), saved(f) { flag = true; }
+  ~TFlagScope() { flag = saved; }
+  TFlagScope(const TFlagScope &) = delete;
+  TFlagScope &operator=(const TFlagScope &) = delete;
+};
+
+} // namespace
+
+void ZIvoVodu::ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo) {
   RemoveSelectionState();
   const int storedCol = src.front().Column;
   const int storedRow = src.front().Row;
@@ -136,64 +126,63 @@ template <class Src, class Dst> void ZIvoVodu::ApplyHead(Src &src, Dst &dst, boo
   if (FWordWrap) ToRowPos(col, row);
   ClampPos(col, row); // the record's exact byte place, within the text
   const std::uint8_t kind = src.front().Kind;
-  if (kind == ukInsert) {
-    int endCol = 0, endRow = 0;
-    PosAtOffset(TextOffset(col, row) + static_cast<std::int64_t>(src.front().Text.size()), endCol,
-                endRow);
-    FAnchorCol = col;
-    FAnchorRow = row;
-    FSelEndCol = FCaretCol = endCol;
-    FSelEndRow = FCaretRow = endRow;
-    FSelected = true;
-    FApplying = true;
-    try {
-      DeleteSelection();
-    } catch (...) {
-      FApplying = false;
-      throw;
-    }
-    FApplying = false;
-    MoveHead(src, dst, ukSelDelete, toUndo);
-    // A replacement (a deletion and an insertion at the same place) goes back
-    // as one step.
-    if (!src.empty() && src.front().Column == storedCol && src.front().Row == storedRow &&
-        src.front().Kind != ukInsert) {
-      const std::uint8_t partner = src.front().Kind;
-      const std::uint8_t as =
-          partner == ukDelete || partner == ukOverwrite ? partner : std::uint8_t{ukSelDelete};
-      // The deletion left the caret where both records point.
-      ApplyInsertion(as, src.front().Text, FCaretCol, FCaretRow);
+  {
+    // The edits that apply the record go through the primitives unrecorded.
+    const TFlagScope replaying(FHistory.Replaying);
+    if (kind == ukInsert) {
+      int endCol = 0, endRow = 0;
+      PosAtOffset(TextOffset(col, row) + static_cast<std::int64_t>(src.front().Text.size()), endCol,
+                  endRow);
+      FCaret.AnchorCol = col;
+      FCaret.AnchorRow = row;
+      FCaret.SelEndCol = FCaret.Col = endCol;
+      FCaret.SelEndRow = FCaret.Row = endRow;
+      FCaret.Selected = true;
+      {
+        const TFlagScope applying(FHistory.Applying);
+        DeleteSelection();
+      }
+      MoveHead(src, dst, ukSelDelete, toUndo);
+      // A replacement (a deletion and an insertion at the same place) goes
+      // back as one step.
+      if (!src.empty() && src.front().Column == storedCol && src.front().Row == storedRow &&
+          src.front().Kind != ukInsert) {
+        const std::uint8_t partner = src.front().Kind;
+        const std::uint8_t as =
+            partner == ukDelete || partner == ukOverwrite ? partner : std::uint8_t{ukSelDelete};
+        // The deletion left the caret where both records point.
+        ApplyInsertion(as, src.front().Text, FCaret.Col, FCaret.Row);
+        MoveHead(src, dst, ukInsert, toUndo);
+      }
+    } else {
+      ApplyInsertion(kind, src.front().Text, col, row);
       MoveHead(src, dst, ukInsert, toUndo);
     }
-  } else {
-    ApplyInsertion(kind, src.front().Text, col, row);
-    MoveHead(src, dst, ukInsert, toUndo);
   }
   NormalizeCaret();
-  FAnchorCol = FSelEndCol = FCaretCol;
-  FAnchorRow = FSelEndRow = FCaretRow;
+  FCaret.Collapse();
   if (!ScrollCaretIntoView(0)) FHost.InvalidateAll();
   UpdateScrollBars();
   UpdateCaret();
   SetGoal();
-  SetModified(!FUndoList.empty() || FHistoryTruncated);
+  SetModified(!FHistory.Undo.empty() || FHistory.Truncated);
   FireChange();
 }
 
 void ZIvoVodu::Undo() {
-  if (FUndoList.empty() || FUndoBuf == 0) return;
-  ApplyHead(FUndoList, FRedoList, false);
-  if (!FRedoAvailable && !FRedoList.empty()) {
-    FRedoAvailable = true;
+  if (FHistory.Undo.empty() || FHistory.Budget == 0) return;
+  ApplyHead(FHistory.Undo, FHistory.Redo, false);
+  if (!FHistory.RedoAvailable && !FHistory.Redo.empty()) {
+    FHistory.RedoAvailable = true;
     if (OnChangeRedoMode) OnChangeRedoMode(*this, true);
   }
 }
 
 void ZIvoVodu::Redo() {
-  if (FRedoList.empty()) return;
-  ApplyHead(FRedoList, FUndoList, true);
-  if (FRedoList.empty() && FRedoAvailable) {
-    FRedoAvailable = false;
+  if (FHistory.Redo.empty()) return;
+  ApplyHead(FHistory.Redo, FHistory.Undo, true);
+  if (FHistory.Redo.empty() && FHistory.RedoAvailable) {
+    FHistory.RedoAvailable = false;
     if (OnChangeRedoMode) OnChangeRedoMode(*this, false);
   }
 }

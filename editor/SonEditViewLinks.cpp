@@ -8,10 +8,6 @@
 
 namespace {
 
-bool EndsLine(std::string_view row) {
-  return row.size() >= 2 && (row[row.size() - 2] == '\r' || row[row.size() - 2] == '\0');
-}
-
 unsigned char At(std::string_view s, int i) {
   return static_cast<unsigned char>(s[i]);
 }
@@ -121,7 +117,7 @@ struct RowScan {
 
 TLinkState ScanRowLinks(std::string_view row, std::string_view next, TLinkState open,
                         bool singleByte, std::vector<TLinkSpan> *spans) {
-  const bool soft = !EndsLine(row);
+  const bool soft = !TSonStrings::RowEndsLine(row);
   const RowScan scan{soft ? row : row.substr(0, row.size() - 2), soft, singleByte, spans};
   if (scan.Len() == 0) return TLinkState::None; // a bare line end ends any link
 

@@ -17,10 +17,6 @@ bool StopsWordSkip(unsigned char b) {
   return b == 0x09 || b == 0x0D || b == 0x00;
 }
 
-int CeilDiv(long long a, long long b) {
-  return static_cast<int>((a + b - 1) / b);
-}
-
 } // namespace
 
 // ---- characters and words
@@ -186,6 +182,29 @@ bool IsQuoteLine(std::string_view firstRow, std::string_view inyo, bool singleBy
   return false;
 }
 
+int CeilDiv(long long a, long long b) {
+  return b <= 0 ? 0 : static_cast<int>((a + b - 1) / b);
+}
+
+int ExpandedLength(std::string_view s, int tabCount) {
+  int cols = 0;
+  for (char c : s)
+    cols += c == '\t' ? TabAdvance(cols, tabCount) : 1;
+  return cols;
+}
+
+std::string ExpandTabs(std::string_view s, int tabCount) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\t')
+      out.append(static_cast<std::size_t>(TabAdvance(static_cast<int>(out.size()), tabCount)), ' ');
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
 TExpandedRow ExpandTabsForPaint(std::string_view row, int tabCount, int maxTabs) {
   TExpandedRow out;
   tabCount = std::clamp(tabCount, 1, 8);
@@ -199,8 +218,8 @@ TExpandedRow ExpandTabsForPaint(std::string_view row, int tabCount, int maxTabs)
     }
     if (static_cast<int>(out.tabStarts.size()) < maxTabs)
       out.tabStarts.push_back(static_cast<int>(out.text.size()));
-    const int column = static_cast<int>(out.text.size()) + 1; // 1-based
-    out.text.append(tabCount - (column + tabCount - 1) % tabCount, ' ');
+    out.text.append(
+        static_cast<std::size_t>(TabAdvance(static_cast<int>(out.text.size()), tabCount)), ' ');
   }
   out.offsetOf.push_back(static_cast<int>(out.text.size()));
   return out;
@@ -275,26 +294,6 @@ TAutoScroll AutoScrollFor(int x, int y, const TAutoScrollGeometry &g) {
   if (x >= g.clientWidth) return TAutoScroll::Right;
   if (x <= g.textLeft && g.horzOffset > 0) return TAutoScroll::Left;
   return TAutoScroll::None;
-}
-
-// ---- text entering from outside
-
-std::string ToRowLineBreaks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\0') continue;
-    if (c == '\r') {
-      out += "\r\n";
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
 }
 
 // ---- text move

@@ -86,6 +86,18 @@ bool IsQuoteLine(std::string_view firstRow, std::string_view inyo, bool singleBy
 // A row with its tabs expanded to spaces (tab stops every `tabCount` columns
 // from the row's start), the expanded offset of every original offset, and the
 // expanded columns at which the first `maxTabs` tabs start.
+// Division rounded up; 0 for a divisor that is not positive.
+int CeilDiv(long long a, long long b);
+
+// The one tab rule: a TAB at 0-based column `column` advances to the next
+// multiple of `tabCount` columns. Every measure and the painter use it.
+inline int TabAdvance(int column, int tabCount) {
+  return tabCount - column % tabCount;
+}
+// Column count of `s` after tab expansion, and the expansion itself.
+int ExpandedLength(std::string_view s, int tabCount);
+std::string ExpandTabs(std::string_view s, int tabCount);
+
 struct TExpandedRow {
   std::string text;
   std::vector<int> offsetOf; // size = row size + 1
@@ -136,13 +148,6 @@ struct TAutoScrollGeometry {
   int horzOffset = 0;
 };
 TAutoScroll AutoScrollFor(int x, int y, const TAutoScrollGeometry &g);
-
-// ---- text entering from outside
-
-// Pasted or composed text made fit for the rows: LF and lone CR line breaks
-// become CR LF, and NUL bytes (which the rows take for the end of the text)
-// are dropped.
-std::string ToRowLineBreaks(std::string_view text);
 
 // ---- text move
 

@@ -3,6 +3,8 @@
 // the conversion of positions between rows and logical lines.
 #include "editor/SonEdit.h"
 
+#include "editor/SonEditViewRules.h"
+
 #include "jtext/jconvert.h"
 
 #include <algorithm>
@@ -31,23 +33,11 @@ std::string &ExpandScratch() {
 } // namespace
 
 int ZIvoVodu::ExpandedLength(std::string_view s) const {
-  int cols = 0;
-  for (char c : s)
-    cols += c == '\t' ? FTabCount - cols % FTabCount : 1;
-  return cols;
+  return ::ExpandedLength(s, FTabCount);
 }
 
 std::string ZIvoVodu::ExpandTabs(std::string_view s) const {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    if (c == '\t')
-      out.append(static_cast<std::size_t>(FTabCount - static_cast<int>(out.size()) % FTabCount),
-                 ' ');
-    else
-      out.push_back(c);
-  }
-  return out;
+  return ::ExpandTabs(s, FTabCount);
 }
 
 // Bytes of `s` that fit in the pixel width of the text area, by halving the
@@ -92,7 +82,7 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
     int cols = 0;
     int k = 0;
     for (; k < n; ++k) {
-      const int add = rest[k] == '\t' ? FTabCount - cols % FTabCount : 1;
+      const int add = rest[k] == '\t' ? TabAdvance(cols, FTabCount) : 1;
       if (cols + add > FColumn) break;
       cols += add;
     }
@@ -127,7 +117,7 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
   for (char c : head) {
     if (c == '\t')
       expanded.append(
-          static_cast<std::size_t>(FTabCount - static_cast<int>(expanded.size()) % FTabCount), ' ');
+          static_cast<std::size_t>(TabAdvance(static_cast<int>(expanded.size()), FTabCount)), ' ');
     else
       expanded.push_back(c);
     cols.push_back(static_cast<int>(expanded.size()));
@@ -145,7 +135,7 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
 int ZIvoVodu::NextRowLength(std::string_view rest, bool whole, bool &lastRow) const {
   int j = RowFit(rest);
   const int len = static_cast<int>(rest.size());
-  const int limit = whole ? (RowEndsLine(rest) ? len - 1 : len) : len + 1;
+  const int limit = whole ? (TSonStrings::RowEndsLine(rest) ? len - 1 : len) : len + 1;
   lastRow = j >= limit;
   if (lastRow) return len;
   if (j > 0 && (rest[j - 1] == '\r' || rest[j - 1] == '\0'))
@@ -168,12 +158,6 @@ void ZIvoVodu::SplitLineInto(std::string_view line, std::vector<std::string> &ou
     if (last) break;
     line.remove_prefix(j);
   }
-}
-
-std::vector<std::string> ZIvoVodu::SplitLine(std::string_view line) const {
-  std::vector<std::string> rows;
-  SplitLineInto(line, rows);
-  return rows;
 }
 
 bool ZIvoVodu::FitsOneRow(std::string_view line) const {
@@ -226,38 +210,37 @@ void ZIvoVodu::WrapAll() {
     return;
   }
   FWordWrap = true;
-  FLines.ReplaceRows(0, n, std::move(rows));
-  RebuildIndex();
-  ToRowPos(FCaretCol, FCaretRow);
-  ToRowPos(FAnchorCol, FAnchorRow);
-  FSelEndCol = FCaretCol;
-  FSelEndRow = FCaretRow;
+  ReflowAll(n, std::move(rows));
+  ToRowPos(FCaret.Col, FCaret.Row);
+  ToRowPos(FCaret.AnchorCol, FCaret.AnchorRow);
+  FCaret.SelEndCol = FCaret.Col;
+  FCaret.SelEndRow = FCaret.Row;
   NormalizeCaret();
 }
 
 void ZIvoVodu::UnwrapAll() {
-  ToLogicalPos(FCaretCol, FCaretRow);
-  ToLogicalPos(FAnchorCol, FAnchorRow);
-  FSelEndCol = FCaretCol;
-  FSelEndRow = FCaretRow;
+  ToLogicalPos(FCaret.Col, FCaret.Row);
+  ToLogicalPos(FCaret.AnchorCol, FCaret.AnchorRow);
+  FCaret.SelEndCol = FCaret.Col;
+  FCaret.SelEndRow = FCaret.Row;
   const int n = FLines.Count();
-  if (FIndex.LineEndCount() == n) {
+  if (FLineIndex.LineEndCount() == n) {
     FWordWrap = false; // no soft rows: every row is already a whole line
     return;
   }
   std::vector<std::string> rows;
   int done = 0;
   try {
-    rows.reserve(static_cast<std::size_t>(FIndex.LineEndCount()) + 1);
+    rows.reserve(static_cast<std::size_t>(FLineIndex.LineEndCount()) + 1);
     while (done < n) {
       int end = done;
-      while (end < n - 1 && !FIndex.EndsLine(end))
+      while (end < n - 1 && !FLineIndex.EndsLine(end))
         ++end;
       if (end == done) {
         rows.push_back(std::move(FLines.RowRef(done)));
       } else {
         std::string joined;
-        joined.reserve(FIndex.OffsetOfRow(end + 1) - FIndex.OffsetOfRow(done));
+        joined.reserve(FLineIndex.OffsetOfRow(end + 1) - FLineIndex.OffsetOfRow(done));
         for (int i = done; i <= end; ++i)
           joined += FLines.Row(i);
         rows.push_back(std::move(joined));
@@ -274,17 +257,17 @@ void ZIvoVodu::UnwrapAll() {
     }
     RebuildIndex();
     FHost.ShowErrorBox("Error:OC004");
-    FCaretRow = FCaretCol = FAnchorRow = FAnchorCol = FSelEndRow = FSelEndCol = 0;
+    FCaret.Row = FCaret.Col = FCaret.AnchorRow = FCaret.AnchorCol = FCaret.SelEndRow =
+        FCaret.SelEndCol = 0;
     return;
   }
   FWordWrap = false;
-  FLines.ReplaceRows(0, n, std::move(rows));
-  RebuildIndex();
+  ReflowAll(n, std::move(rows));
 }
 
 void ZIvoVodu::AfterWholeWrap(bool repaint) {
   FHorzOffset = 0;
-  FCaretX = XOfColumn(FCaretRow, FCaretCol);
+  FCaret.X = XOfColumn(FCaret.Row, FCaret.Col);
   const bool scrolled = ScrollCaretIntoView(0);
   if (repaint && !scrolled) {
     UpdateScrollBars();
@@ -320,9 +303,9 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   first = std::clamp(first, 0, count - 1);
   last = std::clamp(last, first, count - 1);
   int start = first;
-  if (start > 0 && !FIndex.EndsLine(start - 1)) --start; // that row may take text back
-  const bool caretInside = FCaretRow >= start;
-  const std::int64_t caretAt = FIndex.OffsetOfRow(FCaretRow) + FCaretCol;
+  if (start > 0 && !FLineIndex.EndsLine(start - 1)) --start; // that row may take text back
+  const bool caretInside = FCaret.Row >= start;
+  const std::int64_t caretAt = FLineIndex.OffsetOfRow(FCaret.Row) + FCaret.Col;
 
   // New rows overwrite the strings of old rows already pulled (no allocation
   // when the split keeps its row count); the rest go to `out`.
@@ -353,7 +336,7 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
       oldStarts.push_back(pulled);
       pend += r;
       pulled += static_cast<std::int64_t>(r.size());
-      pendEnds = RowEndsLine(r);
+      pendEnds = TSonStrings::RowEndsLine(r);
       ++next;
     }
     const std::string_view rest = std::string_view(pend).substr(pos);
@@ -373,7 +356,8 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
     if (out.empty() && start + written < next && oldStarts[written] < cut + j) {
       std::string &slot = FLines.RowRef(start + written);
       slot.assign(rest.data(), static_cast<std::size_t>(j));
-      writtenEnds.push_back(lastRow && RowEndsLine(rest) ? 1 : 0); // soft rows hold no CR
+      writtenEnds.push_back(lastRow && TSonStrings::RowEndsLine(rest) ? 1
+                                                                      : 0); // soft rows hold no CR
       writtenLens.push_back(static_cast<std::uint32_t>(j));
       ++written;
     } else {
@@ -401,17 +385,19 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   }
   const int newCount = written + static_cast<int>(out.size());
   const int oldCount = stop - start;
-  FIndex.Replace(start, written, writtenEnds.data(), writtenLens.data(), written);
+  // The rows rewritten in place above get their index entries here, the rest
+  // through ReflowRows: the text is the same, only its row boundaries moved.
+  FLineIndex.Replace(start, written, writtenEnds.data(), writtenLens.data(), written);
   if (oldCount > written || !out.empty())
-    RowsReplace(start + written, oldCount - written, std::move(out));
+    ReflowRows(start + written, oldCount - written, std::move(out));
   if (caretInside) {
-    const int row = std::min(FIndex.RowAtOffset(caretAt), FLines.Count() - 1);
-    FCaretRow = row;
-    FCaretCol = static_cast<int>(caretAt - FIndex.OffsetOfRow(row));
+    const int row = std::min(FLineIndex.RowAtOffset(caretAt), FLines.Count() - 1);
+    FCaret.Row = row;
+    FCaret.Col = static_cast<int>(caretAt - FLineIndex.OffsetOfRow(row));
   }
-  FAnchorRow = FSelEndRow = FCaretRow;
-  FAnchorCol = FSelEndCol = FCaretCol;
-  FCaretX = XOfColumn(FCaretRow, FCaretCol) - FHorzOffset;
+  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
+  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
+  FCaret.X = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
   SetGoal();
   if (show) ShowRewrap(first, start, newCount, rowsMoved || newCount != oldCount);
 }
@@ -422,10 +408,10 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
 // when the rows below moved.
 void ZIvoVodu::ShowRewrap(int first, int start, int newCount, bool rowsMoved) {
   const bool scrolled = ScrollCaretIntoView(0);
-  const int moved = FCaretRow - first;
+  const int moved = FCaret.Row - first;
   const int rpp = RowsPerPage();
-  if (!scrolled && moved > 0 && FCaretRow >= FTopRow + rpp - PageMarginRows() &&
-      FCaretRow < FTopRow + rpp) {
+  if (!scrolled && moved > 0 && FCaret.Row >= FTopRow + rpp - PageMarginRows() &&
+      FCaret.Row < FTopRow + rpp) {
     const int top = std::min(MaxTopRow(), FTopRow + moved);
     if (top != FTopRow) {
       FTopRow = top;
@@ -442,21 +428,21 @@ void ZIvoVodu::ShowRewrap(int first, int start, int newCount, bool rowsMoved) {
 void ZIvoVodu::ToLogicalPos(int &col, int &row) const {
   const int count = FLines.Count();
   row = std::clamp(row, 0, count - 1);
-  const int line = FIndex.LineEndsBefore(row);
-  const int first = std::min(FIndex.FirstRowOfLine(line), row);
-  col += static_cast<int>(FIndex.OffsetOfRow(row) - FIndex.OffsetOfRow(first));
+  const int line = FLineIndex.LineEndsBefore(row);
+  const int first = std::min(FLineIndex.FirstRowOfLine(line), row);
+  col += static_cast<int>(FLineIndex.OffsetOfRow(row) - FLineIndex.OffsetOfRow(first));
   row = line;
 }
 
 void ZIvoVodu::ToRowPos(int &col, int &row) const {
   const int count = FLines.Count();
-  const int first = std::min(FIndex.FirstRowOfLine(std::max(0, row)), count - 1);
+  const int first = std::min(FLineIndex.FirstRowOfLine(std::max(0, row)), count - 1);
   if (col < 0) {
     row = first;
     return;
   }
-  const std::int64_t at = FIndex.OffsetOfRow(first) + col;
-  const int r = std::min(FIndex.RowAtOffset(at), count - 1);
-  col = static_cast<int>(at - FIndex.OffsetOfRow(r));
+  const std::int64_t at = FLineIndex.OffsetOfRow(first) + col;
+  const int r = std::min(FLineIndex.RowAtOffset(at), count - 1);
+  col = static_cast<int>(at - FLineIndex.OffsetOfRow(r));
   row = r;
 }

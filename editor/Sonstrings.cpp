@@ -7,27 +7,46 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <istream>
 #include <iterator>
 #include <new>
 #include <ostream>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
+// A file opened for reading (plat::FileReader), whose failures are the line
+// store's ESonFileError.
+class TSonReadFile {
+public:
+  explicit TSonReadFile(const std::string &name) : FName(name), FReader(Open(name)) {}
+  long long Size() const { return FReader.Size(); }
+  size_t Read(char *buffer, size_t size) {
+    try {
+      return FReader.Read(buffer, size);
+    } catch (const plat::FileError &e) {
+      throw ESonFileError(FName, e.Errno);
+    }
+  }
+
+private:
+  static plat::FileReader Open(const std::string &name) {
+    try {
+      return plat::FileReader(name);
+    } catch (const plat::FileError &e) {
+      throw ESonFileError(name, e.Errno);
+    }
+  }
+  std::string FName;
+  plat::FileReader FReader;
+};
+
 namespace {
 
-constexpr char EndMarker[] = {'\0', '\0'};
-constexpr std::string_view EndMarkerRow(EndMarker, 2);
+constexpr std::string_view EndMarkerRow = TSonStrings::EndMarker;
 // Bulk loads reserve one row per this many input bytes.
 constexpr int BytesPerRow = 28;
 constexpr size_t WindowSize = 16384;
-
-bool EndsWithMarker(const std::string &row) {
-  return row.size() >= 2 && row[row.size() - 2] == '\0' && row.back() == '\0';
-}
 
 // Finds the next byte `c` at or after `from`, remembering the last answer so
 // that repeated questions over one buffer scan it only once.
@@ -48,22 +67,10 @@ private:
   char FByte;
 };
 
-// A piece of a text as SplitRows cuts it: the bytes of one row, and whether
-// a 0x00 must follow them (the row ends in a CR or NUL that is the text's
-// last byte, whose partner byte is taken to be zero).
-struct RowPiece {
-  std::string_view bytes;
-  bool padded;
-  size_t size() const { return bytes.size() + (padded ? 1 : 0); }
-};
+using RowPiece = TSonStrings::TRowPiece;
 
 std::string MakeRow(RowPiece piece) {
-  if (!piece.padded) return std::string(piece.bytes);
-  std::string row;
-  row.reserve(piece.size());
-  row.append(piece.bytes);
-  row.push_back('\0');
-  return row;
+  return piece.Make();
 }
 
 // Puts the piece into an existing row, reusing its buffer when that fits
@@ -76,32 +83,6 @@ void AssignRow(std::string &row, RowPiece piece) {
   }
   row.assign(piece.bytes);
   if (piece.padded) row.push_back('\0');
-}
-
-// Splits text into rows: each row runs through the first CR or NUL and the
-// byte after it (a zero when the CR or NUL is the last byte); the rest of the
-// text without such a byte is a row without a terminator.
-template <typename Emit> void SplitRows(std::string_view text, Emit &&emit) {
-  if (text.empty()) {
-    emit(RowPiece{{}, false});
-    return;
-  }
-  const char *begin = text.data();
-  const char *end = begin + text.size();
-  NextByte nextCr(end, '\r');
-  NextByte nextNul(end, '\0');
-  const char *p = begin;
-  while (p < end) {
-    const char *stop = std::min(nextCr.From(p), nextNul.From(p));
-    if (stop == end) {
-      emit(RowPiece{std::string_view(p, static_cast<size_t>(end - p)), false});
-      return;
-    }
-    const bool last = stop + 1 == end;
-    const char *after = last ? end : stop + 2;
-    emit(RowPiece{std::string_view(p, static_cast<size_t>(after - p)), last});
-    p = stop + 2;
-  }
 }
 
 // Up to `pieces` pieces of about equal size that split into the same rows
@@ -131,45 +112,12 @@ std::vector<size_t> RowCuts(std::string_view text, size_t pieces) {
   return cuts;
 }
 
-// A file opened for reading, closed when it goes out of scope.
-class ReadFile {
-public:
-  explicit ReadFile(const std::string &name) : FName(name) {
-    FFd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (FFd < 0) throw ESonFileError(name, errno);
-    struct stat st;
-    if (fstat(FFd, &st) != 0) Fail(errno);
-    // Reading a directory fails on most file systems anyway; say so before
-    // anything is read rather than rely on that.
-    if (S_ISDIR(st.st_mode)) Fail(EISDIR);
-    FSize = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
-  }
-  ~ReadFile() {
-    if (FFd >= 0) close(FFd);
-  }
-  ReadFile(const ReadFile &) = delete;
-  ReadFile &operator=(const ReadFile &) = delete;
-
-  int Fd() const { return FFd; }
-  long long Size() const { return FSize; }
-  [[noreturn]] void Fail(int err) const { throw ESonFileError(FName, err); }
-
-private:
-  std::string FName;
-  int FFd = -1;
-  long long FSize = -1;
-};
-
-size_t ReadSome(int fd, const std::string &fileName, char *buffer, size_t size) {
-  for (;;) {
-    ssize_t got = read(fd, buffer, size);
-    if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) throw ESonFileError(fileName, errno);
-  }
+size_t ReadSome(TSonReadFile &file, const std::string &, char *buffer, size_t size) {
+  return file.Read(buffer, size);
 }
 
 // Appends up to `size` more bytes of the file to `text`; 0 at the end.
-size_t ReadMore(int fd, const std::string &fileName, std::string &text, size_t size) {
+size_t ReadMore(TSonReadFile &fd, const std::string &fileName, std::string &text, size_t size) {
   size_t old = text.size();
   text.resize(old + size);
   size_t got = ReadSome(fd, fileName, text.data() + old, size);
@@ -177,7 +125,7 @@ size_t ReadMore(int fd, const std::string &fileName, std::string &text, size_t s
   return got;
 }
 
-// The first of three bytes in [p, end), or end: three memchr passes beat a
+// The first of two bytes in [p, end), or end: a memchr pass per byte beats a
 // byte-at-a-time loop by far over a long first line.
 const char *FirstOf2(const char *p, const char *end, char a, char b) {
   for (char byte : {a, b}) {
@@ -193,7 +141,7 @@ enum class LineBreak { None, CrLf, Cr, Lf };
 // known, however far it lies; `head` keeps every byte read. No break at all
 // counts as CR. A NUL byte is no line break: taking one for a CR would read a
 // CR LF file with the CR reader, which moves every LF into the next row.
-LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSize,
+LineBreak SniffFirstBreak(TSonReadFile &fd, const std::string &fileName, long long fileSize,
                           std::string &head) {
   size_t scanned = 0;
   for (;;) {
@@ -213,6 +161,66 @@ LineBreak SniffFirstBreak(int fd, const std::string &fileName, long long fileSiz
     if (got == 0) return head.empty() ? LineBreak::None : LineBreak::Cr;
     scanned = static_cast<size_t>(hit - begin);
   }
+}
+
+// Reads the rest of the file behind `all` (sized from the file's size when
+// it is known, then whatever the size did not tell: a file that grew, or
+// not a plain file).
+void ReadRest(TSonReadFile &fd, const std::string &fileName, std::string &all, long long fileSize) {
+  if (fileSize > static_cast<long long>(all.size())) {
+    all.reserve(static_cast<size_t>(fileSize) + 1);
+    while (all.size() < static_cast<size_t>(fileSize) &&
+           ReadMore(fd, fileName, all, static_cast<size_t>(fileSize) - all.size()) > 0) {
+    }
+  }
+  char window[WindowSize];
+  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
+    all.append(window, got);
+}
+
+// The text a CR LF file's rows give back (LoadCrLf, then GetText), from the
+// file's bytes: the same bytes, except at the end. The loader appends a NUL
+// and splits; a run of CR and NUL bytes at the end pairs up from its start,
+// so with an odd run the last of them takes that NUL as its partner: a final
+// NUL then ends the text as its marker (and is dropped), a final CR keeps
+// the NUL and gets a marker row of its own.
+void CrLfTextAsRowsGiveIt(std::string &bytes) {
+  size_t run = 0;
+  while (run < bytes.size() &&
+         (bytes[bytes.size() - 1 - run] == '\r' || bytes[bytes.size() - 1 - run] == '\0'))
+    ++run;
+  if (run % 2 == 0) return;
+  if (bytes.back() == '\0')
+    bytes.pop_back();
+  else
+    bytes.push_back('\0');
+}
+
+// The text an LF or CR file's rows give back (LoadBrokenLines, then
+// GetText): NUL bytes dropped, each `lineBreak` byte made CR LF.
+std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                            char lineBreak, long long fileSize) {
+  std::string text;
+  // Each line break grows by a byte: room for one per 32 bytes up front.
+  const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
+  text.reserve(expect + expect / 32 + 64);
+  auto feed = [&](const char *p, const char *end) {
+    while (p < end) {
+      const char *stop = FirstOf2(p, end, lineBreak, '\0');
+      text.append(p, stop);
+      if (stop == end) return;
+      if (*stop == lineBreak) text.append("\r\n", 2);
+      p = stop + 1;
+    }
+  };
+  feed(head.data(), head.data() + head.size());
+  head = std::string();
+  std::string window(WindowSize * 16, '\0');
+  while (size_t got = ReadSome(fd, fileName, window.data(), window.size())) {
+    if (text.capacity() - text.size() < got + got / 8) text.reserve(2 * text.capacity() + got);
+    feed(window.data(), window.data() + got);
+  }
+  return text;
 }
 
 // Slot arrays of a megabyte or more are mapped directly: their untouched
@@ -536,7 +544,7 @@ void TSonStrings::ReplaceRowsBy(std::string_view text) {
   // Slots for the rows, out of sight of Capacity, which grows as Add says.
   ReservePhysical(RowsForBytes(static_cast<long long>(text.size())));
   int rows = 0;
-  SplitRows(text, [&](RowPiece piece) {
+  TSonStrings::SplitText(text, [&](RowPiece piece) {
     if (rows < FCount) {
       AssignRow(FSlots[rows++], piece);
       return;
@@ -559,7 +567,7 @@ void TSonStrings::BuildRowsOnThreads(std::string_view text) {
   std::vector<size_t> first(pieces + 1, 0); // the first row of each piece
   RunEach(pieces, [&](size_t k) {
     size_t rows = 0;
-    SplitRows(piece(k), [&](RowPiece) { ++rows; });
+    TSonStrings::SplitText(piece(k), [&](RowPiece) { ++rows; });
     first[k + 1] = rows;
   });
   for (size_t k = 0; k < pieces; ++k)
@@ -571,7 +579,7 @@ void TSonStrings::BuildRowsOnThreads(std::string_view text) {
   RunEach(pieces, [&](size_t k) {
     std::string *slot = FSlots + first[k];
     try {
-      SplitRows(piece(k), [&](RowPiece row) {
+      TSonStrings::SplitText(piece(k), [&](RowPiece row) {
         new (slot + made[k]) std::string(MakeRow(row));
         ++made[k]; // only once the row is made: a failure leaves no half row
       });
@@ -593,7 +601,7 @@ void TSonStrings::InsertText(int &index, std::string_view text) {
       static_cast<long long>(FCount) + static_cast<long long>(text.size() / BytesPerRow);
   if (wanted > FCapacity) SetCapacity(static_cast<int>(std::min<long long>(wanted, MaxListSize)));
   int at = index;
-  SplitRows(text, [&](RowPiece piece) { InsertUnchecked(at++, MakeRow(piece)); });
+  TSonStrings::SplitText(text, [&](RowPiece piece) { InsertUnchecked(at++, MakeRow(piece)); });
   index = at - 1;
   SetCapacity(FCount);
 }
@@ -634,45 +642,54 @@ void TSonStrings::SetCommaText(std::string_view text) {
 // ---- files and streams -----------------------------------------------------
 
 void TSonStrings::LoadFromFile(const std::string &fileName) {
-  ReadFile file(fileName);
+  TSonReadFile file(fileName);
   std::string head;
-  switch (SniffFirstBreak(file.Fd(), fileName, file.Size(), head)) {
+  switch (SniffFirstBreak(file, fileName, file.Size(), head)) {
   case LineBreak::None:
     Clear();
     Add(std::string(EndMarkerRow));
     break;
   case LineBreak::CrLf:
-    LoadCrLf(file.Fd(), fileName, std::move(head), file.Size());
+    LoadCrLf(file, fileName, std::move(head), file.Size());
     break;
   case LineBreak::Cr:
-    LoadBrokenLines(file.Fd(), fileName, std::move(head), '\r', file.Size());
+    LoadBrokenLines(file, fileName, std::move(head), '\r', file.Size());
     break;
   case LineBreak::Lf:
-    LoadBrokenLines(file.Fd(), fileName, std::move(head), '\n', file.Size());
+    LoadBrokenLines(file, fileName, std::move(head), '\n', file.Size());
     break;
   }
   SetCapacity(FCount);
 }
 
+std::string TSonStrings::ReadFileText(const std::string &fileName) {
+  TSonReadFile file(fileName);
+  std::string text;
+  switch (SniffFirstBreak(file, fileName, file.Size(), text)) {
+  case LineBreak::None:
+    return {};
+  case LineBreak::CrLf:
+    ReadRest(file, fileName, text, file.Size());
+    CrLfTextAsRowsGiveIt(text);
+    return text;
+  case LineBreak::Cr:
+    return BrokenLinesText(file, fileName, std::move(text), '\r', file.Size());
+  case LineBreak::Lf:
+    return BrokenLinesText(file, fileName, std::move(text), '\n', file.Size());
+  }
+  return text;
+}
+
 // CR LF files are read whole and split like SetText, with one NUL appended so
 // that the last row always ends in the end-of-text marker.
-void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&head,
+void TSonStrings::LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                            long long fileSize) {
   Clear();
   std::string all = std::move(head);
-  if (fileSize > static_cast<long long>(all.size())) {
-    all.reserve(static_cast<size_t>(fileSize) + 1);
-    while (all.size() < static_cast<size_t>(fileSize) &&
-           ReadMore(fd, fileName, all, static_cast<size_t>(fileSize) - all.size()) > 0) {
-    }
-  }
-  // Whatever the size did not tell (a file that grew, or not a plain file).
-  char window[WindowSize];
-  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
-    all.append(window, got);
+  ReadRest(fd, fileName, all, fileSize);
   SetCapacity(RowsForBytes(static_cast<long long>(all.size())));
   all.push_back('\0');
-  SplitRows(all, [this](RowPiece piece) { Add(MakeRow(piece)); });
+  TSonStrings::SplitText(all, [this](RowPiece piece) { Add(MakeRow(piece)); });
   EnsureEndMarkerRow();
 }
 
@@ -680,13 +697,13 @@ void TSonStrings::LoadCrLf(int fd, const std::string &fileName, std::string &&he
 // appended NUL; without a row of its own for the marker the text would lose
 // that CR. Give the marker its own row, as SetText does for such a text.
 void TSonStrings::EnsureEndMarkerRow() {
-  if (FCount == 0 || !EndsWithMarker(Slot(FCount - 1))) Add(std::string(EndMarkerRow));
+  if (FCount == 0 || !TSonStrings::HasEndMarker(Slot(FCount - 1))) Add(std::string(EndMarkerRow));
 }
 
 // LF and CR files are read through a 16 KB window: bytes other than NUL and
 // the line break join the current row, the line break ends it with CR LF, NUL
 // bytes are dropped.
-void TSonStrings::LoadBrokenLines(int fd, const std::string &fileName, std::string &&head,
+void TSonStrings::LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                                   char lineBreak, long long fileSize) {
   Clear();
   SetCapacity(RowsForBytes(fileSize >= 0 ? fileSize : static_cast<long long>(head.size())));
@@ -751,4 +768,10 @@ void TSonStrings::LoadFromStream(std::istream &in) {
   if (in.peek() == std::char_traits<char>::eof()) return;
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   SetText(text);
+}
+
+std::vector<std::string> TSonStrings::SplitToRows(std::string_view text) {
+  std::vector<std::string> rows;
+  SplitText(text, [&](TRowPiece piece) { rows.push_back(piece.Make()); });
+  return rows;
 }

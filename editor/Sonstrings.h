@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -30,9 +31,55 @@ public:
   int Errno;
 };
 
+class TSonReadFile; // a file being read (Sonstrings.cpp)
+
 class TSonStrings {
 public:
   static constexpr int MaxListSize = 134217727;
+
+  // ---- the row format (every layer that looks at rows asks here) ----------
+  // The end-of-text marker: the last row, and only the last, ends with it.
+  static constexpr std::string_view EndMarker{"\0\0", 2};
+  // A row ends a logical line when it is at least 2 bytes long and its
+  // second-to-last byte is CR (hard line end) or NUL (end of the text).
+  static bool RowEndsLine(std::string_view row) {
+    return row.size() >= 2 && (row[row.size() - 2] == '\r' || row[row.size() - 2] == '\0');
+  }
+  static bool HasEndMarker(std::string_view row) {
+    return row.size() >= 2 && row[row.size() - 2] == '\0' && row.back() == '\0';
+  }
+  // The row without its terminator when RowEndsLine, else the row unchanged.
+  static std::string StripRowEnd(std::string_view row) {
+    return std::string(RowEndsLine(row) ? row.substr(0, row.size() - 2) : row);
+  }
+  // The row without a NUL NUL end-of-text marker, else the row unchanged.
+  static std::string StripEndMarker(std::string_view row) {
+    const bool marked = row.size() >= 2 && row[row.size() - 2] == '\0';
+    return std::string(marked ? row.substr(0, row.size() - 2) : row);
+  }
+
+  // A piece of a text as SplitText cuts it: the bytes of one row, and whether
+  // a 0x00 must follow them (the row ends in a CR or NUL that is the text's
+  // last byte, whose partner byte is taken to be zero).
+  struct TRowPiece {
+    std::string_view bytes;
+    bool padded = false;
+    size_t size() const { return bytes.size() + (padded ? 1 : 0); }
+    std::string Make() const {
+      std::string row;
+      row.reserve(size());
+      row.append(bytes);
+      if (padded) row.push_back('\0');
+      return row;
+    }
+  };
+  // The one rule that cuts a text into rows: each row runs through the first
+  // CR or NUL and the byte after it (a zero when the CR or NUL is the last
+  // byte); the rest of the text without such a byte is a row without a
+  // terminator. An empty text is one empty row. Calls emit(TRowPiece).
+  template <typename Emit> static void SplitText(std::string_view text, Emit &&emit);
+  // SplitText into a list of rows.
+  static std::vector<std::string> SplitToRows(std::string_view text);
 
   TSonStrings();
   virtual ~TSonStrings();
@@ -48,6 +95,10 @@ public:
   [[noreturn]] virtual void Error() const;
   virtual void Put(int index, std::string row);
   virtual void LoadFromFile(const std::string &fileName);
+  // The text LoadFromFile and then GetText would give, read without making
+  // rows: a document is opened with one split into rows, the editor's.
+  // Raises ESonFileError like LoadFromFile.
+  static std::string ReadFileText(const std::string &fileName);
   virtual void SaveToFile(const std::string &fileName) const;
   virtual void SaveToStream(std::ostream &out) const;
   virtual void LoadFromStream(std::istream &in);
@@ -95,9 +146,10 @@ private:
   void EnsureEndMarkerRow();
   void ReplaceRowsBy(std::string_view text);
   void BuildRowsOnThreads(std::string_view text);
-  void LoadBrokenLines(int fd, const std::string &fileName, std::string &&head, char lineBreak,
-                       long long fileSize);
-  void LoadCrLf(int fd, const std::string &fileName, std::string &&head, long long fileSize);
+  void LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                       char lineBreak, long long fileSize);
+  void LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                long long fileSize);
   template <typename Sink> void WriteText(Sink &&sink) const;
 
   std::string *FSlots = nullptr;
@@ -107,3 +159,32 @@ private:
   int FCount = 0;
   int FCapacity = 0;
 };
+
+template <typename Emit> void TSonStrings::SplitText(std::string_view text, Emit &&emit) {
+  if (text.empty()) {
+    emit(TRowPiece{{}, false});
+    return;
+  }
+  const char *p = text.data();
+  const char *end = p + text.size();
+  const char *cr = nullptr, *nul = nullptr; // next CR and NUL at or after p, or end
+  while (p < end) {
+    if (cr < p) {
+      const void *hit = std::memchr(p, '\r', static_cast<size_t>(end - p));
+      cr = hit ? static_cast<const char *>(hit) : end;
+    }
+    if (nul < p) {
+      const void *hit = std::memchr(p, '\0', static_cast<size_t>(end - p));
+      nul = hit ? static_cast<const char *>(hit) : end;
+    }
+    const char *stop = cr < nul ? cr : nul;
+    if (stop == end) {
+      emit(TRowPiece{std::string_view(p, static_cast<size_t>(end - p)), false});
+      return;
+    }
+    const bool last = stop + 1 == end;
+    const char *after = last ? end : stop + 2;
+    emit(TRowPiece{std::string_view(p, static_cast<size_t>(after - p)), last});
+    p = stop + 2;
+  }
+}

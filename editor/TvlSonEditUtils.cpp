@@ -28,7 +28,7 @@ int FirstRowOfLogicalLine(const ZIvoVodu &edit, int n) {
 
 bool IsLogicalLineEnd(const ZIvoVodu &edit, int row) {
   if (row == -1) return true;
-  return RowEndsLine(edit.Lines().Row(row));
+  return TSonStrings::RowEndsLine(edit.Lines().Row(row));
 }
 
 int VisibleRowCount(const ZIvoVodu &edit) {

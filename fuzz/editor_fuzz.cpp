@@ -27,8 +27,8 @@ void CheckEngine(const ZIvoVodu &ed) {
   for (int r = 0; r < n; ++r) {
     const std::string &row = ed.Lines().Row(r);
     Check(ed.LineIndex().Length(r) == row.size());
-    Check(ed.LineIndex().EndsLine(r) == RowEndsLine(row));
-    if (ed.WordWrap() && !RowEndsLine(row)) Check(!row.empty());
+    Check(ed.LineIndex().EndsLine(r) == TSonStrings::RowEndsLine(row));
+    if (ed.WordWrap() && !TSonStrings::RowEndsLine(row)) Check(!row.empty());
   }
   const std::string &last = ed.Lines().Row(n - 1);
   Check(last.size() >= 2 && last[last.size() - 2] == '\0');

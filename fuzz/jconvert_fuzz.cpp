@@ -62,12 +62,6 @@ void ByteKinds(std::string_view text) {
   }
 }
 
-void RowHelpers(std::string_view text) {
-  const std::string stripped = StripRowEnd(text);
-  Check(stripped.size() == text.size() - (RowEndsLine(text) ? 2 : 0));
-  Check(StripEndMarker(text).size() >= stripped.size());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -78,6 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   HalfKana(text);
   LineEnds(text);
   ByteKinds(text);
-  RowHelpers(text);
   return 0;
 }

@@ -4,15 +4,14 @@
 #include "jtext/EucToSjisPieces.h"
 
 #include "plat/CodePage.h"
+#include "plat/FileIO.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -486,6 +485,22 @@ std::string RecodeTextFrom(std::string_view text, int source, int target) {
   return std::string(text);
 }
 
+std::string ToCrLfLineBreaks(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') continue;
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out.append("\r\n", 2);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 int DetectLineEnd(std::string_view text) {
   const std::size_t i = text.find_first_of("\r\n");
   if (i == std::string_view::npos) return leNone;
@@ -530,71 +545,34 @@ std::string ChangeLineEnds(std::string_view text, int target) {
   return out;
 }
 
-int SniffFileLineEnd(const std::string &fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), fileName);
-  char buf[1025];
-  std::size_t got = 0;
-  while (got < 1024) {
-    const ssize_t r = ::read(fd, buf + got, 1024 - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw std::system_error(err, std::generic_category(), fileName);
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  ::close(fd);
-  if (got == 0) return sfEmpty;
-  buf[got] = '\0';
-  for (std::size_t i = 0;; ++i) {
-    if (buf[i] == '\n') return sfLf;
-    if (buf[i] == '\r') return buf[i + 1] == '\n' ? sfCrLf : sfCr;
-    if (buf[i] == '\0') return sfCr;
-  }
-}
+namespace {
 
-int FileLineEnd(const std::string &fileName) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::system_error(errno, std::generic_category(), fileName);
+int FirstLineEnd(plat::FileReader &file) {
   char buf[65536];
   bool crPending = false; // the last byte read was the file's first CR
-  int result = leNone;
   for (;;) {
-    const ssize_t r = ::read(fd, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw std::system_error(err, std::generic_category(), fileName);
-    }
-    const auto got = static_cast<std::size_t>(r);
-    if (got == 0) {
-      if (crPending) result = leCr; // a CR that is the last byte
-      break;
-    }
-    if (crPending) {
-      result = buf[0] == '\n' ? leCrLf : leCr;
-      break;
-    }
+    const std::size_t got = file.Read(buf, sizeof buf);
+    if (got == 0) return crPending ? leCr : leNone; // a CR that is the last byte
+    if (crPending) return buf[0] == '\n' ? leCrLf : leCr;
     const char *cr = static_cast<const char *>(std::memchr(buf, '\r', got));
     const char *lf = static_cast<const char *>(std::memchr(buf, '\n', cr ? cr - buf : got));
-    if (lf) {
-      result = leLf;
-      break;
-    }
+    if (lf) return leLf;
     if (cr) {
-      if (cr + 1 < buf + got) {
-        result = cr[1] == '\n' ? leCrLf : leCr;
-        break;
-      }
+      if (cr + 1 < buf + got) return cr[1] == '\n' ? leCrLf : leCr;
       crPending = true;
     }
   }
-  ::close(fd);
-  return result;
+}
+
+} // namespace
+
+int FileLineEnd(const std::string &fileName) {
+  try {
+    plat::FileReader file(fileName);
+    return FirstLineEnd(file);
+  } catch (const plat::FileError &e) {
+    throw std::system_error(e.Errno, std::generic_category(), fileName);
+  }
 }
 
 int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode) {
@@ -604,17 +582,4 @@ int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode) {
     ++k;
   if (k % 2 == 1) return bkTrail;
   return plat::IsSjisLeadByte(static_cast<Byte>(text[p])) ? bkLead : bkSingle;
-}
-
-bool RowEndsLine(std::string_view row) {
-  return row.size() >= 2 && (row[row.size() - 2] == '\r' || row[row.size() - 2] == '\0');
-}
-
-std::string StripRowEnd(std::string_view row) {
-  return std::string(RowEndsLine(row) ? row.substr(0, row.size() - 2) : row);
-}
-
-std::string StripEndMarker(std::string_view row) {
-  const bool marked = row.size() >= 2 && row[row.size() - 2] == '\0';
-  return std::string(marked ? row.substr(0, row.size() - 2) : row);
 }

@@ -1,9 +1,10 @@
 // jconvert: detection and conversion of the Japanese character codes (JIS,
-// EUC-JP, Shift-JIS) and of line breaks, the byte-kind test of Shift-JIS
-// strings and the helpers for the row terminators of the line store.
+// EUC-JP, Shift-JIS) and of line breaks, and the byte-kind test of Shift-JIS
+// strings. (The row terminators of the line store are the line store's own:
+// editor/Sonstrings.h.)
 //
-// Every function is a pure function over byte strings except
-// SniffFileLineEnd, which reads a file. Positions are 0-based offsets.
+// Every function is a pure function over byte strings except FileLineEnd,
+// which reads a file. Positions are 0-based offsets.
 // Wherever a rule looks at the byte one past the end of its input it sees
 // 0x00; no function ever reads further than that.
 #pragma once
@@ -31,14 +32,6 @@ enum : int {
   leCrLf = 1,
   leCr = 2,
   leLf = 3,
-};
-
-// SniffFileLineEnd's own numbering, the one the line store switches on.
-enum : int {
-  sfCrLf = 0,  // CR LF file
-  sfCr = 1,    // CR file, or no line break found
-  sfLf = 2,    // LF file
-  sfEmpty = 3, // empty file
 };
 
 // Byte kinds: the result of ByteKindAt.
@@ -92,15 +85,17 @@ BytePair SjisPairToJis(unsigned char s1, unsigned char s2);
 BytePair HalfKanaToJisEuc(std::string_view text, std::size_t &p);
 BytePair HalfKanaToJisSjis(std::string_view text, std::size_t &p);
 
+// Text from outside (a file read for insertion, the clipboard, the input
+// method) in the program's own line breaks: every CR LF, lone CR and lone LF
+// becomes CR LF, and NUL bytes (which would end a row) are dropped.
+std::string ToCrLfLineBreaks(std::string_view text);
+
 // The line break of `text`, judged by its first one: leNone ... leLf.
 int DetectLineEnd(std::string_view text);
 // Replaces every line break of the kind DetectLineEnd finds by `target`
 // (leCrLf, leCr or leLf); breaks of other kinds stay as they are.
 std::string ChangeLineEnds(std::string_view text, int target);
 
-// The line break of a file judged from its first 1024 bytes, in the sf*
-// numbering. Throws std::system_error when the file cannot be opened or read.
-int SniffFileLineEnd(const std::string &fileName);
 // DetectLineEnd of a whole file's bytes, reading only as far as its first
 // line break. Throws std::system_error when the file cannot be opened or read.
 int FileLineEnd(const std::string &fileName);
@@ -109,12 +104,3 @@ int FileLineEnd(const std::string &fileName);
 // bkTrail, from the parity of the run of lead bytes before it. p < 0,
 // p >= size or singleByteMode give bkSingle.
 int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode);
-
-// Row terminators of the line store: CR LF (hard line end), NUL NUL (end of
-// the text). RowEndsLine: the row is at least 2 bytes long and its
-// second-to-last byte is CR or NUL.
-bool RowEndsLine(std::string_view row);
-// The row without its terminator when RowEndsLine, else the row unchanged.
-std::string StripRowEnd(std::string_view row);
-// The row without a NUL NUL end-of-text marker, else the row unchanged.
-std::string StripEndMarker(std::string_view row);

@@ -202,6 +202,30 @@ int RegularFileError(const struct stat &st) {
 
 } // namespace
 
+FileReader::FileReader(const std::string &path) : FPath(path) {
+  FFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (FFd < 0) throw FileError(path, errno);
+  struct stat st {};
+  int err = fstat(FFd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+  if (err != 0) {
+    close(FFd);
+    throw FileError(path, err);
+  }
+  FSize = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+}
+
+FileReader::~FileReader() {
+  close(FFd);
+}
+
+size_t FileReader::Read(char *buffer, size_t size) {
+  for (;;) {
+    const ssize_t got = read(FFd, buffer, size);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) throw FileError(FPath, errno);
+  }
+}
+
 int CheckRegularFile(const std::string &path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return errno;

@@ -64,6 +64,28 @@ private:
   bool FCommitted = false;
 };
 
+// A file opened for reading, closed when the reader goes. Every failure
+// raises FileError with the errno; a folder is refused at once with EISDIR
+// (reading one fails on most file systems anyway; this says so before
+// anything is read).
+class FileReader {
+public:
+  explicit FileReader(const std::string &path);
+  ~FileReader();
+  FileReader(const FileReader &) = delete;
+  FileReader &operator=(const FileReader &) = delete;
+
+  // The file's size in bytes, or -1 when it is not a regular file.
+  long long Size() const { return FSize; }
+  // Reads up to `size` bytes into `buffer`; 0 at the end of the file.
+  size_t Read(char *buffer, size_t size);
+
+private:
+  std::string FPath;
+  int FFd = -1;
+  long long FSize = -1;
+};
+
 // Whether `path` names a regular file a document can be read from: 0, or the
 // errno that says why not: ENOENT when there is no such file, EISDIR for a
 // folder, EINVAL for a pipe, device or socket (reading those could wait

@@ -125,8 +125,4 @@ constexpr UINT RegisterWindowMessage(std::string_view name) {
   return kFirstRegisteredMessage + hash % span;
 }
 
-constexpr bool IsRegisteredMessage(UINT msg) {
-  return msg >= kFirstRegisteredMessage && msg <= kLastRegisteredMessage;
-}
-
 } // namespace plat

@@ -112,7 +112,7 @@ std::vector<std::string> ReferenceSplit(const ZIvoVodu &ed, std::string_view lin
   while (!line.empty()) {
     int j = ReferenceRowFit(line, p);
     const int len = static_cast<int>(line.size());
-    if (j >= (RowEndsLine(line) ? len - 1 : len)) {
+    if (j >= (TSonStrings::RowEndsLine(line) ? len - 1 : len)) {
       rows.emplace_back(line);
       break;
     }

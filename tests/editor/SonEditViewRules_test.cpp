@@ -268,22 +268,6 @@ TEST(Wheel, ChangeOfDirectionDropsTheRest) {
   EXPECT_EQ(AccumulateWheel(rest, -20), -1);
 }
 
-TEST(RowLineBreaks, LfAndLoneCrBecomeCrLfAndNulIsDropped) {
-  struct {
-    std::string in, out;
-  } cases[] = {
-      {"a\nb", "a\r\nb"},
-      {"a\rb", "a\r\nb"},
-      {"a\r\nb", "a\r\nb"},
-      {"a\n\r\r\n", "a\r\n\r\n\r\n"},
-      {"a\r", "a\r\n"},
-      {std::string("x\0y", 3), "xy"},
-      {"\x82\xa0\n", "\x82\xa0\r\n"},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(ToRowLineBreaks(c.in), c.out) << c.in;
-}
-
 TEST(AutoScroll, DirectionByRegion) {
   const TAutoScrollGeometry g{4, 10, 20, 50, 600, 0};
   EXPECT_EQ(AutoScrollFor(100, 205, g), TAutoScroll::Down);

@@ -467,3 +467,75 @@ TEST(Streams, LoadAndSave) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- row terminators ----
+
+TEST(RowFormat, Terminators) {
+  const struct {
+    std::string row;
+    bool ends;
+    std::string stripped, unmarked;
+  } cases[] = {
+      {"ab\r\n", true, "ab", "ab\r\n"},
+      {std::string("ab\0\0", 4), true, "ab", "ab"},
+      {"ab", false, "ab", "ab"},
+      {"\r", false, "\r", "\r"},
+      {"", false, "", ""},
+      {"\r\n", true, "", "\r\n"},
+      {"a\rX", true, "a", "a\rX"}, // only the second-to-last byte counts
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(TSonStrings::RowEndsLine(c.row), c.ends) << "case " << &c - cases;
+    EXPECT_EQ(TSonStrings::StripRowEnd(c.row), c.stripped) << "case " << &c - cases;
+    EXPECT_EQ(TSonStrings::StripEndMarker(c.row), c.unmarked) << "case " << &c - cases;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Opening a document reads its text without rows; that text must be what the
+// rows of LoadFromFile give back, in every shape the loaders tell apart.
+TEST(ReadFileText, GivesWhatTheRowsOfLoadFromFileGive) {
+  using namespace std::string_literals;
+  std::string straddling = std::string(16380, 'x') + "\nab\n" + std::string(20000, 'y') + "\n";
+  const std::string cases[] = {
+      "",
+      "a\r\nb",
+      "a\r\nb\r\n",
+      "a\r\nb\r",             // a lone CR at the end
+      "a\r\nb\r\r",           // two of them pair up
+      "a\r\nb\0"s,            // a final NUL
+      "a\r\nb\r\0"s,          // CR and NUL pair up
+      "a\r\nb\0\0\0"s,        // an odd run of NULs
+      "a\r\nx\0y\rz\r\n"s,    // NUL and lone CR inside a CR LF file
+      "a\nb\n",               // LF file
+      "a\nb\rc\n\0d"s,        // LF file: the CR stays, the NUL goes
+      "a\rb",                 // CR file
+      "a\rb\n\rc\r",          // CR file: the LF stays
+      "\0\0\0"s,              // only NULs
+      std::string(2000, 'z'), // no line break at all
+      std::string(1030, 'w') + "\r\nv\r\n",
+      straddling,
+  };
+  TempDir dir;
+  int i = 0;
+  for (const std::string &bytes : cases) {
+    const std::string path = dir.File("f" + std::to_string(i++));
+    WriteBytes(path, bytes);
+    TSonStrings rows;
+    rows.LoadFromFile(path);
+    EXPECT_EQ(TSonStrings::ReadFileText(path), rows.GetText()) << "case " << i - 1;
+  }
+}
+
+TEST(ReadFileText, ReportsFilesThatCannotBeRead) {
+  TempDir dir;
+  EXPECT_THROW(TSonStrings::ReadFileText(dir.File("missing")), ESonFileError);
+  EXPECT_THROW(TSonStrings::ReadFileText(dir.Path), ESonFileError);
+}
+
+} // namespace

@@ -434,55 +434,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeCase{"TrailingBreak", "a\n", leCr, "a\r"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// ---- SniffFileLineEnd ----
-
-class SniffTest : public testing::Test {
-protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("jconvert_sniff_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Write(const std::string &name, const std::string &bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  std::filesystem::path dir_;
-};
-
-TEST_F(SniffTest, JudgesTheFirstKilobyte) {
-  const struct {
-    std::string bytes;
-    int expected;
-  } cases[] = {
-      {"", sfEmpty},
-      {"ab\r\ncd\n", sfCrLf},
-      {"ab\rcd\r\n", sfCr},
-      {"ab\ncd\r\n", sfLf},
-      {"no break at all", sfCr},
-      {std::string(1030, 'x') + "\n", sfCr},
-      {std::string(1023, 'x') + "\r\n", sfCr}, // the CR is the 1024th byte
-      {std::string(1022, 'x') + "\r\n", sfCrLf},
-      {std::string("ab\0\ncd", 6), sfCr}, // a NUL ends the look
-  };
-  int i = 0;
-  for (const auto &c : cases)
-    EXPECT_EQ(SniffFileLineEnd(Write("f" + std::to_string(i++), c.bytes)), c.expected)
-        << "case " << i - 1;
-}
-
-TEST_F(SniffTest, ReportsFilesThatCannotBeRead) {
-  EXPECT_THROW(SniffFileLineEnd((dir_ / "missing").string()), std::system_error);
-  try {
-    SniffFileLineEnd(dir_.string());
-    FAIL() << "a directory was read as a file";
-  } catch (const std::system_error &e) {
-    EXPECT_EQ(e.code().value(), EISDIR);
-  }
-}
-
 // ---- ByteKindAt ----
 
 TEST(ByteKindAt, KindsOfEveryOffset) {
@@ -511,27 +462,20 @@ TEST(ByteKindAt, OutsideTheTextIsSingle) {
   EXPECT_EQ(ByteKindAt("", 0, false), bkSingle);
 }
 
-// ---- row terminators ----
-
-TEST(RowHelpers, Terminators) {
-  const struct {
-    std::string row;
-    bool ends;
-    std::string stripped, unmarked;
+TEST(ToCrLfLineBreaks, LfAndLoneCrBecomeCrLfAndNulIsDropped) {
+  struct {
+    std::string in, out;
   } cases[] = {
-      {"ab\r\n", true, "ab", "ab\r\n"},
-      {std::string("ab\0\0", 4), true, "ab", "ab"},
-      {"ab", false, "ab", "ab"},
-      {"\r", false, "\r", "\r"},
-      {"", false, "", ""},
-      {"\r\n", true, "", "\r\n"},
-      {"a\rX", true, "a", "a\rX"}, // only the second-to-last byte counts
+      {"a\nb", "a\r\nb"},
+      {"a\rb", "a\r\nb"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\n\r\r\n", "a\r\n\r\n\r\n"},
+      {"a\r", "a\r\n"},
+      {std::string("x\0y", 3), "xy"},
+      {"\x82\xa0\n", "\x82\xa0\r\n"},
   };
-  for (const auto &c : cases) {
-    EXPECT_EQ(RowEndsLine(c.row), c.ends) << ToHex(c.row);
-    EXPECT_EQ(StripRowEnd(c.row), c.stripped) << ToHex(c.row);
-    EXPECT_EQ(StripEndMarker(c.row), c.unmarked) << ToHex(c.row);
-  }
+  for (const auto &c : cases)
+    EXPECT_EQ(ToCrLfLineBreaks(c.in), c.out) << c.in;
 }
 
 } // namespace

@@ -1,0 +1,2 @@
+// The editor engine's search state (see SonEditSearch.h).
+#include "editor/SonEditSearch.h"
