@@ -4,6 +4,7 @@
 #include "docwin/LineNumberPane.h"
 #include "docwin/SideBar.h"
 #include "docwin/TMain.h"
+#include "plat/VirtualKeys.h"
 #include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -111,6 +114,22 @@ TEST_F(DocInfoTest, LineNumberPaneFollowsShowLN) {
     for (int x = 0; x < 48; ++x)
       grey += shot.pixelColor(x, y) != QColor(Qt::white);
   EXPECT_GT(grey, 10);
+
+  // A new line: the window's pane shows its number once it has repainted
+  // (read from what the screen has, not from a fresh rendering).
+  const auto numberOnRow = [&](int row) {
+    const QPoint at = Main->LNPaintBox->mapTo(Main, QPoint(0, 0));
+    const QImage shown = Main->screen()->grabWindow(Main->winId()).toImage();
+    const int pitch = Main->Edit().LinePitch();
+    for (int y = row * pitch + 4; y < (row + 1) * pitch + 4; ++y)
+      for (int x = 0; x < 48; ++x)
+        if (shown.pixelColor(at.x() + x, at.y() + y) != QColor(Qt::white)) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return numberOnRow(2); }));
+  EXPECT_FALSE(numberOnRow(3));
+  Main->Edit().KeyDown(VK_RETURN, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return numberOnRow(3); }));
 }
 
 } // namespace

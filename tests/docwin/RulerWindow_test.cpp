@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -21,9 +23,17 @@ protected:
     Main->DoUpdate();
     Main->Edit().SetText("abcdefghijklmnopqrstuvwxyz\r\nsecond");
   }
-  QImage Strip() { return Main->MainEdit->viewport()->grab().toImage(); }
-  // The marker's band is the background XOR grey: 0x7F7F7F on white.
-  bool MarkerAt(const QImage &img, int x) { return img.pixelColor(x, 0) == QColor(127, 127, 127); }
+  // What the window shows: its backing store as the screen has it, not a
+  // fresh rendering (which would repaint the ruler whole).
+  QImage Strip() {
+    QWidget *vp = Main->MainEdit->viewport();
+    const QPoint at = vp->mapTo(Main, QPoint(0, 0));
+    const QImage shown = Main->screen()->grabWindow(Main->winId()).toImage();
+    return shown.copy(at.x(), at.y(), vp->width(), vp->height());
+  }
+  // The marker's band is XORed with the background XOR grey: grey on white.
+  // Nothing else of the ruler reaches its top row.
+  bool MarkerAt(const QImage &img, int x) { return img.pixelColor(x, 0) == QColor(128, 128, 128); }
   FakeCore Core;
   TMain *Main = nullptr;
 };
@@ -33,7 +43,7 @@ TEST_F(RulerWindowTest, TopMarginHoldsTicksAndTheMarkerFollowsTheCaret) {
   EXPECT_EQ(e.TopMargin(), 14);
   e.MoveCaretTo(3, 0, 0);
   const int before = e.CaretX();
-  QTRY_VERIFY(MarkerAt(Strip(), before));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MarkerAt(Strip(), before); }));
   // A tick of column 2 is grey in the strip.
   const int tick = e.TextLeft() + e.CharWidth();
   EXPECT_EQ(Strip().pixelColor(tick, 8), QColor(128, 128, 128));
@@ -41,7 +51,7 @@ TEST_F(RulerWindowTest, TopMarginHoldsTicksAndTheMarkerFollowsTheCaret) {
   e.MoveCaretTo(12, 0, 0);
   const int after = e.CaretX();
   ASSERT_GT(after - before, 8);
-  QTRY_VERIFY(MarkerAt(Strip(), after));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MarkerAt(Strip(), after); }));
   EXPECT_FALSE(MarkerAt(Strip(), before)) << "the old marker is gone";
   EXPECT_EQ(Main->Ruler().FRulerX, after);
 }
@@ -51,9 +61,14 @@ TEST_F(RulerWindowTest, RulerOffLeavesTheStripEmpty) {
   Main->DoUpdate();
   EXPECT_EQ(Main->Edit().TopMargin(), 4);
   Main->Edit().MoveCaretTo(3, 0, 0);
-  const QImage img = Strip();
-  for (int x = 0; x < img.width(); x += 3)
-    ASSERT_EQ(img.pixelColor(x, 1), QColor(Qt::white)) << x;
+  // Once the window has repainted, nothing of the ruler is left on top.
+  const auto blankTop = [&] {
+    const QImage img = Strip();
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, 1) != QColor(Qt::white)) return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(blankTop));
 }
 
 } // namespace

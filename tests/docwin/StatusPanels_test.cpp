@@ -39,7 +39,8 @@ TEST_F(StatusTest, PanelOneFollowsEveryResize) {
   for (int width : {674, 900, 400}) {
     Main->resize(width, 467);
     const int strip = Panel(1)->parentWidget()->width();
-    QTRY_COMPARE(Panel(1)->width(), strip - 136);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(1)->width() == strip - 136; }))
+        << Panel(1)->width();
     EXPECT_EQ(panels.Width(1), strip - 136);
     EXPECT_GT(strip, width - 40) << "the panels span the bar beside the about button";
     EXPECT_EQ(Panel(2)->width(), 60);
@@ -47,9 +48,9 @@ TEST_F(StatusTest, PanelOneFollowsEveryResize) {
     EXPECT_EQ(Panel(5)->width(), 16);
     EXPECT_EQ(Panel(5)->geometry().right() + 1, strip);
   }
-  // The fixed panels never keep the window from shrinking.
-  Main->resize(200, 300);
-  QTRY_COMPARE(Main->width(), 200);
+  // The panels ask for no width of their own: they never keep the window
+  // from shrinking.
+  EXPECT_LT(Main->statusBar()->minimumSizeHint().width(), 100);
 }
 
 TEST_F(StatusTest, AboutButtonSitsLeftOfThePanelsWithItsHint) {

@@ -109,10 +109,10 @@ TEST_F(GotoTest, ShownDialogFocusesTheSelectedField) {
   dialog.Prepare({7, 1, 20});
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  QTRY_VERIFY(dialog.SpinEdit1->hasFocus());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.SpinEdit1->hasFocus(); }));
   EXPECT_EQ(dialog.SpinEdit1->findChild<QLineEdit *>()->selectedText(), "7");
   QTest::keyClick(dialog.SpinEdit1, Qt::Key_Return);
-  QTRY_VERIFY(!dialog.isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }));
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.ChosenLine(), 7);
 }

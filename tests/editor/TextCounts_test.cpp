@@ -97,8 +97,8 @@ TEST_P(TextCounts, RandomEditsMatchAFullRecount) {
         ed.SetColumn(10 + static_cast<int>(rng() % 30));
         break;
       }
-      ExpectCounts(ed, "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " +
-                           what);
+      ExpectCounts(ed,
+                   "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + what);
     }
     ed.SelectAll();
     ed.SetSelText("");
