@@ -314,10 +314,15 @@ int TSonLineIndex::RowAtOffset(std::int64_t offset) const {
 }
 
 std::int64_t TSonLineIndex::SumOverRows(const TRowCounter &counter) const {
+  return SumOverRowsBefore(FCount, counter);
+}
+
+std::int64_t TSonLineIndex::SumOverRowsBefore(int row, const TRowCounter &counter) const {
   std::int64_t sum = 0;
   int first = 0;
   for (const Block &b : FBlocks) {
     const int n = static_cast<int>(b.ends.size());
+    if (first + n > row) return sum + (row > first ? counter(first, row - first) : 0);
     if (b.rowSum < 0) b.rowSum = counter(first, n);
     sum += b.rowSum;
     first += n;

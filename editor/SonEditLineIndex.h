@@ -49,6 +49,9 @@ public:
   // block, not the whole text. The sums kept are of one measure: an index
   // serves one counter (the document statistics' character count).
   std::int64_t SumOverRows(const TRowCounter &counter) const;
+  // The same sum over rows [0, row): the kept block sums, then the rows of
+  // the block holding `row` that come before it.
+  std::int64_t SumOverRowsBefore(int row, const TRowCounter &counter) const;
 
 private:
   struct Block {

@@ -24,3 +24,13 @@ int VisibleRowCount(const ZIvoVodu &edit);
 long long TextBytes(const ZIvoVodu &edit);
 // Characters of the whole text as CountDocChars counts them.
 long long TextChars(const ZIvoVodu &edit);
+// Characters and bytes of the text between two positions (in either order;
+// the selection when nothing is given), as CountDocChars and the length of
+// SelText would give them, without copying the text: the rows before each
+// position are summed by the line index.
+struct TRangeCounts {
+  long long Chars = 0;
+  long long Bytes = 0;
+};
+TRangeCounts RangeCounts(const ZIvoVodu &edit, int col1, int row1, int col2, int row2);
+TRangeCounts SelectionCounts(const ZIvoVodu &edit);

@@ -17,9 +17,9 @@ TDocInfo AnalyseDocument(const ZIvoVodu &edit, bool whole) {
   edit.ToLogicalPos(col, row);
   info.Caret = CaretPosText(row, col);
   if (!whole) {
-    const std::string text = edit.SelText();
-    info.Bytes = static_cast<std::int64_t>(text.size());
-    info.Chars = CountDocChars(text);
+    const TRangeCounts selected = SelectionCounts(edit);
+    info.Bytes = selected.Bytes;
+    info.Chars = selected.Chars;
     return info;
   }
   info.Bytes = TextBytes(edit);

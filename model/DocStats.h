@@ -26,9 +26,9 @@ std::string LinesLabel(const TDocInfo &info);
 
 // The page's figures: the caret as logical line and column, and the
 // characters, bytes and lines of the selection (`whole` false; lines are not
-// counted) or of the whole text. The whole text is never copied: its counts
-// come from the editor's line index, which keeps them as the text changes,
-// so the cost does not grow with the document.
+// counted) or of the whole text. The text is never copied: the counts come
+// from the editor's line index, which keeps them as the text changes, so the
+// cost does not grow with the document or the selection.
 TDocInfo AnalyseDocument(const ZIvoVodu &edit, bool whole);
 
 // The caret label straight from a display row and byte column (each + 1),

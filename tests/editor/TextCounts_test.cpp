@@ -34,6 +34,10 @@ void ExpectCounts(const ZIvoVodu &ed, const std::string &step) {
   const std::string text = ed.GetText();
   ASSERT_EQ(TextBytes(ed), static_cast<long long>(text.size())) << step;
   ASSERT_EQ(TextChars(ed), CountDocChars(text)) << step;
+  const std::string selected = ed.SelText();
+  const TRangeCounts counts = SelectionCounts(ed);
+  ASSERT_EQ(counts.Bytes, static_cast<long long>(selected.size())) << step << " selection";
+  ASSERT_EQ(counts.Chars, CountDocChars(selected)) << step << " selection";
 }
 
 // Small texts (one block of the line index) and texts of thousands of rows,
@@ -58,7 +62,7 @@ TEST_P(TextCounts, RandomEditsMatchAFullRecount) {
       const int rows = ed.RowCount();
       ed.MoveCaretTo(static_cast<int>(rng() % 40), static_cast<int>(rng() % rows), 0);
       std::string what;
-      switch (rng() % 9) {
+      switch (rng() % 10) {
       case 0:
       case 1:
         what = "type";
@@ -92,6 +96,11 @@ TEST_P(TextCounts, RandomEditsMatchAFullRecount) {
         what = "redo";
         ed.Redo();
         break;
+      case 8:
+        what = "select";
+        ed.SetSelection(static_cast<int>(rng() % 40), static_cast<int>(rng() % rows),
+                        static_cast<int>(rng() % 40), static_cast<int>(rng() % rows));
+        break;
       default:
         what = "rewrap";
         ed.SetColumn(10 + static_cast<int>(rng() % 30));
@@ -101,6 +110,7 @@ TEST_P(TextCounts, RandomEditsMatchAFullRecount) {
                    "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + what);
     }
     ed.SelectAll();
+    ExpectCounts(ed, "all selected");
     ed.SetSelText("");
     ExpectCounts(ed, "emptied");
   }
