@@ -42,20 +42,14 @@ long long TextBytes(const ZIvoVodu &edit) {
 
 namespace {
 
-bool IsLeadByte(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // What the end-of-text marker adds when the last row is counted with it: two
 // characters, or one when the byte before it is a lead byte that takes the
 // first NUL as its trail (the count of the row reads from the row's start,
 // so the lead bytes are paired off from there).
 int MarkerChars(const std::string &lastRow) {
   if (lastRow.size() < 3) return static_cast<int>(lastRow.size());
-  std::size_t run = 0;
-  for (std::size_t i = lastRow.size() - 2; i > 0 && IsLeadByte(lastRow[i - 1]); --i)
-    ++run;
-  return run % 2 == 1 ? 1 : 2;
+  const auto last = static_cast<std::ptrdiff_t>(lastRow.size()) - 3;
+  return ByteKindAt(lastRow, last, false) == bkLead ? 1 : 2;
 }
 
 TSonLineIndex::TRowCounter RowChars(const TSonStrings &rows) {
