@@ -93,6 +93,7 @@ struct Window {
   QImage editor{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
   QImage gutter{kGutter, kHeight, QImage::Format_ARGB32_Premultiplied};
   std::string shown; // the page's labels, so nothing is optimised away
+  TGutterLayout shownGutter;
 
   Window(int rows, bool longLines) {
     ed.SetLineSpace(0);
@@ -106,7 +107,8 @@ struct Window {
     host.InvalidateAll();
     Paint();
   }
-  void Paint() {
+  enum { kPage = 1, kPane = 2 };
+  void Paint(int parts = kPage | kPane) {
     {
       QPainter painter(&editor);
       plat::QtSurface surface(painter);
@@ -115,20 +117,33 @@ struct Window {
       ed.Paint(surface, dirty);
       host.dirty = {};
     }
-    const TDocInfo info = AnalyseDocument(ed, true);
-    shown = info.Caret + std::to_string(info.Chars) + std::to_string(info.Bytes) + LinesLabel(info);
+    if (parts & kPage) {
+      const TDocInfo info = AnalyseDocument(ed, true);
+      shown =
+          info.Caret + std::to_string(info.Chars) + std::to_string(info.Bytes) + LinesLabel(info);
+    }
+    if (!(parts & kPane)) return;
+    // As the window's pane does: repainted when its numbers changed.
+    TGutterLayout layout = GutterLayout(ed);
+    if (layout == shownGutter) return;
+    shownGutter = std::move(layout);
     QPainter painter(&gutter);
     plat::QtSurface surface(painter);
-    PaintLineGutter(ed, surface, *gutterMetrics, kGutter, kHeight);
+    PaintLineGutter(shownGutter, LineGutterFont(ed), surface, *gutterMetrics, kGutter, kHeight);
   }
 };
 
+// key 0: a letter typed and taken back; key 1: Enter and BackSpace, which
+// move the line numbers of every row below, so the pane is repainted whole.
 void BM_KeystrokeWithGutterAndWholeTextStats(benchmark::State &state) {
   static std::unique_ptr<Window> w;
   w = std::make_unique<Window>(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const bool enter = state.range(2) != 0;
   bool type = true;
   for (auto _ : state) {
-    if (type)
+    if (type && enter)
+      w->ed.KeyDown(VK_RETURN, 0);
+    else if (type)
       w->ed.KeyPress('a', 0);
     else
       w->ed.KeyDown(VK_BACK, 0);
@@ -139,12 +154,47 @@ void BM_KeystrokeWithGutterAndWholeTextStats(benchmark::State &state) {
   state.counters["rows"] = w->ed.RowCount();
   w.reset();
 }
+// The peer: the same keystroke in the editor alone (parts 0), and with only
+// the page (1) or only the pane (2); the differences are what they cost.
+void BM_KeystrokeParts(benchmark::State &state) {
+  static std::unique_ptr<Window> w;
+  w = std::make_unique<Window>(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const bool enter = state.range(3) != 0;
+  bool type = true;
+  for (auto _ : state) {
+    if (type && enter)
+      w->ed.KeyDown(VK_RETURN, 0);
+    else if (type)
+      w->ed.KeyPress('a', 0);
+    else
+      w->ed.KeyDown(VK_BACK, 0);
+    type = !type;
+    w->Paint(static_cast<int>(state.range(2)));
+  }
+  w.reset();
+}
+BENCHMARK(BM_KeystrokeParts)
+    ->ArgNames({"rows", "long", "parts", "key"})
+    ->Args({1000000, 0, 0, 0})
+    ->Args({1000000, 0, 1, 0})
+    ->Args({1000000, 0, 2, 0})
+    ->Args({1000000, 1, 0, 0})
+    ->Args({1000000, 0, 0, 1})
+    ->Args({1000000, 1, 0, 1})
+    ->Args({1000000, 1, 1, 1})
+    ->Args({1000000, 1, 2, 1})
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_KeystrokeWithGutterAndWholeTextStats)
-    ->ArgNames({"rows", "long"})
-    ->Args({10000, 0})
-    ->Args({1000000, 0})
-    ->Args({10000, 1})
-    ->Args({1000000, 1})
+    ->ArgNames({"rows", "long", "key"})
+    ->Args({10000, 0, 0})
+    ->Args({1000000, 0, 0})
+    ->Args({10000, 1, 0})
+    ->Args({1000000, 1, 0})
+    ->Args({10000, 0, 1})
+    ->Args({1000000, 0, 1})
+    ->Args({10000, 1, 1})
+    ->Args({1000000, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 double PeakRssMb() {

@@ -1,6 +1,5 @@
 #include "docwin/LineNumberPane.h"
 
-#include "model/LineGutter.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtSurface.h"
 #include "plat/qt/QtTextMetrics.h"
@@ -18,7 +17,7 @@ TLineNumberPane::TLineNumberPane(const ZIvoVodu &edit, QWidget *parent)
 TLineNumberPane::~TLineNumberPane() = default;
 
 void TLineNumberPane::DrawLineNumber() {
-  if (isVisible()) update();
+  if (isVisible() && GutterLayout(FEdit) != FShown) update();
 }
 
 const plat::QtTextMetrics &TLineNumberPane::Metrics() {
@@ -33,5 +32,6 @@ const plat::QtTextMetrics &TLineNumberPane::Metrics() {
 void TLineNumberPane::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   plat::QtSurface surface(painter);
-  PaintLineGutter(FEdit, surface, Metrics(), width(), height());
+  FShown = GutterLayout(FEdit);
+  PaintLineGutter(FShown, LineGutterFont(FEdit), surface, Metrics(), width(), height());
 }

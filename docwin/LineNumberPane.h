@@ -4,6 +4,8 @@
 // asks for a repaint on every change of the text, the selection or the view.
 #pragma once
 
+#include "model/LineGutter.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -19,7 +21,8 @@ public:
   TLineNumberPane(const ZIvoVodu &edit, QWidget *parent = nullptr);
   ~TLineNumberPane() override;
 
-  // Repaints the numbers (nothing while the pane is hidden).
+  // Repaints the numbers when what they show changed (nothing while the
+  // pane is hidden): typing within a line leaves the pane as it is.
   void DrawLineNumber();
 
 protected:
@@ -31,4 +34,5 @@ private:
   const ZIvoVodu &FEdit;
   std::unique_ptr<plat::QtTextMetrics> FMetrics; // of the font last painted with
   int FMetricsHeight = -1;
+  TGutterLayout FShown; // what the last paint showed
 };

@@ -59,9 +59,13 @@ private:
     std::vector<std::uint32_t> lens;
     int endCount = 0; // sums of the two, kept with them
     std::int64_t byteCount = 0;
-    // SumOverRows's measure of the block's rows; -1 once a row changed.
+    // SumOverRows's measure of each row (-1: changed since) and their sum
+    // (-1: a row changed); `measure` is empty until first asked for.
+    mutable std::vector<std::int32_t> measure;
     mutable std::int64_t rowSum = -1;
   };
+  // Brings the block's measures up to date: only its changed rows are counted.
+  static std::int64_t Measured(const Block &b, int first, const TRowCounter &counter);
   static void Recount(Block &b);
   void RebuildSums();
   void BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes);

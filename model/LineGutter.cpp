@@ -27,36 +27,52 @@ plat::FontSpec LineGutterFont(const ZIvoVodu &edit) {
   return f;
 }
 
-void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m, int width,
-                     int height) {
-  s.SetFont(LineGutterFont(edit));
+TGutterLayout GutterLayout(const ZIvoVodu &edit) {
+  TGutterLayout layout;
+  layout.Pitch = edit.LinePitch();
+  layout.Top = edit.TopMargin();
+  const int top = edit.TopRow();
+  layout.TextRows = std::max(0, VisibleRowCount(edit));
+  layout.Labels.reserve(std::max(layout.TextRows, edit.RowsPerPage()));
+  for (int r = top; r < top + layout.TextRows; ++r)
+    layout.Labels.push_back(IsLogicalLineEnd(edit, r - 1)
+                                ? std::to_string(LogicalLineOfRow(edit, r) + 1)
+                                : std::string());
+  // Rows beyond the end of the text get blanks, wiping what was there.
+  layout.Labels.resize(std::max(layout.TextRows, edit.RowsPerPage()));
+  return layout;
+}
+
+void DrawLineNumbers(const TGutterLayout &layout, const plat::FontSpec &font, plat::Surface &s,
+                     const plat::TextMetrics &m, int width, int height) {
+  s.SetFont(font);
   s.SetTextColor(kGutterGray);
   s.SetBkColor(clWhite);
   s.SetPen(kGutterGray, 1, plat::PenMode::Copy);
-
-  const int top = edit.TopRow();
-  const int pitch = edit.LinePitch();
-  const int margin = edit.TopMargin();
-  const int visible = std::max(0, VisibleRowCount(edit));
   // Clear what lies below the last row (numbers of a longer text before).
-  const int below = visible * pitch + margin;
-  if (below < std::max(height, 1000))
-    s.FillRect({0, below, width - 1, std::max(height, 1000)}, clWhite);
-
-  for (int r = top; r < top + visible; ++r) {
-    std::string text = kBlank;
-    if (IsLogicalLineEnd(edit, r - 1)) text += std::to_string(LogicalLineOfRow(edit, r) + 1);
-    DrawRightAligned(s, m, width, (r - top) * pitch + margin, text);
-  }
-  for (int r = top + visible; r < top + edit.RowsPerPage(); ++r)
-    DrawRightAligned(s, m, width, (r - top) * pitch + margin, kBlank);
+  const int below = layout.TextRows * layout.Pitch + layout.Top;
+  const int bottom = std::max(height, 1000);
+  if (below < bottom) s.FillRect({0, below, width - 1, bottom}, clWhite);
+  for (std::size_t i = 0; i < layout.Labels.size(); ++i)
+    DrawRightAligned(s, m, width, static_cast<int>(i) * layout.Pitch + layout.Top,
+                     kBlank + layout.Labels[i]);
 }
 
-void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m, int width,
+void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m, int width,
                      int height) {
+  DrawLineNumbers(GutterLayout(edit), LineGutterFont(edit), s, m, width, height);
+}
+
+void PaintLineGutter(const TGutterLayout &layout, const plat::FontSpec &font, plat::Surface &s,
+                     const plat::TextMetrics &m, int width, int height) {
   s.FillRect({0, 0, width, height}, clWhite);
   s.SetPen(kGutterGray, 1, plat::PenMode::Copy);
   s.MoveTo(width - 1, 0);
   s.LineTo(width - 1, height);
-  DrawLineNumbers(edit, s, m, width, height);
+  DrawLineNumbers(layout, font, s, m, width, height);
+}
+
+void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m, int width,
+                     int height) {
+  PaintLineGutter(GutterLayout(edit), LineGutterFont(edit), s, m, width, height);
 }

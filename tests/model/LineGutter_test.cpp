@@ -74,4 +74,17 @@ TEST(LineGutter, ClearsBelowTheLastRow) {
   EXPECT_TRUE(cleared);
 }
 
+TEST(LineGutter, LayoutChangesOnlyWhenTheNumbersMove) {
+  Doc d("one\r\ntwo\r\nthree", 6);
+  const TGutterLayout before = GutterLayout(d.ed);
+  EXPECT_EQ(before.Labels, (std::vector<std::string>{"1", "2", "3", "", "", ""}));
+  EXPECT_EQ(before.TextRows, 3);
+  d.ed.MoveCaretTo(1, 1, 0);
+  d.ed.TypeText("x"); // within a line: the pane need not be repainted
+  EXPECT_EQ(GutterLayout(d.ed), before);
+  d.ed.TypeText("\r\n");
+  EXPECT_NE(GutterLayout(d.ed), before);
+  EXPECT_EQ(GutterLayout(d.ed).TextRows, 4);
+}
+
 } // namespace
