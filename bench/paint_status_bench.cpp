@@ -133,12 +133,12 @@ struct Window {
   }
 };
 
-// key 0: a letter typed and taken back; key 1: Enter and BackSpace, which
-// move the line numbers of every row below, so the pane is repainted whole.
-void BM_KeystrokeWithGutterAndWholeTextStats(benchmark::State &state) {
+// Keystrokes, each followed by the repaint and the analysis of `parts`: a
+// letter typed and taken back, or (enter) Enter and BackSpace, which move the
+// line numbers of every row below, so the pane is repainted whole.
+void RunKeystrokes(benchmark::State &state, bool longLines, bool enter, int parts) {
   static std::unique_ptr<Window> w;
-  w = std::make_unique<Window>(static_cast<int>(state.range(0)), state.range(1) != 0);
-  const bool enter = state.range(2) != 0;
+  w = std::make_unique<Window>(static_cast<int>(state.range(0)), longLines);
   bool type = true;
   for (auto _ : state) {
     if (type && enter)
@@ -148,30 +148,20 @@ void BM_KeystrokeWithGutterAndWholeTextStats(benchmark::State &state) {
     else
       w->ed.KeyDown(VK_BACK, 0);
     type = !type;
-    w->Paint();
+    w->Paint(parts);
     benchmark::DoNotOptimize(w->shown);
   }
   state.counters["rows"] = w->ed.RowCount();
   w.reset();
 }
+
+void BM_KeystrokeWithGutterAndWholeTextStats(benchmark::State &state) {
+  RunKeystrokes(state, state.range(1) != 0, state.range(2) != 0, Window::kPage | Window::kPane);
+}
 // The peer: the same keystroke in the editor alone (parts 0), and with only
 // the page (1) or only the pane (2); the differences are what they cost.
 void BM_KeystrokeParts(benchmark::State &state) {
-  static std::unique_ptr<Window> w;
-  w = std::make_unique<Window>(static_cast<int>(state.range(0)), state.range(1) != 0);
-  const bool enter = state.range(3) != 0;
-  bool type = true;
-  for (auto _ : state) {
-    if (type && enter)
-      w->ed.KeyDown(VK_RETURN, 0);
-    else if (type)
-      w->ed.KeyPress('a', 0);
-    else
-      w->ed.KeyDown(VK_BACK, 0);
-    type = !type;
-    w->Paint(static_cast<int>(state.range(2)));
-  }
-  w.reset();
+  RunKeystrokes(state, state.range(1) != 0, state.range(3) != 0, static_cast<int>(state.range(2)));
 }
 BENCHMARK(BM_KeystrokeParts)
     ->ArgNames({"rows", "long", "parts", "key"})
