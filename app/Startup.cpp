@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "app/HandOver.h"
 #include "app/TCoreForm.h"
 #include "conf/SettingsFolder.h"
@@ -19,6 +20,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -137,6 +139,13 @@ void SetHintColor() {
 
 int TorvelMain(int argc, char **argv) {
   int status = 1;
-  plat::RunReporting([&] { status = StartInstanceOrHandOver(argc, argv); }, StartError);
+  plat::RunReporting(
+      [&] {
+        if (std::optional<int> answered = AnswerInfoOption(Arguments(argc, argv), std::cout))
+          status = *answered;
+        else
+          status = StartInstanceOrHandOver(argc, argv);
+      },
+      StartError);
   return status;
 }

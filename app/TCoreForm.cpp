@@ -1,8 +1,13 @@
 #include "app/TCoreForm.h"
 
+#include "app/TCnfWin.h"
+#include "app/TTagList.h"
 #include "app/WindowLog.h"
+#include "docwin/SettingsCommands.h"
+#include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
 #include "model/HintText.h"
+#include "model/KakomiHints.h"
 #include "plat/ErrorGuard.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtClipboard.h"
@@ -36,6 +41,7 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
     : QWidget(parent), FSettingsDir(plat::WithSlash(std::move(settingsDir))),
       FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost) {
   setWindowTitle(kCaption);
+  FTagList = new TTagList(FKakomiPairs.Pairs, this);
   wfInfoCore1 = new TwfInfoCore(this);
   wfInfoCore1->AskerCaption = kCaption;
   wfInfoCore1->TellerCaption = kCaption;
@@ -154,6 +160,28 @@ int TCoreForm::ShowModalFor(QDialog *form, TMain *owner) {
   return form->exec();
 }
 
+// ---- settings ------------------------------------------------------------
+
+void TCoreForm::ShowSettingsDialog(TMain *owner) {
+  if (!FCnfWin) FCnfWin = std::make_unique<TCnfWin>();
+  FCnfWin->Fill(FCnf, FKakomiPairs.Pairs);
+  ShowModalFor(FCnfWin.get(), owner);
+  // However the dialog closed, its values count: there is no cancelling.
+  FCnfWin->ReadBack(FCnf, FKakomiPairs.Pairs);
+  MarkAllPending(*this);
+  if (FActiveMain) FActiveMain->DoUpdate();
+}
+
+void TCoreForm::EndUninstalled() {
+  FUninstalling = true;
+  // Each window closes without a question and writes nothing; the last one
+  // gone ends the program.
+  const std::vector<TMain *> mains = FMainList;
+  for (TMain *main : mains)
+    main->close();
+  if (FMainList.empty() && OnLastMainGone) OnLastMainGone();
+}
+
 // ---- hints -----------------------------------------------------------------
 
 std::string TCoreForm::SubstituteHint(const std::string &hint) {
@@ -172,7 +200,28 @@ void TCoreForm::ShowHint() {
     FActiveMain->SetStatusText(1, plat::Utf8ToQString(FHint));
 }
 
+void TCoreForm::ShowTagList(TMain &main) {
+  ZIvoVodu &edit = main.Edit();
+  if (edit.Composing() || FKakomiPairs.Pairs.empty()) return;
+  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(KakomiPickHint));
+  FTagListOwner = &main;
+  QPointer<TMain> alive(&main);
+  try {
+    FTagList->Run(edit, main.GetZahyo(), edit.LinePitch(), FCnf.KakomiAge,
+                  [&](QDialog *list) { return ShowModalFor(list, &main); });
+  } catch (...) {
+    FTagListOwner = nullptr;
+    throw;
+  }
+  FTagListOwner = nullptr;
+  if (!alive) return;
+  FCurrentForm = &main;
+  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(ShiftHintText));
+}
+
 void TCoreForm::MainActivated(TMain *main) {
+  // Another document window becoming active cancels a pending choice.
+  if (main != FTagListOwner) FTagList->CloseList();
   if (main != FActiveMain) FActiveMain = main;
   FCurrentForm = main;
 }

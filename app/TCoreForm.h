@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class TCnfWin;
+class TTagList;
 class TwfInfoCore;
 class TWindowLog;
 
@@ -54,6 +56,10 @@ public:
   void MainDestroyed(TMain *main) override;
   bool Uninstalling() const override { return FUninstalling; }
   void SetUninstalling(bool on) { FUninstalling = on; }
+  void ShowSettingsDialog(TMain *owner) override;
+  void EndUninstalled() override;
+  // The settings dialog, made on its first use (nullptr before).
+  TCnfWin *CnfWin() const { return FCnfWin.get(); }
 
   // The program window activated last (a document window or a dialog).
   QWidget *CurrentForm() const { return FCurrentForm; }
@@ -63,6 +69,9 @@ public:
   // The pick list's pairs: read from "part3" when the pick list is made,
   // written with the settings.
   TKakomiPairs &KakomiPairs() { return FKakomiPairs; }
+  // The pick list (one for the process; its pairs are KakomiPairs()).
+  TTagList *TagList() const { return FTagList; }
+  void ShowTagList(TMain &main) override;
   void LoadKakomiPairs();
 
   // ---- the instance channel
@@ -106,5 +115,8 @@ private:
   TRequestSlots FSlots;
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
+  TTagList *FTagList = nullptr;
+  QPointer<TMain> FTagListOwner; // the window the pick list is open for
   std::string FHint;
+  std::unique_ptr<TCnfWin> FCnfWin;
 };

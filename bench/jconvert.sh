@@ -28,20 +28,7 @@ euc="$data/euc100.txt" sjis="$data/sjis100.txt"
 [ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --seed 1 "$euc"
 [ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --seed 1 "$sjis"
 
-now_ns() { date +%s%N; }
-# Best wall time in seconds of `bash -c CMD` over $runs runs.
-best_seconds() {
-  local best="" start end t
-  for _ in $(seq "$runs"); do
-    start=$(now_ns)
-    bash -c "$1" >/dev/null
-    end=$(now_ns)
-    t=$((end - start))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+. "$root/bench/timing.sh"
 
 echo "data: $euc ($(stat -c %s "$euc") bytes), $sjis ($(stat -c %s "$sjis") bytes)"
 echo

@@ -28,19 +28,7 @@ one100="$data/oneline100.txt" one25="$data/oneline25.txt"
 [ -s "$one100" ] || "$bin/linestore_tool" oneline "$sjis" "$one100"
 [ -s "$one25" ] || head -c $((25 << 20)) "$one100" >"$one25"
 
-now_ns() { date +%s%N; }
-# Best wall time in seconds of `bash -c CMD` over $runs runs.
-best_seconds() {
-  local best="" start end t
-  for _ in $(seq "$runs"); do
-    start=$(now_ns)
-    bash -c "$1" >/dev/null
-    end=$(now_ns)
-    t=$(( end - start ))
-    if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
-  done
-  awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
+. "$root/bench/timing.sh"
 # Best value of a "name value" field printed by linestore_tool over $runs runs.
 best_field() {
   local field="$1"; shift
@@ -48,7 +36,6 @@ best_field() {
     awk -v f="$field" '{ for (i = 1; i < NF; i++) if ($i == f) print $(i + 1) }' |
     sort -g | head -1
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 size_sjis=$(stat -c %s "$sjis")
 size_euc=$(stat -c %s "$euc")

@@ -57,11 +57,24 @@ public:
   // that shows no hints (a benchmark's stand-in) need not implement it.
   virtual std::string SubstituteHint(const std::string &hint) { return hint; }
 
+  // Opens the enclosure pick list at the caret of `main`'s editor and lets
+  // the user choose a pair (its ShowTagList). A core without the pick list (a
+  // benchmark's stand-in) need not implement it.
+  virtual void ShowTagList(TMain &main) { (void)main; }
+
   // Lifecycle notices from a document window.
   virtual void MainActivated(TMain *main) = 0; // its activation event
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
+
+  // The settings dialog over `owner`; when it closes its values are read
+  // back, every window is marked pending and ActiveMain applies them. A core
+  // without the dialog (a test's stand-in) need not implement it.
+  virtual void ShowSettingsDialog(TMain *owner) { (void)owner; }
+  // Ends the program once the settings folder is gone: every window closes
+  // without a question and nothing is written again.
+  virtual void EndUninstalled() {}
 };
 
 // Runs a handler's work; whatever it raises is told through the core window

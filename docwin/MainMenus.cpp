@@ -3,6 +3,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/PrintDocument.h"
 #include "docwin/TMLD.h"
+#include "docwin/SettingsCommands.h"
 #include "docwin/TMain.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
@@ -67,6 +68,16 @@ const std::vector<TCommandRow> &DocumentCommands() {
       SeparatorIn(kFindMenu),
       {.menu = kFindMenu, .caption = "指定行に移動(&J)..", .shortcut = "Ctrl+J",
        .hint = "指定した行に移動します", .action = &GotoLineCommand},
+
+      {.menu = kViewMenu, .caption = "Notepadモード(&N)",
+       .hint = "Notepad（＝メモ帳）風に一部の設定を変更します", .action = &CmdNotepadMode},
+      {.menu = kViewMenu, .caption = "初期設定(&C)..",
+       .hint = "初期設定を行います", .action = &CmdSettingsDialog},
+      SeparatorIn(kViewMenu),
+      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)", .caption = "イニファイルの表示(&D)",
+       .action = &CmdShowSettingsFile},
+      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)",
+       .caption = "アンインストールして強制終了(&U)", .action = &CmdUninstall},
   };
   // clang-format on
   return rows;

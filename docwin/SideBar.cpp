@@ -47,7 +47,7 @@ QWidget *TSideBar::BuildSavePage() {
   auto *form = new QFormLayout(save);
   JCode = new QComboBox(save);
   JCode->setObjectName("JCode");
-  for (const char *item : {"デフォルト", "Shift-JIS", "EUC-JP"})
+  for (const char *item : {"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)"})
     JCode->addItem(Q(item));
   RCode = new QComboBox(save);
   RCode->setObjectName("RCode");

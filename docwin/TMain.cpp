@@ -3,6 +3,7 @@
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/DocInfoPage.h"
+#include "docwin/KakomiKeys.h"
 #include "docwin/LineNumberPane.h"
 #include "docwin/MainMenus.h"
 #include "docwin/SideBar.h"
@@ -12,6 +13,7 @@
 #include "model/DocCodec.h"
 #include "model/DocStats.h"
 #include "model/FileText.h"
+#include "model/KakomiPreview.h"
 #include "model/Ruler.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
@@ -130,6 +132,9 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   setCentralWidget(splitter);
 
   SetUpEditor();
+  KakomiKeys = new TKakomiKeys(
+      MainEdit, [this] { return FCore.Cnf().KakomiInterval; },
+      [this] { return Edit().Composing(); }, [this] { RunTelling(FCore, [&] { ShowTagList(); }); });
   BuildMenus();
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
@@ -170,6 +175,15 @@ TMain::~TMain() {
 
 ZIvoVodu &TMain::Edit() {
   return MainEdit->Edit();
+}
+
+void TMain::ShowTagList() {
+  FCore.ShowTagList(*this);
+}
+
+QPoint TMain::GetZahyo() const {
+  const plat::TPoint below = KakomiListPoint(MainEdit->Edit());
+  return MainEdit->viewport()->mapToGlobal(QPoint(below.x, below.y));
 }
 
 // ---- construction ---------------------------------------------------------
@@ -306,7 +320,7 @@ void TMain::SetUpViewRooms() {
     DrawLineNumber();
   });
   Chain(e.OnEnter, [this](ZIvoVodu &) { EditorEntered(); });
-  Chain(e.OnExit, [this](ZIvoVodu &) { SetStatusText(TStatusPanels::Hint, QString()); });
+  Chain(e.OnExit, [this](ZIvoVodu &) { EditorLeft(); });
   Chain(e.OnKeyUP, [this](ZIvoVodu &, WORD &, TShiftState) { MoveRulerMarker(); });
   Chain(e.OnUserDraw, [this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
     DrawLineNumber();
@@ -329,11 +343,6 @@ void TMain::DrawLineNumber() {
   LNPaintBox->DrawLineNumber();
 }
 
-QPoint TMain::GetZahyo() const {
-  const ZIvoVodu &e = MainEdit->Edit();
-  return MainEdit->viewport()->mapToGlobal(QPoint(e.CaretX(), e.CaretY() + e.LinePitch()));
-}
-
 bool TMain::ToolBarShown() const {
   auto *bar = findChild<QToolBar *>("ToolBar1");
   return bar && !bar->isHidden();
@@ -348,6 +357,14 @@ void TMain::SelectionChanged() {
 void TMain::EditorEntered() {
   SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
   if (InfoPageShown()) DocInfo->ShowDisplayPos(Edit());
+}
+
+// The focus went to another control of this window: the hint goes. When it
+// went to another window (the enclosure pick list, a dialog), the window's
+// deactivation decides.
+void TMain::EditorLeft() {
+  QWidget *now = QApplication::focusWidget();
+  if (now && isAncestorOf(now)) SetStatusText(TStatusPanels::Hint, QString());
 }
 
 void TMain::ScopeChosen(int scope) {
@@ -387,6 +404,8 @@ void TMain::DoUpdate() {
   e.SetShowTAB(cnf.ShowTab);
   e.ShowUnderLine = cnf.ShowUL;
   e.HorzScrollBar = !cnf.WordWrap;
+  // The scroll bars belong to the window: the shell shows or hides them.
+  MainEdit->RecreateWindow();
   e.SetWordWrap(cnf.WordWrap);
   e.SetColumn(cnf.Column);
   e.SetTabCount(cnf.TabCount);
@@ -484,6 +503,8 @@ void TMain::EditLoad(const std::string &fileName) {
       [this](const std::string &t) { FCore.Tell(t); });
   SetJCodeIndex(loaded.JCode);
   FUnconverted = loaded.unconverted;
+  FUtf8 = std::move(loaded.utf8);
+  FUtf8.fileName = fileName;
 
   int lineEnd = leNone;
   try {
@@ -499,7 +520,10 @@ void TMain::EditLoad(const std::string &fileName) {
 }
 
 bool TMain::EditSaveToFile(const std::string &fileName) {
-  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted);
+  long unwritable = 0;
+  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted,
+                                      FUtf8.pairs, &unwritable);
+  if (!MaySaveLosingCharacters(fileName, unwritable)) return false;
   // Written as they stand, replacing the file only once all of it is on the
   // disk. (Through the hidden editor's rows a text ending in a lone CR, or
   // starting with a NUL byte, would not come out as it went in.)
@@ -511,6 +535,7 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   }
   bool ok = reason.empty();
   if (ok) {
+    SavedTo(FUtf8, fileName);
     ChangeFileName(fileName);
     Edit().ClearUndo();
   } else {
@@ -519,6 +544,22 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   Edit().UpdateCaret();
   Edit().UpdateScrollBars();
   return ok;
+}
+
+// Saving over the UTF-8 file the document came from replaces there the
+// characters the document could not hold, and bytes that are no character
+// become U+FFFD in UTF-8: either only when the user agrees.
+bool TMain::MaySaveLosingCharacters(const std::string &fileName, long unwritable) {
+  const std::string name = NamePart(fileName);
+  if (unwritable > 0) {
+    const std::vector<std::string> choices(std::begin(UnwritableChoices),
+                                           std::end(UnwritableChoices));
+    if (FCore.Ask(UnwritableQuestion(name, unwritable), choices, 2) != 1) return false;
+  }
+  if (!AsksBeforeSaving(FUtf8, fileName, JCodeIndex())) return true;
+  const std::vector<std::string> choices(std::begin(LostOnSaveChoices),
+                                         std::end(LostOnSaveChoices));
+  return FCore.Ask(LostOnSaveQuestion(name, FUtf8.lost), choices, 2) == 1;
 }
 
 void TMain::TellSaveFailure(const std::string &fileName, const std::string &reason) {
@@ -575,6 +616,7 @@ void TMain::ResetDocument() {
 void TMain::EmptyForReuse() {
   ResetDocument();
   FUnconverted = false;
+  FUtf8 = {};
   ChangeFileName("");
 }
 

@@ -7,6 +7,9 @@
 // builds and wires them.
 #pragma once
 
+#include "model/KakomiHints.h"
+#include "model/Utf8Document.h"
+
 #include <QMainWindow>
 #include <QPoint>
 #include <QPointer>
@@ -18,10 +21,6 @@
 #include <string>
 #include <vector>
 
-// Shown in the hint panel while the editor has the focus and no other hint
-// is up.
-inline constexpr char ShiftHintText[] = "Shiftキーを連続で２回押すと囲み挿入機能が表示されます";
-
 class QAction;
 class QWidget;
 class TCoreServices;
@@ -30,6 +29,7 @@ class TLineNumberPane;
 class TRuler;
 class TDrawMainMenu;
 class TDropDst;
+class TKakomiKeys;
 class TMainMenus;
 class TSideBar;
 class TStatusPanels;
@@ -64,6 +64,9 @@ class TMain : public QMainWindow {
 public:
   explicit TMain(TCoreServices &core, QWidget *parent = nullptr);
   ~TMain() override;
+
+  // The core window that owns this document window.
+  TCoreServices &Core() { return FCore; }
 
   // The editor control and its engine.
   TSonEditWidget *MainEdit = nullptr;
@@ -118,6 +121,14 @@ public:
   // Whether that control is the editor MainEdit.
   bool EditorFocused() const;
 
+  // Opens the enclosure pick list for MainEdit (a double Shift does it).
+  void ShowTagList();
+  // The caret's position on the screen just below the caret's row: where
+  // the pick list opens.
+  QPoint GetZahyo() const;
+  // The double-Shift detector on MainEdit's keys, with the window's KTimer.
+  TKakomiKeys *KakomiKeys = nullptr;
+
   // The editor's new-document operation: one empty row; caret, selection,
   // undo, redo and modified flag reset.
   void ResetDocument();
@@ -142,6 +153,8 @@ public:
   void SetFileDialog(TFileDialogFn fn);
   // Whether the document was shown unconverted (binary or JIS).
   bool OpenedUnconverted() const { return FUnconverted; }
+  // What the document keeps of the UTF-8 file it was opened from.
+  const TUtf8Origin &Utf8Origin() const { return FUtf8; }
 
   QAction *RevertAction() const { return FActRevert; }
   // The menus built from the command table; MainMenu is their menu bar.
@@ -161,8 +174,6 @@ public:
   void UIP();
   // Repaints the line numbers (nothing while the pane is hidden).
   void DrawLineNumber();
-  // The caret's place on the screen, just below the caret row.
-  QPoint GetZahyo() const;
   // Whether the window's tool bar (ToolBar1) is shown.
   bool ToolBarShown() const;
 
@@ -187,14 +198,17 @@ private:
   bool InfoPageShown() const;
   void SelectionChanged();
   void EditorEntered();
+  void EditorLeft();
   void ScopeChosen(int scope);
   void MoveRulerMarker();
+  bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
 
   TCoreServices &FCore;
   TFileDialogFn FFileDialog;
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  TUtf8Origin FUtf8;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
   QAction *FActUndo = nullptr;

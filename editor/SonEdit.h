@@ -171,6 +171,18 @@ public:
   const TUndoList &RedoList() const { return FHistory.Redo; }
   std::int64_t UndoTotal() const { return FHistory.Total; }
 
+  // Edits shown but never recorded (the enclosure pick list's preview).
+  // BeginUnrecorded switches UndoRec off; from then on no edit is recorded,
+  // and Undo and Redo do nothing, until EndUnrecorded switches UndoRec on
+  // again. When the text is then exactly what it was at BeginUnrecorded,
+  // the undo and redo lists and Modified are as they were before and
+  // EndUnrecorded returns true. Otherwise the old records no longer match
+  // the text and the history is dropped, as after any unrecorded edit.
+  // A new text (SetText, Clear, ClearUndo) ends the span.
+  void BeginUnrecorded();
+  bool EndUnrecorded();
+  bool InUnrecorded() const { return FHistory.Unrecorded; }
+
   // ---- caret and selection --------------------------------------------------
   int CaretRow() const { return FCaret.Row; }
   int CaretCol() const { return FCaret.Col; }
@@ -369,6 +381,8 @@ private:
   void DropHistory();
   void ResetHistory();
   void ApplyInsertion(std::uint8_t kind, const std::string &text, int col, int row);
+  std::string TextAtOffsets(std::int64_t from, std::int64_t to) const;
+  void NoteUnrecorded(std::int64_t offset, std::int64_t removed, std::int64_t inserted);
   void ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo);
   void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
 

@@ -99,6 +99,8 @@ bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t
     return false;
   }
   if (!FHistory.Replaying) RecordUndo(kind, text, col, row);
+  if (FHistory.Unrecorded)
+    NoteUnrecorded(TextOffset(col, row), 0, static_cast<std::int64_t>(text.size()));
   if (OnTextChanged) NotifyEdit(TextOffset(col, row), 0, text);
   if (!HasRowBreak(text)) {
     // Within the row: the common case of typing, one string insert.
@@ -127,6 +129,8 @@ bool ZIvoVodu::EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind) {
   if (r1 == r2 && c1 >= c2) return false;
   const std::string text = TextBetween(c1, r1, c2, r2);
   if (!FHistory.Replaying) RecordUndo(kind, text, c1, r1);
+  if (FHistory.Unrecorded)
+    NoteUnrecorded(TextOffset(c1, r1), static_cast<std::int64_t>(text.size()), 0);
   if (OnTextChanged) NotifyEdit(TextOffset(c1, r1), static_cast<std::int64_t>(text.size()), {});
   const int before = FLines.Count();
   if (r1 == r2) {

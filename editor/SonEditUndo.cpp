@@ -42,6 +42,9 @@ void ZIvoVodu::ClearUndo() {
 bool ZIvoVodu::RecordUndo(std::uint8_t kind, std::string_view text, int col, int row) {
   if (text.empty()) return false;
   SetModified(true);
+  // Within an unrecorded span nothing is recorded, whatever UndoRec says: a
+  // record made against the shown text would be replayed at the wrong place.
+  if (FHistory.Unrecorded) return false;
   if (!UndoRec || FHistory.Budget == 0) {
     // The edit goes unrecorded: older records would no longer match the text.
     if (!FHistory.Undo.empty() || !FHistory.Redo.empty()) DropHistory();
@@ -170,7 +173,7 @@ void ZIvoVodu::ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo) {
 }
 
 void ZIvoVodu::Undo() {
-  if (FHistory.Undo.empty() || FHistory.Budget == 0) return;
+  if (FHistory.Undo.empty() || FHistory.Budget == 0 || FHistory.Unrecorded) return;
   ApplyHead(FHistory.Undo, FHistory.Redo, false);
   if (!FHistory.RedoAvailable && !FHistory.Redo.empty()) {
     FHistory.RedoAvailable = true;
@@ -179,10 +182,50 @@ void ZIvoVodu::Undo() {
 }
 
 void ZIvoVodu::Redo() {
-  if (FHistory.Redo.empty()) return;
+  if (FHistory.Redo.empty() || FHistory.Unrecorded) return;
   ApplyHead(FHistory.Redo, FHistory.Undo, true);
   if (FHistory.Redo.empty() && FHistory.RedoAvailable) {
     FHistory.RedoAvailable = false;
     if (OnChangeRedoMode) OnChangeRedoMode(*this, false);
   }
+}
+
+// ---- edits shown but never recorded --------------------------------------------
+
+// Bytes [from, to) of the text, by text offset.
+std::string ZIvoVodu::TextAtOffsets(std::int64_t from, std::int64_t to) const {
+  int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+  PosAtOffset(from, c1, r1);
+  PosAtOffset(to, c2, r2);
+  return TextBetween(c1, r1, c2, r2);
+}
+
+// Called by the primitives before they change the text.
+void ZIvoVodu::NoteUnrecorded(std::int64_t offset, std::int64_t removed, std::int64_t inserted) {
+  const TNetChange::Reader read = [this](std::int64_t a, std::int64_t b) {
+    return TextAtOffsets(a, b);
+  };
+  if (removed > 0) FHistory.Net.BeforeDelete(offset, removed, read);
+  if (inserted > 0) FHistory.Net.BeforeInsert(offset, inserted, read);
+}
+
+void ZIvoVodu::BeginUnrecorded() {
+  FHistory.Unrecorded = true;
+  FHistory.ModifiedBefore = FModified;
+  FHistory.Net.Reset();
+  UndoRec = false;
+}
+
+bool ZIvoVodu::EndUnrecorded() {
+  UndoRec = true;
+  if (!FHistory.Unrecorded) return false;
+  FHistory.Unrecorded = false;
+  const bool unchanged = FHistory.Net.IsNothing(
+      [this](std::int64_t a, std::int64_t b) { return TextAtOffsets(a, b); });
+  FHistory.Net.Reset();
+  if (unchanged)
+    SetModified(FHistory.ModifiedBefore);
+  else if (!FHistory.Undo.empty() || !FHistory.Redo.empty())
+    DropHistory();
+  return unchanged;
 }

@@ -4,6 +4,8 @@
 // records in SonEditUndo.cpp.
 #pragma once
 
+#include "editor/NetChange.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -40,13 +42,20 @@ public:
   bool RedoAvailable = false;
   bool Applying = false;  // the deletion half of an insertion record is applied
   bool Replaying = false; // a record is applied: the edits it makes are not recorded
+  // Between ZIvoVodu::BeginUnrecorded and EndUnrecorded: edits are shown but
+  // never recorded, and their net effect on the text is kept in Net so that
+  // the history can be kept when the text ends up as it was.
+  bool Unrecorded = false;
+  bool ModifiedBefore = false; // Modified when the span began
+  TNetChange Net;
 
   // Empties both lists and clears every flag; the budget stays.
   void Reset() {
     Undo.clear();
     Redo.clear();
     Total = 0;
-    Truncated = RedoAvailable = Applying = Replaying = false;
+    Truncated = RedoAvailable = Applying = Replaying = Unrecorded = false;
+    Net.Reset();
   }
   // Drops the oldest undo records until `len` more bytes fit the budget;
   // false when a record of `len` bytes cannot fit at all.

@@ -224,9 +224,9 @@ private:
 } // namespace
 
 const char *JCodeName(int code) {
-  static const char *const names[] = {"jcAscii", "jcBinary", "jcJisNew",   "jcJisOld",
-                                      "jcEuc",   "jcSjis",   "jcEucOrSjis"};
-  return code >= 0 && code <= 6 ? names[code] : "?";
+  static const char *const names[] = {"jcAscii", "jcBinary",    "jcJisNew", "jcJisOld", "jcEuc",
+                                      "jcSjis",  "jcEucOrSjis", "jcUtf8",   "jcUtf8Bom"};
+  return code >= 0 && code <= jcUtf8Bom ? names[code] : "?";
 }
 
 const char *LineEndName(int lineEnd) {

@@ -23,6 +23,9 @@ enum : int {
   jcEuc = 4,       // EUC-JP
   jcSjis = 5,      // Shift-JIS
   jcEucOrSjis = 6, // valid as EUC-JP and as Shift-JIS; undecided
+  // UTF-8 (jtext/Utf8Text.h decides them, before the rules above).
+  jcUtf8 = 7,    // well-formed UTF-8 with a multi-byte character
+  jcUtf8Bom = 8, // starts with the UTF-8 byte-order mark
 };
 
 // Line-break numbers: the result of DetectLineEnd, the target of

@@ -20,6 +20,12 @@ int AskCode(const TCodeSettings &s, const TAskFn &ask) {
 TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
                              const TTellFn &tell) {
   TLoadedText out;
+  if (std::optional<TUtf8Opened> utf8 = OpenAsUtf8(text, tell)) {
+    out.text = std::move(utf8->text);
+    out.JCode = utf8->JCode;
+    out.utf8 = std::move(utf8->origin);
+    return out;
+  }
   switch (DetectJCode(text)) {
   case jcAscii:
     out.JCode = s.DefJCT;
@@ -57,16 +63,20 @@ int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s
   default:
     if (!s.RforJ) return currentRCode;
     if (jcode == jciSjis) return rciCrLf;
-    if (jcode == jciEuc) return rciLf;
+    if (jcode == jciEuc || IsUtf8JCode(jcode)) return rciLf;
     return s.DefRCT;
   }
 }
 
-std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted) {
+std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
+                            const TUtf8Pairs &pairs, long *unwritable) {
+  if (unwritable) *unwritable = 0;
   if (rcode == rciLf)
     text = ChangeLineEnds(text, leLf);
   else if (rcode == rciCr)
     text = ChangeLineEnds(text, leCr);
+  if (IsUtf8JCode(jcode))
+    return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, unwritable);
   if (jcode != jciEuc) return text;
   // A document being edited is Shift-JIS by construction; detecting it again
   // would leave text of only half-width katakana as Shift-JIS in a file the

@@ -3,12 +3,14 @@
 // user is asked, and the bytes a document is written as.
 #pragma once
 
+#include "model/Utf8Document.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Indexes of the side bar's save settings.
+// Indexes of the side bar's save settings (and jciUtf8, jciUtf8Bom).
 enum : int { jciDefault = 0, jciSjis = 1, jciEuc = 2 };           // JCode
 enum : int { rciDefault = 0, rciCrLf = 1, rciLf = 2, rciCr = 3 }; // RCode
 
@@ -29,11 +31,14 @@ struct TLoadedText {
   int JCode = jciSjis;
   // Binary or JIS: shown as it is; saving writes it back by re-detection.
   bool unconverted = false;
+  // Read from UTF-8 (JCode jciUtf8 or jciUtf8Bom): what writing it back needs.
+  TUtf8Origin utf8;
 };
 
 // Decides the character code of `text` (the file's content with CR LF line
 // breaks), asking or warning through `ask`/`tell`, and converts EUC-JP to
-// Shift-JIS.
+// Shift-JIS. UTF-8 is recognised before the other codes and converted; a
+// warning says when it held characters the document cannot.
 TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
                              const TTellFn &tell);
 
@@ -42,7 +47,11 @@ TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAs
 int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s);
 
 // The bytes a document (CR LF line breaks) is saved as.
-std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted);
+// In UTF-8 each paired character is written in the form `pairs` says, and
+// `unwritable`, when given, counts the bytes that are no character and were
+// written as U+FFFD.
+std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
+                            const TUtf8Pairs &pairs = {}, long *unwritable = nullptr);
 
 // The name part of a path, for messages.
 std::string NamePart(std::string_view path);

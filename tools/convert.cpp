@@ -1,4 +1,5 @@
 // torvel-text convert: a file's bytes in another character code and line break.
+#include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
@@ -14,15 +15,24 @@
 namespace {
 
 const char kConvertHelp[] =
-    "usage: torvel-text convert --to sjis|euc|jis --eol crlf|lf|cr\n"
-    "                           [--from sjis|euc|jis|auto] FILE\n"
+    "usage: torvel-text convert --to sjis|euc|jis|utf8|utf8bom --eol crlf|lf|cr\n"
+    "                           [--from sjis|euc|jis|utf8|auto] FILE\n"
     "\n"
-    "Writes FILE to standard output in the character code given by --to, with the\n"
-    "line breaks of its first kind (the kind of the file's first line break)\n"
-    "changed to --eol. --from names the file's code; 'auto' (the default) detects\n"
-    "it as the editor does, and a file detected as plain ASCII, binary or as\n"
-    "valid both in EUC-JP and Shift-JIS passes unconverted (a note on standard\n"
-    "error says so). The file itself is never written.\n";
+    "Writes FILE to standard output in the character code given by --to (utf8bom:\n"
+    "UTF-8 with the byte-order mark), with the line breaks of its first kind (the\n"
+    "kind of the file's first line break) changed to --eol. --from names the\n"
+    "file's code ('utf8' with or without the mark); 'auto' (the default) detects\n"
+    "it as the editor does, and a file detected as binary or as valid both in\n"
+    "EUC-JP and Shift-JIS passes unconverted, as does plain ASCII unless the\n"
+    "target is UTF-8 with the mark (a note on standard error says so). The file\n"
+    "itself is never written.\n"
+    "\n"
+    "From UTF-8 to a Japanese code, characters that Shift-JIS cannot hold (emoji,\n"
+    "other scripts, most of JIS X 0213) are written as the placeholder 〓; a note\n"
+    "on standard error counts them and names the first, and the exit status is 1.\n"
+    "Of the two Unicode forms of a Shift-JIS character (WAVE DASH and FULLWIDTH\n"
+    "TILDE, ...) both are converted. To UTF-8, each character is written in the\n"
+    "form glibc's CP932 table gives it.\n";
 
 struct Options {
   int to = -1;
@@ -35,6 +45,8 @@ int CodeOf(const std::string &name) {
   if (name == "sjis") return jcSjis;
   if (name == "euc") return jcEuc;
   if (name == "jis") return jcJisNew;
+  if (name == "utf8") return jcUtf8;
+  if (name == "utf8bom") return jcUtf8Bom;
   return -1;
 }
 
@@ -63,7 +75,7 @@ std::optional<Options> Parse(const std::vector<std::string> &args) {
       if ((o.eol = LineEndOf(args[++i])) < 0) return fail("unknown line break '" + args[i] + "'");
     } else if (a == "--from") {
       const std::string &v = args[++i];
-      if (v != "auto" && CodeOf(v) < 0) return fail("unknown code '" + v + "'");
+      if (v != "auto" && (CodeOf(v) < 0 || v == "utf8bom")) return fail("unknown code '" + v + "'");
       o.from = v == "auto" ? std::nullopt : std::optional<int>(CodeOf(v));
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return fail("unknown option '" + a + "'");
@@ -117,11 +129,47 @@ void WriteAll(std::string_view bytes) {
 
 int SourceCode(const Options &o, std::string_view bytes) {
   if (o.from) return *o.from;
-  const int detected = DetectJCode(bytes);
-  if (detected == jcAscii || detected == jcBinary || detected == jcEucOrSjis)
+  const int detected = DetectTextCode(bytes);
+  const bool marked = detected == jcAscii && o.to == jcUtf8Bom;
+  if ((detected == jcAscii && !marked) || detected == jcBinary || detected == jcEucOrSjis)
     std::fprintf(stderr, "torvel-text: convert: %s: character code %d %s: passed unconverted\n",
                  o.file.c_str(), detected, JCodeName(detected));
   return detected;
+}
+
+bool IsUtf8(int code) {
+  return code == jcUtf8 || code == jcUtf8Bom;
+}
+
+// UTF-8 to a Japanese code: what CP932 cannot hold becomes 〓, and a note
+// says how much and where it starts.
+std::string FromUtf8(const Options &o, std::string_view bytes, bool &lost) {
+  // Both forms of a pair stand for the same Shift-JIS character here: only
+  // the editor, which writes the file back, has to keep one of them.
+  const TUtf8Decoded doc = Utf8ToCp932(bytes);
+  if (doc.lost > 0) {
+    std::fprintf(stderr,
+                 "torvel-text: convert: %s: %ld characters that Shift-JIS cannot hold written as "
+                 "\xE3\x80\x93 (the first at line %ld, character %ld)\n",
+                 o.file.c_str(), doc.lost, doc.firstLost.line, doc.firstLost.column);
+    lost = true;
+  }
+  return RecodeTextFrom(doc.text, jcSjis, o.to);
+}
+
+// The bytes of FILE (in `source`) in the target code; `lost` is set when a
+// character had to be replaced.
+std::string Recode(const Options &o, std::string_view bytes, int source, bool &lost) {
+  const bool bom = o.to == jcUtf8Bom;
+  if (IsUtf8(source) && IsUtf8(o.to)) {
+    if (DetectUtf8(bytes) == jcUtf8Bom) bytes.remove_prefix(3);
+    return (bom ? std::string("\xEF\xBB\xBF") : std::string()) + std::string(bytes);
+  }
+  if (IsUtf8(source)) return FromUtf8(o, bytes, lost);
+  if (!IsUtf8(o.to)) return RecodeTextFrom(bytes, source, o.to);
+  if (source == jcBinary || source == jcEucOrSjis || (source == jcAscii && !bom))
+    return std::string(bytes); // passed unconverted, as the note says
+  return DocumentToUtf8(RecodeTextFrom(bytes, source, jcSjis), {}, bom).bytes;
 }
 
 } // namespace
@@ -135,8 +183,10 @@ int RunConvert(const std::vector<std::string> &args) {
   if (!o) return 2;
   try {
     const std::string bytes = ReadAll(o->file);
-    const std::string text = RecodeTextFrom(bytes, SourceCode(*o, bytes), o->to);
+    bool lost = false;
+    const std::string text = Recode(*o, bytes, SourceCode(*o, bytes), lost);
     WriteAll(ChangeLineEnds(text, o->eol));
+    if (lost) return 1;
   } catch (const std::exception &e) {
     std::fprintf(stderr, "torvel-text: convert: %s\n", e.what());
     return 1;

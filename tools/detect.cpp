@@ -1,5 +1,6 @@
 // torvel-text detect: the character code and line break of files.
 #include "editor/Sonstrings.h"
+#include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
@@ -17,7 +18,9 @@ const char kDetectHelp[] =
     "  the file name;\n"
     "  the character code of the text as the editor reads it (number and name):\n"
     "    0 jcAscii (nothing decided), 1 jcBinary, 2 jcJisNew, 3 jcJisOld,\n"
-    "    4 jcEuc, 5 jcSjis, 6 jcEucOrSjis (valid in both, undecided);\n"
+    "    4 jcEuc, 5 jcSjis, 6 jcEucOrSjis (valid in both, undecided),\n"
+    "    7 jcUtf8 (well-formed UTF-8 with a multi-byte character),\n"
+    "    8 jcUtf8Bom (UTF-8 starting with the byte-order mark);\n"
     "  the first line break of the file's bytes:\n"
     "    0 leNone, 1 leCrLf, 2 leCr, 3 leLf.\n"
     "A file that cannot be read is reported on standard error and the others are\n"
@@ -26,7 +29,7 @@ const char kDetectHelp[] =
 void DetectOne(const std::string &name) {
   TSonStrings rows;
   rows.LoadFromFile(name);
-  const int code = DetectJCode(rows.GetText());
+  const int code = DetectTextCode(rows.GetText());
   const int lineEnd = FileLineEnd(name);
   std::printf("%s\t%d %s\t%d %s\n", name.c_str(), code, JCodeName(code), lineEnd,
               LineEndName(lineEnd));

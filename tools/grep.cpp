@@ -1,6 +1,7 @@
 // torvel-text grep: the editor's regular expressions over files, line by
 // line, as the find dialog matches them.
 #include "editor/Sonstrings.h"
+#include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "plat/CodePage.h"
 #include "regex/bmRExp.h"
@@ -25,7 +26,9 @@ const char kGrepHelp[] =
     "backslash escapes such as \\t, \\x82A0 or \\101). Each file is read as the\n"
     "editor reads it and converted to Shift-JIS as 'convert --from auto --to\n"
     "sjis' converts it; PATTERN is given in UTF-8 and must consist of characters\n"
-    "that Shift-JIS can hold. Lines are printed in UTF-8.\n"
+    "that Shift-JIS can hold. Lines are printed in UTF-8. A UTF-8 file is matched\n"
+    "through its Shift-JIS form (a character Shift-JIS cannot hold is 〓 there)\n"
+    "and its lines are printed as they stand in the file.\n"
     "\n"
     "  -i  ASCII letters outside classes match both cases\n"
     "  -F  every character of PATTERN stands for itself\n"
@@ -154,6 +157,7 @@ public:
     auto rows = std::make_unique<TSonStrings>();
     rows->LoadFromFile(FName);
     int code = DetectCode(*rows);
+    FUtf8 = code == jcUtf8 || code == jcUtf8Bom;
     if (code == jcJisNew || code == jcJisOld || code == jcEuc)
       SearchText(RecodeTextFrom(rows->GetText(), code, jcSjis));
     else
@@ -168,6 +172,7 @@ private:
   // whenever they decide at all: they end in CR LF, which ends every
   // multi-byte sequence the detector looks at.
   static int DetectCode(const TSonStrings &rows) {
+    if (int utf8 = DetectUtf8Rows(rows)) return utf8;
     std::string head;
     int n = rows.Count();
     int r = 0;
@@ -178,6 +183,20 @@ private:
       if (head.size() > 1024 && code != jcAscii && code != jcEucOrSjis) return code;
     }
     return DetectJCode(rows.GetText());
+  }
+
+  // DetectUtf8 of the whole text, row by row: every row but the last ends in
+  // CR LF, so no character spans two rows.
+  static int DetectUtf8Rows(const TSonStrings &rows) {
+    const int n = rows.Count();
+    if (n > 0 && DetectUtf8(rows.Row(0)) == jcUtf8Bom) return jcUtf8Bom;
+    bool multiByte = false;
+    for (int r = 0; r < n; ++r) {
+      const TUtf8Check check = CheckUtf8(rows.Row(r));
+      if (!check.wellFormed) return jcAscii;
+      multiByte |= check.multiByte;
+    }
+    return multiByte ? jcUtf8 : jcAscii;
   }
 
   // The line store's rows: each ends in CR LF, the last one in NUL NUL.
@@ -216,7 +235,12 @@ private:
 
   void Line(std::string_view line) {
     ++FLineNo;
-    if (!FMatcher.Matches(line)) return;
+    std::string matched;
+    if (FUtf8) {
+      if (FLineNo == 1 && DetectUtf8(line) == jcUtf8Bom) line.remove_prefix(3);
+      matched = Utf8ToCp932(line).text;
+    }
+    if (!FMatcher.Matches(FUtf8 ? std::string_view(matched) : line)) return;
     ++FCount;
     if (FOptions.count) return;
     std::string head;
@@ -224,7 +248,7 @@ private:
     if (FOptions.number) head += std::to_string(FLineNo) + ":";
     FOut.Put(head);
     std::string_view body = line.substr(0, line.size() - 2);
-    FOut.Put(plat::SjisToUtf8(body).text);
+    FOut.Put(FUtf8 ? std::string(body) : plat::SjisToUtf8(body).text);
     FOut.Put("\n");
   }
 
@@ -232,6 +256,7 @@ private:
   LineMatcher &FMatcher;
   Output &FOut;
   const std::string &FName;
+  bool FUtf8 = false; // lines are UTF-8, printed as they are
   long long FLineNo = 0;
   long long FCount = 0;
 };

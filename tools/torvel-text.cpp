@@ -8,19 +8,20 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: torvel-text COMMAND [ARGS...]\n"
-    "\n"
-    "Japanese text services of the Torvel editor.\n"
-    "\n"
-    "commands:\n"
-    "  detect FILE...   print each file's character code and line break as the\n"
-    "                   editor judges them\n"
-    "  convert --to sjis|euc|jis --eol crlf|lf|cr [--from sjis|euc|jis|auto] FILE\n"
-    "                   write FILE converted to standard output\n"
-    "  grep ...         search files with the editor's regular expressions\n"
-    "\n"
-    "'torvel-text COMMAND --help' describes a command.\n";
+const char kUsage[] = "usage: torvel-text COMMAND [ARGS...]\n"
+                      "\n"
+                      "Japanese text services of the Torvel editor.\n"
+                      "\n"
+                      "commands:\n"
+                      "  detect FILE...   print each file's character code and line break as the\n"
+                      "                   editor judges them\n"
+                      "  convert --to sjis|euc|jis|utf8|utf8bom --eol crlf|lf|cr\n"
+                      "          [--from sjis|euc|jis|utf8|auto] FILE\n"
+                      "                   write FILE converted to standard output\n"
+                      "  grep ...         search files with the editor's regular expressions\n"
+                      "\n"
+                      "'torvel-text COMMAND --help' describes a command; 'torvel-text --version'\n"
+                      "prints the version.\n";
 
 } // namespace
 
@@ -34,6 +35,10 @@ int main(int argc, char **argv) {
   try {
     if (command == "--help" || command == "-h" || command == "help") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (command == "--version") {
+      std::fputs("torvel-text " TORVEL_VERSION "\n", stdout);
       return 0;
     }
     if (command == "detect") return RunDetect(args);

@@ -448,3 +448,110 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
   EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
 }
+
+// Shift pressed twice on the real keyboard path (XTEST key events through
+// the X server) opens the pick list at the caret; Enter keeps the first
+// pair around the selection, and the accepted second pair of another
+// opening reaches "part3" when the window closes.
+TEST_F(EndToEnd, ADoubleShiftOpensThePickListAndEnterEnclosesTheSelection) {
+  Install();
+  std::string f = File("kakomi.txt", "abc");
+  StartInstance({f});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$"));
+  std::string id = XWindows("^" + Titled(f) + "$").front();
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key --clearmodifiers ctrl+a");
+  auto doubleShift = [&] {
+    Xdotool("keydown Shift_L");
+    Xdotool("keyup Shift_L");
+    Xdotool("keydown Shift_L");
+    Xdotool("keyup Shift_L");
+  };
+  doubleShift();
+  ASSERT_TRUE(XWindowAppears("^TagList$")) << "the pick list did not open";
+  Xdotool("key Return");
+  ASSERT_TRUE(PollUntil([&] { return XWindows("^TagList$").empty(); }));
+  // The caret stands between the enclosed text and the right part.
+  Xdotool("type X");
+  Xdotool("key --clearmodifiers ctrl+s");
+  const std::string enclosed = "\x81\x75"
+                               "abcX\x81\x76"; // 「abcX」
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(f) == enclosed; })) << ReadBytes(f);
+
+  // The second pair, accepted, moves to the top of the list and is saved
+  // with the settings when the window closes.
+  doubleShift();
+  ASSERT_TRUE(XWindowAppears("^TagList$"));
+  Xdotool("key Down");
+  Xdotool("key Return");
+  ASSERT_TRUE(PollUntil([&] { return XWindows("^TagList$").empty(); }));
+  Xdotool("key --clearmodifiers ctrl+s");
+  ASSERT_TRUE(PollUntil([&] { return ReadBytes(f).size() == enclosed.size() + 4; }));
+  Xdotool("key --clearmodifiers alt+f");
+  Xdotool("key w");
+  EXPECT_EQ(WaitExit(instances.front()), 0);
+  std::string pairs = ReadBytes(SettingsDir() + "/part3");
+  EXPECT_EQ(pairs.substr(0, 14), "\x81\x77 \x81\x78\r\n\x81\x75 \x81\x76\r\n"); // 『 』 then 「 」
+}
+
+// The real program on UTF-8 files: a Japanese text saved with Ctrl+S comes
+// back byte for byte; a file with an emoji warns when it opens, and Ctrl+S
+// writes the placeholder over it only after the question.
+TEST_F(EndToEnd, Utf8FilesAreSavedBackAndALossyOneOnlyAfterTheQuestion) {
+  Install();
+  const std::string japanese = ReadBytes(std::string(TORVEL_TEST_DATA) + "/utf8-japanese-lf.txt");
+  ASSERT_FALSE(japanese.empty());
+  const std::string page = File("page.txt", japanese);
+  const std::string emoji = File("emoji.txt", "a\xF0\x9F\x98\x80\n");
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(page, past);
+  fs::last_write_time(emoji, past);
+  WriteBytes(answers, "1  # the warning\n1  # overwrite\n");
+  StartInstance({page, emoji});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(page) + "$"));
+  ASSERT_TRUE(XWindowAppears("^" + Titled(emoji) + "$"));
+  EXPECT_NE(ReadBytes(questionLog)
+                .find("tell\tTorvel\tこのファイルにはShift-JISで表せない文字が1"
+                      "文字あります（最初は1行目の2文字目）"),
+            std::string::npos)
+      << ReadBytes(questionLog);
+
+  auto saveWith = [&](const std::string &file) {
+    Xdotool("windowfocus --sync " + XWindows("^" + Titled(file) + "$").front());
+    Xdotool("key --clearmodifiers ctrl+s");
+    return PollUntil([&] { return fs::last_write_time(file) != past; });
+  };
+  ASSERT_TRUE(saveWith(page)) << "the page was not saved";
+  EXPECT_TRUE(ReadBytes(page) == japanese);
+
+  ASSERT_TRUE(saveWith(emoji)) << "the emoji file was not saved";
+  EXPECT_EQ(ReadBytes(emoji), "a\xE3\x80\x93\n");
+  const std::string log = ReadBytes(questionLog);
+  EXPECT_NE(log.find("ask\tTorvel\t\"emoji.txt\"に上書き保存すると"), std::string::npos) << log;
+  EXPECT_NE(log.find("\t上書き保存する|保存しない\tdefault=2\tanswer=1\tscripted"),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
+  Install();
+  WriteBytes(SettingsDir() + "/part1", "[Window]\r\nWidth=700\r\n");
+  const std::string doc = File("doc.txt");
+  WriteBytes(answers, "1  # 今すぐ\n1  # アンインストール\n1  # thanks\n");
+  const pid_t pid = StartInstance({doc});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(doc) + "$"));
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(doc) + "$").front());
+  Xdotool("type --delay 20 unsaved"); // left unsaved: no question about it
+  Xdotool("key --clearmodifiers alt+v slash u");
+  EXPECT_EQ(WaitExit(pid), 0) << ReadBytes(questionLog);
+  instances.clear();
+  EXPECT_FALSE(fs::exists(SettingsDir())) << "nothing may be written after the removal";
+  const std::string log = ReadBytes(questionLog);
+  EXPECT_NE(log.find("\t今すぐ|キャンセル\tdefault=2\tanswer=1"), std::string::npos) << log;
+  EXPECT_NE(log.find("アンインストールが完了しました"), std::string::npos) << log;
+  EXPECT_EQ(ReadBytes(doc), "text\r\n");
+
+  WriteBytes(answers, "2  # do not install\n1\n");
+  EXPECT_EQ(WaitExit(Launch({})), 1);
+  EXPECT_NE(ReadBytes(questionLog).find(kInstallQuestion), std::string::npos);
+}

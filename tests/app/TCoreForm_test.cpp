@@ -1,10 +1,13 @@
 #include "app/TCoreForm.h"
+#include "app/TTagList.h"
 #include "tests/support/TempFiles.h"
 
 #include "app/HandOver.h"
 #include "conf/SettingsFiles.h"
+#include "docwin/KakomiKeys.h"
 #include "docwin/SideBar.h"
 #include "docwin/TMain.h"
+#include "model/KakomiHints.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"
 #include "plat/qt/QtClipboard.h"
@@ -18,7 +21,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -364,6 +370,121 @@ TEST_F(HintFixture, HoveringAMenuItemShowsItsSubstitutedHint) {
   ASSERT_NE(save, nullptr);
   save->hover();
   EXPECT_EQ(main->StatusText(1), QString::fromUtf8("作った文書を保存します"));
+}
+
+// ---- the enclosure pick list -------------------------------------------------
+
+struct PickFixture : HintFixture {
+  const std::string kKagiAbc = "\x81\x75"
+                               "abc\x81\x76"; // 「abc」
+  const std::string kNijuAbc = "\x81\x77"
+                               "abc\x81\x78"; // 『abc』
+  void Key(QWidget *to, QEvent::Type type, Qt::Key key) {
+    QKeyEvent event(type, key, key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &event);
+  }
+  // Shift, release, Shift, release in the editor; `whileOpen` runs from the
+  // list's modal loop (or, when none opens, from the event loop), and
+  // whatever it leaves open is closed.
+  void DoubleShift(const std::function<void()> &whileOpen) {
+    for (int tap = 0; tap < 2; ++tap) {
+      Key(main->MainEdit, QEvent::KeyPress, Qt::Key_Shift);
+      Key(main->MainEdit, QEvent::KeyRelease, Qt::Key_Shift);
+    }
+    // Queued after the opening, which the last release queued.
+    bool ran = false;
+    QTimer::singleShot(0, core.get(), [&] {
+      whileOpen();
+      core->TagList()->CloseList();
+      ran = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return ran && !core->TagList()->isVisible(); }));
+  }
+};
+
+TEST_F(PickFixture, ADoubleShiftOpensTheListBelowTheCaretAndEnterEncloses) {
+  main->Edit().SetText("abc");
+  main->Edit().SelectAll();
+  bool opened = false;
+  DoubleShift([&] {
+    TTagList *list = core->TagList();
+    opened = list->isVisible();
+    EXPECT_EQ(list->frameGeometry().topLeft(), main->GetZahyo());
+    EXPECT_EQ(main->StatusText(1), QString::fromUtf8(KakomiPickHint));
+    EXPECT_EQ(core->ModalOwner(), main) << "no window opens meanwhile";
+    EXPECT_EQ(main->Edit().GetText(), kKagiAbc);
+    QTest::keyClick(list->List, Qt::Key_Return);
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(main->Edit().GetText(), kKagiAbc);
+  EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
+  EXPECT_EQ(core->CurrentForm(), main);
+  EXPECT_EQ(core->ModalOwner(), nullptr);
+  main->Edit().Undo();
+  EXPECT_EQ(main->Edit().GetText(), "abc") << "one step back to the selected text";
+}
+
+TEST_F(PickFixture, TheListOpensJustBelowTheCaretsRow) {
+  main->Edit().SetText("a\r\nb");
+  const QPoint first = main->GetZahyo();
+  main->Edit().MoveCaretTo(1, 1, 0);
+  const QPoint second = main->GetZahyo();
+  EXPECT_EQ(second.y() - first.y(), main->Edit().LinePitch());
+  EXPECT_GT(second.x(), first.x());
+  const QPoint caretTop =
+      main->MainEdit->viewport()->mapToGlobal(QPoint(main->Edit().CaretX(), main->Edit().CaretY()));
+  EXPECT_EQ(second, caretTop + QPoint(0, main->Edit().LinePitch()));
+}
+
+TEST_F(PickFixture, AnotherDocumentWindowBecomingActiveCancelsTheChoice) {
+  TMain *other = core->CreateTMain("");
+  main->Edit().SetText("abc");
+  main->Edit().SelectAll();
+  bool stayedForItsOwner = false, closedForAnother = false;
+  DoubleShift([&] {
+    core->MainActivated(main);
+    stayedForItsOwner = core->TagList()->isVisible();
+    core->MainActivated(other);
+    closedForAnother = !core->TagList()->isVisible();
+  });
+  EXPECT_TRUE(stayedForItsOwner);
+  EXPECT_TRUE(closedForAnother);
+  EXPECT_EQ(main->Edit().GetText(), "abc");
+  EXPECT_FALSE(main->Edit().Modified());
+  EXPECT_EQ(main->StatusText(2), "") << "the cancelled preview left no change behind";
+}
+
+TEST_F(PickFixture, AnEmptyListOrAnIntervalOfZeroOpensNothing) {
+  main->Edit().SetText("abc");
+  core->KakomiPairs().Pairs.clear();
+  main->SetStatusText(1, "before");
+  int ran = 0;
+  DoubleShift([&] { ran += core->TagList()->isVisible() ? 10 : 1; });
+  EXPECT_EQ(ran, 1) << "no list opened";
+  EXPECT_EQ(main->StatusText(1), "before");
+  EXPECT_EQ(main->Edit().GetText(), "abc");
+
+  core->KakomiPairs().Pairs = TKakomiPairs::DefaultPairs();
+  core->Cnf().KakomiInterval = 0;
+  bool opened = false;
+  DoubleShift([&] { opened = core->TagList()->isVisible(); });
+  EXPECT_FALSE(opened);
+}
+
+TEST_F(PickFixture, TheLearnedOrderReachesPart3WhenTheWindowCloses) {
+  main->Edit().SetText("abc");
+  main->Edit().SelectAll();
+  DoubleShift([&] {
+    QTest::keyClick(core->TagList()->List, Qt::Key_Down);
+    QTest::keyClick(core->TagList()->List, Qt::Key_Return);
+  });
+  EXPECT_EQ(main->Edit().GetText(), kNijuAbc);
+  EXPECT_EQ(core->KakomiPairs().Pairs.front(), "\x81\x77 \x81\x78");
+  answers.Push(2); // close without saving the document
+  main->close();
+  ASSERT_TRUE(WaitUntil([&] { return lastGone == 1; }));
+  std::string part3 = ReadBytes(settings.File("part3"));
+  EXPECT_EQ(part3.substr(0, 14), "\x81\x77 \x81\x78\r\n\x81\x75 \x81\x76\r\n");
 }
 
 TEST_F(CoreFixture, TheProgramEndsWhenTheLastDocumentWindowIsGone) {

@@ -82,7 +82,7 @@ public:
   TMain *ActiveMain() const override { return Active; }
   TMain *ModalOwner() const override { return nullptr; }
   ZIvoVodu &FileEditor() override { return Hidden.Edit(); }
-  std::string SettingsDir() const override { return "/nonexistent-settings/"; }
+  std::string SettingsDir() const override { return SettingsFolder; }
   std::string DesktopDir() const override { return Desktop; }
   std::string SubstituteHint(const std::string &hint) override {
     Hints.push_back(hint);
@@ -97,6 +97,10 @@ public:
     Mains.erase(std::remove(Mains.begin(), Mains.end(), main), Mains.end());
   }
   bool Uninstalling() const override { return IsUninstalling; }
+  void EndUninstalled() override {
+    IsUninstalling = true;
+    ++UninstallEnds;
+  }
 
   TTvlCnf Settings;
   std::string Desktop;
@@ -113,6 +117,8 @@ public:
   // Stands in for the modal run of a dialog: inspects and answers it.
   std::function<int(QDialog *, TMain *)> OnModal;
   bool IsUninstalling = false;
+  int UninstallEnds = 0;
+  std::string SettingsFolder = "/nonexistent-settings/";
   int SettingsSaved = 0;
   TSonEditWidget Hidden;
 };

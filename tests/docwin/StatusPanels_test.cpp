@@ -1,11 +1,13 @@
 #include "docwin/StatusPanels.h"
 
 #include "FakeCore.h"
+#include "docwin/DocInfoPage.h"
 #include "docwin/TMain.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
@@ -69,10 +71,13 @@ TEST_F(StatusTest, AboutButtonSitsLeftOfThePanelsWithItsHint) {
 TEST_F(StatusTest, EditorFocusShowsTheEnclosureHintAndLeavingClearsIt) {
   Main->activateWindow();
   Main->MainEdit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->MainEdit->hasFocus(); }));
   Main->SetStatusText(TStatusPanels::Hint, "other");
   Main->Edit().FocusIn();
   EXPECT_EQ(Main->StatusText(TStatusPanels::Hint), Q(ShiftHintText));
-  Main->Edit().FocusOut();
+  // To another control of the window: the hint goes.
+  Main->DocInfo->IL->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->DocInfo->IL->hasFocus(); }));
   EXPECT_EQ(Main->StatusText(TStatusPanels::Hint), "");
 }
 

@@ -124,7 +124,7 @@ TEST(DetectJCode, FixtureFileIsEuc) {
 TEST(Names, NumbersAndNames) {
   EXPECT_STREQ(JCodeName(jcEuc), "jcEuc");
   EXPECT_STREQ(JCodeName(jcEucOrSjis), "jcEucOrSjis");
-  EXPECT_STREQ(JCodeName(7), "?");
+  EXPECT_STREQ(JCodeName(jcUtf8Bom + 1), "?");
   EXPECT_STREQ(LineEndName(leLf), "leLf");
   EXPECT_STREQ(LineEndName(-1), "?");
 }

@@ -87,6 +87,22 @@ TEST_F(GrepTest, PrintsMatchingLinesInUtf8) {
   EXPECT_EQ(r.out, "");
 }
 
+// A UTF-8 file is matched in Shift-JIS, whichever form of a pair it uses,
+// and printed as it stands, also where Shift-JIS has no character.
+TEST_F(GrepTest, Utf8FileIsMatchedInShiftJisAndPrintedAsItIs) {
+  std::string f = File("u.txt", "\xEF\xBB\xBF"
+                                "start\n9\xE6\x99\x82\xE3\x80\x9C"
+                                "5\n"
+                                "\xF0\x9F\x98\x80 smile\n");
+  Result r = Grep({"-n", "時～", f});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "2:9時〜5\n");
+  r = Grep({"^start$", f});
+  EXPECT_EQ(r.out, "start\n");
+  r = Grep({"^〓 s", f});
+  EXPECT_EQ(r.out, "😀 smile\n");
+}
+
 TEST_F(GrepTest, EucFileIsConvertedBeforeMatching) {
   std::string f = File("e.txt", "x\r\n" + kHelloEuc + "\r\n");
   Result r = Grep({"-n", "ちは世", f});

@@ -82,6 +82,12 @@ TEST_F(TorvelText, DetectReportsCodeAndLineBreak) {
       {"empty", "", "0 jcAscii\t0 leNone"},
       {"undecided", "\xA4\xA2\xA4\xA4\n", "6 jcEucOrSjis\t3 leLf"},
       {"binary", "ab\x01\xFF\r\n", "1 jcBinary\t1 leCrLf"},
+      {"utf8", "\xE3\x81\x82\n", "7 jcUtf8\t3 leLf"},
+      {"utf8-bom",
+       "\xEF\xBB\xBF"
+       "abc\r\n",
+       "8 jcUtf8Bom\t1 leCrLf"},
+      {"utf8-overlong", "\xC0\xAF\n", "6 jcEucOrSjis\t3 leLf"},
       // the editor's LF reader drops NUL bytes, so the text it gets is not binary
       {"nul-in-lf-file", std::string("a\0b\nc\n", 6), "0 jcAscii\t3 leLf"},
       // the first line break lies beyond the reader's first block
@@ -112,6 +118,11 @@ TEST_F(TorvelText, DetectGoesOnAfterUnreadableFiles) {
 TEST_F(TorvelText, ConvertRecodesAndChangesLineBreaks) {
   const std::string euc = Write("euc", "\xB0\xA1\xA4\xF3\n\x8E\xB6\x8E\xDE\na\rb\n");
   const std::string sjis = Write("sjis", "\x88\x9F\r\n\xB6\xDE\r\n");
+  const std::string sjis2 = Write("sjis2", "\x88\x9F\x81\x60\\\r\n\xB6\xDE\r\n"); // 亜～\ ｶﾞ
+  // 〜 (WAVE DASH) and ¥ (YEN SIGN): the forms iconv does not give back.
+  const std::string utf8 = Write("utf8", "\xE3\x80\x9C\xC2\xA5x\n");
+  const std::string bom = Write("bom", "\xEF\xBB\xBF\xE4\xBA\x9C\n");
+  const std::string ascii = Write("ascii", "abc\n");
   const struct {
     std::vector<std::string> args;
     std::string expected;
@@ -124,6 +135,18 @@ TEST_F(TorvelText, ConvertRecodesAndChangesLineBreaks) {
        "\x88\x9F\x82\xF1\r\n\xB6\xDE\r\na\rb\r\n"},
       // an explicit source is taken at its word
       {{"--to", "sjis", "--eol", "crlf", "--from", "sjis", sjis}, "\x88\x9F\r\n\xB6\xDE\r\n"},
+      // UTF-8 both ways
+      {{"--to", "utf8", "--eol", "lf", sjis2},
+       "\xE4\xBA\x9C\xEF\xBD\x9E\\\n\xEF\xBD\xB6\xEF\xBE\x9E\n"},
+      {{"--to", "utf8bom", "--eol", "crlf", euc},
+       "\xEF\xBB\xBF\xE4\xBA\x9C\xE3\x82\x93\r\n\xEF\xBD\xB6\xEF\xBE\x9E\r\na\rb\r\n"},
+      {{"--to", "sjis", "--eol", "crlf", utf8}, "\x81\x60\\x\r\n"},
+      {{"--to", "euc", "--eol", "lf", "--from", "utf8", bom}, "\xB0\xA1\n"},
+      {{"--to", "utf8", "--eol", "lf", bom}, "\xE4\xBA\x9C\n"},
+      {{"--to", "utf8bom", "--eol", "cr", utf8}, "\xEF\xBB\xBF\xE3\x80\x9C\xC2\xA5x\r"},
+      {{"--to", "utf8bom", "--eol", "lf", ascii},
+       "\xEF\xBB\xBF"
+       "abc\n"},
   };
   for (const auto &c : cases) {
     std::vector<std::string> args = c.args;
@@ -162,7 +185,8 @@ TEST_F(TorvelText, ConvertRejectsBadUsageAndBadFiles) {
   const std::string f = Write("f", "x\n");
   const std::vector<std::vector<std::string>> usage = {
       {"convert", f},
-      {"convert", "--to", "utf8", "--eol", "lf", f},
+      {"convert", "--to", "utf16", "--eol", "lf", f},
+      {"convert", "--to", "sjis", "--eol", "lf", "--from", "utf8bom", f},
       {"convert", "--to", "sjis", "--eol", "crcr", f},
       {"convert", "--to", "sjis", "--eol", "lf"},
       {"convert", "--to", "sjis", "--eol", "lf", f, f},
@@ -185,6 +209,15 @@ TEST_F(TorvelText, ConvertRejectsBadUsageAndBadFiles) {
   }
 }
 
+TEST_F(TorvelText, ConvertFromUtf8CountsWhatShiftJisCannotHold) {
+  const std::string f = Write("emoji", "ok\n\xE3\x81\x82\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n");
+  const Result r = Run({"convert", "--to", "sjis", "--eol", "lf", f});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "ok\n\x82\xA0\x81\xAC\x81\xAC\n");
+  EXPECT_NE(r.err.find("2 characters"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 2, character 2"), std::string::npos) << r.err;
+}
+
 // Appending the output to the input would change the file being read.
 TEST_F(TorvelText, ConvertNeverWritesIntoItsInput) {
   const std::string f = Write("f", "\xB0\xA1\n");
@@ -205,6 +238,9 @@ TEST_F(TorvelText, HelpIsAvailable) {
     EXPECT_NE(r.out.find("usage: torvel-text"), std::string::npos) << r.out;
   }
   EXPECT_EQ(Run({"detect"}).status, 2);
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "torvel-text " TORVEL_VERSION "\n");
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+// The commands of the menu "表示(&V)" that change or remove the settings:
+// the settings dialog, Notepad mode, showing the settings file and
+// uninstalling.
+#pragma once
+
+class TCoreServices;
+class TMain;
+
+inline constexpr char NotepadQuestionText[] =
+    "現在の初期設定の一部を放棄してNotepadモードにしますか";
+inline constexpr char UninstallQuestion1Text[] =
+    "現在編集中の文書は全て保存されません\r\n今アンインストールしますか？";
+inline constexpr char UninstallQuestion2Text[] =
+    "設定・テンプレート等は削除され、\r\n再インストールしても復元できないようになります\r\n"
+    "アップデートする場合は、アンインストールせずに 、\r\n"
+    "解凍時にできたフォルダのみを削除して下さい\r\nアンインストールしますか？";
+inline constexpr char UninstalledText[] =
+    "ご使用ありがとうございました m(__)m\r\nアンインストールが完了しました";
+inline constexpr char UninstallKeptText[] =
+    "次のファイルはTorvelが作ったものではないため、設定フォルダと共に残しました：";
+
+// Sets the settings-pending mark of every document window; each applies the
+// settings when it next becomes active.
+void MarkAllPending(TCoreServices &core);
+
+void CmdSettingsDialog(TMain &main);
+void CmdNotepadMode(TMain &main);
+void CmdShowSettingsFile(TMain &main);
+void CmdUninstall(TMain &main);

@@ -1,0 +1,65 @@
+// What a document opened from a UTF-8 file keeps of it, and the decisions
+// built on that: the side bar's UTF-8 save settings, the warning when the
+// file held characters the document cannot, and the question before such a
+// document is saved over the file it came from.
+#pragma once
+
+#include "jtext/Utf8Text.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The save settings' JCode indexes of UTF-8, after Shift-JIS and EUC-JP.
+enum : int { jciUtf8 = 3, jciUtf8Bom = 4 };
+
+inline bool IsUtf8JCode(int jcode) {
+  return jcode == jciUtf8 || jcode == jciUtf8Bom;
+}
+
+// The UTF-8 file a document was opened from.
+struct TUtf8Origin {
+  TUtf8Pairs pairs;     // the form each paired character is written back in
+  long lost = 0;        // characters shown as 〓 because the document cannot hold them
+  TTextPlace firstLost; // where the first of them is
+  std::string fileName; // the file, set by the window once it is loaded
+  int JCode = jciUtf8;  // the code it was read in
+};
+
+struct TUtf8Opened {
+  std::string text; // Shift-JIS
+  int JCode = jciUtf8;
+  TUtf8Origin origin;
+};
+
+// The text of a file (its line breaks CR LF) read as UTF-8 when it is UTF-8;
+// nothing otherwise. When characters are lost, `tell` says how many and
+// where the first one is.
+std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
+                                      const std::function<void(const std::string &)> &tell);
+
+// The bytes of a document (Shift-JIS) in UTF-8, with the byte-order mark for
+// jciUtf8Bom; `unwritable`, when given, is set to the number of bytes that
+// are no Shift-JIS character and became U+FFFD.
+std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs,
+                       long *unwritable = nullptr);
+
+// The warning on opening a file with `lost` characters the document cannot hold.
+std::string LostOnOpenText(long lost, const TTextPlace &first);
+// The question before saving over the original, and its choices (the
+// second, keeping the file, is preselected).
+std::string LostOnSaveQuestion(const std::string &name, long lost);
+inline constexpr const char *LostOnSaveChoices[] = {"上書き保存する", "保存しない"};
+// The question before saving a document with `unwritable` bytes that are no
+// character in UTF-8, and its choices (the second, not saving, preselected).
+std::string UnwritableQuestion(const std::string &name, long unwritable);
+inline constexpr const char *UnwritableChoices[] = {"保存する", "保存しない"};
+
+// Whether saving the document to `fileName` in `jcode` has to ask first: it
+// lost characters when it was opened, it is written over the file it came
+// from, and in the code it was read in. Another name or another code is free.
+bool AsksBeforeSaving(const TUtf8Origin &origin, const std::string &fileName, int jcode);
+// After the document was saved to `fileName`: once it has replaced the file
+// it came from, nothing is left there to lose.
+void SavedTo(TUtf8Origin &origin, const std::string &fileName);

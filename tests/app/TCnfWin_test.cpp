@@ -1,0 +1,194 @@
+#include "app/TCnfWin.h"
+#include "tests/support/TempFiles.h"
+
+#include "app/TCoreForm.h"
+#include "conf/KakomiPairs.h"
+#include "docwin/TMain.h"
+#include "editor/SonEdit.h"
+#include "ui/DialogSeam.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+template <class W> W *Find(TCnfWin &win, const char *name) {
+  W *w = win.findChild<W *>(name);
+  EXPECT_NE(w, nullptr) << name;
+  return w;
+}
+
+TEST(TCnfWin, DefaultsComeBackUnchanged) {
+  TCnfWin win;
+  const TTvlCnf cnf = DefaultTvlCnf("/home/u/Desktop/");
+  const std::vector<std::string> pairs = TKakomiPairs::DefaultPairs();
+  win.Fill(cnf, pairs);
+  TTvlCnf back = DefaultTvlCnf("/somewhere/else/");
+  back.fdir = cnf.fdir; // not in the dialog
+  std::vector<std::string> pairsBack;
+  win.ReadBack(back, pairsBack);
+  EXPECT_EQ(back, cnf);
+  EXPECT_EQ(pairsBack, pairs);
+  EXPECT_EQ(Find<QLineEdit>(win, "__FileExt")->text(), "txt htm html shtml cgi");
+  EXPECT_EQ(win.Pages->currentIndex(), 0);
+  const QStringList pages = {"全般", "エディタ", "ファイル", "囲み挿入機能"};
+  for (int i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(win.Pages->tabText(i), pages[i]);
+}
+
+TEST(TCnfWin, ValuesFromTheFileOutsideTheRangesArePulledIn) {
+  TCnfWin win;
+  TTvlCnf cnf = DefaultTvlCnf("");
+  cnf.Column = 20;
+  cnf.KakomiInterval = 50;
+  cnf.Width = 5000;
+  cnf.Height = -4;
+  cnf.TabCount = 255;
+  cnf.DefJCT = 7;
+  cnf.DefRCT = 0;
+  win.Fill(cnf, {});
+  std::vector<std::string> pairs;
+  win.ReadBack(cnf, pairs);
+  EXPECT_EQ(cnf.Column, 60);
+  EXPECT_EQ(cnf.KakomiInterval, 200);
+  EXPECT_EQ(cnf.Width, 960);
+  EXPECT_EQ(cnf.Height, 240);
+  EXPECT_EQ(cnf.TabCount, 8);
+  EXPECT_EQ(cnf.DefJCT, 0) << "a code outside its list reads back as 0";
+  EXPECT_EQ(cnf.DefRCT, 0);
+}
+
+TEST(TCnfWin, FieldsReadBackThroughTheirRules) {
+  TCnfWin win;
+  TTvlCnf cnf = DefaultTvlCnf("");
+  win.Fill(cnf, {});
+  Find<QLineEdit>(win, "__FileExt")->setText("txt log");
+  Find<QSpinBox>(win, "__KakomiInterval")->setValue(150);
+  Find<QComboBox>(win, "__DefRCT")->setCurrentIndex(1);
+  std::vector<std::string> pairs;
+  win.ReadBack(cnf, pairs);
+  EXPECT_EQ(cnf.FileExt, "*.txt;*.log");
+  EXPECT_EQ(cnf.KakomiInterval, 200);
+  EXPECT_EQ(cnf.DefRCT, 2);
+  Find<QLineEdit>(win, "__FileExt")->setText("");
+  Find<QSpinBox>(win, "__KakomiInterval")->setValue(0);
+  win.ReadBack(cnf, pairs);
+  EXPECT_EQ(cnf.FileExt, "*.");
+  EXPECT_EQ(cnf.KakomiInterval, 0);
+}
+
+TEST(TCnfWin, TheWrapColumnShowsOnlyWithWordWrap) {
+  TCnfWin win;
+  TTvlCnf cnf = DefaultTvlCnf("");
+  win.Fill(cnf, {});
+  win.show();
+  auto *column = Find<QSpinBox>(win, "__Column");
+  auto *label = Find<QLabel>(win, "ColumnLabel");
+  auto *wrap = Find<QCheckBox>(win, "__WordWrap");
+  win.Pages->setCurrentIndex(1);
+  EXPECT_TRUE(column->isVisibleTo(&win));
+  wrap->setChecked(false);
+  EXPECT_FALSE(column->isVisibleTo(&win));
+  EXPECT_FALSE(label->isVisibleTo(&win));
+  column->setValue(120);
+  std::vector<std::string> pairs;
+  win.ReadBack(cnf, pairs);
+  EXPECT_EQ(cnf.Column, 120) << "a hidden column is still saved";
+  EXPECT_FALSE(cnf.WordWrap);
+}
+
+TEST(TCnfWin, PairButtonsEditTheList) {
+  TScriptedAnswers answers;
+  TScopedAnswerer scoped{answers};
+  TCnfWin win;
+  win.Fill(DefaultTvlCnf(""), {"( )", "\x81\x75 \x81\x76"}); // 「 」
+  auto *left = Find<QLineEdit>(win, "E_Left");
+  auto *right = Find<QLineEdit>(win, "E_Right");
+  auto *list = Find<QListWidget>(win, "__List");
+  left->setText("  ");
+  right->setText("】");
+  Find<QPushButton>(win, "Button2")->click(); // 追加
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_EQ(answers.Asked()[0].Text, "両側の文字列を入力して下さい");
+  EXPECT_EQ(list->count(), 2);
+  left->setText("【");
+  Find<QPushButton>(win, "Button2")->click();
+  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(0)->text(), "【 】");
+  list->setCurrentRow(2);
+  Find<QPushButton>(win, "Button7")->click(); // 最上
+  EXPECT_EQ(list->item(0)->text(), "「 」");
+  TTvlCnf cnf = DefaultTvlCnf("");
+  std::vector<std::string> pairs;
+  win.ReadBack(cnf, pairs);
+  EXPECT_EQ(pairs, (std::vector<std::string>{"\x81\x75 \x81\x76", "\x81\x79 \x81\x7A", "( )"}));
+}
+
+// The core's side: the dialog closes however it likes, the values are taken,
+// every window is marked and the active one applies them at once.
+TEST(TCnfWinCore, ClosingTheBoxAppliesToTheActiveWindowAndMarksTheOthers) {
+  TempDir settings;
+  TScriptedAnswers answers;
+  TScopedAnswerer scoped{answers};
+  TCoreForm core(settings.Path, "/nonexistent-desktop");
+  core.OnLastMainGone = [] {};
+  TMain *a = core.CreateTMain("");
+  TMain *b = core.CreateTMain("");
+  core.MainActivated(a);
+  a->DoUpdate();
+  b->DoUpdate();
+  ASSERT_TRUE(a->Edit().WordWrap());
+  QTimer::singleShot(0, [&] {
+    TCnfWin *win = core.CnfWin();
+    ASSERT_NE(win, nullptr);
+    win->findChild<QCheckBox *>("__WordWrap")->setChecked(false);
+    win->close(); // the close box, not 閉じる
+  });
+  core.ShowSettingsDialog(a);
+  EXPECT_FALSE(core.Cnf().WordWrap);
+  // Which window the desktop activated meanwhile is its business; the active
+  // one applies at once, the other when it is activated.
+  TMain *active = core.ActiveMain();
+  ASSERT_TRUE(active == a || active == b);
+  TMain *other = active == a ? b : a;
+  EXPECT_FALSE(active->Edit().WordWrap());
+  EXPECT_FALSE(active->SettingsPending);
+  EXPECT_TRUE(other->SettingsPending);
+  EXPECT_TRUE(other->Edit().WordWrap());
+  EXPECT_TRUE(answers.Asked().empty());
+  delete a;
+  delete b;
+}
+
+TEST(TCnfWinCore, EndingAfterUninstallClosesEverythingWithoutAQuestionOrAWrite) {
+  TempDir settings;
+  TScriptedAnswers answers;
+  TScopedAnswerer scoped{answers};
+  TCoreForm core(settings.Path, "/nonexistent-desktop");
+  int gone = 0;
+  core.OnLastMainGone = [&] { ++gone; };
+  TMain *a = core.CreateTMain("");
+  core.CreateTMain("");
+  a->Edit().TypeText("unsaved");
+  ASSERT_TRUE(a->Edit().Modified());
+  core.EndUninstalled();
+  for (int i = 0; i < 100 && (gone == 0 || !core.MainList().empty()); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(core.MainList().empty());
+  EXPECT_GE(gone, 1);
+  EXPECT_TRUE(answers.Asked().empty()) << "no question about the unsaved text";
+  EXPECT_EQ(settings.Entries(), 0) << "no settings written";
+}
+
+} // namespace

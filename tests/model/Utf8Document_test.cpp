@@ -1,0 +1,96 @@
+#include "model/Utf8Document.h"
+
+#include "tests/support/TempFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string kEmojiFile = "ok\r\nab\xF0\x9F\x98\x80\xF0\x9F\x8D\xA3\r\n"; // ok / ab😀🍣
+
+TEST(Utf8Document, OpensOnlyUtf8) {
+  std::vector<std::string> told;
+  auto tell = [&](const std::string &t) { told.push_back(t); };
+  EXPECT_FALSE(OpenAsUtf8("abc\r\n", tell));
+  EXPECT_FALSE(OpenAsUtf8("\x82\xA0\x82\xA2", tell));
+  const auto plain = OpenAsUtf8("\xE3\x81\x82\r\n", tell);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->text, "\x82\xA0\r\n");
+  EXPECT_EQ(plain->JCode, jciUtf8);
+  const auto marked = OpenAsUtf8("\xEF\xBB\xBF"
+                                 "a",
+                                 tell);
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(marked->JCode, jciUtf8Bom);
+  EXPECT_EQ(marked->origin.JCode, jciUtf8Bom);
+  EXPECT_EQ(marked->text, "a");
+  EXPECT_TRUE(told.empty());
+}
+
+TEST(Utf8Document, LostCharactersAreToldWithTheirCountAndFirstPlace) {
+  std::vector<std::string> told;
+  const auto opened = OpenAsUtf8(kEmojiFile, [&](const std::string &t) { told.push_back(t); });
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->text, "ok\r\nab\x81\xAC\x81\xAC\r\n");
+  EXPECT_EQ(opened->origin.lost, 2);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], LostOnOpenText(2, {2, 3}));
+  EXPECT_NE(told[0].find("2文字"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("2行目の3文字目"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("〓"), std::string::npos);
+}
+
+TEST(Utf8Document, EncodesWithTheRememberedFormsAndTheMark) {
+  const auto opened = OpenAsUtf8("\xE3\x80\x9C", nullptr); // 〜 WAVE DASH
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8, opened->origin.pairs), "\xE3\x80\x9C");
+  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8Bom, opened->origin.pairs), "\xEF\xBB\xBF\xE3\x80\x9C");
+  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8, {}), "\xEF\xBD\x9E"); // ～ as iconv gives it
+}
+
+TEST(Utf8Document, OnlySavingOverTheOriginalInItsCodeAsks) {
+  TempDir dir;
+  const std::string original = dir.File("a.txt"), other = dir.File("b.txt");
+  WriteBytes(original, kEmojiFile);
+  WriteBytes(other, "x");
+  const std::string link = dir.File("link.txt");
+  ASSERT_EQ(::symlink(original.c_str(), link.c_str()), 0);
+  TUtf8Origin lossy = OpenAsUtf8(kEmojiFile, nullptr)->origin;
+  lossy.fileName = original;
+  TUtf8Origin kept = lossy;
+  kept.lost = 0;
+  TUtf8Origin unnamed = lossy;
+  unnamed.fileName.clear();
+  const struct {
+    const char *what;
+    const TUtf8Origin &origin;
+    std::string target;
+    int jcode;
+    bool asks;
+  } cases[] = {
+      {"over the original in UTF-8", lossy, original, jciUtf8, true},
+      {"through a link to it", lossy, link, jciUtf8, true},
+      {"over it by a relative name", lossy, original.substr(0, original.rfind('/')) + "/./a.txt",
+       jciUtf8, true},
+      {"under another name", lossy, other, jciUtf8, false},
+      {"to a new file", lossy, dir.File("new.txt"), jciUtf8, false},
+      {"in Shift-JIS", lossy, original, 1 /* Shift-JIS */, false},
+      {"in UTF-8 with the mark", lossy, original, jciUtf8Bom, false},
+      {"nothing was lost", kept, original, jciUtf8, false},
+      {"no file yet", unnamed, original, jciUtf8, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(AsksBeforeSaving(c.origin, c.target, c.jcode), c.asks) << c.what;
+  EXPECT_NE(LostOnSaveQuestion("a.txt", 2).find("\"a.txt\""), std::string::npos);
+  // Saved elsewhere, the original still holds what would be lost; saved over
+  // it (in any code), nothing is left to ask about.
+  SavedTo(lossy, other);
+  EXPECT_TRUE(AsksBeforeSaving(lossy, original, jciUtf8));
+  SavedTo(lossy, link);
+  EXPECT_FALSE(AsksBeforeSaving(lossy, original, jciUtf8));
+}
+
+} // namespace
