@@ -1,9 +1,13 @@
 #include "app/TCoreForm.h"
 
+#include "app/EditMenu.h"
 #include "app/TCnfWin.h"
 #include "app/TTagList.h"
+#include "app/TemplatePanel.h"
+#include "app/Ttuika.h"
 #include "app/WindowLog.h"
 #include "docwin/SettingsCommands.h"
+#include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
 #include "model/HintText.h"
@@ -20,6 +24,8 @@
 #include <QDialog>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -35,11 +41,22 @@ std::string QuotableSelection(TMain *main) {
   return edit.SelText();
 }
 
+// The fixed clock of TORVEL_TEMPLATE_CLOCK ("YYYY-MM-DD HH:MM"), else none.
+std::function<TemplateClock()> ClockFromEnvironment() {
+  const char *fixed = std::getenv("TORVEL_TEMPLATE_CLOCK");
+  TemplateClock c;
+  if (!fixed ||
+      std::sscanf(fixed, "%d-%d-%d %d:%d", &c.Year, &c.Month, &c.Day, &c.Hour, &c.Minute) != 5)
+    return nullptr;
+  return [c] { return c; };
+}
+
 } // namespace
 
 TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent)
     : QWidget(parent), FSettingsDir(plat::WithSlash(std::move(settingsDir))),
-      FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost) {
+      FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost),
+      FTemplates(FSettingsDir) {
   setWindowTitle(kCaption);
   FTagList = new TTagList(FKakomiPairs.Pairs, this);
   wfInfoCore1 = new TwfInfoCore(this);
@@ -54,6 +71,12 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
   FSlots.Open = [this](const std::string &text) { QueueOpen(text); };
   FSlots.Tell = [this](const std::string &text) { QueueTell(text); };
 
+  FEditMenu = MakeEditMenu(this);
+  Panel1 = new TTemplatePanel(*this, this);
+  Panel1->hide();
+  TemplateClockNow = ClockFromEnvironment();
+  if (!TemplateClockNow) TemplateClockNow = LocalTemplateClock;
+
   SettingsResult loaded = LoadSettings(FCnf, FSettingsDir);
   if (!loaded.ok) Tell(loaded.error);
 }
@@ -67,8 +90,11 @@ TCoreForm::~TCoreForm() {
     };
     FServer->OnGone = nullptr;
   }
+  for (Ttuika *dialog : TemplateDialogs())
+    delete dialog;
   // Windows still open (a test, or the loop ended otherwise) go first: each
-  // leaves MainList from its destructor.
+  // leaves MainList from its destructor. The panel comes back here first.
+  Panel1->MoveTo(this);
   while (!FMainList.empty())
     delete FMainList.back();
 }
@@ -222,16 +248,33 @@ void TCoreForm::ShowTagList(TMain &main) {
 void TCoreForm::MainActivated(TMain *main) {
   // Another document window becoming active cancels a pending choice.
   if (main != FTagListOwner) FTagList->CloseList();
-  if (main != FActiveMain) FActiveMain = main;
+  if (main != FActiveMain) {
+    bool another = FMainList.size() > 1 && FActiveMain;
+    // Active first: a report of ReadT below runs events, and the activation
+    // that follows it must not read again.
+    FActiveMain = main;
+    Panel1->MoveTo(main->TemplatePage());
+    // The file is the reference: it is read again when no window was active
+    // or no other is open, and the side bar shows the tree.
+    if (!another && main->SideBarVisible()) ReadT();
+    if (FWindowLog)
+      QMetaObject::invokeMethod(
+          this, [this] { LogTemplateItems(); }, Qt::QueuedConnection);
+  }
   FCurrentForm = main;
 }
 
 void TCoreForm::MainClosed(TMain *main) {
   (void)main;
+  CloseTemplateDialogs();
+  Panel1->MoveTo(this);
   FActiveMain = nullptr;
 }
 
 void TCoreForm::MainDestroyed(TMain *main) {
+  // A window deleted without closing still holds the panel: it comes back
+  // before the window takes its children with it.
+  if (main->isAncestorOf(Panel1)) Panel1->MoveTo(this);
   FMainList.erase(std::remove(FMainList.begin(), FMainList.end(), main), FMainList.end());
   if (FActiveMain == main) FActiveMain = nullptr;
   if (FModalOwner == main) FModalOwner = nullptr;
@@ -302,4 +345,119 @@ void TCoreForm::QueueOpen(const std::string &text) {
 void TCoreForm::QueueTell(const std::string &text) {
   QMetaObject::invokeMethod(
       this, [this, text] { RunTelling(*this, [&] { Tell(text); }); }, Qt::QueuedConnection);
+}
+
+// ---- templates -------------------------------------------------------------
+
+void TCoreForm::LogTemplateItems() {
+  QTreeWidget *view = Panel1->TagTreeView;
+  if (!FWindowLog || !view->isVisible()) return;
+  for (TemplateTree::NodeId id : FTemplates.Tree.InTreeOrder()) {
+    QTreeWidgetItem *item = Panel1->ItemOf(id);
+    QRect row = item ? view->visualItemRect(item) : QRect();
+    if (row.isEmpty()) continue;
+    FWindowLog->Item(item->text(0), view->viewport()->mapToGlobal(row.center()));
+  }
+}
+
+void TCoreForm::ReadT() {
+  TemplateStore::Result read = FTemplates.ReadT();
+  Panel1->Refresh();
+  TemplateSelectionChanged();
+  if (read.ok) return;
+  std::string text = read.error;
+  text += FTemplates.TemplatesLoaded()
+              ? "\r\nテンプレートは前回読み込んだ内容のままです。"
+              : "\r\nこのファイルを読み込めるまで、テンプレートの変更は保存されません。";
+  Tell(text);
+  FTemplates.ReadFailureSeen();
+}
+
+void TCoreForm::WriteT() {
+  TemplateStore::Result written = FTemplates.WriteT();
+  if (!written.ok) Tell(written.error);
+}
+
+void TCoreForm::TemplatesChanged() {
+  Panel1->Refresh();
+  TemplateSelectionChanged();
+}
+
+void TCoreForm::TemplateSelectionChanged() {
+  bool one = FTemplates.Tree.OneTemplateSelected();
+  for (Ttuika *dialog : TemplateDialogs())
+    dialog->SetOneTemplateSelected(one);
+}
+
+void TCoreForm::ExpandTemplate(TemplateTree::NodeId node, bool toClipboard) {
+  const TemplateTree &tree = FTemplates.Tree;
+  if (!tree.Exists(node) || !tree.IsTemplate(node)) return;
+  const TTagData &data = tree.Data(node);
+  ZIvoVodu *edit = FActiveMain ? &FActiveMain->Edit() : nullptr;
+  if (!toClipboard && !edit) return;
+  std::string selection = edit && TemplateReadsSelection(data) ? edit->SelText() : std::string();
+  std::optional<std::string> clipboard;
+  if (std::string text; TemplateReadsClipboard(data) && plat::QtClipboard().ReadText(text))
+    clipboard = std::move(text);
+  TemplateClock now = TemplateClockNow();
+  if (toClipboard) {
+    if (std::optional<std::string> text = ExpandForClipboard(data, selection, clipboard, now))
+      plat::QtClipboard().WriteText(*text);
+    return;
+  }
+  TemplateInsertion insertion = ExpandForInsert(data, selection, clipboard, now);
+  if (insertion.AfterSelection && edit->SelAvail()) {
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+    edit->SelectionRange(c1, r1, c2, r2);
+    edit->MoveCaretTo(c2, r2, 0);
+  }
+  // One replacement: undone in one step.
+  edit->SetSelText(insertion.Text);
+  if (!insertion.TakeFocus) return;
+  FActiveMain->MainEdit->setFocus();
+  int col = 0, row = 0;
+  edit->PosAtOffset(edit->TextOffset(edit->CaretCol(), edit->CaretRow()) -
+                        static_cast<std::int64_t>(insertion.CaretBack),
+                    col, row);
+  edit->MoveCaretTo(col, row, 0);
+}
+
+void TCoreForm::OpenTemplateDialog(TemplateTree::NodeId node) {
+  std::size_t slot = FTuikaSlots.Take();
+  auto *dialog = new Ttuika(*this, slot);
+  if (FTuika.size() <= slot) FTuika.resize(slot + 1);
+  FTuika[slot] = dialog;
+  if (node != TemplateTree::None && FTemplates.Tree.Exists(node)) dialog->FillFrom(node);
+  dialog->show();
+}
+
+QWidget *TCoreForm::DialogAnchor() const {
+  return FActiveMain;
+}
+
+void TCoreForm::TemplateDialogActivated(Ttuika *dialog) {
+  FCurrentForm = dialog;
+  if (!FActiveMain) return;
+  if (!FActiveMain->SideBarVisible()) FActiveMain->ChangeSBV();
+  FActiveMain->ShowRightPage(TSideBar::TemplatesPage);
+}
+
+void TCoreForm::TemplateDialogClosed(Ttuika *dialog) {
+  std::size_t slot = dialog->Slot();
+  FTuikaSlots.Release(slot);
+  if (slot < FTuika.size()) FTuika[slot] = nullptr;
+  if (FDestroying || !FActiveMain) return;
+  if (FActiveMain->FocusedControl() != Panel1->TagTreeView) Panel1->TagTreeView->setFocus();
+}
+
+std::vector<Ttuika *> TCoreForm::TemplateDialogs() const {
+  std::vector<Ttuika *> open;
+  for (const QPointer<Ttuika> &dialog : FTuika)
+    if (dialog) open.push_back(dialog);
+  return open;
+}
+
+void TCoreForm::CloseTemplateDialogs() {
+  for (Ttuika *dialog : TemplateDialogs())
+    dialog->close();
 }

@@ -5,12 +5,16 @@
 // requests of later launches that arrive through the instance channel.
 #pragma once
 
+#include "app/TemplateCore.h"
 #include "conf/KakomiPairs.h"
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
 #include "model/RequestSlots.h"
+#include "model/TemplateExpand.h"
+#include "model/TemplateStore.h"
+#include "model/TuikaSlots.h"
 #include "plat/qt/InstanceChannel.h"
 
 #include <QPointer>
@@ -23,10 +27,12 @@
 
 class TCnfWin;
 class TTagList;
+class TTemplatePanel;
 class TwfInfoCore;
 class TWindowLog;
+class Ttuika;
 
-class TCoreForm : public QWidget, public TCoreServices {
+class TCoreForm : public QWidget, public TCoreServices, public TTemplateCore {
   Q_OBJECT
 public:
   // Reads "part1" of `settingsDir` (with a trailing "/"); a file that cannot
@@ -86,6 +92,34 @@ public:
   int64_t HandleRequest(const plat::InstanceRequest &request,
                         plat::InstanceServer::Connection from);
 
+  // ---- templates
+  // The template panel: in the active document window's side-bar page
+  // "テンプレート", else here.
+  TTemplatePanel *Panel1 = nullptr;
+  TemplateStore &Templates() override { return FTemplates; }
+  // Rebuilds the tree from "part2" (the default tree when there is none); a
+  // file that cannot be read is reported and the tree stays as it was.
+  void ReadT() override;
+  // Writes the tree to "part2"; a failure is reported.
+  void WriteT() override;
+  void TemplatesChanged() override;
+  void TemplateSelectionChanged() override;
+  void ExpandTemplate(TemplateTree::NodeId node, bool toClipboard) override;
+  void OpenTemplateDialog(TemplateTree::NodeId node) override;
+  void ShowHint(const std::string &hint) override { SubstituteHint(hint); }
+  QWidget *DialogAnchor() const override;
+  // The shared edit menu of the plain text fields of the dialogs.
+  QMenu *EditMenu() const override { return FEditMenu; }
+  void TemplateDialogActivated(Ttuika *dialog) override;
+  void TemplateDialogClosed(Ttuika *dialog) override;
+  // The open template dialogs, by their entry of the dialog table.
+  std::vector<Ttuika *> TemplateDialogs() const;
+  void CloseTemplateDialogs();
+  // The clock of template expansion: the local clock, or the fixed time
+  // "YYYY-MM-DD HH:MM" that the environment variable TORVEL_TEMPLATE_CLOCK
+  // gives (for end-to-end tests); tests may set it.
+  std::function<TemplateClock()> TemplateClockNow;
+
   // Runs when the last document window is gone; by default it ends the
   // application's event loop.
   std::function<void()> OnLastMainGone;
@@ -98,6 +132,7 @@ private:
   void QueueTell(const std::string &text);
   void PlaceNewMain(TMain *main);
   void ShowHint();
+  void LogTemplateItems();
 
   std::string FSettingsDir;
   std::string FDesktopDir;
@@ -118,5 +153,9 @@ private:
   TTagList *FTagList = nullptr;
   QPointer<TMain> FTagListOwner; // the window the pick list is open for
   std::string FHint;
+  QMenu *FEditMenu = nullptr;
+  TemplateStore FTemplates;
+  TuikaSlots FTuikaSlots;
+  std::vector<QPointer<Ttuika>> FTuika; // by entry; null where the entry is free
   std::unique_ptr<TCnfWin> FCnfWin;
 };

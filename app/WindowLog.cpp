@@ -36,7 +36,15 @@ std::string TWindowLog::LogLine(const char *kind, long long nanoseconds, const Q
 }
 
 void TWindowLog::Append(const char *kind, QWidget *window) {
-  std::string line = LogLine(kind, RealTimeNs(), window->windowTitle());
+  AppendLine(LogLine(kind, RealTimeNs(), window->windowTitle()));
+}
+
+void TWindowLog::Item(const QString &text, QPoint screen) {
+  AppendLine(LogLine("item", RealTimeNs(),
+                     text + ' ' + QString::number(screen.x()) + ' ' + QString::number(screen.y())));
+}
+
+void TWindowLog::AppendLine(const std::string &line) {
   if (FILE *f = std::fopen(FPath.c_str(), "a")) {
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);

@@ -3,12 +3,16 @@
 // when a document window is shown and when it has finished its first paint:
 //   shown<TAB>nanoseconds<TAB>title
 //   painted<TAB>nanoseconds<TAB>title
+// and, when the template panel comes into a document window, one line for
+// each node the tree shows, with the centre of its row on the screen:
+//   item<TAB>nanoseconds<TAB>caption x y
 // The time is the system's real-time clock, so a script can compare it with
 // the moment it started the program. Each line is written and the file
 // closed at once, so another process can read it while the program runs.
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 #include <string>
@@ -26,6 +30,9 @@ public:
   // the document) for its first paint; `window`'s title goes into the lines.
   void Shown(QWidget *window, QWidget *paintTarget);
 
+  // Writes an "item" line: `text` and the point `screen` (screen pixels).
+  void Item(const QString &text, QPoint screen);
+
   static std::string LogLine(const char *kind, long long nanoseconds, const QString &title);
 
 protected:
@@ -33,5 +40,6 @@ protected:
 
 private:
   void Append(const char *kind, QWidget *window);
+  void AppendLine(const std::string &line);
   std::string FPath;
 };

@@ -57,6 +57,10 @@ public:
   // that shows no hints (a benchmark's stand-in) need not implement it.
   virtual std::string SubstituteHint(const std::string &hint) { return hint; }
 
+  // Rebuilds the template tree from its file (a document window shows its
+  // side bar). A core without templates (a benchmark's stand-in) need not.
+  virtual void ReadT() {}
+
   // Opens the enclosure pick list at the caret of `main`'s editor and lets
   // the user choose a pair (its ShowTagList). A core without the pick list (a
   // benchmark's stand-in) need not implement it.

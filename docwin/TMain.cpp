@@ -260,7 +260,17 @@ void TMain::ShowRightPage(int index) {
 void TMain::ChangeSBV() {
   // isHidden, not isVisible: the window itself may not be shown yet.
   bool show = RightPanel->isHidden();
+  // The file is the reference: showing the tree reads it again.
+  if (show) FCore.ReadT();
   RightPanel->setVisible(show);
+}
+
+bool TMain::SideBarVisible() const {
+  return !RightPanel->isHidden();
+}
+
+QWidget *TMain::TemplatePage() const {
+  return RightPanel->Page(TSideBar::TemplatesPage);
 }
 
 void TMain::SetStatusText(int panel, const QString &text) {

@@ -99,6 +99,11 @@ public:
   // Hides the side bar when it is shown, shows it otherwise (also before the
   // window itself is shown).
   void ChangeSBV();
+  // Whether the side bar is shown (or will be, once the window shows).
+  bool SideBarVisible() const;
+  // The side-bar page "テンプレート": it holds the core's template panel
+  // while this window is the active one.
+  QWidget *TemplatePage() const;
 
   // The save settings of the side bar (setting them from code never snaps
   // "デフォルト" to the default setting); they forward to RightPanel.

@@ -161,6 +161,7 @@ struct EndToEnd : ::testing::Test {
   std::string cfg, run, files, answers, questionLog, windowLog, errLog;
   std::vector<pid_t> instances;
   bool scripted = true; // questions answered from the answers file, not shown
+  std::string clock;    // the fixed time of template expansion, when set
 
   void SetUp() override {
     XServer &x = XServer::Get();
@@ -204,6 +205,7 @@ struct EndToEnd : ::testing::Test {
                                     "TORVEL_WINDOW_LOG=" + windowLog,
                                     "LANG=C.UTF-8"};
     if (scripted) env.push_back("TORVEL_ANSWERS=" + answers);
+    if (!clock.empty()) env.push_back("TORVEL_TEMPLATE_CLOCK=" + clock);
     if (const char *home = std::getenv("HOME")) env.push_back(std::string("HOME=") + home);
     if (const char *path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
     return env;
@@ -239,6 +241,17 @@ struct EndToEnd : ::testing::Test {
     return titles;
   }
   std::vector<std::string> Shown() const { return LoggedTitles("shown"); }
+  // The screen point of a node of the template tree, from its "item" line
+  // ("caption x y"); nullopt until the panel has logged it.
+  std::optional<std::pair<int, int>> TemplateItem(const std::string &caption) const {
+    for (const std::string &line : LoggedTitles("item")) {
+      int x = 0, y = 0;
+      if (line.rfind(caption + " ", 0) == 0 &&
+          std::sscanf(line.c_str() + caption.size(), " %d %d", &x, &y) == 2)
+        return std::make_pair(x, y);
+    }
+    return std::nullopt;
+  }
   std::vector<std::string> Painted() const { return LoggedTitles("painted"); }
 
   // Ids of the visible X windows whose title matches the regular expression.
@@ -277,6 +290,32 @@ std::string Titled(const std::string &path) {
 }
 
 } // namespace
+
+// A double click on the default template "日付の挿入" inserts the date at the
+// caret and leaves the caret after it: the typed "!" follows the date, and
+// saving writes both before the text that was there.
+TEST_F(EndToEnd, DoubleClickingTheDateTemplateInsertsTheDate) {
+  Install();
+  clock = "2024-02-03 09:05";
+  std::string doc = File("doc.txt", "abc\r\n");
+  StartInstance({doc});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(doc) + "$"));
+  // Without a window manager nothing activates the window: the panel comes
+  // into it with the focus.
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(doc) + "$").front());
+  std::optional<std::pair<int, int>> item;
+  ASSERT_TRUE(PollUntil([&] { return (item = TemplateItem("日付の挿入")).has_value(); }))
+      << ReadBytes(windowLog);
+  Xdotool("mousemove --sync " + std::to_string(item->first) + " " + std::to_string(item->second) +
+          " click --repeat 2 --delay 80 1");
+  Xdotool("type --delay 20 '!'");
+  Xdotool("key --clearmodifiers ctrl+s");
+  // 2024年2月3日!abc in Shift-JIS.
+  const std::string expected = "2024\x94N2\x8c\x8e"
+                               "3\x93\xfa!abc\r\n";
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(doc) == expected; })) << ReadBytes(doc);
+  EXPECT_TRUE(ReadBytes(questionLog).empty()) << ReadBytes(questionLog);
+}
 
 TEST_F(EndToEnd, TheFirstStartAsksToCreateTheSettingsFolder) {
   WriteBytes(answers, "1  # install\n1\n1\n");
