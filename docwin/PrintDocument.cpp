@@ -3,10 +3,12 @@
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
+#include "model/DocCodec.h"
 #include "model/PrintLayout.h"
 #include "plat/CodePage.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtSurface.h"
+#include "plat/qt/QtStrings.h"
 #include "plat/qt/QtTextMetrics.h"
 
 #include <QPainter>
@@ -94,7 +96,9 @@ bool PrintText(QPrinter &printer, const ZIvoVodu &edit, const std::string &fileN
 
 void PrintCommand(TMain &main) {
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QString::fromStdString(main.FFileName));
+  // The dialog proposes "<document name>.pdf" for printing to a file: the
+  // name only (a whole path would be taken as relative to the home folder).
+  printer.setDocName(plat::Utf8ToQString(NamePart(main.FFileName)));
   QPrintDialog dialog(&printer, &main);
   if (main.Core().ShowModalFor(&dialog, &main) != QDialog::Accepted) return;
   const std::string name =

@@ -171,6 +171,7 @@ TEST_F(PrintTest, CommandPrintsWhatTheDialogChose) {
     auto *dialog = qobject_cast<QPrintDialog *>(form);
     EXPECT_NE(dialog, nullptr);
     if (!dialog) return int(QDialog::Rejected);
+    EXPECT_EQ(dialog->printer()->docName(), "doc.txt");
     dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
     dialog->printer()->setOutputFileName(QString::fromStdString(pdf));
     return int(QDialog::Accepted);
