@@ -168,7 +168,6 @@ public:
   // The side bar with its pages and the save settings.
   TSideBar *RightPanel = nullptr;
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
-  TCoreServices &Core() const { return FCore; }
 
   // The line-number pane left of the editor, the side-bar page "文書情報"
   // and the ruler in the editor's top margin.
