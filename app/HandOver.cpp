@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <cerrno>
 #include <ostream>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +50,25 @@ bool SendText(plat::InstanceClient &client, const std::string &text, bool *conne
 
 } // namespace
 
+std::optional<std::string> WorkingFolder() {
+  std::vector<char> buf(4096);
+  while (!::getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return std::nullopt;
+    buf.resize(buf.size() * 2);
+  }
+  // A folder deleted while a process is in it reads "(unreachable)" on
+  // some systems instead of failing.
+  if (buf[0] != '/') return std::nullopt;
+  return std::string(buf.data());
+}
+
+std::vector<std::string> RelativeArguments(const std::vector<std::string> &args) {
+  std::vector<std::string> relative;
+  for (const std::string &a : args)
+    if (AbsoluteArgument(a, "/") != a) relative.push_back(a);
+  return relative;
+}
+
 std::string AbsoluteArgument(const std::string &arg, const std::string &cwd) {
   if (arg.empty() || arg == NoFileText || arg[0] == '/') return arg;
   return cwd + (cwd.ends_with('/') ? "" : "/") + arg;
@@ -69,7 +90,16 @@ int HandOver(const std::vector<std::string> &texts, const std::string &socketPat
     ReportNotHandedOver(err, texts, 0, "the running instance does not answer");
     return 1;
   }
+  int status = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
+    // The instance would refuse it after all its bytes had come, answering
+    // the open like any other: the launch says it here, and goes on.
+    if (texts[i].size() > TRequestSlots::MaxText) {
+      err << "torvel: longer than " << TRequestSlots::MaxText
+          << " bytes, not handed over: " << texts[i] << '\n';
+      status = 1;
+      continue;
+    }
     bool connectionFailed = false;
     if (!SendText(client, texts[i], &connectionFailed)) {
       ReportNotHandedOver(err, texts, i,
@@ -78,5 +108,5 @@ int HandOver(const std::vector<std::string> &texts, const std::string &socketPat
       return 1;
     }
   }
-  return 0;
+  return status;
 }

@@ -2,8 +2,17 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+// The process's working folder; empty when it cannot be known (it was
+// deleted, or is out of reach), so that no relative name is resolved against
+// a wrong folder.
+std::optional<std::string> WorkingFolder();
+
+// The arguments that name a file relative to the working folder.
+std::vector<std::string> RelativeArguments(const std::vector<std::string> &args);
 
 // A command-line argument as a document window gets it: a relative path made
 // absolute against `cwd`; empty, "#" and absolute arguments as they are.
@@ -18,7 +27,8 @@ std::vector<std::string> HandOverTexts(const std::vector<std::string> &args,
 // Connects to the running instance at `socketPath`, retrying for up to
 // `retryMs` while it is still starting, and sends every text with the three
 // requests. Returns the exit status of the launch: 0 when every text was
-// accepted; 1 when the instance could not be reached or refused a text,
-// with a message on `err` naming what was not handed over.
+// accepted; 1 when the instance could not be reached or refused a text, or
+// a text was too long for a request slot (the others are still sent), with
+// a message on `err` naming what was not handed over.
 int HandOver(const std::vector<std::string> &texts, const std::string &socketPath, int retryMs,
              std::ostream &err);

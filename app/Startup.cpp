@@ -4,6 +4,7 @@
 #include "app/HandOver.h"
 #include "app/TCoreForm.h"
 #include "conf/SettingsFolder.h"
+#include "model/RecoveryStore.h"
 #include "plat/ErrorGuard.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
@@ -33,19 +34,10 @@ std::vector<std::string> Arguments(int argc, char **argv) {
   return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-std::string WorkingFolder() {
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return "/";
-    buf.resize(buf.size() * 2);
-  }
-  return buf.data();
-}
-
 // A later launch: shows nothing and needs no display.
 int RunHandOver(int argc, char **argv, const std::string &instanceDir) {
   QCoreApplication app(argc, argv);
-  return HandOver(HandOverTexts(Arguments(argc, argv), WorkingFolder()),
+  return HandOver(HandOverTexts(Arguments(argc, argv), WorkingFolder().value_or("/")),
                   plat::InstanceSocketPath(instanceDir), HandOverRetryMs, std::cerr);
 }
 
@@ -96,11 +88,14 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   TCoreForm core(settingsDir, desktop);
   core.ServeChannel(server);
   core.LoadKakomiPairs();
+  core.SetRecoveryDir(RecoveryFolder());
+  const int recovered = core.OfferRecovery();
   std::vector<std::string> args = Arguments(argc, argv);
-  if (args.empty()) core.CreateTMain("");
+  // Recovered documents stand in for the empty window of a bare start.
+  if (args.empty() && recovered == 0) core.CreateTMain("");
   // Absolute, so that the window's folder and the saved last folder are real
   // folders whatever the working folder is later.
-  const std::string cwd = WorkingFolder();
+  const std::string cwd = WorkingFolder().value_or("/");
   for (const std::string &arg : args)
     core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
@@ -111,6 +106,17 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
 // The lock decides which kind of launch this is before any window system is
 // touched: a later launch only hands its files over.
 int StartInstanceOrHandOver(int argc, char **argv) {
+  // Without a working folder a relative name would be taken from "/": such
+  // a launch opens nothing rather than the wrong file.
+  std::vector<std::string> relative = RelativeArguments(Arguments(argc, argv));
+  if (!relative.empty() && !WorkingFolder()) {
+    std::cerr << "torvel: the working folder is gone (deleted?); relative names cannot be "
+                 "resolved, nothing opened:";
+    for (const std::string &r : relative)
+      std::cerr << ' ' << r;
+    std::cerr << '\n';
+    return 1;
+  }
   std::string error;
   std::string instanceDir = plat::InstanceDir(&error);
   if (instanceDir.empty()) {
@@ -118,7 +124,9 @@ int StartInstanceOrHandOver(int argc, char **argv) {
     return 1;
   }
   plat::InstanceLock lock;
-  if (!lock.TryAcquire(instanceDir, &error)) {
+  bool first = lock.TryAcquire(instanceDir, &error);
+  if (!lock.Notice().empty()) std::cerr << "torvel: " << lock.Notice() << '\n';
+  if (!first) {
     if (!error.empty()) {
       std::cerr << "torvel: " << error << '\n';
       return 1;

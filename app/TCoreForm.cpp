@@ -1,5 +1,9 @@
 #include "app/TCoreForm.h"
 
+#include "model/DocCodec.h"
+#include "model/RecoveryJournal.h"
+#include "model/RecoveryStore.h"
+
 #include "app/EditMenu.h"
 #include "app/TCnfWin.h"
 #include "app/TTagList.h"
@@ -22,10 +26,12 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -39,6 +45,11 @@ std::string QuotableSelection(TMain *main) {
   int length = edit.SelLength();
   if (length < 1 || static_cast<std::size_t>(length) > MaxHintQuoteBytes) return {};
   return edit.SelText();
+}
+
+std::string WithCount(const std::string &text, int count) {
+  if (count <= 1) return text;
+  return text + "\r\n（" + std::to_string(count) + "件）";
 }
 
 // The fixed clock of TORVEL_TEMPLATE_CLOCK ("YYYY-MM-DD HH:MM"), else none.
@@ -342,9 +353,53 @@ void TCoreForm::QueueOpen(const std::string &text) {
       Qt::QueuedConnection);
 }
 
+// A peer sending bad requests by the hundred must not queue a box for each:
+// a report waits a moment for others of the same text, one box of a text is
+// up or waiting at a time, and the reports of that text that come meanwhile
+// are shown after it as one, with their count.
 void TCoreForm::QueueTell(const std::string &text) {
-  QMetaObject::invokeMethod(
-      this, [this, text] { RunTelling(*this, [&] { Tell(text); }); }, Qt::QueuedConnection);
+  TQueuedTell &queued = FQueuedTells[text];
+  ++queued.waiting;
+  if (queued.scheduled) return;
+  queued.scheduled = true;
+  QTimer::singleShot(ReportGatherMs, this, [this, text] { ShowQueuedTell(text); });
+}
+
+void TCoreForm::ShowQueuedTell(const std::string &text) {
+  int count = std::exchange(FQueuedTells[text].waiting, 0);
+  RunTelling(*this, [&] { Tell(WithCount(text, count)); });
+  TQueuedTell &queued = FQueuedTells[text];
+  if (queued.waiting == 0) {
+    FQueuedTells.erase(text);
+    return;
+  }
+  QTimer::singleShot(ReportGatherMs, this, [this, text] { ShowQueuedTell(text); });
+}
+
+// ---- recovery of unsaved work --------------------------------------------------
+
+int TCoreForm::OfferRecovery() {
+  if (FRecoveryDir.empty()) return 0;
+  int recovered = 0;
+  for (const auto &orphan : FindOrphanJournals(FRecoveryDir)) {
+    std::optional<TRecovered> r = ReplayJournal(orphan->Read());
+    if (!r) {
+      orphan->Remove(); // holds no text: nothing to offer
+      continue;
+    }
+    const std::string &name = r->info.fileName;
+    std::string what = name.empty() ? "編集中のファイル" : "\"" + NamePart(name) + "\"";
+    int answer =
+        Ask(what + "の保存されていない内容が残っています\r\n復元しますか", {"はい", "いいえ"}, 1);
+    if (answer == 1) {
+      TMain *main = CreateTMain("");
+      if (!main) continue; // kept for the next start
+      main->RestoreRecovered(*r);
+      ++recovered;
+    }
+    orphan->Remove();
+  }
+  return recovered;
 }
 
 // ---- templates -------------------------------------------------------------

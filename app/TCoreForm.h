@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,11 @@ public:
   void MainClosed(TMain *main) override;
   void MainDestroyed(TMain *main) override;
   bool Uninstalling() const override { return FUninstalling; }
+  std::string RecoveryDir() const override { return FRecoveryDir; }
+  void SetRecoveryDir(std::string folder) { FRecoveryDir = std::move(folder); }
+  // Offers every journal that no running instance holds, one question each;
+  // returns the number of documents recovered.
+  int OfferRecovery();
   void SetUninstalling(bool on) { FUninstalling = on; }
   void ShowSettingsDialog(TMain *owner) override;
   void EndUninstalled() override;
@@ -125,11 +131,15 @@ public:
   std::function<void()> OnLastMainGone;
 
   TwfInfoCore *wfInfoCore1 = nullptr;
+  // How long a report of a later launch's request waits for others of the
+  // same text, to be shown with them in one box.
+  int ReportGatherMs = 250;
 
 private:
   int64_t ServeRequest(const plat::InstanceRequest &request, plat::InstanceServer::Connection from);
   void QueueOpen(const std::string &text);
   void QueueTell(const std::string &text);
+  void ShowQueuedTell(const std::string &text);
   void PlaceNewMain(TMain *main);
   void ShowHint();
   void LogTemplateItems();
@@ -153,6 +163,12 @@ private:
   TTagList *FTagList = nullptr;
   QPointer<TMain> FTagListOwner; // the window the pick list is open for
   std::string FHint;
+  std::string FRecoveryDir;
+  struct TQueuedTell {
+    int waiting = 0;        // reports not shown yet
+    bool scheduled = false; // a box of this text is up or queued
+  };
+  std::map<std::string, TQueuedTell> FQueuedTells;
   QMenu *FEditMenu = nullptr;
   TemplateStore FTemplates;
   TuikaSlots FTuikaSlots;

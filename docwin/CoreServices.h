@@ -71,6 +71,8 @@ public:
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;
+  // The folder of the recovery journals; empty: documents keep none.
+  virtual std::string RecoveryDir() const { return {}; }
 
   // The settings dialog over `owner`; when it closes its values are read
   // back, every window is marked pending and ActiveMain applies them. A core

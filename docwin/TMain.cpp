@@ -1,5 +1,10 @@
 #include "docwin/TMain.h"
 
+#include "model/DocJournal.h"
+
+#include <QComboBox>
+#include <QTimer>
+
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/DocInfoPage.h"
@@ -157,6 +162,11 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   SetJCodeIndex(cnf.DefJCT);
   SetRCodeIndex(cnf.DefRCT);
   FDialogFilters = DialogFilters();
+  // The save settings are part of what a recovered document gets back.
+  for (QComboBox *choice : {RightPanel->JCode, RightPanel->RCode})
+    connect(choice, &QComboBox::currentIndexChanged, this, [this] {
+      if (FJournal) FJournal->InfoChanged();
+    });
 }
 
 TMain::~TMain() {
@@ -170,6 +180,8 @@ TMain::~TMain() {
   e.OnKeyUP = nullptr;
   e.OnUserDraw = nullptr;
   e.OnUserClientDraw = nullptr;
+  e.OnTextChanged = nullptr;
+  FJournal.reset(); // the document is closed: nothing is left to recover
   FCore.MainDestroyed(this);
 }
 
@@ -221,6 +233,13 @@ void TMain::SetUpEditor() {
   e.OnChangeModify = [this, previousModify](ZIvoVodu &sender, bool modified) {
     if (previousModify) previousModify(sender, modified);
     ModifiedChanged(modified);
+  };
+  // Unsaved work goes to a recovery journal as it is typed.
+  FJournal =
+      std::make_unique<TDocJournal>(e, FCore.RecoveryDir(), [this] { return RecoveryInfo(); });
+  e.OnTextChanged = [this](ZIvoVodu &, const TTextEdit &edit) {
+    FJournal->TextChanged(edit);
+    TellJournalError();
   };
   TBoolEvent previousIns = std::move(e.OnChangeInsMode);
   e.OnChangeInsMode = [this, previousIns](ZIvoVodu &sender, bool ins) {
@@ -293,6 +312,7 @@ bool TMain::EditorFocused() const {
 }
 
 void TMain::ModifiedChanged(bool modified) {
+  if (FJournal) FJournal->ModifiedChanged(modified);
   if (FActUndo) FActUndo->setEnabled(Edit().Modified());
   SetStatusText(TStatusPanels::Modified, modified ? Q("変更あり") : QString());
 }
@@ -444,6 +464,35 @@ void TMain::ChangeFileName(const std::string &name) {
     setWindowTitle(kAppName);
     FActRevert->setEnabled(false);
   }
+  if (FJournal) FJournal->InfoChanged();
+}
+
+// ---- recovery of unsaved work ------------------------------------------------
+
+TRecoveryInfo TMain::RecoveryInfo() const {
+  return {FFileName, JCodeIndex(), RCodeIndex()};
+}
+
+// Said once per document, from the queue: the edit that found it is still
+// under way.
+void TMain::TellJournalError() {
+  if (FJournalErrorShown) return;
+  std::string error = FJournal->TakeError();
+  if (error.empty()) return;
+  FJournalErrorShown = true;
+  QTimer::singleShot(0, this, [this, error] {
+    FCore.Tell("復元用の記録を残せません（保存していない変更は異常終了で失われます）\r\n" + error);
+  });
+}
+
+void TMain::RestoreRecovered(const TRecovered &recovered) {
+  SetJCodeIndex(recovered.info.jcode);
+  SetRCodeIndex(recovered.info.rcode);
+  Edit().SetText(recovered.text);
+  ChangeFileName(recovered.info.fileName);
+  Edit().SetModified(true);
+  FJournal->Start();
+  FJournal->Flush();
 }
 
 std::string TMain::DialogFolder() const {
@@ -538,8 +587,9 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
   // disk. (Through the hidden editor's rows a text ending in a lone CR, or
   // starting with a NUL byte, would not come out as it went in.)
   std::string reason;
+  bool inPlace = false;
   try {
-    plat::WriteFileAtomically(fileName, bytes);
+    inPlace = plat::WriteFileAtomically(fileName, bytes);
   } catch (const std::exception &e) {
     reason = plat::FailureReason(e);
   }
@@ -548,12 +598,23 @@ bool TMain::EditSaveToFile(const std::string &fileName) {
     SavedTo(FUtf8, fileName);
     ChangeFileName(fileName);
     Edit().ClearUndo();
+    if (inPlace) TellInPlaceSave(fileName);
   } else {
     TellSaveFailure(fileName, reason);
   }
   Edit().UpdateCaret();
   Edit().UpdateScrollBars();
   return ok;
+}
+
+// Once per document: its folder does not take a new file, so each save
+// overwrites the file itself (behind a copy of the old content).
+void TMain::TellInPlaceSave(const std::string &fileName) {
+  if (FToldInPlaceSave) return;
+  FToldInPlaceSave = true;
+  FCore.Tell("\"" + fileName +
+             "\"のフォルダには書き込めないため、ファイルを直接上書きしました\r\n"
+             "安全な保存ができないフォルダです（元の内容は保存中だけキャッシュに控えます）");
 }
 
 // Saving over the UTF-8 file the document came from replaces there the

@@ -36,6 +36,9 @@ class TStatusPanels;
 class TSonEditWidget;
 class TwfInfoCore;
 class ZIvoVodu;
+class TDocJournal;
+struct TRecovered;
+struct TRecoveryInfo;
 
 // What a file dialog was asked to show.
 struct TFileDialogRequest {
@@ -167,6 +170,11 @@ public:
   TDrawMainMenu *MainMenu = nullptr;
   // The side bar with its pages and the save settings.
   TSideBar *RightPanel = nullptr;
+
+  // Opens a recovered document here: its text, modified, with its file name
+  // and save settings; its own journal starts at once.
+  void RestoreRecovered(const TRecovered &recovered);
+  TDocJournal &Journal() { return *FJournal; }
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
 
   // The line-number pane left of the editor, the side-bar page "文書情報"
@@ -197,6 +205,7 @@ private:
   TFileDialogResult RunFileDialog(const TFileDialogRequest &request);
   void ModifiedChanged(bool modified);
   void InsModeChanged(bool insertMode);
+  void TellInPlaceSave(const std::string &fileName);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
   void SetUpViewRooms();
   bool InfoPageShown() const;
@@ -212,6 +221,11 @@ private:
   TFileDialogRequest FSaveRequest;
   QStringList FDialogFilters; // set by DoUpdate
   bool FUnconverted = false;
+  std::unique_ptr<TDocJournal> FJournal;
+  bool FJournalErrorShown = false;
+  TRecoveryInfo RecoveryInfo() const;
+  void TellJournalError();
+  bool FToldInPlaceSave = false; // the folder forces saving in place; said once
   TUtf8Origin FUtf8;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;

@@ -164,6 +164,9 @@ public:
   void Redo();
   void ClearUndo();
   bool Modified() const { return FModified; }
+  // Raises OnChangeModify when the flag changes. A document recovered after
+  // a crash is set modified: its text was never saved.
+  void SetModified(bool m);
   bool CanUndo() const { return !FHistory.Undo.empty() && FHistory.Budget != 0; }
   bool CanRedo() const { return !FHistory.Redo.empty(); }
   bool HistoryTruncated() const { return FHistory.Truncated; }
@@ -375,7 +378,6 @@ private:
   void FireChange();
   void NormalizeCaret();
 
-  void SetModified(bool m);
   bool RecordUndo(std::uint8_t kind, std::string_view text, int col, int row);
   void ClearRedo();
   void DropHistory();

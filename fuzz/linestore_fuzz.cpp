@@ -1,10 +1,11 @@
 // The line store's loaders and text forms over arbitrary bytes.
 //
-// Each input is loaded as a file and compared with a plain byte-at-a-time
+// Each input is loaded as a (memory) file and compared with a plain byte-at-a-time
 // reading of the same rules; it is split by SetText and joined by GetText;
 // its pieces go through the comma text both ways; and its bytes drive row
 // edits against a plain vector, which exercises the gap buffer.
 #include "editor/Sonstrings.h"
+#include "plat/MemoryFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -82,12 +83,20 @@ std::vector<std::string> LoadSlowly(std::string_view file) {
   return rows;
 }
 
-// The file the loader reads; removed when the fuzzer exits.
-const std::string &TempPath() {
+// The loader reads its input from a memory file: no disk, so a minute covers
+// far more inputs than through real files.
+plat::MemoryFile &Input() {
+  static plat::MemoryFile file;
+  return file;
+}
+
+// The file the saver writes: in the shared-memory file system when there is
+// one (a save syncs, which a disk would make slow); removed at exit.
+const std::string &SavePath() {
   static const struct Temp {
     std::string path;
     Temp() {
-      const char *dir = std::getenv("TMPDIR");
+      const char *dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
       path = std::string(dir ? dir : "/tmp") + "/linestore_fuzz." + std::to_string(getpid());
     }
     ~Temp() { unlink(path.c_str()); }
@@ -97,8 +106,8 @@ const std::string &TempPath() {
 
 std::string ReadBack() {
   std::string bytes;
-  FILE *f = std::fopen(TempPath().c_str(), "rb");
-  Check(f != nullptr, "cannot read the temporary file");
+  FILE *f = std::fopen(SavePath().c_str(), "rb");
+  Check(f != nullptr, "cannot read the saved file");
   char buffer[4096];
   while (size_t n = std::fread(buffer, 1, sizeof buffer, f))
     bytes.append(buffer, n);
@@ -107,15 +116,12 @@ std::string ReadBack() {
 }
 
 void CheckLoader(std::string_view data) {
-  FILE *f = std::fopen(TempPath().c_str(), "wb");
-  Check(f != nullptr, "cannot write the temporary file");
-  std::fwrite(data.data(), 1, data.size(), f);
-  std::fclose(f);
+  Input().Assign(data);
   TSonStrings s;
-  s.LoadFromFile(TempPath());
+  s.LoadFromFile(Input().Path());
   Check(RowsOf(s) == LoadSlowly(data), "LoadFromFile differs from the plain reading");
   Check(s.Capacity() == s.Count(), "capacity not trimmed after loading");
-  s.SaveToFile(TempPath());
+  s.SaveToFile(SavePath());
   Check(ReadBack() == s.GetText(), "saved bytes are not GetText");
 }
 

@@ -10,10 +10,10 @@ int64_t TRequestSlots::Handle(uint32_t message, int64_t wParam, int64_t lParam, 
   case WM_REQUEST_BEGIN:
     return Begin(wParam, sender);
   case WM_REQUEST_APPEND:
-    Append(wParam, lParam);
+    Append(wParam, lParam, sender);
     return 0;
   case WM_REQUEST_COMMAND:
-    Command(wParam, lParam);
+    Command(wParam, lParam, sender);
     return 0;
   default:
     return 0;
@@ -38,10 +38,16 @@ int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
   return 0;
 }
 
-void TRequestSlots::Append(int64_t slot, int64_t byte) {
-  if (slot < 1 || slot > SlotCount) return;
+TRequestSlots::Slot *TRequestSlots::Owned(int64_t slot, Sender sender) {
+  if (slot < 1 || slot > SlotCount) return nullptr;
   Slot &s = FSlots[slot - 1];
-  if (!s.Busy()) return;
+  return s.Busy() && s.sender == sender ? &s : nullptr;
+}
+
+void TRequestSlots::Append(int64_t slot, int64_t byte, Sender sender) {
+  Slot *owned = Owned(slot, sender);
+  if (!owned) return;
+  Slot &s = *owned;
   if (s.text.size() >= MaxText) {
     s.overflow = true;
     return;
@@ -49,16 +55,18 @@ void TRequestSlots::Append(int64_t slot, int64_t byte) {
   s.text.push_back(static_cast<char>(byte & 0xFF));
 }
 
-void TRequestSlots::Command(int64_t slot, int64_t what) {
+// A slot answers only the connection that began it: another launch can
+// neither fill, open nor release it, and a slot nobody began opens nothing.
+void TRequestSlots::Command(int64_t slot, int64_t what, Sender sender) {
   if (slot < 1 || slot > SlotCount) return;
-  Slot &s = FSlots[slot - 1];
+  Slot *owned = Owned(slot, sender);
   if (what == RequestRelease) {
-    s = Slot{};
+    if (owned) *owned = Slot{};
   } else if (what == RequestOpen) {
-    if (s.overflow)
+    if (!owned || owned->overflow)
       Report("Interprocエラー：不正なパラメータ");
     else if (Open)
-      Open(s.text);
+      Open(owned->text);
   } else {
     Report("Interprocエラー：未実装の要求");
   }

@@ -29,7 +29,10 @@ public:
   std::function<void(const std::string &)> Tell; // error reports
   std::function<void(const std::string &)> Open; // CreateTMain(text)
 
-  // Handles one request; returns the message's result.
+  // Handles one request; returns the message's result. A slot belongs to
+  // the sender that began it: appends, opens and releases of any other
+  // sender are ignored (an open is refused with a report, as is the open of
+  // a slot nobody began).
   int64_t Handle(uint32_t message, int64_t wParam, int64_t lParam, Sender sender = 0);
   // Frees every slot that `sender` still holds (its launch ended or crashed).
   void SenderGone(Sender sender);
@@ -46,8 +49,9 @@ private:
     Sender sender = 0;
   };
   int64_t Begin(int64_t firstByte, Sender sender);
-  void Append(int64_t slot, int64_t byte);
-  void Command(int64_t slot, int64_t what);
+  Slot *Owned(int64_t slot, Sender sender);
+  void Append(int64_t slot, int64_t byte, Sender sender);
+  void Command(int64_t slot, int64_t what, Sender sender);
   void Report(const char *text);
   std::array<Slot, SlotCount> FSlots;
 };

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -68,15 +71,120 @@ bool IsPermissionError(int err) {
   return err == EACCES || err == EPERM || err == EROFS;
 }
 
-} // namespace
-
-std::string FailureReason(const std::exception &e) {
-  if (auto *file = dynamic_cast<const FileError *>(&e)) return std::strerror(file->Errno);
-  return e.what();
+bool IsTempOf(const std::string &entry, const std::string &name) {
+  std::string prefix = TempName(name);
+  prefix.resize(prefix.size() - 6); // the XXXXXX
+  return entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0;
 }
 
-FileError::FileError(const std::string &path, int err)
-    : std::runtime_error(path + ": " + std::strerror(err)), Path(path), Errno(err) {}
+// Removes the temporary files a crashed save of `name` left in `folder`: a
+// save in progress holds a lock on its own, so those we can lock are stale.
+// Best effort; anything unexpected is left alone.
+void RemoveStaleTemps(const std::string &folder, const std::string &name) {
+  DIR *dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent *e = readdir(dir)) {
+    if (!IsTempOf(e->d_name, name)) continue;
+    int fd = openat(dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dirfd(dir), e->d_name, 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Copies everything from `from` (at its start) over `to` (from its start) and
+// cuts `to` to that length; 0 or the errno.
+int CopyContent(int from, int to) {
+  char buffer[BufferSize];
+  off_t at = 0;
+  for (;;) {
+    ssize_t got = pread(from, buffer, sizeof buffer, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return errno;
+      done += put;
+    }
+    at += got;
+  }
+  if (ftruncate(to, at) != 0 || fsync(to) != 0) return errno;
+  return 0;
+}
+
+std::string TimeStamp() {
+  char stamp[32];
+  time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return stamp;
+}
+
+// A synced copy of the file open as `fd` in the backup folder; its path, or
+// a FileError saying why none could be made.
+std::string MakeBackup(int fd, const std::string &target, const std::string &shownPath) {
+  const std::string folder = BackupFolder();
+  auto refuse = [&](int err) -> std::string {
+    throw FileError(shownPath, err,
+                    "the folder does not allow a safe save and no copy of the old content "
+                    "could be kept in " +
+                        folder);
+  };
+  if (folder.empty()) refuse(ENOENT);
+  errno = 0;
+  if (!MakeFolders(folder + "/", 0700)) refuse(errno != 0 && errno != EEXIST ? errno : ENOTDIR);
+  std::string base = folder + "/" + NameOf(target) + "." + TimeStamp();
+  std::string path = base;
+  int copy = -1;
+  for (int n = 1; copy < 0; ++n) {
+    copy = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (copy < 0 && (errno != EEXIST || n > 100)) refuse(errno);
+    if (copy < 0) path = base + "-" + std::to_string(n);
+  }
+  int err = CopyContent(fd, copy);
+  close(copy);
+  if (err != 0) {
+    unlink(path.c_str());
+    refuse(err);
+  }
+  SyncFolder(folder);
+  return path;
+}
+
+} // namespace
+
+std::string BackupFolder() {
+  const char *cache = std::getenv("XDG_CACHE_HOME");
+  std::string base;
+  if (cache && *cache == '/') {
+    base = cache;
+  } else {
+    const char *home = std::getenv("HOME");
+    if (!home || *home != '/') return {};
+    base = std::string(home) + "/.cache";
+  }
+  return base + "/KM271954-jp,Torvel/backup";
+}
+
+FileError::FileError(const std::string &path, int err, const std::string &detail)
+    : std::runtime_error(path + ": " + (detail.empty() ? "" : detail + ": ") + std::strerror(err)),
+      Path(path), Errno(err), Detail(detail) {}
+
+std::string FileError::Reason() const {
+  return Detail.empty() ? std::strerror(Errno) : Detail + ": " + std::strerror(Errno);
+}
+
+std::string FailureReason(const std::exception &e) {
+  if (auto *file = dynamic_cast<const FileError *>(&e)) return file->Reason();
+  return e.what();
+}
 
 mode_t DefaultFileMode() {
   // Reading the umask through umask() would change it for a moment under
@@ -99,7 +207,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string &path) : FPath(path) {
   if (exists && S_ISDIR(st.st_mode)) throw FileError(path, EISDIR);
   // A device or a pipe is written to, never replaced by a plain file.
   if (exists && !S_ISREG(st.st_mode)) {
-    OpenDirectly();
+    OpenDirectly(false);
     return;
   }
 
@@ -107,16 +215,15 @@ AtomicFileWriter::AtomicFileWriter(const std::string &path) : FPath(path) {
   // read-only mode: a file the user may not write is not saved over.
   if (exists && access(FTarget.c_str(), W_OK) != 0) throw FileError(path, errno);
 
-  std::string temp = FolderOf(FTarget) + "/" + TempName(NameOf(FTarget));
-  FFd = mkostemp(temp.data(), O_CLOEXEC);
-  if (FFd < 0) {
-    int err = errno;
-    if (!exists || !IsPermissionError(err) || access(FTarget.c_str(), W_OK) != 0)
-      throw FileError(path, err);
-    OpenDirectly();
+  const std::string folder = FolderOf(FTarget);
+  RemoveStaleTemps(folder, NameOf(FTarget));
+  try {
+    OpenTemporary(folder);
+  } catch (const FileError &e) {
+    if (!exists || !IsPermissionError(e.Errno) || access(FTarget.c_str(), W_OK) != 0) throw;
+    OpenDirectly(true);
     return;
   }
-  FTemp = temp;
   if (exists) {
     // Best effort: only a privileged user may give the file back to another
     // owner. The owner goes first because chown clears set-id bits.
@@ -126,13 +233,49 @@ AtomicFileWriter::AtomicFileWriter(const std::string &path) : FPath(path) {
   if (fchmod(FFd, exists ? (st.st_mode & 07777) : DefaultFileMode()) != 0) Fail(errno);
 }
 
-void AtomicFileWriter::OpenDirectly() {
-  FFd = open(FTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+// Creates and locks the temporary file. A later save removing it as stale
+// between its creation and the lock is seen as a name without a link, and a
+// new one is made.
+void AtomicFileWriter::OpenTemporary(const std::string &folder) {
+  for (int attempt = 0;; ++attempt) {
+    std::string temp = folder + "/" + TempName(NameOf(FTarget));
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw FileError(FPath, errno);
+    struct stat st {};
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      FFd = fd;
+      FTemp = temp;
+      return;
+    }
+    close(fd);
+    if (attempt == 3) throw FileError(FPath, EAGAIN);
+  }
+}
+
+void AtomicFileWriter::OpenDirectly(bool plainFile) {
+  FFd = open(FTarget.c_str(), O_RDWR | (plainFile ? 0 : O_TRUNC) | O_CLOEXEC);
   if (FFd < 0) throw FileError(FPath, errno);
   FDirect = true;
+  if (!plainFile) return;
+  try {
+    FBackup = MakeBackup(FFd, FTarget, FPath);
+  } catch (...) {
+    close(std::exchange(FFd, -1));
+    throw;
+  }
+  // The new content is written over the old from the start, and the file
+  // is cut to its length at the end.
+  if (lseek(FFd, 0, SEEK_SET) != 0) Fail(errno);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+  // An in-place write given up halfway must not leave the file half new.
+  if (!FCommitted && !FBackup.empty() && FFd >= 0) {
+    try {
+      PutOldContentBack(ECANCELED);
+    } catch (const FileError &) {
+    }
+  }
   if (FFd >= 0) close(FFd);
   if (!FCommitted && !FTemp.empty()) unlink(FTemp.c_str());
 }
@@ -175,7 +318,13 @@ void AtomicFileWriter::Commit() {
   if (int err = InjectedFault(FWritten)) Fail(err);
   // Pipes and character devices cannot be synced (EINVAL); there is nothing
   // on a disk to wait for.
+  if (!FBackup.empty() && ftruncate(FFd, static_cast<off_t>(FWritten)) != 0) Fail(errno);
   if (fsync(FFd) != 0 && !(FDirect && errno == EINVAL)) Fail(errno);
+  if (!FBackup.empty()) {
+    // Synced: the copy has done its work.
+    unlink(FBackup.c_str());
+    FBackup.clear();
+  }
   int fd = std::exchange(FFd, -1);
   if (close(fd) != 0) Fail(errno);
   if (!FDirect) {
@@ -186,11 +335,29 @@ void AtomicFileWriter::Commit() {
 }
 
 void AtomicFileWriter::Fail(int err) {
+  FBuffer.clear();
+  if (!FBackup.empty()) PutOldContentBack(err);
   if (FFd >= 0) close(std::exchange(FFd, -1));
   if (!FTemp.empty()) unlink(FTemp.c_str());
   FTemp.clear();
-  FBuffer.clear();
   throw FileError(FPath, err);
+}
+
+// A failed in-place write: the file gets its old content back from the copy,
+// which is removed once that is synced, and kept (and named) otherwise.
+void AtomicFileWriter::PutOldContentBack(int err) {
+  std::string backup = std::exchange(FBackup, std::string());
+  int copy = open(backup.c_str(), O_RDONLY | O_CLOEXEC);
+  int restored = copy < 0 ? errno : CopyContent(copy, FFd);
+  if (copy >= 0) close(copy);
+  close(std::exchange(FFd, -1));
+  if (restored == 0) {
+    unlink(backup.c_str());
+    throw FileError(FPath, err, "the file was written in place; its old content was put back");
+  }
+  throw FileError(FPath, err,
+                  "the file was written in place and is damaged; its old content is kept in " +
+                      backup);
 }
 
 namespace {
@@ -260,10 +427,11 @@ int ReadWholeFile(const std::string &path, std::string &bytes) {
   return err;
 }
 
-void WriteFileAtomically(const std::string &path, std::string_view content) {
+bool WriteFileAtomically(const std::string &path, std::string_view content) {
   AtomicFileWriter writer(path);
   writer.Write(content);
   writer.Commit();
+  return writer.WritesDirectly();
 }
 
 void SetWriteFaultForTesting(std::function<int(size_t bytesSoFar)> hook) {

@@ -3,11 +3,18 @@
 //
 // AtomicFileWriter writes the new content to a temporary file in the target's
 // folder, flushes and fsyncs it, and renames it over the target only when the
-// whole write succeeded; the target keeps its permissions. When the folder is
-// not writable but the file is, it writes the file in place instead (the old
-// content is then lost on a failure, as there is nowhere else to put the new
-// one). A target that is not a plain file (a pipe, a device) is written in
-// place as well. Every failure raises plat::FileError with the errno.
+// whole write succeeded; the target keeps its permissions. The temporary file
+// is locked (flock) while it is written, so that a later save of the same
+// file can tell the leftovers of a crashed save from a save in progress and
+// removes them.
+//
+// When the folder is not writable but the file is, the file is written in
+// place instead, after a copy of its old content was made and synced in the
+// user's cache folder ($XDG_CACHE_HOME/KM271954-jp,Torvel/backup/, named
+// after the file and the time). A failed write puts the old content back
+// from the copy; a crash leaves the copy there. Without a copy the save is
+// refused. A target that is not a plain file (a pipe, a device) is written in
+// place as it is. Every failure raises plat::FileError with the errno.
 #pragma once
 
 #include <cstddef>
@@ -19,16 +26,20 @@
 
 namespace plat {
 
-// what() is "<path>: <strerror(err)>".
+// what() is "<path>: <strerror(err)>", or "<path>: <detail>: <strerror>".
 class FileError : public std::runtime_error {
 public:
-  FileError(const std::string &path, int err);
+  FileError(const std::string &path, int err, const std::string &detail = {});
+  // What went wrong without the path, for a message that names the file.
+  std::string Reason() const;
   std::string Path;
   int Errno;
+  std::string Detail;
 };
 
-// Why `e` happened, for a message that names the file itself: the system's
-// text for a FileError's errno (without the path), else what().
+// Why `e` happened, for a message that names the file itself: a FileError's
+// Reason() (the system's text for its errno, after what the save did about
+// it), else what().
 std::string FailureReason(const std::exception &e);
 
 class AtomicFileWriter {
@@ -47,9 +58,14 @@ public:
   // True when the target is written in place (its folder is not writable,
   // or it is not a plain file).
   bool WritesDirectly() const { return FDirect; }
+  // The copy of the old content kept while a plain file is written in
+  // place; empty otherwise.
+  const std::string &BackupPath() const { return FBackup; }
 
 private:
-  void OpenDirectly();
+  void OpenDirectly(bool plainFile);
+  void OpenTemporary(const std::string &folder);
+  void PutOldContentBack(int err);
   void Flush();
   void WriteOut(const char *data, size_t n);
   [[noreturn]] void Fail(int err);
@@ -57,6 +73,7 @@ private:
   std::string FPath;   // as given, for messages
   std::string FTarget; // the file that is finally replaced (symlinks resolved)
   std::string FTemp;   // the temporary file; empty in the direct fallback
+  std::string FBackup; // the old content's copy while a plain file is written in place
   std::string FBuffer;
   size_t FWritten = 0; // bytes handed to write(2) so far
   int FFd = -1;
@@ -99,7 +116,12 @@ int CheckRegularFile(const std::string &path);
 int ReadWholeFile(const std::string &path, std::string &bytes);
 
 // Replaces the file at `path` with `content` (AtomicFileWriter in one call).
-void WriteFileAtomically(const std::string &path, std::string_view content);
+// Returns true when the file had to be written in place (see above).
+bool WriteFileAtomically(const std::string &path, std::string_view content);
+
+// The folder where in-place saves keep the old content:
+// "$XDG_CACHE_HOME/KM271954-jp,Torvel/backup" ("~/.cache/..." without it).
+std::string BackupFolder();
 
 // Test seam: the hook is asked before every write(2) with the number of bytes
 // already written, and once more before the final fsync with the total. A

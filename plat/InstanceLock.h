@@ -34,9 +34,13 @@ public:
   bool TryAcquire(const std::string &instanceDir, std::string *error);
   bool Held() const { return FFd >= 0; }
   void Release();
+  // What the last TryAcquire had to mend (a symbolic link or a folder where
+  // the lock file belongs, replaced), to be said to the user; empty if none.
+  const std::string &Notice() const { return FNotice; }
 
 private:
   int FFd = -1;
+  std::string FNotice;
 };
 
 } // namespace plat

@@ -1,4 +1,5 @@
 // torvel-text convert: a file's bytes in another character code and line break.
+#include "jtext/CodeValidity.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tools/InputFile.h"
@@ -106,16 +107,8 @@ void RefuseOutputIntoInput(const struct stat &in) {
 
 std::string ReadAll(const std::string &name) {
   InputFile file(name);
-  struct stat st;
-  if (fstat(file.Fd(), &st) != 0) file.Fail(errno);
-  if (S_ISDIR(st.st_mode)) file.Fail(EISDIR);
-  RefuseOutputIntoInput(st);
-  std::string bytes;
-  if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[65536];
-  while (std::size_t got = file.Read(buf, sizeof buf))
-    bytes.append(buf, got);
-  return bytes;
+  RefuseOutputIntoInput(file.Id);
+  return file.ReadAll();
 }
 
 void WriteAll(std::string_view bytes) {
@@ -127,8 +120,24 @@ void WriteAll(std::string_view bytes) {
   }
 }
 
+const char *CodeName(int code) {
+  return code == jcEuc ? "EUC-JP" : code == jcSjis ? "Shift-JIS" : "JIS";
+}
+
 int SourceCode(const Options &o, std::string_view bytes) {
-  if (o.from) return *o.from;
+  if (o.from) {
+    // The output follows the conversion rules all the same; the user is
+    // told that it came from text the code given does not describe.
+    // (UTF-8 input is checked where it is decoded.)
+    const bool checked = *o.from == jcEuc || *o.from == jcSjis || *o.from == jcJisNew;
+    std::size_t bad = checked ? FirstInvalidByte(bytes, *o.from) : std::string_view::npos;
+    if (bad != std::string_view::npos)
+      std::fprintf(stderr,
+                   "torvel-text: convert: %s: not valid %s (first bad byte at offset %zu); "
+                   "converted as the rules say\n",
+                   o.file.c_str(), CodeName(*o.from), bad);
+    return *o.from;
+  }
   const int detected = DetectTextCode(bytes);
   const bool marked = detected == jcAscii && o.to == jcUtf8Bom;
   if ((detected == jcAscii && !marked) || detected == jcBinary || detected == jcEucOrSjis)

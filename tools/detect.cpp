@@ -2,6 +2,7 @@
 #include "editor/Sonstrings.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
+#include "plat/MemoryFile.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
 
@@ -23,14 +24,19 @@ const char kDetectHelp[] =
     "    8 jcUtf8Bom (UTF-8 starting with the byte-order mark);\n"
     "  the first line break of the file's bytes:\n"
     "    0 leNone, 1 leCrLf, 2 leCr, 3 leLf.\n"
-    "A file that cannot be read is reported on standard error and the others are\n"
+    "Only regular files are read. A file that cannot be read is reported on standard error and the "
+    "others are\n"
     "still examined; the exit status is then 1.\n";
 
-void DetectOne(const std::string &name) {
+// The file is read once; the loader then reads its bytes from memory, so
+// that the code is judged on the rows exactly as the editor makes them.
+void DetectOne(const std::string &name, plat::MemoryFile &memory) {
+  const std::string bytes = InputFile(name).ReadAll();
+  memory.Assign(bytes);
   TSonStrings rows;
-  rows.LoadFromFile(name);
+  rows.LoadFromFile(memory.Path());
   const int code = DetectTextCode(rows.GetText());
-  const int lineEnd = FileLineEnd(name);
+  const int lineEnd = DetectLineEnd(bytes);
   std::printf("%s\t%d %s\t%d %s\n", name.c_str(), code, JCodeName(code), lineEnd,
               LineEndName(lineEnd));
 }
@@ -47,9 +53,10 @@ int RunDetect(const std::vector<std::string> &args) {
     return 2;
   }
   int status = 0;
+  plat::MemoryFile memory;
   for (const std::string &name : args) {
     try {
-      DetectOne(name);
+      DetectOne(name, memory);
     } catch (const std::exception &e) {
       std::fflush(stdout);
       std::fprintf(stderr, "torvel-text: detect: %s\n", e.what());

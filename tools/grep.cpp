@@ -5,6 +5,7 @@
 #include "jtext/jconvert.h"
 #include "plat/CodePage.h"
 #include "regex/bmRExp.h"
+#include "tools/InputFile.h"
 #include "tools/commands.h"
 
 #include <cstdio>
@@ -155,7 +156,10 @@ public:
   // takes longer than searching them.
   long long Run(bool last) {
     auto rows = std::make_unique<TSonStrings>();
-    rows->LoadFromFile(FName);
+    // Opened and checked first: the loader then reads that very file once,
+    // through its descriptor.
+    InputFile file(FName);
+    rows->LoadFromFile("/proc/self/fd/" + std::to_string(file.Fd()));
     int code = DetectCode(*rows);
     FUtf8 = code == jcUtf8 || code == jcUtf8Bom;
     if (code == jcJisNew || code == jcJisOld || code == jcEuc)

@@ -2,6 +2,7 @@
 // private X server, later launches that hand their command lines to it, and
 // the user's questions answered from a file. Windows are observed by their
 // titles on the X server (xdotool) and through the program's window log.
+#include "model/RecoveryJournal.h"
 #include "model/RequestSlots.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
@@ -195,12 +196,15 @@ struct EndToEnd : ::testing::Test {
     return QString::fromStdString(plat::InstanceSocketPath(run + "/" + plat::InstanceId));
   }
   void Install() const { fs::create_directories(SettingsDir()); }
+  std::string RecoveryDir() const { return (root / "state/KM271954-jp,Torvel/recovery").string(); }
 
   std::vector<std::string> Environment() const {
     std::vector<std::string> env = {"DISPLAY=" + XServer::Get().Display,
                                     "QT_QPA_PLATFORM=xcb",
                                     "XDG_CONFIG_HOME=" + cfg,
                                     "XDG_RUNTIME_DIR=" + run,
+                                    "XDG_STATE_HOME=" + (root / "state").string(),
+                                    "XDG_CACHE_HOME=" + (root / "cache").string(),
                                     "TORVEL_QUESTION_LOG=" + questionLog,
                                     "TORVEL_WINDOW_LOG=" + windowLog,
                                     "LANG=C.UTF-8"};
@@ -486,6 +490,79 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
   ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
   EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
+}
+
+// A launch whose working folder was deleted cannot know what a relative name
+// means: it opens nothing and says so, instead of looking under "/".
+TEST_F(EndToEnd, ALaunchFromADeletedFolderRefusesRelativeNames) {
+  Install();
+  std::string gone = files + "/gone";
+  fs::create_directories(gone);
+  File("rel.txt"); // what "/"-relative or instance-relative guessing could find
+  std::vector<std::string> env = Environment();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) ::_exit(90);
+    int err = ::open(errLog.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ::dup2(err, 2);
+    std::vector<char *> envp;
+    for (const std::string &e : env)
+      envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+    const char *argv[] = {TORVEL_BIN, "rel.txt", nullptr};
+    ::execve(TORVEL_BIN, const_cast<char **>(argv), envp.data());
+    ::_exit(91);
+  }
+  EXPECT_EQ(WaitExit(pid), 1);
+  EXPECT_NE(ReadBytes(errLog).find("working folder is gone"), std::string::npos)
+      << ReadBytes(errLog);
+  EXPECT_TRUE(Shown().empty());
+}
+
+// The work typed since the last save survives a kill -9: the next start
+// offers it back, and after "yes" the document is there again, modified,
+// under its own name, and saving it writes the typed text byte for byte.
+TEST_F(EndToEnd, AfterAKillTheNextStartOffersTheUnsavedTextBack) {
+  Install();
+  std::string f = File("doc.txt", "first line\r\n");
+  pid_t first = StartInstance({f});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$"));
+  std::string id = XWindows("^" + Titled(f) + "$").front();
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("type --delay 20 'typed before the kill'");
+  Xdotool("key Return");
+  const std::string expected = "typed before the kill\r\nfirst line\r\n";
+  // Synced within a second of the last key.
+  std::string journal;
+  ASSERT_TRUE(PollUntil([&] {
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(RecoveryDir(), ec)) {
+      auto r = ReplayJournal(ReadBytes(e.path().string()));
+      if (r && r->text == expected) {
+        journal = e.path().string();
+        return true;
+      }
+    }
+    return false;
+  })) << "the typing never reached a journal";
+  ::kill(first, SIGKILL);
+  ASSERT_EQ(WaitExit(first), 128 + SIGKILL);
+  instances.clear();
+
+  WriteBytes(answers, "1  # restore\n");
+  StartInstance();
+  ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$")) << ReadBytes(questionLog);
+  EXPECT_NE(ReadBytes(questionLog).find("復元しますか"), std::string::npos)
+      << ReadBytes(questionLog);
+  EXPECT_FALSE(fs::exists(journal)) << "the old journal outlived its recovery";
+  EXPECT_EQ(ReadBytes(f), "first line\r\n") << "the file itself is untouched until saved";
+  // The recovered window stands in for the empty one of a bare start.
+  EXPECT_TRUE(XWindows("^Torvel$").empty());
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(f) + "$").front());
+  Xdotool("key --clearmodifiers ctrl+s");
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(f) == expected; })) << ReadBytes(f);
+  // Saved: nothing is left to recover.
+  EXPECT_TRUE(PollUntil([&] { return fs::is_empty(RecoveryDir()); }));
 }
 
 // Shift pressed twice on the real keyboard path (XTEST key events through

@@ -1,5 +1,7 @@
 #include "app/TCoreForm.h"
 #include "app/TTagList.h"
+#include "model/RecoveryJournal.h"
+#include "model/RecoveryStore.h"
 #include "tests/support/TempFiles.h"
 
 #include "app/HandOver.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -705,4 +708,158 @@ TEST_F(ChannelFixture, MessagesThatCouldCarryAPointerAreIgnored) {
   for (UINT message : {WM_GETTEXT, EM_GETLINE, WM_CLEAR, WM_SETTEXT, WM_PASTE})
     EXPECT_EQ(core->HandleRequest({message, 100, 0x1000}, 0), 0) << message;
   EXPECT_EQ(m->Edit().GetText(), "keep me");
+}
+
+// A same-user peer that opens slots it never began: no window opens, and the
+// hundreds of refusals are reported in one box with their count.
+TEST_F(ChannelFixture, OpensOfSlotsNotBegunOpenNothingAndAreReportedOnce) {
+  // The first report's box stays up until the peer has sent everything, as a
+  // person would take a while to read it.
+  std::atomic<bool> sent{false};
+  struct WaitingAnswerer : TDialogAnswerer {
+    std::atomic<bool> *sent = nullptr;
+    std::vector<std::string> texts;
+    int Answer(const TSeamQuestion &q) override {
+      texts.push_back(q.Text);
+      WaitUntil([&] { return sent->load(); });
+      return 1;
+    }
+  } waiting;
+  waiting.sent = &sent;
+  TScopedAnswerer scopedWaiting(waiting);
+  RawLaunch hostile;
+  std::future<int64_t> peer = std::async(std::launch::async, [&] {
+    int64_t n = 0;
+    if (!hostile.Connect(socketPath)) return int64_t{-1};
+    for (int i = 0; i < 200; ++i)
+      if (hostile.Send({WM_REQUEST_COMMAND, 1 + i % 4, RequestOpen}) == 0) ++n;
+    sent = true;
+    return n;
+  });
+  // Every refusal is counted in one box or, for those that came while it
+  // was up, in one more.
+  auto counted = [&] {
+    int n = 0;
+    for (const std::string &t : waiting.texts) {
+      std::size_t open = t.find("（");
+      n += open == std::string::npos ? 1 : std::stoi(t.substr(open + 3));
+    }
+    return n;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return counted() == 200; }));
+  EXPECT_EQ(peer.get(), 200);
+  EXPECT_LE(waiting.texts.size(), 2u);
+  for (const std::string &t : waiting.texts)
+    EXPECT_EQ(t.rfind("Interprocエラー：不正なパラメータ", 0), 0u) << t;
+  EXPECT_TRUE(core->MainList().empty());
+}
+
+TEST_F(ChannelFixture, ALaunchCannotOpenOrReleaseAnotherLaunchsSlot) {
+  RawLaunch owner, other;
+  std::vector<int64_t> got = ServeWhile([&] {
+    std::vector<int64_t> out;
+    if (!owner.Connect(socketPath) || !other.Connect(socketPath)) return out;
+    out.push_back(owner.Send({WM_REQUEST_BEGIN, '#', 0}));
+    out.push_back(other.Send({WM_REQUEST_APPEND, 1, 'x'}));
+    out.push_back(other.Send({WM_REQUEST_COMMAND, 1, RequestRelease}));
+    out.push_back(other.Send({WM_REQUEST_COMMAND, 1, RequestOpen}));
+    return out;
+  });
+  EXPECT_EQ(got, (std::vector<int64_t>{1, 0, 0, 0}));
+  EXPECT_TRUE(core->RequestSlots().Busy(1));
+  EXPECT_EQ(core->RequestSlots().Text(1), "#");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(core->MainList().empty());
+}
+
+TEST_F(ChannelFixture, APathOverTheSlotCapFailsTheLaunchAndTheOthersStillOpen) {
+  WriteBytes(files.File("ok.txt"), "ok");
+  std::string tooLong = "/" + std::string(TRequestSlots::MaxText, 'a');
+  std::string err;
+  EXPECT_EQ(HandOverNow({tooLong, files.File("ok.txt")}, &err), 1);
+  EXPECT_NE(err.find("not handed over: " + tooLong), std::string::npos) << err.substr(0, 200);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{files.File("ok.txt") + " on Torvel"}));
+}
+
+// ---- recovery of unsaved work --------------------------------------------------
+
+struct RecoveryFixture : CoreFixture {
+  TempDir state;
+  std::string folder = state.File("KM271954-jp,Torvel/recovery");
+  void SetUp() override {
+    CoreFixture::SetUp();
+    std::string error;
+    ASSERT_TRUE(EnsureRecoveryFolder(folder, &error)) << error;
+    core->SetRecoveryDir(folder);
+  }
+  // What a killed instance leaves: a journal nobody holds.
+  std::string Leave(const std::string &name, const TRecoveryInfo &info, const std::string &text) {
+    std::string bytes(journal::Magic);
+    bytes += journal::InfoRecord(info) + journal::TextRecord(text.substr(0, 3)) +
+             journal::InsertRecord(3, text.substr(3));
+    WriteBytes(folder + "/" + name, bytes);
+    return folder + "/" + name;
+  }
+  std::vector<std::string> Journals() const {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(folder))
+      names.push_back(e.path().string());
+    return names;
+  }
+};
+
+TEST_F(RecoveryFixture, YesOpensTheDocumentModifiedWithItsNameCodeAndLineBreak) {
+  const std::string text = "unsaved \x93\xfa\x96\x7b\r\ntext";
+  std::string left = Leave("1-1.journal", {files.File("doc.txt"), 2, 3}, text);
+  answers.Push(1);
+  EXPECT_EQ(core->OfferRecovery(), 1);
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_NE(answers.Asked()[0].Text.find("復元しますか"), std::string::npos);
+  EXPECT_NE(answers.Asked()[0].Text.find("doc.txt"), std::string::npos);
+  ASSERT_EQ(core->MainList().size(), 1u);
+  TMain *m = core->MainList()[0];
+  EXPECT_EQ(m->Edit().GetText(), text);
+  EXPECT_TRUE(m->Edit().Modified());
+  EXPECT_EQ(m->FFileName, files.File("doc.txt"));
+  EXPECT_EQ(m->windowTitle().toStdString(), files.File("doc.txt") + " on Torvel");
+  EXPECT_EQ(m->JCodeIndex(), 2);
+  EXPECT_EQ(m->RCodeIndex(), 3);
+  // The old journal made way for the window's own, which holds the text.
+  std::vector<std::string> now = Journals();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0], left);
+  EXPECT_EQ(ReplayJournal(ReadBytes(now[0]))->text, text);
+  EXPECT_TRUE(FindOrphanJournals(folder).empty()) << "the window holds its journal";
+}
+
+TEST_F(RecoveryFixture, NoDropsTheJournalAndOpensNothing) {
+  Leave("1-1.journal", {"", 1, 1}, "never saved");
+  answers.Push(2);
+  EXPECT_EQ(core->OfferRecovery(), 0);
+  EXPECT_TRUE(core->MainList().empty());
+  EXPECT_TRUE(Journals().empty());
+  ASSERT_EQ(answers.Asked().size(), 1u);
+  EXPECT_NE(answers.Asked()[0].Text.find("編集中のファイル"), std::string::npos);
+}
+
+TEST_F(RecoveryFixture, AJournalARunningInstanceHoldsIsNotOffered) {
+  auto live = TJournalFile::Create(folder, nullptr);
+  ASSERT_TRUE(live);
+  live->Append(std::string(journal::Magic) + journal::TextRecord("in use"));
+  live->Flush();
+  EXPECT_EQ(core->OfferRecovery(), 0);
+  EXPECT_TRUE(answers.Asked().empty());
+  EXPECT_TRUE(std::filesystem::exists(live->Path()));
+}
+
+TEST_F(RecoveryFixture, SavingTheRecoveredDocumentRemovesItsJournal) {
+  WriteBytes(files.File("doc.txt"), "old");
+  Leave("1-1.journal", {files.File("doc.txt"), 1, 1}, "recovered text");
+  answers.Push(1);
+  ASSERT_EQ(core->OfferRecovery(), 1);
+  TMain *m = core->MainList()[0];
+  ASSERT_TRUE(m->FileSave());
+  EXPECT_EQ(ReadBytes(files.File("doc.txt")), "recovered text");
+  EXPECT_TRUE(Journals().empty());
 }

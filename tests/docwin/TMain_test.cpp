@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +298,40 @@ TEST_F(TMainTest, NewLoadClearsUnconvertedMark) {
   Main->EditLoad(jis);
   Main->CmdNew();
   EXPECT_FALSE(Main->OpenedUnconverted());
+}
+
+// A folder that takes no new file (read-only for a user; immutable even for
+// root) makes every save overwrite the file itself: the user hears it once
+// per document, and the old content's copy goes once the save is done.
+TEST_F(TMainTest, SavingInAFolderThatTakesNoNewFileIsSaidOncePerDocument) {
+  TempDir cache;
+  setenv("XDG_CACHE_HOME", cache.Path.c_str(), 1);
+  std::string folder = Dir.File("locked");
+  fs::create_directory(folder);
+  std::string file = folder + "/doc.txt";
+  WriteBytes(file, "old\r\n");
+  Main->EditLoad(file);
+  bool locked = geteuid() == 0
+                    ? std::system(("chattr +i '" + folder + "' 2>/dev/null").c_str()) == 0
+                    : chmod(folder.c_str(), 0555) == 0;
+  if (!locked) {
+    unsetenv("XDG_CACHE_HOME");
+    GTEST_SKIP() << "no folder can be locked here";
+  }
+  Type("a");
+  bool first = Main->FileSave();
+  Type("b");
+  bool second = Main->FileSave();
+  if (geteuid() == 0) std::system(("chattr -i '" + folder + "'").c_str());
+  chmod(folder.c_str(), 0755);
+  const std::string copies = plat::BackupFolder();
+  unsetenv("XDG_CACHE_HOME");
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+  EXPECT_EQ(ReadBytes(file), "abold\r\n");
+  ASSERT_EQ(Core.Told.size(), 1u);
+  EXPECT_NE(Core.Told[0].find("ファイルを直接上書きしました"), std::string::npos) << Core.Told[0];
+  EXPECT_TRUE(fs::is_empty(copies));
 }
 
 // ---- failed writes ----------------------------------------------------------------

@@ -76,7 +76,43 @@ TEST(RequestSlots, ADisconnectedSenderFreesItsSlot) {
   r.slots.SenderGone(77);
   EXPECT_FALSE(r.slots.Busy(1));
   r.slots.Handle(WM_REQUEST_COMMAND, slot, RequestOpen, 77);
-  EXPECT_EQ(r.opened, std::vector<std::string>{""}); // an empty slot opens an empty window
+  EXPECT_TRUE(r.opened.empty()); // a freed slot opens nothing, not an empty window
+  EXPECT_EQ(r.told, std::vector<std::string>{"Interprocエラー：不正なパラメータ"});
+}
+
+// A connection can neither write into, open nor release another's slot.
+TEST(RequestSlots, ASlotAnswersOnlyTheSenderThatBeganIt) {
+  struct Case {
+    uint32_t msg;
+    int64_t lParam;
+    const char *told;
+  } cases[] = {
+      {WM_REQUEST_APPEND, 'x', nullptr},
+      {WM_REQUEST_COMMAND, RequestOpen, "Interprocエラー：不正なパラメータ"},
+      {WM_REQUEST_COMMAND, RequestRelease, nullptr},
+  };
+  for (const Case &c : cases) {
+    Recorder r;
+    ASSERT_EQ(r.slots.Handle(WM_REQUEST_BEGIN, '/', 0, 1), 1);
+    r.slots.Handle(WM_REQUEST_APPEND, 1, 'a', 1);
+    r.slots.Handle(c.msg, 1, c.lParam, 2);
+    EXPECT_EQ(r.slots.Text(1), "/a") << c.msg << " " << c.lParam;
+    EXPECT_TRUE(r.opened.empty());
+    if (c.told)
+      EXPECT_EQ(r.told, std::vector<std::string>{c.told});
+    else
+      EXPECT_TRUE(r.told.empty());
+    r.slots.Handle(WM_REQUEST_COMMAND, 1, RequestOpen, 1);
+    EXPECT_EQ(r.opened, std::vector<std::string>{"/a"});
+  }
+}
+
+TEST(RequestSlots, OpeningASlotNobodyBeganOpensNothing) {
+  Recorder r;
+  for (int64_t slot = 1; slot <= TRequestSlots::SlotCount; ++slot)
+    r.slots.Handle(WM_REQUEST_COMMAND, slot, RequestOpen, 9);
+  EXPECT_TRUE(r.opened.empty());
+  EXPECT_EQ(r.told.size(), static_cast<std::size_t>(TRequestSlots::SlotCount));
 }
 
 TEST(RequestSlots, AnOverlongTextIsRefusedNotCut) {

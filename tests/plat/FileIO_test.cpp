@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,9 +12,11 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -212,7 +215,36 @@ int AsUnprivilegedUser(const TempDir &dir, const std::string &file, int (*body)(
   return WIFEXITED(status) ? WEXITSTATUS(status) : 92;
 }
 
+// The user's cache folder for the copies of in-place saves, reachable by the
+// unprivileged user the tests switch to.
+struct ScopedCache {
+  TempDir dir;
+  std::string old;
+  bool had;
+  ScopedCache() {
+    chmod(dir.Path.c_str(), 0777);
+    const char *o = std::getenv("XDG_CACHE_HOME");
+    had = o != nullptr;
+    if (had) old = o;
+    setenv("XDG_CACHE_HOME", dir.Path.c_str(), 1);
+  }
+  ~ScopedCache() {
+    if (had)
+      setenv("XDG_CACHE_HOME", old.c_str(), 1);
+    else
+      unsetenv("XDG_CACHE_HOME");
+  }
+  std::vector<std::string> Copies() const {
+    std::vector<std::string> contents;
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(plat::BackupFolder(), ec))
+      contents.push_back(ReadBytes(e.path().string()));
+    return contents;
+  }
+};
+
 TEST(AtomicFileWriter, ReadOnlyFolderFallsBackToDirectWrite) {
+  ScopedCache cache;
   TempDir dir;
   std::string path = dir.File("doc");
   WriteBytes(path, "old");
@@ -232,6 +264,118 @@ TEST(AtomicFileWriter, ReadOnlyFolderFallsBackToDirectWrite) {
   if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_TRUE(cache.Copies().empty()) << "the copy outlived a completed save";
+}
+
+// Sets up a file in a folder the unprivileged user may not write, holding
+// `old`, and runs `body` on it as that user.
+int InPlace(const TempDir &dir, const std::string &path, const std::string &old,
+            int (*body)(const char *)) {
+  WriteBytes(path, old);
+  chmod(path.c_str(), 0644);
+  if (geteuid() != 0) chmod(dir.Path.c_str(), 0555);
+  return AsUnprivilegedUser(dir, path, body);
+}
+
+std::string OldContent() {
+  std::string old;
+  for (int i = 0; i < 20000; ++i)
+    old += "old line " + std::to_string(i) + "\n";
+  return old;
+}
+
+// A full disk halfway through an in-place write: the file gets its old
+// content back and the message says so.
+TEST(AtomicFileWriter, AFailedInPlaceWritePutsTheOldContentBack) {
+  ScopedCache cache;
+  TempDir dir;
+  std::string path = dir.File("doc");
+  int result = InPlace(dir, path, OldContent(), [](const char *file) {
+    ScopedFault full([](size_t soFar) { return soFar >= 100000 ? ENOSPC : 0; });
+    try {
+      plat::WriteFileAtomically(file, std::string(300000, 'n'));
+    } catch (const plat::FileError &e) {
+      return e.Errno == ENOSPC && e.Reason().find("put back") != std::string::npos ? 0 : 3;
+    }
+    return 4;
+  });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), OldContent());
+  EXPECT_TRUE(cache.Copies().empty());
+}
+
+// Killed in the middle of an in-place write: the file is damaged, but the
+// synced copy in the cache folder holds the old content.
+TEST(AtomicFileWriter, AKillDuringAnInPlaceWriteLeavesTheOldContentInTheCache) {
+  ScopedCache cache;
+  TempDir dir;
+  std::string path = dir.File("doc");
+  int result = InPlace(dir, path, OldContent(), [](const char *file) {
+    ScopedFault killed([](size_t soFar) {
+      if (soFar >= 100000) raise(SIGKILL);
+      return 0;
+    });
+    plat::WriteFileAtomically(file, std::string(300000, 'n'));
+    return 5;
+  });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
+  EXPECT_EQ(result, 92); // ended by the signal
+  EXPECT_NE(ReadBytes(path), OldContent());
+  EXPECT_EQ(cache.Copies(), std::vector<std::string>{OldContent()});
+}
+
+// Where no copy can be made, the file is not touched and the save refused.
+TEST(AtomicFileWriter, WithoutACopyAnInPlaceSaveIsRefused) {
+  ScopedCache cache;
+  WriteBytes(cache.dir.File("KM271954-jp,Torvel"), "a file where the folder should be");
+  TempDir dir;
+  std::string path = dir.File("doc");
+  int result = InPlace(dir, path, "old", [](const char *file) {
+    try {
+      plat::WriteFileAtomically(file, "new");
+    } catch (const plat::FileError &e) {
+      return e.Reason().find("no copy") != std::string::npos ? 0 : 6;
+    }
+    return 7;
+  });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), "old");
+}
+
+// Temporary files of crashed saves go with the next save of the same file;
+// one that a save in progress holds locked, and those of other files, stay.
+TEST(AtomicFileWriter, TheNextSaveRemovesStaleTemporaryFiles) {
+  TempDir dir;
+  std::string path = dir.File("doc");
+  WriteBytes(path, "old");
+  for (const char *name : {".doc.AbC123", ".doc.LoCkEd", ".other.AbC123", ".doc.toolong1", ".doc"})
+    WriteBytes(dir.File(name), "leftover");
+  int held = open(dir.File(".doc.LoCkEd").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  plat::WriteFileAtomically(path, "new");
+  close(held);
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_FALSE(fs::exists(dir.File(".doc.AbC123")));
+  for (const char *kept : {".doc.LoCkEd", ".other.AbC123", ".doc.toolong1", ".doc"})
+    EXPECT_TRUE(fs::exists(dir.File(kept))) << kept;
+}
+
+// A save in progress keeps its temporary file locked, so that the check
+// above can tell it from a leftover.
+TEST(AtomicFileWriter, TheTemporaryFileIsLockedWhileWritten) {
+  TempDir dir;
+  plat::AtomicFileWriter writer(dir.File("doc"));
+  writer.Write("part");
+  std::string temp;
+  for (const auto &e : fs::directory_iterator(dir.Path))
+    temp = e.path().string();
+  ASSERT_FALSE(temp.empty());
+  int other = open(temp.c_str(), O_RDONLY);
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+  writer.Commit();
 }
 
 TEST(AtomicFileWriter, ReadOnlyFolderWithoutFileIsAnError) {

@@ -5,9 +5,12 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -135,4 +138,168 @@ TEST(InstanceServer, AStaleSocketFileDoesNotBlockListening) {
   InstanceServer second;
   QString error;
   EXPECT_TRUE(second.Listen(path, &error)) << error.toStdString();
+}
+
+namespace {
+
+// A raw client socket connected to `path`, or -1.
+int RawConnect(const QString &path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.toLocal8Bit().constData());
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+template <class P> bool EventsUntil(P done) {
+  for (int i = 0; i < 1000 && !done(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return done();
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for (const auto &e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)e;
+    ++n;
+  }
+  return n;
+}
+
+} // namespace
+
+// With every descriptor of the process in use, accept() fails with EMFILE:
+// the server must go on listening at its path and make room by dropping the
+// oldest peer, instead of closing and deleting its socket.
+TEST_F(ServerFixture, RunningOutOfDescriptorsKeepsTheServerListening) {
+  server.Headroom = 0; // as when the rest of the program took the descriptors
+  testing::internal::CaptureStderr();
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 40);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> clients;
+  for (int i = 0; i < 200; ++i) {
+    int fd = RawConnect(path);
+    if (fd < 0) break;
+    clients.push_back(fd);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  bool listening = server.Listening();
+  for (int fd : clients)
+    close(fd);
+  // Still under the low limit: the next launch gets in and is answered.
+  EXPECT_TRUE(EventsUntil([&] { return server.PeerCount() == 0; }));
+  auto ok = ServeWhile([&] {
+    InstanceClient client;
+    return client.Connect(path, 2000) && client.Send({1030, 1, 0}, 2000) == 2;
+  });
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+
+  EXPECT_GT(clients.size(), 10u);
+  EXPECT_TRUE(listening);
+  EXPECT_TRUE(std::filesystem::is_socket(path.toStdString()));
+  EXPECT_FALSE(gone.empty()) << "no peer was dropped to make room";
+  EXPECT_NE(err.find("Too many open files"), std::string::npos) << err;
+  EXPECT_TRUE(ok);
+}
+
+// Peers leave descriptors to the rest of the program: with connections
+// piling up near the limit a file can still be opened (a window's file, a
+// thread's wake-up pipe), because the oldest peers made room.
+TEST_F(ServerFixture, PeersLeaveDescriptorsForTheRestOfTheProgram) {
+  server.MaxPeers = 1000; // the limit on descriptors comes first here
+  testing::internal::CaptureStderr();
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  rlimit low = old;
+  low.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 3 * server.Headroom);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> clients;
+  for (int i = 0; i < 2 * server.Headroom; ++i) {
+    clients.push_back(RawConnect(path));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  for (int i = 0; i < 50; ++i) // let every connection be taken
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  int file = open("/dev/null", O_RDONLY);
+  int peers = server.PeerCount();
+  if (file >= 0) close(file);
+  for (int fd : clients)
+    close(fd);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &old), 0);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_GE(file, 0);
+  EXPECT_GT(peers, 0);
+  EXPECT_FALSE(gone.empty());
+  EXPECT_NE(err.find("running short of file descriptors"), std::string::npos) << err;
+}
+
+TEST_F(ServerFixture, APeerSilentForTheIdleTimeIsDropped) {
+  int64_t now = 1000;
+  server.Now = [&] { return now; };
+  int quiet = RawConnect(path);
+  int talker = RawConnect(path);
+  ASSERT_TRUE(EventsUntil([&] { return server.PeerCount() == 2; }));
+  now += server.IdleMs - 1;
+  std::string frame = EncodeRequest({1028, 0, 0});
+  ASSERT_EQ(write(talker, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  ASSERT_TRUE(EventsUntil([&] { return seen.size() == 1; }));
+  now += 1;
+  server.DropIdlePeers();
+  EXPECT_EQ(server.PeerCount(), 1);
+  EXPECT_EQ(gone.size(), 1u);
+  close(quiet);
+  close(talker);
+}
+
+TEST_F(ServerFixture, TheHeldConnectionsAreCapped) {
+  server.MaxPeers = 3;
+  std::vector<int> clients;
+  for (int i = 0; i < 5; ++i)
+    clients.push_back(RawConnect(path));
+  EXPECT_TRUE(EventsUntil([&] { return gone.size() == 2; }));
+  EXPECT_EQ(server.PeerCount(), 3);
+  for (int fd : clients)
+    close(fd);
+}
+
+TEST_F(ServerFixture, APeerThatNeverReadsItsAnswersIsDropped) {
+  int fd = RawConnect(path);
+  ASSERT_GE(fd, 0);
+  std::string frames;
+  for (int i = 0; i < 4096; ++i)
+    frames += EncodeRequest({1028, 0, 0});
+  bool dropped = EventsUntil([&] {
+    ssize_t put = send(fd, frames.data(), frames.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    (void)put;
+    return !gone.empty();
+  });
+  EXPECT_TRUE(dropped);
+  EXPECT_EQ(server.PeerCount(), 0);
+  close(fd);
+}
+
+TEST(InstanceServer, AFolderAtTheSocketPathIsReplaced) {
+  QTemporaryDir dir;
+  QString path = dir.filePath("s");
+  std::filesystem::create_directories(path.toStdString() + "/inside");
+  InstanceServer server;
+  QString error;
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(server.Listen(path, &error)) << error.toStdString();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(std::filesystem::is_socket(path.toStdString()));
+  EXPECT_NE(err.find("removed a folder"), std::string::npos) << err;
+  EXPECT_EQ(std::filesystem::status(path.toStdString()).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -244,3 +246,44 @@ TEST_F(TorvelText, HelpIsAvailable) {
 }
 
 } // namespace
+
+// A device never ends and a pipe without a writer never starts: every
+// command refuses what is not a regular file, in one line, at once.
+TEST_F(TorvelText, OnlyRegularFilesAreRead) {
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string f = Write("f", "x\n");
+  for (const std::string &bad : {std::string("/dev/zero"), fifo}) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"detect", bad, f},
+        {"convert", "--to", "sjis", "--eol", "lf", bad},
+        {"grep", "x", bad, f},
+    };
+    for (const auto &args : commands) {
+      const Result r = Run(args);
+      EXPECT_EQ(r.status, args[0] == "grep" ? 2 : 1) << testing::PrintToString(args);
+      EXPECT_NE(r.err.find(bad + ": not a regular file"), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      if (args[0] == "detect") {
+        EXPECT_NE(r.out.find(f + "\t"), std::string::npos) << r.out;
+      }
+    }
+  }
+}
+
+TEST_F(TorvelText, ConvertSaysWhenTheInputIsNotInTheCodeGiven) {
+  struct Case {
+    const char *from, *bytes;
+    bool warned;
+  } cases[] = {
+      {"euc", "\xB0\xA1\n", false},  {"euc", "ab\x82\xA0\n", true}, // Shift-JIS bytes
+      {"sjis", "\x82\xA0\n", false}, {"sjis", "\x82\n", true},      {"jis", "ab\xB0\n", true},
+  };
+  for (const Case &c : cases) {
+    const std::string f = Write("in", c.bytes);
+    const Result r = Run({"convert", "--from", c.from, "--to", "sjis", "--eol", "lf", f});
+    EXPECT_EQ(r.status, 0) << c.from << " " << r.err;
+    EXPECT_FALSE(r.out.empty());
+    EXPECT_EQ(r.err.find("not valid") != std::string::npos, c.warned) << c.from << ": " << r.err;
+  }
+}

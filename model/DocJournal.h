@@ -1,0 +1,57 @@
+// The recovery journal of one document: fed from the editor's report of
+// every text change, alive while the document has unsaved changes. The first
+// change after a save starts it with the whole text as it was; each change
+// then adds a small record. Saving, or undoing back to the saved text, ends
+// it (the modified flag goes off), and so does closing the document.
+#pragma once
+
+#include "editor/SonEdit.h"
+#include "model/RecoveryJournal.h"
+#include "model/RecoveryStore.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TDocJournal {
+public:
+  using InfoSource = std::function<TRecoveryInfo()>;
+
+  // `folder` is the recovery folder (made when the first journal is);
+  // empty switches journaling off.
+  TDocJournal(const ZIvoVodu &edit, std::string folder, InfoSource info);
+  // The document is closed: its journal goes.
+  ~TDocJournal();
+  TDocJournal(const TDocJournal &) = delete;
+  TDocJournal &operator=(const TDocJournal &) = delete;
+
+  void TextChanged(const TTextEdit &edit);
+  void ModifiedChanged(bool modified);
+  // The file name or the save settings changed.
+  void InfoChanged();
+  // Journals the document as it stands now (a recovered document, which is
+  // modified from the start).
+  void Start();
+
+  bool Active() const { return FFile != nullptr; }
+  std::string Path() const { return FFile ? FFile->Path() : std::string(); }
+  // Waits until the journal is on the disk.
+  void Flush();
+  // A failure to report (once): the folder or a journal could not be made,
+  // or writing failed. Empty when there is nothing new to say.
+  std::string TakeError();
+
+private:
+  bool Open();
+  void Close();
+  void Append(std::string record);
+
+  const ZIvoVodu &FEdit;
+  std::string FFolder;
+  InfoSource FInfo;
+  std::unique_ptr<TJournalFile> FFile;
+  std::uint64_t FWritten = 0;   // bytes in the journal
+  std::uint64_t FTextBytes = 0; // length of the text the journal gives
+  std::string FError;
+  bool FErrorSaid = false;
+};

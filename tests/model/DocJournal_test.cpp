@@ -1,0 +1,147 @@
+#include "editor/SonEditNullHost.h"
+#include "model/DocJournal.h"
+#include "tests/support/TempFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An editor whose changes feed a journal, the way a document window wires it.
+struct Journaled : ::testing::Test {
+  TempDir dir;
+  std::string folder = dir.File("state/KM271954-jp,Torvel/recovery");
+  TNullEditHost host;
+  ZIvoVodu ed{host};
+  TRecoveryInfo info{"/home/u/a.txt", 1, 2};
+  std::unique_ptr<TDocJournal> journal;
+  void SetUp() override {
+    host.HasFocus = true;
+    ed.SetClientSize(800, 600);
+    ed.ApplySettings();
+    ed.SetColumn(20); // wrapped rows: soft row ends count no bytes
+    ed.SetText("first line of the saved text\r\n\x82\xa0\x82\xa2\x82\xa4\r\nend");
+    ed.ClearUndo();
+    journal = std::make_unique<TDocJournal>(ed, folder, [this] { return info; });
+    ed.OnTextChanged = [this](ZIvoVodu &, const TTextEdit &e) { journal->TextChanged(e); };
+    ed.OnChangeModify = [this](ZIvoVodu &, bool m) { journal->ModifiedChanged(m); };
+  }
+  std::optional<TRecovered> OnDisk() {
+    journal->Flush();
+    return ReplayJournal(ReadBytes(journal->Path()));
+  }
+};
+
+} // namespace
+
+TEST_F(Journaled, NothingIsWrittenUntilTheFirstChange) {
+  EXPECT_FALSE(journal->Active());
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(Journaled, EveryKindOfEditReplaysToTheEditorsTextByteForByte) {
+  std::mt19937 rng(5);
+  for (int i = 0; i < 400; ++i) {
+    switch (rng() % 7) {
+    case 0:
+      ed.TypeText("\x93\xfa\x96\x7b");
+      break;
+    case 1:
+      ed.KeyEnter();
+      break;
+    case 2:
+      ed.KeyBackSpace();
+      break;
+    case 3:
+      ed.KeyDelete();
+      break;
+    case 4:
+      ed.Undo();
+      break;
+    case 5:
+      ed.SetSelText("pasted\r\ntwo lines");
+      break;
+    default:
+      ed.TypeText("x");
+    }
+    if (i % 50 == 49 && journal->Active()) {
+      auto r = OnDisk();
+      ASSERT_TRUE(r) << i;
+      EXPECT_EQ(r->text, ed.GetText()) << i;
+    }
+  }
+  ed.TypeText("!");
+  auto r = OnDisk();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->whole);
+  EXPECT_EQ(r->text, ed.GetText());
+  EXPECT_EQ(r->info, info);
+}
+
+TEST_F(Journaled, AWholeTextChangeWhileModifiedIsJournaledAsText) {
+  ed.TypeText("a");
+  ed.SelectAll();
+  ed.SetSelText("");
+  ed.TypeText("b");
+  auto r = OnDisk();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, "b");
+}
+
+TEST_F(Journaled, SavingUndoingToTheSavedTextOrClosingRemovesTheJournal) {
+  ed.TypeText("a");
+  std::string path = journal->Path();
+  ASSERT_TRUE(fs::exists(path));
+  ed.ClearUndo(); // what a save does
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(journal->Active());
+
+  ed.TypeText("b");
+  path = journal->Path();
+  ed.Undo();
+  EXPECT_FALSE(ed.Modified());
+  EXPECT_FALSE(fs::exists(path));
+
+  ed.TypeText("c");
+  path = journal->Path();
+  journal.reset(); // the window closes
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Journaled, NameAndSettingsChangesAreJournaled) {
+  ed.TypeText("a");
+  info = {"/elsewhere/b.txt", 2, 3};
+  journal->InfoChanged();
+  auto r = OnDisk();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->info, info);
+}
+
+TEST_F(Journaled, AJournalThatOutgrowsItsTextStartsAfresh) {
+  ed.SetText("");
+  ed.ClearUndo();
+  for (int i = 0; i < 1200; ++i) {
+    ed.TypeText(std::string(1000, 'x'));
+    ed.SelectAll();
+    ed.SetSelText("y");
+  }
+  auto r = OnDisk();
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->text, ed.GetText());
+  EXPECT_LT(fs::file_size(journal->Path()), 3u << 20);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(Journaled, AFolderThatCannotBeMadeIsSaidOnceAndEditingGoesOn) {
+  WriteBytes(dir.File("state"), "a file where the folder should be");
+  ed.TypeText("a");
+  ed.TypeText("b");
+  EXPECT_FALSE(journal->Active());
+  EXPECT_FALSE(journal->TakeError().empty());
+  EXPECT_TRUE(journal->TakeError().empty());
+  EXPECT_EQ(ed.GetText().substr(0, 2), "ab");
+}
