@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QStandardPaths>
 #include <QToolTip>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <exception>
@@ -53,12 +55,25 @@ std::string DesktopFolder() {
   return QDir(desktop).absolutePath().toStdString();
 }
 
+// Every caption of the program is Japanese: so are Qt's own dialogs (the
+// file dialogs' "Look in", "File name", "Open", "Cancel"), from the
+// translations Qt ships. Without them the dialogs stay in English.
+void LoadQtJapanese(QApplication &app) {
+  auto *translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_ja"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(translator);
+  else
+    delete translator;
+}
+
 // The running instance, from its settings folder to the end of its loop.
 int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   QApplication app(argc, argv);
   // The program ends when its last document window is gone, not when the
   // last visible window (a start-up question, say) closes.
   app.setQuitOnLastWindowClosed(false);
+  LoadQtJapanese(app);
 
   // Launches that arrive before the core window exists are refused: they
   // open nothing, as while the instance is still at its first question.

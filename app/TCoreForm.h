@@ -75,7 +75,7 @@ public:
 
   // The program window activated last (a document window or a dialog).
   QWidget *CurrentForm() const { return FCurrentForm; }
-  void SetCurrentForm(QWidget *form) { FCurrentForm = form; }
+  void SetCurrentForm(QWidget *form) override { FCurrentForm = form; }
   int CascadeCount() const { return FCascadeCount; }
 
   // The pick list's pairs: read from "part3" when the pick list is made,

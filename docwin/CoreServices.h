@@ -61,13 +61,20 @@ public:
   // side bar). A core without templates (a benchmark's stand-in) need not.
   virtual void ReadT() {}
 
+  // ---- what later rooms fill in; until they do, nothing happens.
+  // Closes the enclosure pick list, cancelling a pending choice.
+  virtual void CloseTagList() {}
+  // Gives `main`'s editor the find dialog's search text, when the dialog exists.
+  virtual void GiveSearchText(TMain *main) { (void)main; }
+  // The program window that became active last (CurrentForm).
+  virtual void SetCurrentForm(QWidget *form) { (void)form; }
   // Opens the enclosure pick list at the caret of `main`'s editor and lets
   // the user choose a pair (its ShowTagList). A core without the pick list (a
   // benchmark's stand-in) need not implement it.
   virtual void ShowTagList(TMain &main) { (void)main; }
 
   // Lifecycle notices from a document window.
-  virtual void MainActivated(TMain *main) = 0; // its activation event
+  virtual void MainActivated(TMain *main) = 0; // it becomes ActiveMain
   virtual void MainClosed(TMain *main) = 0;    // it closed (ActiveMain becomes none)
   virtual void MainDestroyed(TMain *main) = 0; // it leaves MainList
   virtual bool Uninstalling() const = 0;

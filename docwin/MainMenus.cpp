@@ -1,10 +1,15 @@
 #include "docwin/MainMenus.h"
 
+#include "docwin/CharTransformCommands.h"
 #include "docwin/CoreServices.h"
+#include "docwin/EditCommands.h"
+#include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
-#include "docwin/TMLD.h"
 #include "docwin/SettingsCommands.h"
+#include "docwin/TMLD.h"
 #include "docwin/TMain.h"
+#include "docwin/TVIForm.h"
+#include "jtext/CharTransforms.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
 
@@ -24,6 +29,9 @@ QString Q(const char *utf8) {
 // row uses it, so a feature's menu appears in its place with its first row.
 const char *const kMenuOrder[] = {kFileMenu, kEditMenu, kFindMenu, kViewMenu};
 
+const char kTransformMenu[] = "選択範囲の文字列変換(&S)";
+const char kRareMenu[] = "普段使わないメニュー(&/)";
+
 } // namespace
 
 TCommandRow SeparatorIn(const char *menu, const char *submenu) {
@@ -31,7 +39,9 @@ TCommandRow SeparatorIn(const char *menu, const char *submenu) {
 }
 
 const std::vector<TCommandRow> &DocumentCommands() {
-  // One command per row, laid out as a table.
+  using R = TCommandRule;
+  // One command per row, laid out as a table. A row with a nullptr action
+  // stands for a command of a room still to come.
   // clang-format off
   static const std::vector<TCommandRow> rows = {
       {.menu = kFileMenu, .caption = "新規(&N)", .shortcut = "Ctrl+N",
@@ -57,43 +67,174 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "このウインドウを閉じます", .action = &TMain::CmdClose},
 
       {.menu = kEditMenu, .caption = "元に戻す(&U)", .shortcut = "Ctrl+Z",
-       .hint = "直前の動作を取り消します", .enabled = false, .action = &TMain::CmdUndo},
+       .hint = "直前の動作を取り消します", .enabled = false, .rule = R::Modified,
+       .action = OnFocused(TEditOp::Undo)},
+      {.menu = kEditMenu, .caption = "やり直し(&R)", .shortcut = "Ctrl+Y",
+       .hint = "取り消した動作をやり直します", .enabled = false, .rule = R::Redo,
+       .action = OnFocused(TEditOp::Redo)},
       SeparatorIn(kEditMenu),
+      {.menu = kEditMenu, .caption = "切り取り(&X)", .shortcut = "Ctrl+X",
+       .hint = "選択した文字列$STを切り取ります", .enabled = false, .rule = R::Selection,
+       .action = OnFocused(TEditOp::Cut)},
+      {.menu = kEditMenu, .caption = "コピー(&C)", .shortcut = "Ctrl+C",
+       .hint = "選択した文字列$STをコピーします", .enabled = false, .rule = R::Selection,
+       .action = OnFocused(TEditOp::Copy)},
+      {.menu = kEditMenu, .caption = "貼り付け(&V)", .shortcut = "Ctrl+V",
+       .hint = "コピーした文字列$CTを貼り付けます", .action = OnFocused(TEditOp::Paste)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "全角カタカナ→ひらがな変換(&H)",
+       .shortcut = "Ctrl+F6", .hint = "選択範囲内の全角カタカナをひらがなに変換します",
+       .action = Transforming(&KatakanaToHiragana)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "ひらがな→全角カタカナ変換(&K)",
+       .shortcut = "Ctrl+F7", .hint = "選択範囲内のひらがなを全角カタカナに変換します",
+       .action = Transforming(&HiraganaToKatakana)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "全角カタカナ→半角カタカナ変換(&S)",
+       .shortcut = "Ctrl+F8", .hint = "選択範囲内の全角のカタカナを半角にします",
+       .action = Transforming(&FullKanaToHalf)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "半角カタカナ→全角カタカナ変換(&W)",
+       .shortcut = "Ctrl+Shift+F7", .hint = "選択範囲内の半角のカタカナを全角にします",
+       .action = Transforming(&HalfKanaToFull)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "全角英数→半角英数(&1)",
+       .shortcut = "Ctrl+F10", .hint = "選択範囲内の全角英数を半角にします",
+       .action = Transforming(&FullAlnumToHalf)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "半角英数→全角英数(&2)",
+       .shortcut = "Ctrl+F9", .hint = "選択範囲内の半角英数を全角にします",
+       .action = Transforming(&HalfAlnumToFull)},
+      SeparatorIn(kEditMenu, kTransformMenu),
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "HTML特殊文字のエンコード(&E)",
+       .shortcut = "Ctrl+Shift+Alt+Left", .action = Transforming(&HtmlEncode)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "HTML特殊文字のデコード(&D)",
+       .shortcut = "Ctrl+Shift+Alt+Right", .action = Transforming(&HtmlDecode)},
+      {.menu = kEditMenu, .submenu = kTransformMenu, .caption = "HTMLタグの削除(&T)",
+       .shortcut = "Ctrl+Alt+Backspace", .action = Transforming(&StripHtmlTags)},
       {.menu = kEditMenu, .caption = "新規に複製(&W)",
        .hint = "新しいウインドウを開き現在選択されている文字列を貼り付けます",
        .action = &TMain::CmdDuplicate},
       {.menu = kEditMenu, .caption = "ファイルから挿入(&F)..",
        .hint = "カーソルの位置に他の文書を挿入します", .action = &TMain::CmdInsertFromFile},
+      SeparatorIn(kEditMenu),
+      {.menu = kEditMenu, .caption = "全て選択(&A）", .shortcut = "Ctrl+A",
+       .hint = "文字列を全て選択します", .action = OnFocused(TEditOp::SelectAll)},
+      {.menu = kEditMenu, .caption = "選択解除(&D)", .shortcut = "Ctrl+D",
+       .hint = "文字列の選択を解除します", .action = OnFocused(TEditOp::Deselect)},
 
+      {.menu = kFindMenu, .caption = "検索(&F)..", .shortcut = "Ctrl+F",
+       .hint = "指定した文字列を探します", .action = nullptr},
+      {.menu = kFindMenu, .caption = "置換(&R)..", .shortcut = "Ctrl+R",
+       .hint = "指定した文字列を他の文字列に置き換えます", .action = nullptr},
+      {.menu = kFindMenu, .caption = "下へ検索(&D)", .shortcut = "F3",
+       .hint = "検索を下へ進めます", .action = nullptr},
+      {.menu = kFindMenu, .caption = "上へ検索(&U)", .shortcut = "Shift+F3",
+       .hint = "検索を上へ進めます", .action = nullptr},
+      {.menu = kFindMenu, .caption = "最初を検索(&S)", .shortcut = "Ctrl+F3",
+       .hint = "最初の位置を検索します", .action = nullptr},
       SeparatorIn(kFindMenu),
       {.menu = kFindMenu, .caption = "指定行に移動(&J)..", .shortcut = "Ctrl+J",
        .hint = "指定した行に移動します", .action = &GotoLineCommand},
 
+      {.menu = kViewMenu, .caption = "次のウインドウを表示(&W)", .shortcut = "F12",
+       .action = &TMain::CmdNextWindow},
+      SeparatorIn(kViewMenu),
+      {.menu = kViewMenu, .caption = "サイドバーを表示(&S)",
+       .hint = "チェックするとサイドバーが表示されます", .checkable = true, .checked = true,
+       .rule = R::SideBarShown, .action = &TMain::ChangeSBV},
       {.menu = kViewMenu, .caption = "Notepadモード(&N)",
        .hint = "Notepad（＝メモ帳）風に一部の設定を変更します", .action = &CmdNotepadMode},
       {.menu = kViewMenu, .caption = "初期設定(&C)..",
        .hint = "初期設定を行います", .action = &CmdSettingsDialog},
       SeparatorIn(kViewMenu),
-      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)", .caption = "イニファイルの表示(&D)",
+      {.menu = kViewMenu, .submenu = kRareMenu, .caption = "イニファイルの表示(&D)",
        .action = &CmdShowSettingsFile},
-      {.menu = kViewMenu, .submenu = "普段使わないメニュー(&/)",
-       .caption = "アンインストールして強制終了(&U)", .action = &CmdUninstall},
+      {.menu = kViewMenu, .submenu = kRareMenu, .caption = "アンインストールして強制終了(&U)",
+       .action = &CmdUninstall},
+
+      // The editor's popup menu: it always acts on MainEdit.
+      {.menu = kEditPopup, .caption = "切り取り(&X)", .hint = "選択した文字列$STを切り取ります",
+       .enabled = false, .rule = R::Selection, .action = OnMainEdit(TEditOp::Cut)},
+      {.menu = kEditPopup, .caption = "コピー(&C)", .hint = "選択した文字列$STをコピーします",
+       .enabled = false, .rule = R::Selection, .action = OnMainEdit(TEditOp::Copy)},
+      {.menu = kEditPopup, .caption = "貼り付け(&V)", .hint = "コピーされた文字列$CTを貼り付けます",
+       .action = OnMainEdit(TEditOp::Paste)},
+      SeparatorIn(kEditPopup),
+      {.menu = kEditPopup, .caption = "選択(&A)", .hint = "文字列を全て選択します",
+       .action = &ToggleSelectAll},
+
+      // The tool bar: its buttons act on MainEdit.
+      {.menu = kToolBar, .caption = "新規", .hint = "新規|新しく文書を作ります",
+       .name = "ToolButton12", .image = 14, .action = &TMain::CmdNew},
+      {.menu = kToolBar, .caption = "開く", .hint = "開く|保存した文書を開きます",
+       .name = "ToolButton10", .image = 1, .action = &TMain::CmdOpen},
+      {.menu = kToolBar, .caption = "上書保存", .hint = "上書保存|作った文書を保存します",
+       .name = "ToolButton4", .image = 2, .action = &TMain::CmdSave},
+      SeparatorIn(kToolBar),
+      {.menu = kToolBar, .caption = "切り取り", .hint = "切り取り|選択した文字列$STを切り取ります",
+       .enabled = false, .name = "CutB", .image = 3, .rule = R::Selection,
+       .action = OnMainEdit(TEditOp::Cut)},
+      {.menu = kToolBar, .caption = "コピー",
+       .hint = "コピー|$STをコピーします|選択した文字列$STをコピーします",
+       .enabled = false, .name = "CopyB", .image = 4, .rule = R::Selection,
+       .action = OnMainEdit(TEditOp::Copy)},
+      {.menu = kToolBar, .caption = "貼り付け", .hint = "貼り付け|コピーした文字列$CTを貼り付けます",
+       .name = "PasteB", .image = 5, .action = OnMainEdit(TEditOp::Paste)},
+      SeparatorIn(kToolBar),
+      {.menu = kToolBar, .caption = "元に戻す", .hint = "元に戻す|直前の動作を取り消します",
+       .enabled = false, .name = "UndoB", .image = 6, .rule = R::Modified,
+       .action = OnMainEdit(TEditOp::Undo)},
+      {.menu = kToolBar, .caption = "やり直し", .hint = "やり直し|取り消した動作をやり直します",
+       .enabled = false, .name = "RedoB", .image = 7, .rule = R::Redo,
+       .action = OnMainEdit(TEditOp::Redo)},
+      SeparatorIn(kToolBar),
+      {.menu = kToolBar, .caption = "検索", .hint = "検索|指定した文字列を探します",
+       .name = "ToolButton3", .image = 8, .action = nullptr},
+      {.menu = kToolBar, .caption = "下へ検索", .hint = "下へ検索|検索を下へ進めます",
+       .name = "ToolButton6", .image = 9, .action = nullptr},
+      {.menu = kToolBar, .caption = "上へ検索", .hint = "上へ検索|検索を上へ進めます",
+       .name = "ToolButton7", .image = 10, .action = nullptr},
+      {.menu = kToolBar, .caption = "置換", .hint = "置換|指定した文字列を他の文字列に置き換えます",
+       .name = "ToolButton11", .image = 11, .action = nullptr},
+      SeparatorIn(kToolBar),
+      {.menu = kToolBar, .caption = "初期設定", .hint = "初期設定|初期設定を行います",
+       .name = "ToolButton5", .image = 13, .action = &CmdSettingsDialog},
+      {.menu = kToolBar, .caption = "サイドバーを表示",
+       .hint = "サイドバーを表示|チェックするとサイドバーが表示されます", .checkable = true,
+       .checked = true, .name = "SVB", .image = 12, .rule = R::SideBarShown,
+       .action = &TMain::ChangeSBV},
+
+      {.menu = kAboutBar, .caption = "アプリケーション情報",
+       .hint = "アプリケーション情報|アプリケーションの情報を表示します",
+       .name = "ToolButton13", .image = 16, .action = &ShowAbout},
   };
   // clang-format on
   return rows;
 }
 
+bool InMenuBar(const TCommandRow &row) {
+  for (const char *place : {kToolBar, kEditPopup, kAboutBar})
+    if (QString(row.menu) == place) return false;
+  return true;
+}
+
+std::string ShortHint(const std::string &hint) {
+  return hint.substr(0, hint.find('|'));
+}
+
 TMainMenus::TMainMenus(TMain &owner, TCoreServices &core, const std::vector<TCommandRow> &rows)
     : FOwner(owner), FCore(core) {
-  FBar = new TDrawMainMenu(&owner);
+  FBar = new TDocumentMenuBar(&owner);
   FBar->setObjectName("MainMenu");
   ApplyDocumentMenuLook(*FBar->MenuDrawParam());
+  FPopup = new TDrawPopupMenu(&owner);
+  FPopup->setObjectName(kEditPopup);
+  ApplyDocumentMenuLook(*FPopup->MenuDrawParam());
   for (const char *menu : kMenuOrder)
     if (std::any_of(rows.begin(), rows.end(),
                     [menu](const TCommandRow &row) { return QString(row.menu) == menu; }))
       TopMenu(menu);
-  for (const TCommandRow &row : rows)
-    AddRow(row);
+  for (const TCommandRow &row : rows) {
+    if (QString(row.menu) == kEditPopup)
+      AddPopupRow(row);
+    else if (InMenuBar(row))
+      AddRow(row);
+  }
 }
 
 QAction *TMainMenus::Action(const QString &caption) const {
@@ -115,8 +256,10 @@ TDrawMenu *TMainMenus::FoundMenu(const QString &caption) const {
 TDrawMenu *TMainMenus::TopMenu(const char *caption) {
   if (TDrawMenu *menu = FoundMenu(Q(caption))) return menu;
   TDrawMenu *menu = FBar->AddDrawMenu(Q(caption));
-  QObject::connect(menu, &QMenu::aboutToHide, &FOwner,
-                   [this] { RunTelling(FCore, [&] { FCore.SubstituteHint({}); }); });
+  QObject::connect(menu, &QMenu::aboutToHide, &FOwner, [this] { ClearHint(); });
+  // The bar draws its item as selected while the drop-down is open.
+  QObject::connect(menu, &QMenu::aboutToShow, FBar, [this] { FBar->update(); });
+  QObject::connect(menu, &QMenu::aboutToHide, FBar, [this] { FBar->update(); });
   FMenus[Q(caption)] = menu;
   return menu;
 }
@@ -136,16 +279,56 @@ void TMainMenus::AddRow(const TCommandRow &row) {
     menu->addSeparator();
     return;
   }
-  QAction *action = menu->addAction(Q(row.caption));
+  QAction *action = MakeAction(row, menu);
+  menu->addAction(action);
+  if (!FActions.count(Q(row.caption))) FActions[Q(row.caption)] = action;
+}
+
+void TMainMenus::AddPopupRow(const TCommandRow &row) {
+  if (!row.caption) {
+    FPopup->addSeparator();
+    return;
+  }
+  FPopup->addAction(MakeAction(row, FPopup));
+}
+
+QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
+  auto *action = new QAction(Q(row.caption), parent);
   action->setShortcut(QKeySequence(Q(row.shortcut)));
   action->setEnabled(row.enabled && row.action);
   action->setCheckable(row.checkable);
   action->setChecked(row.checked);
+  action->setToolTip(plat::Utf8ToQString(ShortHint(row.hint)));
+  if (row.name) action->setObjectName(row.name);
   std::string hint = row.hint;
   QObject::connect(action, &QAction::hovered, &FOwner,
                    [this, hint] { RunTelling(FCore, [&] { FCore.SubstituteHint(hint); }); });
   if (row.action)
     QObject::connect(action, &QAction::triggered, &FOwner,
                      [this, run = row.action] { RunTelling(FCore, [&] { run(FOwner); }); });
-  FActions[Q(row.caption)] = action;
+  // A command still to come stays disabled whatever its rule says.
+  if (row.rule != TCommandRule::None && row.action) FRuled.emplace_back(row.rule, action);
+  FPlaced.emplace_back(row.menu, action);
+  return action;
+}
+
+void TMainMenus::ClearHint() {
+  RunTelling(FCore, [&] { FCore.SubstituteHint({}); });
+}
+
+void TMainMenus::Follow(TCommandRule rule, bool on) {
+  for (auto &[r, action] : FRuled) {
+    if (r != rule) continue;
+    if (rule == TCommandRule::SideBarShown)
+      action->setChecked(on);
+    else
+      action->setEnabled(on);
+  }
+}
+
+std::vector<QAction *> TMainMenus::ActionsOf(const char *place) const {
+  std::vector<QAction *> out;
+  for (const auto &[where, action] : FPlaced)
+    if (where == place) out.push_back(action);
+  return out;
 }

@@ -21,13 +21,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
+class QObject;
 class QMenu;
 class TCoreServices;
+class QToolBar;
 class TDrawMainMenu;
 class TDrawMenu;
+class TDrawPopupMenu;
 class TMain;
 
 // The menus of the menu bar, in the order they appear.
@@ -35,16 +39,33 @@ inline constexpr char kFileMenu[] = "ファイル(&F)";
 inline constexpr char kEditMenu[] = "編集(&E)";
 inline constexpr char kFindMenu[] = "検索(&S)";
 inline constexpr char kViewMenu[] = "表示(&V)";
+// Places that are no menu of the bar: the tool bar ToolBar1, the editor's
+// popup menu MainEditMenu and the small tool bar of the status bar.
+inline constexpr char kToolBar[] = "ToolBar1";
+inline constexpr char kEditPopup[] = "MainEditMenu";
+inline constexpr char kAboutBar[] = "ToolBar3";
+
+// What keeps a command's state in step with the window after its creation.
+enum class TCommandRule {
+  None,
+  Selection,   // enabled exactly when MainEdit has a selection
+  Modified,    // enabled exactly when the document is modified
+  Redo,        // enabled exactly when MainEdit can redo
+  SideBarShown // checked (or held down) exactly when the side bar is shown
+};
 
 struct TCommandRow {
-  const char *menu = kFileMenu;        // one of the menus above (another is added at the end)
-  const char *submenu = nullptr;       // a submenu of `menu` holding the command, or none
-  const char *caption = nullptr;       // nullptr: a separator
-  const char *shortcut = "";           // QKeySequence text, "Ctrl+Shift+S"; "" for none
-  const char *hint = "";               // "short|long" or one text; "$ST" and "$CT" are substituted
-  bool enabled = true;                 // at creation
-  bool checkable = false;              // a check mark that toggles when chosen
-  bool checked = false;                // its state at creation
+  const char *menu = kFileMenu;  // one of the menus above (another is added at the end)
+  const char *submenu = nullptr; // a submenu of `menu` holding the command, or none
+  const char *caption = nullptr; // nullptr: a separator
+  const char *shortcut = "";     // QKeySequence text, "Ctrl+Shift+S"; "" for none
+  const char *hint = "";         // "short|long" or one text; "$ST" and "$CT" are substituted
+  bool enabled = true;           // at creation
+  bool checkable = false;        // a check mark that toggles when chosen
+  bool checked = false;          // its state at creation
+  const char *name = nullptr;    // object name of a tool button ("CutB")
+  int image = -1;                // a tool button's image (ToolBarIcons)
+  TCommandRule rule = TCommandRule::None;
   std::function<void(TMain &)> action; // empty: not built yet (shown disabled)
 };
 
@@ -53,6 +74,11 @@ const std::vector<TCommandRow> &DocumentCommands();
 
 // A separator row in `menu` (or its `submenu`).
 TCommandRow SeparatorIn(const char *menu, const char *submenu = nullptr);
+// Whether the row belongs to the menu bar (not to the tool bars or the popup).
+bool InMenuBar(const TCommandRow &row);
+// The short text of a hint "short|long" (the tool tip), the whole hint
+// when it has no bar.
+std::string ShortHint(const std::string &hint);
 
 // The menu bar of one document window, built from command rows. Choosing a
 // command runs its action on the window; an exception from it is told, never
@@ -63,6 +89,18 @@ public:
              const std::vector<TCommandRow> &rows = DocumentCommands());
 
   TDrawMainMenu *Bar() const { return FBar; }
+  // The editor's popup menu (rows of kEditPopup).
+  TDrawPopupMenu *Popup() const { return FPopup; }
+  // An action for `row` owned by `parent`: its caption, shortcut, start
+  // state, the hint it shows while hovered and what it runs when chosen.
+  // Tool bars make their buttons' actions here, so rules reach them too.
+  QAction *MakeAction(const TCommandRow &row, QObject *parent);
+  // Applies a rule's new state to every action that follows it.
+  void Follow(TCommandRule rule, bool on);
+  // The pointer left a hinted item: the hint panel goes back to its rest.
+  void ClearHint();
+  // Every action of `place` (a menu, kToolBar, kEditPopup, ...) in row order.
+  std::vector<QAction *> ActionsOf(const char *place) const;
   // The action with this caption (in any menu), nullptr when there is none.
   QAction *Action(const QString &caption) const;
   // The menu or submenu with this caption, nullptr when there is none.
@@ -73,10 +111,14 @@ private:
   TDrawMenu *TopMenu(const char *caption);
   TDrawMenu *FoundMenu(const QString &caption) const;
   void AddRow(const TCommandRow &row);
+  void AddPopupRow(const TCommandRow &row);
 
   TMain &FOwner;
   TCoreServices &FCore;
   TDrawMainMenu *FBar = nullptr;
   std::map<QString, TDrawMenu *> FMenus;
   std::map<QString, QAction *> FActions;
+  TDrawPopupMenu *FPopup = nullptr;
+  std::vector<std::pair<TCommandRule, QAction *>> FRuled;
+  std::vector<std::pair<std::string, QAction *>> FPlaced; // place, action
 };

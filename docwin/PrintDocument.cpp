@@ -7,8 +7,8 @@
 #include "model/PrintLayout.h"
 #include "plat/CodePage.h"
 #include "plat/qt/FontResolve.h"
-#include "plat/qt/QtSurface.h"
 #include "plat/qt/QtStrings.h"
+#include "plat/qt/QtSurface.h"
 #include "plat/qt/QtTextMetrics.h"
 
 #include <QPainter>

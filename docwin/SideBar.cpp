@@ -6,7 +6,9 @@
 #include "plat/qt/QtStrings.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,10 +20,42 @@ QString Q(const char *utf8) {
   return plat::Utf8ToQString(utf8);
 }
 
+const char kPlaceholderName[] = "PagePlaceholder";
+
+// Shows a page's note exactly while nothing else is on the page: a room may
+// put its widget there with SetPageContent or lend it by reparenting (the
+// template panel), and take it away again.
+class PlaceholderKeeper : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+      auto *page = static_cast<QWidget *>(watched);
+      if (auto *note = page->findChild<QLabel *>(kPlaceholderName, Qt::FindDirectChildrenOnly)) {
+        const auto children = page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const bool alone =
+            std::all_of(children.begin(), children.end(), [note](QWidget *w) { return w == note; });
+        note->setVisible(alone);
+      }
+    }
+    return false;
+  }
+};
+
+// A page whose room has put nothing on it yet says so, quietly, rather than
+// showing a blank that looks broken.
 QWidget *EmptyPage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
+  auto *note = new QLabel(Q("（内容はまだありません）"), page);
+  note->setObjectName(kPlaceholderName);
+  note->setAlignment(Qt::AlignCenter);
+  note->setEnabled(false); // drawn in the grey of disabled text
+  layout->addWidget(note);
+  page->installEventFilter(new PlaceholderKeeper(page));
   return page;
 }
 

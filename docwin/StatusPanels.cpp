@@ -1,25 +1,15 @@
 #include "docwin/StatusPanels.h"
 
-#include "plat/qt/QtStrings.h"
-
-#include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStatusBar>
-#include <QStyle>
-#include <QToolBar>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kBarHeight = 16;
-// QStatusBar keeps 5 pixels above and below its items for itself.
-constexpr int kStatusBarFrame = 5;
 constexpr int kFixedPart = 136; // panels 2 to 5 and their gaps
-constexpr int kAboutBarWidth = 20;
-const char kAboutHint[] = "アプリケーション情報|アプリケーションの情報を表示します";
 
 // The panels' strip: places each panel at the width the bar's width gives
 // it, so the hint panel follows every resize, and asks for no width of its
@@ -55,23 +45,8 @@ private:
 TStatusPanels::TStatusPanels(QStatusBar *bar) : FBar(bar) {
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
-  bar->setFixedHeight(kBarHeight + kStatusBarFrame);
   bar->setContentsMargins(0, 0, 0, 0);
   bar->setStyleSheet("QStatusBar::item { border: none; }");
-
-  FAboutBar = new QToolBar(bar);
-  FAboutBar->setObjectName("AboutBar");
-  FAboutBar->setFixedSize(kAboutBarWidth, kBarHeight);
-  FAboutBar->setIconSize({14, 14});
-  FAboutBar->setMovable(false);
-  FAbout = FAboutBar->addAction(
-      QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation), QString());
-  FAbout->setObjectName("ToolButton13");
-  const QString hint = plat::Utf8ToQString(kAboutHint);
-  FAbout->setToolTip(hint.section('|', 0, 0));
-  FAbout->setStatusTip(hint.section('|', 1));
-  FAbout->setData(hint);
-  bar->addWidget(FAboutBar);
 
   auto *strip = new TPanelStrip(FPanels);
   strip->setParent(bar);

@@ -1,5 +1,5 @@
-// The status bar of the document window: left of it a small tool bar with
-// the about button, then six panels, left to right. Panel 1 shows hints and
+// The status bar of the document window: six panels, left to right (the
+// window puts the about button's small tool bar before them). Panel 1 shows hints and
 // notices, 2 "変更あり" while the document is modified, 4 the input mode;
 // 0, 3 and 5 stay empty. A feature that shows a text there names its panel
 // (TStatusPanels::Hint) rather than a number.
@@ -13,17 +13,15 @@
 #include <array>
 #include <vector>
 
-class QAction;
 class QLabel;
 class QStatusBar;
-class QToolBar;
 class QWidget;
 
 class TStatusPanels {
 public:
   enum TPanel { Hint = 1, Modified = 2, InputMode = 4, Count = 6 };
 
-  // Fills `bar` with the about tool bar and the panels.
+  // Fills `bar` with the panels.
   explicit TStatusPanels(QStatusBar *bar);
 
   QStatusBar *Bar() const { return FBar; }
@@ -34,15 +32,8 @@ public:
   static std::array<int, Count> Widths(int width);
   int Width(int panel) const;
 
-  // ToolButton13's command on the small tool bar; what it opens is the
-  // window frame's to connect.
-  QAction *AboutAction() const { return FAbout; }
-  QToolBar *AboutBar() const { return FAboutBar; }
-
 private:
   QStatusBar *FBar;
   QWidget *FStrip = nullptr; // holds the panels, laid out by their widths
-  QToolBar *FAboutBar = nullptr;
-  QAction *FAbout = nullptr;
   std::vector<QLabel *> FPanels;
 };

@@ -11,8 +11,10 @@
 #include "docwin/KakomiKeys.h"
 #include "docwin/LineNumberPane.h"
 #include "docwin/MainMenus.h"
+#include "docwin/MemoPage.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
+#include "docwin/ToolBar.h"
 #include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
 #include "model/DocCodec.h"
@@ -38,10 +40,11 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -72,6 +75,8 @@ bool NamesFile(const std::string &path) {
 TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
                                    const TFileDialogRequest &req) {
   QFileDialog dlg(owner, Q(req.title), Q(req.initialFolder));
+  // Qt's own dialog: translated like the program, centred over its window.
+  dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setNameFilters(req.nameFilters);
   int index = std::clamp(req.filterIndex, 1, std::max<int>(1, req.nameFilters.size()));
   if (!req.nameFilters.isEmpty()) dlg.selectNameFilter(req.nameFilters[index - 1]);
@@ -116,6 +121,12 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   editRow->setSpacing(0);
   MainEdit = new TSonEditWidget(client);
   MainEdit->setObjectName("MainEdit");
+  // The menus come first: the tool bar takes its actions from them.
+  BuildMenus();
+  ToolBar1 = new TCommandToolBar(*FMenus, kToolBar, DocumentCommands(), client);
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setWindowTitle("EditTools");
+  clientLayout->addWidget(ToolBar1);
   LNPaintBox = new TLineNumberPane(MainEdit->Edit(), client);
   LNPaintBox->hide();
   editRow->addWidget(LNPaintBox);
@@ -131,17 +142,25 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   splitter->addWidget(client);
   RightPanel = new TSideBar(FCore, splitter);
   splitter->addWidget(RightPanel);
+  Memo = new TMemoPage(FCore);
+  MemoEdit = Memo->MemoEdit;
+  RightPanel->SetPageContent(TSideBar::MemoPage, Memo);
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 0);
   splitter->setSizes({470, 200});
   setCentralWidget(splitter);
 
   SetUpEditor();
+  MainEdit->SetPopupMenu(FMenus->Popup());
+  WireCommandStates();
   KakomiKeys = new TKakomiKeys(
       MainEdit, [this] { return FCore.Cnf().KakomiInterval; },
       [this] { return Edit().Composing(); }, [this] { RunTelling(FCore, [&] { ShowTagList(); }); });
-  BuildMenus();
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
+  AboutBar = new TCommandToolBar(*FMenus, kAboutBar, DocumentCommands(), statusBar());
+  AboutBar->setObjectName("ToolBar3");
+  AboutBar->setFixedSize(20 + 8, 16 + 6);
+  statusBar()->insertWidget(0, AboutBar);
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
   SetUpViewRooms();
 
@@ -170,7 +189,10 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
 }
 
 TMain::~TMain() {
+  FlushMemo();
   ZIvoVodu &e = Edit();
+  e.OnSelectionChange = nullptr;
+  e.OnChangeRedoMode = nullptr;
   e.OnChangeModify = nullptr;
   e.OnChangeInsMode = nullptr;
   e.OnSelectionChange = nullptr;
@@ -253,7 +275,31 @@ void TMain::BuildMenus() {
   MainMenu = FMenus->Bar();
   setMenuBar(MainMenu);
   FActRevert = FMenus->Action(Q("復帰(&R)"));
-  FActUndo = FMenus->Action(Q("元に戻す(&U)"));
+}
+
+// The commands' enabling follows MainEdit: cut and copy its selection, undo
+// the modified flag, redo whether it can redo.
+void TMain::WireCommandStates() {
+  ZIvoVodu &e = Edit();
+  TNotifyEvent previousSelection = std::move(e.OnSelectionChange);
+  e.OnSelectionChange = [this, previousSelection](ZIvoVodu &sender) {
+    if (previousSelection) previousSelection(sender);
+    FMenus->Follow(TCommandRule::Selection, sender.SelAvail());
+  };
+  TBoolEvent previousRedo = std::move(e.OnChangeRedoMode);
+  e.OnChangeRedoMode = [this, previousRedo](ZIvoVodu &sender, bool redo) {
+    if (previousRedo) previousRedo(sender, redo);
+    FMenus->Follow(TCommandRule::Redo, redo);
+  };
+  MainEdit->OnPasteReplaced = [this](int replaced) { PastedWithLoss(replaced); };
+  MemoEdit->OnPasteReplaced = [this](int replaced) { PastedWithLoss(replaced); };
+}
+
+// Characters the Shift-JIS text cannot hold became "?": said, never silent.
+void TMain::PastedWithLoss(int replaced) {
+  wfInfoCore1->Add("貼り付けた文字列のうちShift-JISで表せない" + std::to_string(replaced) +
+                       "文字を「?」に置き換えました",
+                   3000, false, 0);
 }
 
 // ---- side bar and status bar -------------------------------------------------
@@ -282,6 +328,7 @@ void TMain::ChangeSBV() {
   // The file is the reference: showing the tree reads it again.
   if (show) FCore.ReadT();
   RightPanel->setVisible(show);
+  FMenus->Follow(TCommandRule::SideBarShown, show);
 }
 
 bool TMain::SideBarVisible() const {
@@ -313,7 +360,7 @@ bool TMain::EditorFocused() const {
 
 void TMain::ModifiedChanged(bool modified) {
   if (FJournal) FJournal->ModifiedChanged(modified);
-  if (FActUndo) FActUndo->setEnabled(Edit().Modified());
+  FMenus->Follow(TCommandRule::Modified, Edit().Modified());
   SetStatusText(TStatusPanels::Modified, modified ? Q("変更あり") : QString());
 }
 
@@ -338,11 +385,6 @@ void TMain::SetUpViewRooms() {
   connect(RightPanel->Pages(), &QTabWidget::currentChanged, this, [this](int index) {
     if (index == TSideBar::InfoPage) RunTelling(FCore, [&] { UIP(); });
   });
-  QAction *about = FStatusPanels->AboutAction();
-  connect(about, &QAction::hovered, this, [this, about] {
-    RunTelling(FCore, [&] { FCore.SubstituteHint(about->data().toString().toStdString()); });
-  });
-
   ZIvoVodu &e = Edit();
   Chain(e.OnSelectionChange, [this](ZIvoVodu &) { SelectionChanged(); });
   Chain(e.OnChange, [this](ZIvoVodu &) {
@@ -374,8 +416,7 @@ void TMain::DrawLineNumber() {
 }
 
 bool TMain::ToolBarShown() const {
-  auto *bar = findChild<QToolBar *>("ToolBar1");
-  return bar && !bar->isHidden();
+  return ToolBar1 && !ToolBar1->isHidden();
 }
 
 void TMain::SelectionChanged() {
@@ -442,6 +483,7 @@ void TMain::DoUpdate() {
   e.SetTopMargin(cnf.ShowCN ? 14 : 4);
   if (cnf.InsL) InsModeChanged(true);
   LNPaintBox->setVisible(cnf.ShowLN);
+  ToolBar1->setVisible(cnf.VToolBar);
   statusBar()->setVisible(cnf.VStatusBar);
   SettingsPending = false;
   e.ApplySettings();
@@ -746,8 +788,15 @@ void TMain::CmdSaveAs() {
 void TMain::CmdClose() {
   close();
 }
-void TMain::CmdUndo() {
-  Edit().Undo();
+void TMain::CmdNextWindow() {
+  const std::vector<TMain *> &list = FCore.MainList();
+  auto at = std::find(list.begin(), list.end(), this);
+  if (at == list.end()) return;
+  ++at;
+  TMain *next = at == list.end() ? list.front() : *at;
+  next->raise();
+  next->activateWindow();
+  next->MainEdit->setFocus();
 }
 
 void TMain::CmdDuplicate() {
@@ -795,15 +844,45 @@ void TMain::changeEvent(QEvent *event) {
   if (event->type() != QEvent::ActivationChange) return;
   RunTelling(FCore, [&] {
     if (!isActiveWindow()) {
+      // What was typed in the memo is on the disk before another window
+      // copies it.
+      FlushMemo();
       SetStatusText(TStatusPanels::Hint, QString());
       return;
     }
-    FCore.MainActivated(this);
-    if (SettingsPending) DoUpdate();
-    // The focus itself follows the activation: the window's focused control
-    // is already known.
-    if (EditorFocused()) SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
+    Activated();
   });
+}
+
+void TMain::Activated() {
+  FCore.CloseTagList();
+  if (SettingsPending) DoUpdate();
+  TMain *previous = FCore.ActiveMain();
+  if (previous != this) {
+    FCore.GiveSearchText(this);
+    UpdateMemo(previous);
+    FCore.MainActivated(this);
+  }
+  FCore.SetCurrentForm(this);
+  // The focus itself follows the activation: the window's focused control
+  // is already known.
+  if (EditorFocused()) SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
+}
+
+// Uninstalling removes the settings folder: the memo goes with it.
+void TMain::FlushMemo() {
+  if (!FCore.Uninstalling()) RunTelling(FCore, [&] { Memo->Flush(); });
+}
+
+void TMain::UpdateMemo(TMain *previous) {
+  const std::vector<TMain *> &list = FCore.MainList();
+  const bool known = std::find(list.begin(), list.end(), previous) != list.end();
+  if (list.size() > 1 && previous && known) {
+    previous->Memo->Flush();
+    Memo->SetText(previous->Memo->Text());
+    return;
+  }
+  Memo->LoadFromFile();
 }
 
 void TMain::showEvent(QShowEvent *event) {
@@ -822,6 +901,7 @@ void TMain::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
+  FlushMemo();
   if (!FCore.Uninstalling()) RunTelling(FCore, [&] { FCore.SaveSettings(); });
   FCore.MainClosed(this);
   event->accept();

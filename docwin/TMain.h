@@ -29,8 +29,10 @@ class TLineNumberPane;
 class TRuler;
 class TDrawMainMenu;
 class TDropDst;
+class TCommandToolBar;
 class TKakomiKeys;
 class TMainMenus;
+class TMemoPage;
 class TSideBar;
 class TStatusPanels;
 class TSonEditWidget;
@@ -100,7 +102,8 @@ public:
   // Applies the settings record to this window.
   void DoUpdate();
   // Hides the side bar when it is shown, shows it otherwise (also before the
-  // window itself is shown).
+  // window itself is shown), re-reading the template tree before showing it.
+  // The menu's check and the SVB button follow.
   void ChangeSBV();
   // Whether the side bar is shown (or will be, once the window shows).
   bool SideBarVisible() const;
@@ -153,7 +156,8 @@ public:
   void CmdClose();
   void CmdDuplicate();
   void CmdInsertFromFile();
-  void CmdUndo();
+  // Gives the next window of MainList (after the last, the first) the focus.
+  void CmdNextWindow();
   // Files dropped on the window; `ctrl` is the Ctrl key's state at the drop.
   void FilesDropped(const std::vector<std::string> &files, bool ctrl);
 
@@ -176,6 +180,20 @@ public:
   void RestoreRecovered(const TRecovered &recovered);
   TDocJournal &Journal() { return *FJournal; }
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
+  TCoreServices &Core() const { return FCore; }
+  // The tool bar (caption "EditTools") and the about button's small bar.
+  TCommandToolBar *ToolBar1 = nullptr;
+  TCommandToolBar *AboutBar = nullptr;
+  // The side bar's shared memo and its editor.
+  TMemoPage *Memo = nullptr;
+  TSonEditWidget *MemoEdit = nullptr;
+
+  // What becoming the active window does, in this order: the pick list
+  // closes; pending settings are applied; unless this window is ActiveMain
+  // already: the find dialog's text, the memo (copied from the window that
+  // was active, else read from its file), ActiveMain, the template panel;
+  // then CurrentForm and the enclosure hint.
+  void Activated();
 
   // The line-number pane left of the editor, the side-bar page "文書情報"
   // and the ruler in the editor's top margin.
@@ -204,6 +222,10 @@ private:
   std::string DialogFolder() const;
   TFileDialogResult RunFileDialog(const TFileDialogRequest &request);
   void ModifiedChanged(bool modified);
+  void UpdateMemo(TMain *previous);
+  void FlushMemo();
+  void WireCommandStates();
+  void PastedWithLoss(int replaced);
   void InsModeChanged(bool insertMode);
   void TellInPlaceSave(const std::string &fileName);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
@@ -229,7 +251,6 @@ private:
   TUtf8Origin FUtf8;
   TDropDst *FDropDst = nullptr;
   QAction *FActRevert = nullptr;
-  QAction *FActUndo = nullptr;
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TStatusPanels> FStatusPanels;
   std::unique_ptr<TRuler> FRuler;

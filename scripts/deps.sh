@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk xvfb xauth xdotool poppler-utils ripgrep hyperfine
   clang libclang-rt-14-dev time
-  librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base manpages-ja)
+  librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base manpages-ja
+  qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

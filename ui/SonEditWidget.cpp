@@ -9,6 +9,7 @@
 #include "ui/SonEditKeys.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -79,6 +81,34 @@ int ScrollRequestFor(int action) {
 
 } // namespace
 
+namespace {
+
+// The X11 primary selection as this control offers it: the text is taken
+// from the selection only when another program asks for it, so selecting a
+// large text copies nothing. Once the selection is gone the last text asked
+// for is still offered, as X programs keep theirs.
+class PrimarySelectionData : public QMimeData {
+public:
+  explicit PrimarySelectionData(TSonEditWidget *owner) : FOwner(owner) {}
+  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+  bool hasFormat(const QString &mime) const override { return mime == QLatin1String("text/plain"); }
+
+protected:
+  QVariant retrieveData(const QString &mime, QMetaType type) const override {
+    (void)type;
+    if (mime != QLatin1String("text/plain")) return {};
+    if (FOwner && FOwner->Edit().SelAvail())
+      FLast = plat::SjisToQString(plat::CrLfToLf(plat::UpToNul(FOwner->Edit().SelText())));
+    return FLast;
+  }
+
+private:
+  QPointer<TSonEditWidget> FOwner;
+  mutable QString FLast;
+};
+
+} // namespace
+
 TSonEditWidget::TSonEditWidget(QWidget *parent)
     : QAbstractScrollArea(parent), FFontSpec(SpecOf(TSonEditFont{})) {
   FFont = plat::MakeQFont(FFontSpec);
@@ -101,6 +131,10 @@ TSonEditWidget::TSonEditWidget(QWidget *parent)
 
   FBlink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 0);
   connect(&FBlink, &QTimer::timeout, this, [this] { BlinkCaret(); });
+
+  FEdit->OnSelectionChange = [this](ZIvoVodu &edit) {
+    if (edit.SelAvail()) OfferPrimarySelection();
+  };
 
   // The window exists: the engine takes its metrics from the font.
   Guard([&] {
@@ -377,7 +411,31 @@ bool TSonEditWidget::HasClipboardText() const {
 }
 
 bool TSonEditWidget::ReadClipboardText(std::string &sjis) {
-  return FClipboard.ReadText(sjis);
+  int replaced = 0;
+  const bool read = FClipboard.ReadText(sjis, &replaced);
+  if (read && replaced > 0 && OnPasteReplaced) OnPasteReplaced(replaced);
+  return read;
+}
+
+void TSonEditWidget::OfferPrimarySelection() {
+  QClipboard *board = QGuiApplication::clipboard();
+  if (!board || !board->supportsSelection() || FPrimary) return;
+  FPrimary = new PrimarySelectionData(this);
+  board->setMimeData(FPrimary, QClipboard::Selection); // the clipboard owns it
+}
+
+// Middle click: the primary selection goes in at the clicked place, as one
+// insertion.
+void TSonEditWidget::PastePrimaryAt(const QPoint &point) {
+  QClipboard *board = QGuiApplication::clipboard();
+  if (!board || !board->supportsSelection() || FEdit->ReadOnly) return;
+  const QString text = board->text(QClipboard::Selection);
+  if (text.isEmpty()) return;
+  int replaced = 0;
+  const std::string sjis = plat::ClipboardTextToSjis(text, &replaced);
+  const plat::TPoint pos = FEdit->PointToPos({point.x(), point.y()});
+  FEdit->InsertText(pos.x, pos.y, sjis);
+  if (replaced > 0 && OnPasteReplaced) OnPasteReplaced(replaced);
 }
 
 void TSonEditWidget::WriteClipboardText(std::string_view sjis) {
@@ -554,6 +612,11 @@ void TSonEditWidget::keyReleaseEvent(QKeyEvent *event) {
 }
 
 void TSonEditWidget::mousePressEvent(QMouseEvent *event) {
+  if (event->button() == Qt::MiddleButton) {
+    Guard([&] { PastePrimaryAt(event->position().toPoint()); });
+    event->accept();
+    return;
+  }
   Guard([&] {
     const QPoint p = event->position().toPoint();
     FEdit->MouseDown(ButtonOf(event->button()), ShiftStateFor(event->modifiers(), event->buttons()),

@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTextCharFormat>
@@ -37,6 +38,9 @@ public:
 
   // The menu the right button opens (not owned); none: no menu.
   void SetPopupMenu(QMenu *menu) { FPopupMenu = menu; }
+  // A paste from the clipboard or the primary selection replaced this many
+  // characters Shift-JIS cannot hold by "?" (the window says so).
+  std::function<void(int replaced)> OnPasteReplaced;
   // Caret blink half-period in milliseconds; 0 keeps the caret steadily on.
   void SetCaretBlinkInterval(int ms);
 
@@ -115,6 +119,8 @@ private:
   void OnScrollAction(TScrollBarKind bar, int action);
   int PageStepFor(TScrollBarKind bar, int range) const;
   void ApplyWindowStyle();
+  void OfferPrimarySelection();
+  void PastePrimaryAt(const QPoint &point);
 
   std::unique_ptr<plat::QtTextMetrics> FMetrics; // before FEdit: the engine measures at once
   QFont FFont;
@@ -140,6 +146,7 @@ private:
   QPoint FCompositionPos;
 
   QMenu *FPopupMenu = nullptr;
-  bool FSyncingBars = false; // the engine sets a bar: not a user's scroll
+  QPointer<class QMimeData> FPrimary; // our offer of the X11 primary selection
+  bool FSyncingBars = false;          // the engine sets a bar: not a user's scroll
   bool FPainting = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,14 +208,19 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
   const TAskLayout l = ComputeAskLayout(WidestLine(fm, label->text()), label->height(), itemWidths);
 
   label->setGeometry(l.Label.left, l.Label.top, l.Label.Width(), l.Label.Height());
+  QRadioButton *preselected = nullptr;
   for (int i = 0; i < n; ++i) {
     auto *radio = new QRadioButton(QString::fromStdString(q.Choices[i]), &dialog);
     const plat::TRect &r = l.Items[i];
     radio->setGeometry(r.left, r.top, r.Width(), r.Height());
     radio->setObjectName(QStringLiteral("item%1").arg(i + 1));
     radio->setChecked(i + 1 == q.DefaultIndex);
-    QObject::connect(radio, &QRadioButton::clicked, &dialog,
-                     [&dialog, i] { dialog.OkResult = i + 1; });
+    dialog.AddChoice(radio);
+    if (i + 1 == q.DefaultIndex) preselected = radio;
+    // Chosen by a click or by the arrow keys alike.
+    QObject::connect(radio, &QRadioButton::toggled, &dialog, [&dialog, i](bool on) {
+      if (on) dialog.OkResult = i + 1;
+    });
   }
   auto *bevel = new QFrame(&dialog);
   bevel->setFrameShape(QFrame::HLine);
@@ -227,7 +233,12 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
   dialog.setFixedSize(l.ClientWidth, l.ClientHeight);
   if (QScreen *screen = QGuiApplication::primaryScreen())
     dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-  dialog.OKButton->setFocus();
+  // The preselected choice holds the keyboard: the first arrow key moves to
+  // the next choice, Enter takes the choice shown.
+  if (preselected)
+    preselected->setFocus();
+  else
+    dialog.OKButton->setFocus();
   return dialog.exec();
 }
 
@@ -242,6 +253,30 @@ Twficf::Twficf(QWidget *parent) : QDialog(parent) {
     CanClose = true;
     done(OkResult);
   });
+}
+
+void Twficf::AddChoice(QRadioButton *item) {
+  FChoices.push_back(item);
+  item->installEventFilter(this);
+}
+
+// Up and Down (Left and Right alike) choose the neighbouring choice and take
+// the focus there, so that what Enter takes is what the box shows.
+bool Twficf::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent *>(event)->key();
+  int step = 0;
+  if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+  if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+  auto at = std::find(FChoices.begin(), FChoices.end(), watched);
+  if (step == 0 || at == FChoices.end()) return QDialog::eventFilter(watched, event);
+  const auto index = (at - FChoices.begin()) + step;
+  if (index >= 0 && index < static_cast<std::ptrdiff_t>(FChoices.size())) {
+    QRadioButton *next = FChoices[static_cast<std::size_t>(index)];
+    next->setChecked(true);
+    next->setFocus(Qt::TabFocusReason);
+  }
+  return true;
 }
 
 void Twficf::done(int result) {

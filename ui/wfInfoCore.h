@@ -97,9 +97,15 @@ public:
 
   void done(int result) override;
   void reject() override;
+  // The choices, in order; the arrow keys move among them.
+  void AddChoice(class QRadioButton *item);
 
 protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+
+private:
+  std::vector<class QRadioButton *> FChoices;
 };
 
 // Turns a plain colour into Qt's.

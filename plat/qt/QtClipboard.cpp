@@ -38,6 +38,29 @@ std::string UpToNul(std::string_view text) {
   return std::string(text.substr(0, text.find('\0')));
 }
 
+namespace {
+
+// The characters (code points) of `text` that CP932 cannot hold. Only run
+// when the conversion said something was lost.
+int UnmappableCount(const QString &text) {
+  int count = 0;
+  for (char32_t c : text.toUcs4()) {
+    bool lossy = false;
+    QStringToSjis(QString::fromUcs4(&c, 1), &lossy);
+    if (lossy) ++count;
+  }
+  return count;
+}
+
+} // namespace
+
+std::string ClipboardTextToSjis(const QString &text, int *replaced) {
+  bool lossy = false;
+  std::string sjis = ToCrLf(UpToNul(QStringToSjis(text, &lossy)));
+  if (replaced) *replaced = lossy ? UnmappableCount(text.left(text.indexOf(QChar(0)))) : 0;
+  return sjis;
+}
+
 QtClipboard::QtClipboard(QClipboard *clipboard) : clipboard_(clipboard) {}
 
 QClipboard *QtClipboard::Board() const {
@@ -50,7 +73,8 @@ bool QtClipboard::HasText() const {
   return data && (data->hasFormat(QString::fromLatin1(kSjisMimeType)) || data->hasText());
 }
 
-bool QtClipboard::ReadText(std::string &sjis) const {
+bool QtClipboard::ReadText(std::string &sjis, int *replaced) const {
+  if (replaced) *replaced = 0;
   const QClipboard *board = Board();
   const QMimeData *data = board ? board->mimeData() : nullptr;
   if (!data) return false;
@@ -60,7 +84,7 @@ bool QtClipboard::ReadText(std::string &sjis) const {
     return true;
   }
   if (!data->hasText()) return false;
-  sjis = ToCrLf(UpToNul(QStringToSjis(data->text())));
+  sjis = ClipboardTextToSjis(data->text(), replaced);
   return true;
 }
 

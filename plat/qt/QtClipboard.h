@@ -11,6 +11,7 @@
 #include <string_view>
 
 class QClipboard;
+class QString;
 
 namespace plat {
 
@@ -25,14 +26,19 @@ std::string CrLfToLf(std::string_view text);
 // first NUL byte (a NUL pasted into the rows would end the text there).
 std::string UpToNul(std::string_view text);
 
+// `text` as Shift-JIS with CR LF line breaks, up to its first NUL;
+// `replaced` counts the characters that became "?".
+std::string ClipboardTextToSjis(const QString &text, int *replaced);
+
 class QtClipboard {
 public:
   // `clipboard` defaults to the application's clipboard.
   explicit QtClipboard(QClipboard *clipboard = nullptr);
 
   bool HasText() const;
-  // False when the clipboard holds no text.
-  bool ReadText(std::string &sjis) const;
+  // False when the clipboard holds no text. `replaced`, when given, is set
+  // to the number of characters Shift-JIS cannot hold that became "?".
+  bool ReadText(std::string &sjis, int *replaced = nullptr) const;
   // False when there is no clipboard to write to.
   bool WriteText(std::string_view sjis);
 

@@ -492,6 +492,75 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
   EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
 }
 
+TEST_F(EndToEnd, EveryShortcutOfTheMenusDoesItsCommand) {
+  Install();
+  // a<b>カ in Shift-JIS, without a final line break.
+  const std::string start = "a<b>\x83\x4A";
+  std::string doc = File("keys.txt", start);
+  StartInstance({doc});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(doc) + "$"));
+  const std::string docWindow = XWindows("^" + Titled(doc) + "$").front();
+  auto focusDocument = [&] { Xdotool("windowfocus --sync " + docWindow); };
+  auto twice = [](const std::string &s) { return s + s; };
+
+  const std::string s1 = "za<b>\x83\x4A";
+  const std::string s2 = twice(s1);
+  // The undo and redo steps come before a save: saving clears the history.
+  const struct {
+    const char *keys;
+    std::string saved;
+  } edits[] = {
+      {"z", s1},                                             // typing; Ctrl+S saves
+      {"ctrl+a ctrl+c ctrl+d End ctrl+v ctrl+v ctrl+z", s2}, // copy, deselect, paste, undo
+      {"ctrl+a ctrl+x", ""},                                 // select all, cut
+      {"ctrl+v ctrl+v ctrl+z ctrl+z ctrl+y", s2},            // paste, undo twice, redo
+      {"ctrl+a ctrl+F6", twice("za<b>\x82\xA9")},            // katakana to hiragana
+      {"ctrl+a ctrl+F7", s2},                                // hiragana to katakana
+      {"ctrl+a ctrl+F8", twice("za<b>\xB6")},                // full-width kana to half
+      {"ctrl+a ctrl+shift+F7", s2},                          // half-width kana to full
+      {"ctrl+a ctrl+F9", twice("\x82\x9A\x82\x81\x81\x83\x82\x82\x81\x84\x83\x4A")}, // to full
+      {"ctrl+a ctrl+F10", s2},                                      // full-width to half
+      {"ctrl+a ctrl+shift+alt+Left", twice("za&lt;b&gt;\x83\x4A")}, // HTML encode
+      {"ctrl+a ctrl+shift+alt+Right", s2},                          // HTML decode
+      {"ctrl+a ctrl+alt+BackSpace", twice("za\x83\x4A")},           // HTML tags removed
+  };
+  for (const auto &c : edits) {
+    SCOPED_TRACE(c.keys);
+    focusDocument();
+    Xdotool(std::string("key --delay 30 ") + c.keys + " ctrl+s");
+    EXPECT_TRUE(PollUntil([&] { return ReadBytes(doc) == c.saved; }, 10000))
+        << "file holds: " << ReadBytes(doc);
+  }
+
+  // The dialogs of the File menu appear, and Escape closes them.
+  const struct {
+    const char *keys;
+    const char *title;
+  } dialogs[] = {
+      {"ctrl+o", "^ファイルの選択 - 開く$"},
+      {"ctrl+shift+o", "^ファイルの選択 - 開く$"},
+      {"ctrl+shift+s", "^ファイルの選択 - 保存$"},
+  };
+  for (const auto &c : dialogs) {
+    SCOPED_TRACE(c.keys);
+    focusDocument();
+    Xdotool(std::string("key ") + c.keys);
+    EXPECT_TRUE(XWindowAppears(c.title));
+    Xdotool("key Escape");
+    EXPECT_TRUE(PollUntil([&] { return XWindows(c.title).empty(); }, 10000));
+  }
+
+  // Ctrl+Shift+N opens a window; Ctrl+N in the saved document empties it
+  // for a new one: two windows "Torvel". (F12 has a test of its own, with
+  // a window manager.)
+  focusDocument();
+  Xdotool("key ctrl+shift+n");
+  ASSERT_TRUE(XWindowAppears("^Torvel$"));
+  focusDocument();
+  Xdotool("key ctrl+n");
+  EXPECT_TRUE(XWindowAppears("^Torvel$", 2));
+}
+
 // A launch whose working folder was deleted cannot know what a relative name
 // means: it opens nothing and says so, instead of looking under "/".
 TEST_F(EndToEnd, ALaunchFromADeletedFolderRefusesRelativeNames) {
@@ -670,4 +739,70 @@ TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
   WriteBytes(answers, "2  # do not install\n1\n");
   EXPECT_EQ(WaitExit(Launch({})), 1);
   EXPECT_NE(ReadBytes(questionLog).find(kInstallQuestion), std::string::npos);
+}
+
+// The X11 primary selection: text selected in one window is what a middle
+// click pastes, here into a second document at the clicked place.
+// F12 gives the next window of MainList the focus, and after the last the
+// first; taking the focus from another window takes a window manager,
+// running before the program starts, as on a desktop.
+TEST_F(EndToEnd, F12GivesTheNextWindowTheFocusAndWraps) {
+  if (FindProgram("openbox").empty()) GTEST_SKIP() << "openbox is not installed";
+  pid_t wm = Spawn({FindProgram("openbox")}, Environment(), files, errLog);
+  struct EndWm {
+    pid_t pid;
+    ~EndWm() {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } endWm{wm};
+  ASSERT_TRUE(PollUntil(
+      [&] {
+        return std::system(("DISPLAY=" + XServer::Get().Display +
+                            " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window")
+                               .c_str()) == 0;
+      },
+      10000));
+  Install();
+  std::string a = File("a.txt"), b = File("b.txt");
+  StartInstance({a});
+  EXPECT_EQ(HandOver({b}), 0);
+  ASSERT_TRUE(XWindowAppears("^" + Titled(b) + "$"));
+  auto focused = [&] {
+    std::string title;
+    if (FILE *p = ::popen(("DISPLAY=" + XServer::Get().Display +
+                           " xdotool getwindowfocus getwindowname 2>/dev/null")
+                              .c_str(),
+                          "r")) {
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, p))
+        title += buf;
+      ::pclose(p);
+    }
+    while (!title.empty() && title.back() == '\n')
+      title.pop_back();
+    return title;
+  };
+  ASSERT_TRUE(PollUntil([&] { return focused() == Titled(b); }, 10000)) << focused();
+  Xdotool("key F12");
+  EXPECT_TRUE(PollUntil([&] { return focused() == Titled(a); }, 10000)) << focused();
+  Xdotool("key F12");
+  EXPECT_TRUE(PollUntil([&] { return focused() == Titled(b); }, 10000)) << focused();
+}
+
+TEST_F(EndToEnd, TheSelectionIsThePrimarySelectionAndAMiddleClickPastesIt) {
+  Install();
+  std::string from = File("from.txt", "primary text");
+  std::string to = File("to.txt", "");
+  StartInstance({from});
+  EXPECT_EQ(HandOver({to}), 0);
+  ASSERT_TRUE(XWindowAppears("^" + Titled(to) + "$"));
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(from) + "$").front());
+  Xdotool("key ctrl+a");
+  const std::string target = XWindows("^" + Titled(to) + "$").front();
+  Xdotool("windowfocus --sync " + target);
+  Xdotool("mousemove --window " + target + " 100 100 click 2");
+  Xdotool("key ctrl+s");
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(to) == "primary text"; }, 10000))
+      << "file holds: " << ReadBytes(to);
 }

@@ -88,7 +88,17 @@ public:
     Hints.push_back(hint);
     return hint;
   }
-  void MainActivated(TMain *main) override { Active = main; }
+  void MainActivated(TMain *main) override {
+    Log.push_back("ActiveMain");
+    Active = main;
+  }
+  void CloseTagList() override { Log.push_back("CloseTagList"); }
+  void GiveSearchText(TMain *) override { Log.push_back("GiveSearchText"); }
+  void ReadT() override { Log.push_back("ReadT"); }
+  void SetCurrentForm(QWidget *form) override {
+    Log.push_back("CurrentForm");
+    Current = form;
+  }
   void MainClosed(TMain *main) override {
     Closed.push_back(main);
     Active = nullptr;
@@ -112,6 +122,9 @@ public:
   std::vector<TMain *> Closed;
   std::vector<std::string> Hints; // every hint passed to SubstituteHint, in order
   TMain *Active = nullptr;
+  QWidget *Current = nullptr;
+  // The hooks of the core that a window called, in order.
+  std::vector<std::string> Log;
   bool RefuseWindows = false;
   std::string CreateError; // CreateTMain throws it when set
   // Stands in for the modal run of a dialog: inspects and answers it.

@@ -66,9 +66,9 @@ TEST_F(MainMenusTest, MenusAppearInTheirFixedOrderWhateverTheRowOrder) {
 
 TEST_F(MainMenusTest, SubmenusSeparatorsChecksAndStartStates) {
   std::vector<TCommandRow> rows = {
-      {.menu = kEditMenu, .caption = "元に戻す(&U)", .enabled = false, .action = &TMain::CmdUndo},
+      {.menu = kEditMenu, .caption = "元に戻す(&U)", .enabled = false, .action = [](TMain &) {}},
       SeparatorIn(kEditMenu),
-      {.menu = kEditMenu, .submenu = "変換(&S)", .caption = "かな(&H)", .action = &TMain::CmdUndo},
+      {.menu = kEditMenu, .submenu = "変換(&S)", .caption = "かな(&H)", .action = [](TMain &) {}},
       {.menu = kViewMenu,
        .caption = "サイドバー(&S)",
        .checkable = true,

@@ -80,3 +80,23 @@ TEST_F(ClipboardFixture, NonTextDataIsNoText) {
   EXPECT_FALSE(clipboard.HasText());
   EXPECT_FALSE(clipboard.ReadText(read));
 }
+
+TEST(ClipboardText, CharactersShiftJisCannotHoldAreCounted) {
+  struct Case {
+    QString text;
+    std::string sjis;
+    int replaced;
+  } cases[] = {
+      {QString::fromUtf16(u"abc"), "abc", 0},
+      // An emoji is one character in two UTF-16 units; é has no CP932 form either.
+      {QString::fromUtf16(u"a\U0001F600b"), "a?b", 1},
+      {QString::fromUtf16(u"\U0001F600\n\u00E9\U0001F600"), "?\r\n??", 3},
+      // After a NUL nothing is pasted, so nothing there is counted.
+      {QString::fromUtf16(u"x\0\U0001F600", 4), "x", 0},
+  };
+  for (const Case &c : cases) {
+    int replaced = -1;
+    EXPECT_EQ(ClipboardTextToSjis(c.text, &replaced), c.sjis) << c.text.toStdString();
+    EXPECT_EQ(replaced, c.replaced) << c.text.toStdString();
+  }
+}

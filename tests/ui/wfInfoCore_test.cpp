@@ -277,3 +277,47 @@ TEST_F(RealDialog, TellIs200WideOrAsWideAsItsMessage) {
 }
 
 } // namespace
+
+// Every question the program asks: the preselected choice holds the keyboard
+// when the box opens, so the first arrow key chooses the neighbouring choice
+// and Enter takes the choice shown (the close question once saved a JIS file
+// after ↓ Enter, because ↓ only moved the focus into the list).
+struct ProgramQuestion {
+  const char *text;
+  std::vector<std::string> choices;
+  int preselected;
+};
+
+TEST_F(RealDialog, EveryQuestionsFirstArrowKeyChoosesTheNextChoice) {
+  const ProgramQuestion questions[] = {
+      {"\"a.txt\"を閉じますか？又、保存しますか？",
+       {"保存して閉じる", "保存せずに閉じる", "キャンセル"},
+       1},
+      {"\"a.txt\"を閉じますか？又、保存しますか？",
+       {"保存して閉じる", "保存せずに閉じる", "閉じずに新しくウインドウを使う"},
+       1},
+      {"保存されている状態に戻します", {"OK", "キャンセル"}, 2},
+      {"文字コードを判別出来ませんでした", {"Shift-JISとして開く", "EUC-JPとして開く"}, 2},
+      {"Torvelを起動するにはインストールが必要です\r\nインストールしますか？",
+       {"はい", "いいえ"},
+       1},
+  };
+  for (const ProgramQuestion &q : questions) {
+    SCOPED_TRACE(q.text);
+    const int n = static_cast<int>(q.choices.size());
+    // Down from any choice but the last, up from the last.
+    const bool down = q.preselected < n;
+    const int expected = down ? q.preselected + 1 : q.preselected - 1;
+    WhenShown([&](Twficf *d) {
+      QWidget *focused = d->focusWidget();
+      ASSERT_NE(focused, nullptr);
+      EXPECT_EQ(focused->objectName(), QStringLiteral("item%1").arg(q.preselected));
+      QTest::keyClick(focused, down ? Qt::Key_Down : Qt::Key_Up);
+      auto *now = qobject_cast<QRadioButton *>(d->focusWidget());
+      ASSERT_NE(now, nullptr);
+      EXPECT_TRUE(now->isChecked());
+      QTest::keyClick(now, Qt::Key_Return);
+    });
+    EXPECT_EQ(strip.Ask(q.text, q.choices, q.preselected, 0), expected);
+  }
+}

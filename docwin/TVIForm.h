@@ -1,0 +1,55 @@
+// TVIForm: the about box "アプリケーション情報". A borderless 320 × 240
+// window on top at the screen's centre, shown modally over its document
+// window. It shows the program's picture and icon, its version and the
+// editor control's, and opens the program's web page and its Readme.txt
+// with the desktop's default application. Enter and Escape close it; a
+// double click with Shift held says thank you.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <string>
+
+class QPushButton;
+class TCoreServices;
+class TMain;
+
+// The program's web page: fixed here, never read from a setting or a file.
+inline constexpr char kWebPageUrl[] = "https://github.com/torvel-editor/torvel";
+
+// Where Readme.txt is looked for: beside the program, then in the shared
+// documentation folder of an installed program (bin/../share/doc/torvel).
+// The first that exists, else the first.
+QString ReadmePath(const QString &programFolder);
+
+class TVIForm : public QDialog {
+  Q_OBJECT
+public:
+  explicit TVIForm(TCoreServices &core, QWidget *parent = nullptr);
+
+  // Opens a URL with the desktop's default application (QDesktopServices);
+  // tests record instead.
+  std::function<bool(const QUrl &)> OpenUrl;
+
+  QPushButton *WebButton = nullptr;
+  QPushButton *ReadmeButton = nullptr;
+  QPushButton *CloseButton = nullptr;
+
+  void OpenWebPage();
+  void OpenReadme();
+
+protected:
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+
+private:
+  void Open(const QUrl &url, const QString &what);
+
+  TCoreServices &FCore;
+};
+
+// The about button's command: the box, modally over `main`.
+void ShowAbout(TMain &main);
