@@ -79,7 +79,9 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
   FWindowLog = TWindowLog::FromEnvironment(this);
   OnLastMainGone = [] { QCoreApplication::quit(); };
 
-  FSlots.Open = [this](const std::string &text) { QueueOpen(text); };
+  FSlots.Open = [this](const std::string &text, TRequestSlots::Sender from) {
+    HoldOpen(text, from);
+  };
   FSlots.Tell = [this](const std::string &text) { QueueTell(text); };
 
   FEditMenu = MakeEditMenu(this);
@@ -307,7 +309,10 @@ void TCoreForm::ServeChannel(plat::InstanceServer &server) {
   server.OnRequest = [this](const plat::InstanceRequest &r, plat::InstanceServer::Connection from) {
     return HandleRequest(r, from);
   };
-  server.OnGone = [this](plat::InstanceServer::Connection from) { FSlots.SenderGone(from); };
+  server.OnGone = [this](plat::InstanceServer::Connection from) {
+    FSlots.SenderGone(from);
+    ReleaseOpens(from);
+  };
 }
 
 int64_t TCoreForm::HandleRequest(const plat::InstanceRequest &request,
@@ -335,9 +340,29 @@ int64_t TCoreForm::ServeRequest(const plat::InstanceRequest &request,
   return 0;
 }
 
-// The launching process waits for each answer, so nothing it asks for may
-// wait for the user: the open and any report run from the queue once the
-// answer is on its way.
+// A launch waits for the answer to each of its requests, and the answers
+// leave only when the event loop runs again. Opening a file can take seconds
+// (or wait for the user), so a launch's files are opened once it has
+// disconnected: its requests are all answered by then, and it has ended.
+void TCoreForm::HoldOpen(const std::string &text, TRequestSlots::Sender sender) {
+  // Not from a launch, or during a modal dialog, which refuses it at once.
+  if (sender == 0 || FModalOwner) {
+    QueueOpen(text);
+    return;
+  }
+  FHeldOpens.emplace_back(sender, text);
+}
+
+void TCoreForm::ReleaseOpens(TRequestSlots::Sender sender) {
+  auto held = std::stable_partition(FHeldOpens.begin(), FHeldOpens.end(),
+                                    [&](const auto &open) { return open.first != sender; });
+  for (auto open = held; open != FHeldOpens.end(); ++open)
+    QueueOpen(open->second);
+  FHeldOpens.erase(held, FHeldOpens.end());
+}
+
+// Nothing a request asks for may wait for the user while its launch waits:
+// the open and any report run from the queue once the answer is on its way.
 void TCoreForm::QueueOpen(const std::string &text) {
   QMetaObject::invokeMethod(
       this,

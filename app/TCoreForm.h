@@ -137,6 +137,8 @@ public:
 
 private:
   int64_t ServeRequest(const plat::InstanceRequest &request, plat::InstanceServer::Connection from);
+  void HoldOpen(const std::string &text, TRequestSlots::Sender sender);
+  void ReleaseOpens(TRequestSlots::Sender sender);
   void QueueOpen(const std::string &text);
   void QueueTell(const std::string &text);
   void ShowQueuedTell(const std::string &text);
@@ -158,6 +160,8 @@ private:
   bool FUninstalling = false;
   bool FDestroying = false;
   TRequestSlots FSlots;
+  // Files handed over by launches still connected, in the order they came.
+  std::vector<std::pair<TRequestSlots::Sender, std::string>> FHeldOpens;
   QPointer<plat::InstanceServer> FServer;
   TWindowLog *FWindowLog = nullptr; // only when TORVEL_WINDOW_LOG is set
   TTagList *FTagList = nullptr;

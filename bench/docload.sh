@@ -2,9 +2,11 @@
 # Opening a ~100 MB EUC-JP file (LF line breaks) in a document window until
 # its first page is painted (app_docload_bench: TMain::EditLoad and one paint,
 # offscreen), beside `iconv -f EUC-JP -t CP932 FILE | cat >/dev/null` on the
-# same file in the same run. Goal: within 2.5 times iconv. Then the same text
-# as UTF-8 beside `iconv -f UTF-8 -t CP932` (for information). Each figure
-# is the best of $RUNS runs (default 3).
+# same file in the same run, for both shapes of text: lines of 20-120 bytes
+# and of 10-60 bytes (about 3 million lines). Goal: within 2.5 times iconv.
+# Then the same text as UTF-8 beside `iconv -f UTF-8 -t CP932` (for
+# information). Each figure is the best of $RUNS runs (default 3).
+# bench/realopen.sh measures the real program on an X server.
 #
 # usage: bench/docload.sh [BUILD_DIR]   (default: build; the data goes into
 #        BUILD_DIR/bench-data/docload and is generated once)
@@ -17,12 +19,6 @@ cmake --build "$build" --target gentext_tool app_docload_bench >/dev/null
 bin="$build/bench"
 data="$build/bench-data/docload"
 mkdir -p "$data"
-euc="$data/euc100.txt"
-[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --seed 1 "$euc"
-
-utf8="$data/utf8-100.txt"
-[ -s "$utf8" ] || iconv -f EUC-JP -t UTF-8 "$euc" >"$utf8"
-
 best_iconv_ms() { # source code, file
   local best="" start end t
   for _ in $(seq "$runs"); do
@@ -35,30 +31,35 @@ best_iconv_ms() { # source code, file
   echo "$best"
 }
 
-csv="$data/bench.csv"
-TORVEL_BENCH_EUC="$euc" "$bin/app_docload_bench" --benchmark_repetitions="$runs" \
-  --benchmark_format=csv 2>/dev/null >"$csv"
 best_open_ms() {
   awk -F, -v name="$1" '$1 ~ name && $1 !~ /_(mean|median|stddev|cv)"$/ {
       if (best == "" || $3 < best) best = $3 }
       END { if (best == "") exit 1; printf "%d", best }' "$csv"
 }
 
-iconv_ms=$(best_iconv_ms EUC-JP "$euc")
-open_ms=$(best_open_ms 'BM_OpenEucToFirstPaint/')
-unwrapped_ms=$(best_open_ms 'BM_OpenEucUnwrappedToFirstPaint/')
-echo "file: $euc ($(stat -c %s "$euc") bytes)"
-echo "iconv -f EUC-JP -t CP932:        ${iconv_ms} ms"
-echo "open in a window to first paint: ${open_ms} ms"
-echo "  the same without word wrap:    ${unwrapped_ms} ms (for information)"
-awk -v a="$open_ms" -v b="$iconv_ms" 'BEGIN { printf "ratio: %.2f (goal: at most 2.5)\n", a / b }'
+for shape in long short; do
+  euc="$data/euc100-$shape.txt"
+  [ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --lines "$shape" --seed 1 "$euc"
+  utf8="$data/utf8-100-$shape.txt"
+  [ -s "$utf8" ] || iconv -f EUC-JP -t UTF-8 "$euc" >"$utf8"
+  csv="$data/bench-$shape.csv"
+  TORVEL_BENCH_EUC="$euc" "$bin/app_docload_bench" --benchmark_repetitions="$runs" \
+    --benchmark_format=csv 2>/dev/null >"$csv"
+  iconv_ms=$(best_iconv_ms EUC-JP "$euc")
+  open_ms=$(best_open_ms 'BM_OpenEucToFirstPaint/')
+  unwrapped_ms=$(best_open_ms 'BM_OpenEucUnwrappedToFirstPaint/')
+  echo "file: $euc ($(stat -c %s "$euc") bytes, $(wc -l <"$euc") lines)"
+  echo "iconv -f EUC-JP -t CP932:        ${iconv_ms} ms"
+  echo "open in a window to first paint: ${open_ms} ms"
+  echo "  the same without word wrap:    ${unwrapped_ms} ms (for information)"
+  awk -v a="$open_ms" -v b="$iconv_ms" 'BEGIN { printf "ratio: %.2f (goal: at most 2.5)\n", a / b }'
 
-TORVEL_BENCH_EUC="$utf8" "$bin/app_docload_bench" --benchmark_repetitions="$runs" \
-  --benchmark_filter=BM_OpenEucToFirstPaint --benchmark_format=csv 2>/dev/null >"$csv"
-iconv_utf8_ms=$(best_iconv_ms UTF-8 "$utf8")
-open_utf8_ms=$(best_open_ms 'BM_OpenEucToFirstPaint/')
-echo
-echo "file: $utf8 ($(stat -c %s "$utf8") bytes), the same text in UTF-8"
-echo "iconv -f UTF-8 -t CP932:         ${iconv_utf8_ms} ms"
-echo "open in a window to first paint: ${open_utf8_ms} ms"
-awk -v a="$open_utf8_ms" -v b="$iconv_utf8_ms" 'BEGIN { printf "ratio: %.2f (for information)\n", a / b }'
+  TORVEL_BENCH_EUC="$utf8" "$bin/app_docload_bench" --benchmark_repetitions="$runs" \
+    --benchmark_filter=BM_OpenEucToFirstPaint --benchmark_format=csv 2>/dev/null >"$csv"
+  iconv_utf8_ms=$(best_iconv_ms UTF-8 "$utf8")
+  open_utf8_ms=$(best_open_ms 'BM_OpenEucToFirstPaint/')
+  echo "file: $utf8 ($(stat -c %s "$utf8") bytes), the same text in UTF-8"
+  echo "iconv -f UTF-8 -t CP932:         ${iconv_utf8_ms} ms"
+  echo "open in a window to first paint: ${open_utf8_ms} ms"
+  awk -v a="$open_utf8_ms" -v b="$iconv_utf8_ms" 'BEGIN { printf "ratio: %.2f (for information)\n\n", a / b }'
+done

@@ -14,7 +14,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-cmake --build "$build" --target editor_bench editor_mem_tool >/dev/null
+cmake --build "$build" --target editor_bench editor_mem_tool gentext_tool >/dev/null
 bin="$build/bench"
 data="$build/bench-data/editor"
 mkdir -p "$data"
@@ -31,3 +31,17 @@ echo "peak RSS, 100 MB document ($size_kib KiB):"
 echo "  ZIvoVodu, WordWrap on:  $engine_kib KiB, $engine_rows rows, $(awk "BEGIN{printf \"%.2f\", $engine_kib/$size_kib}")x the file (goal < 3x)"
 echo "  TSonStrings alone:      $store_kib KiB, $store_rows rows, $(awk "BEGIN{printf \"%.2f\", $store_kib/$size_kib}")x the file"
 echo "  ratio engine/store:     $(awk "BEGIN{printf \"%.2f\", $engine_kib/$store_kib}")"
+
+# The same on the generated Japanese prose in both shapes (lines of 20-120
+# and of 10-60 bytes, LF line breaks).
+for shape in long short; do
+  prose="$data/prose100-$shape.txt"
+  [ -s "$prose" ] || "$bin/gentext_tool" --mb 100 --code sjis --lines "$shape" --seed 1 "$prose"
+  size_kib=$(( $(stat -c %s "$prose") / 1024 ))
+  read -r engine_kib engine_rows < <("$bin/editor_mem_tool" engine "$prose")
+  read -r store_kib store_rows < <("$bin/editor_mem_tool" store "$prose")
+  echo
+  echo "peak RSS, 100 MB of $shape lines ($size_kib KiB):"
+  echo "  ZIvoVodu, WordWrap on:  $engine_kib KiB, $engine_rows rows, $(awk "BEGIN{printf \"%.2f\", $engine_kib/$size_kib}")x the file (goal < 3x)"
+  echo "  TSonStrings alone:      $store_kib KiB, $store_rows rows, $(awk "BEGIN{printf \"%.2f\", $store_kib/$size_kib}")x the file"
+done

@@ -1,10 +1,12 @@
 // gentext_tool: writes a deterministic Japanese text for the benchmarks.
 //
-//   gentext_tool --mb N [--code sjis|euc] [--seed S] OUTFILE
+//   gentext_tool --mb N [--code sjis|euc] [--lines long|short] [--seed S] OUTFILE
 //
 // Japanese prose (kanji, hiragana, katakana, some half-width katakana, the
 // punctuation 。、「」 and full-width symbols) mixed with ASCII words, digits and
-// "@" signs; LF line breaks; every line is 20-120 bytes long in either code.
+// "@" signs; LF line breaks. Every line is 20-120 bytes long in either code
+// ("long", the default), or 10-60 bytes ("short": about 3 million lines per
+// 100 MB, like dictionaries, logs and man-page sources).
 // The same seed gives the same lines in both codes ("twins"): the Shift-JIS
 // file is N MB (N * 2^20 bytes, rounded up to the end of a line) and the
 // EUC-JP file holds the same lines, a little longer because each half-width
@@ -162,11 +164,20 @@ void AppendNumber(Random &rnd, Line &line, size_t room) {
     line.AppendAscii(digits[i]);
 }
 
-// One line of 20-120 bytes in both codes (the EUC-JP form is the longer one).
-void MakeLine(Random &rnd, const Vocabulary &v, Line &line) {
+// The lengths of the lines, line break excluded.
+struct LineLengths {
+  size_t shortest, longest;
+};
+constexpr LineLengths kLongLines{20, 120};
+constexpr LineLengths kShortLines{10, 60};
+
+// One line of the given lengths in both codes (the EUC-JP form is the longer
+// one).
+void MakeLine(Random &rnd, const Vocabulary &v, LineLengths lengths, Line &line) {
   line.sjis.clear();
   line.euc.clear();
-  const size_t target = 20 + rnd.Below(101);
+  const size_t target =
+      lengths.shortest + rnd.Below(static_cast<unsigned>(lengths.longest - lengths.shortest + 1));
   if (const Token *p = PlantedToken(rnd, v)) line.Append(*p);
   int misses = 0;
   while (line.euc.size() < target && misses < 4) {
@@ -180,13 +191,15 @@ void MakeLine(Random &rnd, const Vocabulary &v, Line &line) {
     else
       ++misses;
   }
-  while (line.euc.size() < target || line.sjis.size() < 20)
+  while (line.euc.size() < target || line.sjis.size() < lengths.shortest)
     line.AppendAscii(static_cast<char>('a' + rnd.Below(26)));
   line.AppendAscii('\n');
 }
 
 int Usage() {
-  std::fputs("usage: gentext_tool --mb N [--code sjis|euc] [--seed S] OUTFILE\n", stderr);
+  std::fputs(
+      "usage: gentext_tool --mb N [--code sjis|euc] [--lines long|short] [--seed S] OUTFILE\n",
+      stderr);
   return 2;
 }
 
@@ -195,6 +208,7 @@ int Usage() {
 int main(int argc, char **argv) {
   double mb = -1;
   bool euc = false;
+  LineLengths lengths = kLongLines;
   uint64_t seed = 1;
   const char *outName = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -205,6 +219,10 @@ int main(int argc, char **argv) {
       std::string c = argv[++i];
       if (c != "sjis" && c != "euc") return Usage();
       euc = c == "euc";
+    } else if (a == "--lines" && i + 1 < argc) {
+      std::string l = argv[++i];
+      if (l != "long" && l != "short") return Usage();
+      lengths = l == "short" ? kShortLines : kLongLines;
     } else if (a == "--seed" && i + 1 < argc)
       seed = std::strtoull(argv[++i], nullptr, 10);
     else if (!a.empty() && a[0] != '-' && !outName)
@@ -226,7 +244,7 @@ int main(int argc, char **argv) {
     std::string buffer;
     Line line;
     while (written < limit) {
-      MakeLine(rnd, vocabulary, line);
+      MakeLine(rnd, vocabulary, lengths, line);
       written += line.sjis.size();
       buffer += euc ? line.euc : line.sjis;
       if (buffer.size() >= (1u << 20)) {

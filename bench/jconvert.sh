@@ -16,6 +16,16 @@
 #        folder configured with -DTORVEL_QT=OFF builds the benchmark without
 #        the Qt layers.
 set -euo pipefail
+# Both shapes of text, one after the other: lines of 20-120 bytes ("long")
+# and of 10-60 bytes ("short", about 3 million lines per 100 MB).
+if [ -z "${SHAPE:-}" ]; then
+  for shape in long short; do
+    echo "######## text of $shape lines"
+    SHAPE=$shape bash "$0" "$@"
+    echo
+  done
+  exit 0
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 runs="${RUNS:-5}"
@@ -24,9 +34,9 @@ cmake --build "$build" --target gentext_tool jconvert_bench >/dev/null
 bin="$build/bench"
 data="$build/bench-data/jconvert"
 mkdir -p "$data"
-euc="$data/euc100.txt" sjis="$data/sjis100.txt"
-[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --seed 1 "$euc"
-[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --seed 1 "$sjis"
+euc="$data/euc100-$SHAPE.txt" sjis="$data/sjis100-$SHAPE.txt"
+[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --lines "$SHAPE" --seed 1 "$euc"
+[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --lines "$SHAPE" --seed 1 "$sjis"
 
 . "$root/bench/timing.sh"
 
@@ -37,7 +47,7 @@ iconv_cmd="iconv -f EUC-JP -t CP932 '$euc' | cat >/dev/null"
 iconv_s=$(best_seconds "$iconv_cmd")
 
 # Best real time in seconds of each benchmark over $runs repetitions.
-csv="$data/bench.csv"
+csv="$data/bench-$SHAPE.csv"
 TORVEL_BENCH_EUC="$euc" TORVEL_BENCH_SJIS="$sjis" "$bin/jconvert_bench" \
   --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$csv"
 best_bench() {

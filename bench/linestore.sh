@@ -12,6 +12,16 @@
 # usage: bench/linestore.sh [BUILD_DIR]      (default: build; data goes into
 #        BUILD_DIR/bench-data/linestore and is generated once)
 set -euo pipefail
+# Both shapes of text, one after the other: lines of 20-120 bytes ("long")
+# and of 10-60 bytes ("short", about 3 million lines per 100 MB).
+if [ -z "${SHAPE:-}" ]; then
+  for shape in long short; do
+    echo "######## text of $shape lines"
+    SHAPE=$shape bash "$0" "$@"
+    echo
+  done
+  exit 0
+fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 runs="${RUNS:-5}"
@@ -21,10 +31,10 @@ bin="$build/bench"
 data="$build/bench-data/linestore"
 mkdir -p "$data"
 
-sjis="$data/sjis100.txt" euc="$data/euc100.txt"
-one100="$data/oneline100.txt" one25="$data/oneline25.txt"
-[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --seed 1 "$sjis"
-[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --seed 1 "$euc"
+sjis="$data/sjis100-$SHAPE.txt" euc="$data/euc100-$SHAPE.txt"
+one100="$data/oneline100-$SHAPE.txt" one25="$data/oneline25-$SHAPE.txt"
+[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --lines "$SHAPE" --seed 1 "$sjis"
+[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --lines "$SHAPE" --seed 1 "$euc"
 [ -s "$one100" ] || "$bin/linestore_tool" oneline "$sjis" "$one100"
 [ -s "$one25" ] || head -c $((25 << 20)) "$one100" >"$one25"
 

@@ -3,11 +3,15 @@
 #
 #   bench/regex.sh [BUILD_DIR] [MB]      (defaults: build 100)
 #
-# Generates a Shift-JIS text of MB megabytes (Japanese prose with ASCII, LF
-# line breaks) into BUILD_DIR/bench-data unless it is there, then for five
-# patterns prints
+# Generates texts of MB megabytes (Japanese prose with ASCII, LF line breaks)
+# in two shapes, lines of 20-120 bytes ("long") and of 10-60 bytes ("short",
+# about 3 million lines per 100 MB), in Shift-JIS and as EUC-JP twins, into
+# BUILD_DIR/bench-data unless they are there. For five patterns it prints
 # - the whole `torvel-text grep -c` (reading, detection, matching) beside
-#   `rg -c --encoding shift_jis`, the common tool that reads Shift-JIS right;
+#   `rg -c --encoding shift_jis`, the common tool that reads Shift-JIS right,
+#   with the peak resident memory of both (goal: at most half rg's time, and
+#   at most rg's memory plus the file's size), on both shapes; then the same
+#   on the EUC-JP twins beside `rg -c --encoding euc-jp`;
 # - the matching alone over the text in memory (bench/regex_bench, every row
 #   through bmreFind) beside `LC_ALL=C grep -c` on the same bytes;
 # and the line counts of "@", where C-locale grep also counts the 0x40 trail
@@ -29,9 +33,14 @@ for peer in rg grep iconv; do
   command -v "$peer" >/dev/null || { echo "regex.sh: $peer is not installed" >&2; exit 2; }
 done
 
-data=$build/bench-data/regex-sjis-${mb}mb.txt
 mkdir -p "$build/bench-data"
-[[ -f $data ]] || "$gen" --mb "$mb" --code sjis "$data"
+# text_file SHAPE CODE: the generated file, made once.
+text_file() {
+  local f=$build/bench-data/regex-$1-$2-${mb}mb.txt
+  [[ -f $f ]] || "$gen" --mb "$mb" --code "$2" --lines "$1" "$f"
+  echo "$f"
+}
+data=$(text_file long sjis)
 
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
@@ -50,27 +59,52 @@ best_of() {
 
 count_of() { { "$@" || true; } | cat; }
 
+# peak_kb CMD...: the peak resident memory of the command in KiB.
+peak_kb() {
+  { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null || true; } | tail -1
+}
+
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 names=(ascii_word japanese_word digits alternation dot_star_word)
 patterns=(needle 時計台 '[0-9]+' '東京|大阪|名古屋' '.*時計台')
 
-echo "file: $data ($(stat -c %s "$data") bytes), best of $runs runs"
-echo
-echo "== whole run: torvel-text grep -c  vs  rg -c --encoding shift_jis"
-printf '%10s %10s %8s %10s %10s  %s\n' torvel_s rg_s ratio torvel_n rg_n pattern
-for i in "${!patterns[@]}"; do
-  p=${patterns[$i]}
-  ours=$(best_of "$tool" grep -c "$p" "$data")
-  peer=$(best_of rg -c --encoding shift_jis "$p" "$data")
-  n_ours=$(count_of "$tool" grep -c "$p" "$data")
-  n_peer=$(count_of rg -c --encoding shift_jis "$p" "$data")
-  printf '%10s %10s %8s %10s %10s  %s\n' "$ours" "$peer" "$(ratio "$ours" "$peer")" \
-    "$n_ours" "${n_peer:-0}" "$p"
+# whole_runs FILE RG_ENCODING: torvel-text grep -c beside rg on one file.
+whole_runs() {
+  local file=$1 enc=$2 size p ours peer n_ours n_peer m_ours m_peer
+  size=$(($(stat -c %s "$file") / 1024))
+  echo "file: $file ($(stat -c %s "$file") bytes, $(wc -l <"$file") lines), best of $runs runs"
+  printf '%9s %9s %6s %9s %9s %6s %9s %9s  %s\n' torvel_s rg_s ratio torv_MiB rg_MiB \
+    mem_ok torvel_n rg_n pattern
+  for p in "${patterns[@]}"; do
+    ours=$(best_of "$tool" grep -c "$p" "$file")
+    peer=$(best_of rg -c --encoding "$enc" "$p" "$file")
+    n_ours=$(count_of "$tool" grep -c "$p" "$file")
+    n_peer=$(count_of rg -c --encoding "$enc" "$p" "$file")
+    m_ours=$(peak_kb "$tool" grep -c "$p" "$file")
+    m_peer=$(peak_kb rg -c --encoding "$enc" "$p" "$file")
+    printf '%9s %9s %6s %9s %9s %6s %9s %9s  %s\n' "$ours" "$peer" "$(ratio "$ours" "$peer")" \
+      $((m_ours / 1024)) $((m_peer / 1024)) "$([[ $m_ours -le $((m_peer + size)) ]] && echo yes || echo NO)" \
+      "$n_ours" "${n_peer:-0}" "$p"
+  done
+}
+
+echo "== whole run: torvel-text grep -c  vs  rg -c --encoding shift_jis (goal: ratio <= 0.50;"
+echo "   mem_ok: our peak RSS <= rg's + the file size)"
+for shape in long short; do
+  whole_runs "$(text_file "$shape" sjis)" shift_jis
+  echo
+done
+echo "== the EUC-JP twins: torvel-text grep -c  vs  rg -c --encoding euc-jp"
+for shape in long short; do
+  whole_runs "$(text_file "$shape" euc)" euc-jp
+  echo
 done
 
-echo
 echo "== matching alone in memory (regex_bench)  vs  LC_ALL=C grep -E -c"
+for shape in long short; do
+data=$(text_file "$shape" sjis)
+echo "file: $data"
 csv=$(REGEX_BENCH_FILE=$data "$bench" --benchmark_filter='^MatchLines/' \
   --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null)
@@ -87,6 +121,8 @@ for i in "${!patterns[@]}"; do
   n_peer=$(LC_ALL=C count_of grep -E -c "$sp" "$data")
   printf '%10s %10s %8s %10s %10s  %s\n' "$ours" "$peer" "$(ratio "$ours" "$peer")" \
     "${lines:-?}" "$n_peer" "$p"
+done
+echo
 done
 
 echo

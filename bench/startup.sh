@@ -3,7 +3,11 @@
 #  1. from the start of the program to the first paint of its window with an
 #     empty document (goal: under 300 ms);
 #  2. a later launch that hands one file to the running instance, from its
-#     start until the file's window has painted (goal: under 100 ms).
+#     start until the file's window has painted (goal: under 100 ms);
+#  3. a later launch that hands a 100 MB Shift-JIS file over, in both shapes
+#     of text (lines of 20-120 and of 10-60 bytes): from its start until the
+#     launch has ended (goal: under 100 ms, before the file is loaded), and
+#     until the file's window has painted (for information).
 # The peer is a minimal Qt program: a window holding a plain text field,
 # from its start to its first paint. Times come from the program's window log
 # (TORVEL_WINDOW_LOG), which stamps each first paint with the real-time clock.
@@ -14,7 +18,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 runs="${RUNS:-10}"
 
-cmake --build "$build" --target torvel >/dev/null
+cmake --build "$build" --target torvel gentext_tool >/dev/null
 bin="$build/app/torvel"
 data="$build/bench-data/startup"
 mkdir -p "$data"
@@ -71,7 +75,7 @@ ms() { awk -v ns="$1" 'BEGIN {printf "%.1f", ns / 1e6}'; }
 # Waits until FILE holds at least N lines starting with "painted".
 wait_painted() {
   local file=$1 n=$2 i
-  for i in $(seq 4000); do
+  for i in $(seq 30000); do
     [ -f "$file" ] && [ "$(grep -c '^painted' "$file" || true)" -ge "$n" ] && return 0
     sleep 0.002
   done
@@ -136,3 +140,23 @@ echo "torvel start to first painted window:    $(ms "$start_med") ms, slowest $(
   "(goal < 300 ms; $(ratio "$start_med" "$peer_med")x the peer)"
 echo "hand-over of one file to painted window: $(ms "$handover_med") ms, slowest $(ms "$handover_max") ms" \
   "(goal < 100 ms; $(ratio "$handover_med" "$peer_med")x the peer)"
+
+# 3. Large files handed over: the launch must end before the load.
+for shape in long short; do
+  big="$data/big-$shape.txt"
+  [ -s "$big" ] || "$build/bench/gentext_tool" --mb 100 --code sjis --lines "$shape" "$big"
+  user=$(fresh_user)
+  run_env "$user" "$bin" 2>/dev/null &
+  pid=$!
+  wait_painted "$user/windows" 1
+  t0=$(now_ns)
+  run_env "$user" "$bin" "$big" 2>/dev/null
+  t1=$(now_ns)
+  wait_painted "$user/windows" 2
+  shown=$(last_painted_ns "$user/windows")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  rm -rf "$user"
+  echo "hand-over of 100 MB ($shape lines): the launch ended after $(ms $((t1 - t0))) ms" \
+    "(goal < 100 ms); its window painted after $(ms $((shown - t0))) ms"
+done

@@ -5,6 +5,7 @@
 #include "jtext/jconvert.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -89,7 +90,9 @@ void ZIvoVodu::SetLeftMargin(int v) {
   FLeftMargin = std::clamp(v, 0, 30);
 }
 void ZIvoVodu::SetTabCount(int v) {
-  FTabCount = std::clamp(v, 1, 8);
+  const int count = std::clamp(v, 1, 8);
+  if (count != FTabCount) FWrapWidth = -1; // the rows no longer show a wrap at any width
+  FTabCount = count;
 }
 void ZIvoVodu::SetLineSpace(int v) {
   FLineSpace = std::clamp(v, 0, 100);
@@ -164,6 +167,20 @@ void ZIvoVodu::SetText(std::string_view text) {
 // Replaces the rows by `text` cut into lines, each wrapped when WordWrap is
 // on, in one pass; with `markerAfter` the end-of-text marker follows the text.
 void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
+  // Lines are wrapped as they are cut, unless the wrap waits for the real
+  // width, or a large text is wrapped afterwards on several threads.
+  const bool waits = FWordWrap && WrapWaitsForSize();
+  const bool shared = FWordWrap && !waits && WrapThreadsFor(text.size(), INT_MAX) > 1;
+  const bool wrapNow = FWordWrap && !waits && !shared;
+  if (!wrapNow) {
+    LoadWholeLines(text, markerAfter);
+    if (waits) {
+      FWrapWidth = -1;
+      FReflowPending = true; // the first size or paint wraps
+    }
+    if (shared) WrapAll();
+    return;
+  }
   std::vector<std::string> rows;
   std::vector<std::uint8_t> ends;
   std::vector<std::uint32_t> lens;
@@ -172,7 +189,7 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
     const std::size_t mark = rows.size();
     // With AutoWrap the fit of the first row decides whether the line fits,
     // so splitting at once spares fitting that row twice.
-    if (!FWordWrap || (!FAutoWrap && FitsOneRow(piece)))
+    if (!FAutoWrap && FitsOneRow(piece))
       rows.emplace_back(piece);
     else
       SplitLineInto(piece, rows);
@@ -196,12 +213,29 @@ void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
   FLines.Clear();
   FLines.ReplaceRows(0, 0, std::move(rows));
   FLineIndex.Assign(ends, lens);
+  NoteWholeWrap();
+}
+
+// Each line in a row of its own: the row store cuts a large text on several
+// threads.
+void ZIvoVodu::LoadWholeLines(std::string_view text, bool markerAfter) {
+  FLines.Clear();
+  FLines.SetText(text);
+  if (markerAfter) {
+    const int last = FLines.Count() - 1;
+    if (last >= 0 && !TSonStrings::RowEndsLine(FLines.Row(last)))
+      FLines.RowRef(last) += kEndMarker; // the unterminated rest of the text
+    else
+      FLines.Add(kEndMarker);
+  }
+  RebuildIndex();
 }
 
 // After the rows were loaded as whole lines: wrap them, or repaint.
 void ZIvoVodu::RefreshAfterLoad() {
   if (FWordWrap) {
-    WrapAll(); // builds the index of the new rows too
+    RebuildIndex();
+    WrapAll();
     AfterWholeWrap(true);
   } else {
     RebuildIndex();
@@ -279,11 +313,18 @@ void ZIvoVodu::Refresh() {
 
 void ZIvoVodu::ApplySettings() {
   FHost.SetFont(Font);
+  FAppliedFont = Font;
   RecomputeMetrics();
   FHost.CreateCaret(2, FCharHeight);
   if (FWordWrap) {
-    UnwrapAll();
-    WrapAll();
+    // Rows wrapped at this width with these measures stay as they are (a new
+    // window applies the settings once more when it is first activated).
+    const bool same = FAutoWrap && FWrapWidth == TextAreaWidth() && FWrapFont == Font &&
+                      FWrapSingleByte == SingleByteMode;
+    if (!same) {
+      UnwrapAll();
+      WrapAll();
+    }
     AfterWholeWrap(true);
   } else {
     UpdateScrollBars();

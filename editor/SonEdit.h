@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,7 +126,10 @@ public:
   int Column() const { return FColumn; }
   void SetColumn(int v); // at least 10
   bool AutoWrap() const { return FAutoWrap; }
-  void SetAutoWrap(bool on) { FAutoWrap = on; }
+  void SetAutoWrap(bool on) {
+    if (on != FAutoWrap) FWrapWidth = -1;
+    FAutoWrap = on;
+  }
 
   // ---- events ---------------------------------------------------------------
   TNotifyEvent OnChange;
@@ -325,6 +329,19 @@ public:
   std::string ExpandTabs(std::string_view s) const;
   void WrapAll();
   void UnwrapAll();
+  // With AutoWrap a whole wrap needs the text area's real width. The shell
+  // sets the size pending while its window has not been laid out: until the
+  // first size arrives (SetClientSize, Resize) SetText and the whole wraps
+  // keep each logical line in one row and leave the wrap to the reflow that
+  // the first size or paint runs, so a document opened into a new window is
+  // wrapped once, at the width it is shown with.
+  void SetSizePending(bool pending) { FSizePending = pending; }
+  bool SizePending() const { return FSizePending; }
+  // Whole wraps share the lines out to this many threads (0: as many as the
+  // text's size is worth); every number gives the same rows.
+  void SetWrapThreads(unsigned threads) { FWrapThreads = threads; }
+  // How many times the whole text was cut into rows (for tests).
+  int WholeWraps() const { return FWholeWraps; }
   // Rebuilds the rows of the logical lines that rows [first, last] belong to;
   // the caret keeps its place in the text, the anchor follows it.
   // `rowsMoved` tells that the edit before it already added or removed rows,
@@ -356,6 +373,15 @@ private:
   void ResetState();
   void RefreshAfterLoad();
   void LoadRows(std::string_view text, bool markerAfter);
+  void LoadWholeLines(std::string_view text, bool markerAfter);
+  bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
+  unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
+  // Cuts rows [from, to), each a whole logical line, into `rows`; `done`
+  // counts the lines whose rows were moved out of the store.
+  void WrapLines(int from, int to, std::vector<std::string> &rows, int &done);
+  void NoteWholeWrap();
+  template <typename FirstLine>
+  bool AnyLineSplits(unsigned threads, const FirstLine &firstLine) const;
   void RecomputeMetrics();
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
@@ -604,6 +630,14 @@ private:
   bool FScrollFixSuspended = false;
   bool FHasFocus = false;
   bool FReflowPending = false;
+  bool FSizePending = false;
+  int FWrapWidth = -1; // the text area width the rows were wholly wrapped for; -1: none
+  // The font the host measures with, and the font and byte mode of the last
+  // whole wrap: settings applied again with the same ones cut nothing anew.
+  std::optional<TSonEditFont> FAppliedFont, FWrapFont;
+  bool FWrapSingleByte = false;
+  unsigned FWrapThreads = 0;
+  int FWholeWraps = 0;
   bool FDragging = false;
   int FDragCursorSaved = 1;
   bool FDragCursorSwitched = false;

@@ -45,9 +45,12 @@ int ZIvoVodu::MaxTopRow() const {
 }
 
 void ZIvoVodu::SetClientSize(int width, int height) {
+  FSizePending = false;
   FClientWidth = std::max(0, width);
   FClientHeight = std::max(0, height);
-  if (FWordWrap && FAutoWrap) {
+  // Rows wrapped for this very width stay as they are (only the height
+  // changed, or a burst of resizes came back to it).
+  if (FWordWrap && FAutoWrap && TextAreaWidth() != FWrapWidth) {
     UnwrapAll();
     WrapAll();
     AfterWholeWrap(true);

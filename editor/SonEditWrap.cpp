@@ -5,10 +5,12 @@
 
 #include "editor/SonEditViewRules.h"
 
+#include "jtext/BigBytes.h"
 #include "jtext/jconvert.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 // ---- measures -------------------------------------------------------------------
@@ -171,38 +173,123 @@ bool ZIvoVodu::FitsOneRow(std::string_view line) const {
 
 // ---- whole text -------------------------------------------------------------------
 
-void ZIvoVodu::WrapAll() {
-  const int n = FLines.Count();
-  std::vector<std::string> rows;
-  int done = 0;
-  try {
-    rows.reserve(static_cast<std::size_t>(n) + n / 2 + 1);
-    for (; done < n; ++done) {
-      std::string &r = FLines.RowRef(done);
-      // The first row's fit tells whether the line fits; a line that does
-      // keeps its string, one that does not goes on from that first row.
-      bool last = !FAutoWrap && FitsOneRow(r);
-      const int first = last ? 0 : NextRowLength(r, true, last);
-      if (last) {
-        rows.push_back(std::move(r));
-      } else {
-        const std::size_t mark = rows.size();
-        try {
-          rows.emplace_back(r, 0, static_cast<std::size_t>(first));
-          SplitLineInto(std::string_view(r).substr(static_cast<std::size_t>(first)), rows);
-        } catch (...) {
-          rows.resize(mark);
-          throw;
-        }
-        std::string().swap(r);
-      }
+unsigned ZIvoVodu::WrapThreadsFor(std::size_t bytes, int lines) const {
+  const unsigned threads = FWrapThreads ? FWrapThreads : ThreadsFor(bytes);
+  return static_cast<unsigned>(std::clamp<long long>(threads, 1, std::max(lines, 1)));
+}
+
+void ZIvoVodu::WrapLines(int from, int to, std::vector<std::string> &rows, int &done) {
+  rows.reserve(static_cast<std::size_t>(to - from) + (to - from) / 2 + 1);
+  for (int i = from; i < to; ++i, ++done) {
+    std::string &r = FLines.RowRef(i);
+    // The first row's fit tells whether the line fits; a line that does
+    // keeps its string, one that does not goes on from that first row.
+    bool last = !FAutoWrap && FitsOneRow(r);
+    const int first = last ? 0 : NextRowLength(r, true, last);
+    if (last) {
+      rows.push_back(std::move(r));
+      continue;
     }
-  } catch (...) {
-    // Keep the text: the lines wrapped so far, then the rest as they were.
-    FWordWrap = true;
+    const std::size_t mark = rows.size();
     try {
-      FLines.ReplaceRows(0, done, std::move(rows));
+      rows.emplace_back(r, 0, static_cast<std::size_t>(first));
+      SplitLineInto(std::string_view(r).substr(static_cast<std::size_t>(first)), rows);
     } catch (...) {
+      rows.resize(mark);
+      throw;
+    }
+    std::string().swap(r);
+  }
+}
+
+// Whether some line of the store (every row a whole line) needs more than
+// one row; each thread looks through its stretch up to the first such line.
+template <typename FirstLine>
+bool ZIvoVodu::AnyLineSplits(unsigned threads, const FirstLine &firstLine) const {
+  std::vector<std::uint8_t> splits(threads, 0);
+  RunEach(threads, [&](std::size_t k) {
+    try {
+      for (int i = firstLine(k); i < firstLine(k + 1) && !splits[k]; ++i)
+        splits[k] = !FitsOneRow(FLines.Row(i));
+    } catch (...) {
+      splits[k] = 1; // measure it again on the way that reports failures
+    }
+  });
+  return std::find(splits.begin(), splits.end(), 1) != splits.end();
+}
+
+void ZIvoVodu::NoteWholeWrap() {
+  FWrapWidth = FAutoWrap ? TextAreaWidth() : -1;
+  FWrapFont = FAppliedFont;
+  FWrapSingleByte = SingleByteMode;
+  ++FWholeWraps;
+}
+
+// Every row holds a whole logical line, and how a line is cut depends on
+// that line and the measures alone: stretches of lines are cut on several
+// threads (the metrics prepared for it) and give the rows one thread gives.
+void ZIvoVodu::WrapAll() {
+  if (WrapWaitsForSize()) {
+    // The rows stay whole lines until the real width is known.
+    FWordWrap = true;
+    FWrapWidth = -1;
+    FReflowPending = true;
+    NormalizeCaret();
+    return;
+  }
+  const int n = FLines.Count();
+  const unsigned threads = WrapThreadsFor(static_cast<std::size_t>(FLineIndex.TotalBytes()), n);
+  auto firstLine = [&](std::size_t k) {
+    return static_cast<int>(static_cast<long long>(n) * static_cast<long long>(k) / threads);
+  };
+  if (!AnyLineSplits(threads, firstLine)) {
+    // Every line fits in one row: the rows and their index stay as they are.
+    FWordWrap = true;
+    NoteWholeWrap();
+    FCaret.SelEndCol = FCaret.Col;
+    FCaret.SelEndRow = FCaret.Row;
+    NormalizeCaret();
+    return;
+  }
+  std::vector<std::vector<std::string>> parts(threads);
+  std::vector<int> done(threads, 0);
+  std::vector<std::uint8_t> failed(threads, 0);
+  RunEach(threads, [&](std::size_t k) {
+    try {
+      WrapLines(firstLine(k), firstLine(k + 1), parts[k], done[k]);
+    } catch (...) {
+      failed[k] = 1;
+    }
+  });
+  std::vector<std::string> rows;
+  bool ok = std::find(failed.begin(), failed.end(), 1) == failed.end();
+  if (ok && threads == 1) {
+    rows = std::move(parts[0]);
+  } else if (ok) {
+    try {
+      std::size_t total = 0;
+      for (const auto &part : parts)
+        total += part.size();
+      rows.reserve(total);
+      for (auto &part : parts) {
+        rows.insert(rows.end(), std::make_move_iterator(part.begin()),
+                    std::make_move_iterator(part.end()));
+        std::vector<std::string>().swap(part);
+      }
+    } catch (const std::bad_alloc &) {
+      ok = false; // nothing was moved: reserving failed
+    }
+  }
+  if (!ok) {
+    // Keep the text: each stretch's lines wrapped so far, then the rest of
+    // the stretch as it was; the last stretch first, so that the first rows
+    // of the others stay where they are.
+    FWordWrap = true;
+    for (std::size_t k = threads; k-- > 0;) {
+      try {
+        FLines.ReplaceRows(firstLine(k), done[k], std::move(parts[k]));
+      } catch (...) {
+      }
     }
     RebuildIndex();
     FHost.ShowErrorBox("Error:OC004");
@@ -211,6 +298,7 @@ void ZIvoVodu::WrapAll() {
   }
   FWordWrap = true;
   ReflowAll(n, std::move(rows));
+  NoteWholeWrap();
   ToRowPos(FCaret.Col, FCaret.Row);
   ToRowPos(FCaret.AnchorCol, FCaret.AnchorRow);
   FCaret.SelEndCol = FCaret.Col;
@@ -219,6 +307,7 @@ void ZIvoVodu::WrapAll() {
 }
 
 void ZIvoVodu::UnwrapAll() {
+  FWrapWidth = -1;
   ToLogicalPos(FCaret.Col, FCaret.Row);
   ToLogicalPos(FCaret.AnchorCol, FCaret.AnchorRow);
   FCaret.SelEndCol = FCaret.Col;
@@ -262,6 +351,7 @@ void ZIvoVodu::UnwrapAll() {
     return;
   }
   FWordWrap = false;
+  FWrapWidth = -1;
   ReflowAll(n, std::move(rows));
 }
 
@@ -299,6 +389,9 @@ void ZIvoVodu::SetColumn(int v) {
 // ---- re-wrap after an edit ----------------------------------------------------------
 
 void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
+  // Rows cut for another width than the whole wrap's: a later size of that
+  // width must wrap again.
+  if (FAutoWrap && TextAreaWidth() != FWrapWidth) FWrapWidth = -1;
   const int count = FLines.Count();
   first = std::clamp(first, 0, count - 1);
   last = std::clamp(last, first, count - 1);

@@ -66,7 +66,7 @@ void TRequestSlots::Command(int64_t slot, int64_t what, Sender sender) {
     if (!owned || owned->overflow)
       Report("Interprocエラー：不正なパラメータ");
     else if (Open)
-      Open(owned->text);
+      Open(owned->text, owned->sender);
   } else {
     Report("Interprocエラー：未実装の要求");
   }

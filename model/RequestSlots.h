@@ -27,7 +27,8 @@ public:
   using Sender = std::uintptr_t;
 
   std::function<void(const std::string &)> Tell; // error reports
-  std::function<void(const std::string &)> Open; // CreateTMain(text)
+  // CreateTMain(text), for the launch that sent it.
+  std::function<void(const std::string &, Sender)> Open;
 
   // Handles one request; returns the message's result. A slot belongs to
   // the sender that began it: appends, opens and releases of any other

@@ -1,6 +1,8 @@
 // Measuring Shift-JIS text in the editor control's font. The engine measures
 // only through this interface; the shell implements it over the toolkit's
-// font metrics, tests with a fixed width per byte.
+// font metrics, tests with a fixed width per byte. Several threads may
+// measure at once (the word wrap of a large text shares its lines out):
+// whatever an implementation caches must stay safe for that.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,10 @@
 // torvel-text grep: the editor's regular expressions over files, line by
 // line, as the find dialog matches them.
-#include "editor/Sonstrings.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "plat/CodePage.h"
 #include "regex/bmRExp.h"
-#include "tools/InputFile.h"
+#include "tools/FileLines.h"
 #include "tools/commands.h"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,143 +113,63 @@ private:
   bool FFailed = false;
 };
 
-// Matches one line (with its CR LF) in the mode the options choose.
-class LineMatcher {
+// Matches one line (with its CR LF) in the mode the options choose, as the
+// find dialog's bmreFind does. Each thread of the search has one: the
+// compiled pattern keeps caches of its own.
+class LineMatcher : public LineFilter {
 public:
-  LineMatcher(const Options &o, std::string sjisPattern)
-      : FFixed(o.fixed), FIgnoreCase(o.ignoreCase), FPattern(std::move(sjisPattern)) {
-    if (FFixed) {
-      FLiteral.SetPattern(FPattern);
-      FLiteral.SetOption(0, false);
-      FLiteral.SetOption(1, FIgnoreCase);
-      FLiteral.Compile();
-    } else {
-      int pos, len;
-      bmreFind(FPattern, FIgnoreCase, "", pos, len); // pattern errors show before any file
-    }
+  // Compiling raises the pattern's errors. The lines of a UTF-8 file are
+  // matched in their Shift-JIS form.
+  LineMatcher(const Options &o, const std::string &sjisPattern, bool utf8 = false) : FUtf8(utf8) {
+    FPattern.SetCharCode(bmccDefaultCharCode());
+    FPattern.SetPattern(sjisPattern);
+    FPattern.SetOption(0, !o.fixed);
+    FPattern.SetOption(1, o.ignoreCase);
+    FAutomaton = &FPattern.Compile();
   }
 
-  bool Matches(std::string_view line) {
+  bool Selects(std::string_view line) override {
+    if (FUtf8) {
+      FConverted = Utf8ToCp932(line).text;
+      line = FConverted;
+    }
+    if (line.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+      throw std::length_error("a line is longer than 2 GB");
+    const TbmCharCode kind = FPattern.GetCharCode();
     int pos, len;
-    if (!FFixed) return bmreFind(FPattern, FIgnoreCase, line, pos, len);
-    TbmCharCode kind = FLiteral.GetCharCode();
-    return bmreMatchDFA(line.data(), static_cast<int>(line.size()), 0, pos, len, FLiteral.Compile(),
+    return bmreMatchDFA(line.data(), static_cast<int>(line.size()), 0, pos, len, *FAutomaton,
                         *bmreScanReader(kind), *bmreMatchReader(kind)) >= 0;
   }
 
 private:
-  bool FFixed, FIgnoreCase;
-  std::string FPattern;
-  TbmRExp FLiteral;
+  TbmRExp FPattern;
+  TbmREDFATable *FAutomaton = nullptr;
+  bool FUtf8;
+  std::string FConverted;
 };
-
-// Still reachable at exit, so leak checkers do not count it.
-TSonStrings *gKeptRows = nullptr;
 
 class FileSearch {
 public:
-  FileSearch(const Options &o, LineMatcher &matcher, Output &out, const std::string &name)
-      : FOptions(o), FMatcher(matcher), FOut(out), FName(name) {}
+  FileSearch(const Options &o, const std::string &sjisPattern, Output &out, const std::string &name)
+      : FOptions(o), FPattern(sjisPattern), FOut(out), FName(name) {}
 
-  // Number of matching lines. The rows of the last file are not freed: the
-  // process ends right after, and handing back a million rows one by one
-  // takes longer than searching them.
-  long long Run(bool last) {
-    auto rows = std::make_unique<TSonStrings>();
-    // Opened and checked first: the loader then reads that very file once,
-    // through its descriptor.
-    InputFile file(FName);
-    rows->LoadFromFile("/proc/self/fd/" + std::to_string(file.Fd()));
-    int code = DetectCode(*rows);
-    FUtf8 = code == jcUtf8 || code == jcUtf8Bom;
-    if (code == jcJisNew || code == jcJisOld || code == jcEuc)
-      SearchText(RecodeTextFrom(rows->GetText(), code, jcSjis));
-    else
-      SearchRows(*rows);
-    if (last) gKeptRows = rows.release();
-    return FCount;
+  // Number of matching lines; prints them unless only counting.
+  long long Run() {
+    auto makeMatcher = [&](int code) {
+      FUtf8 = code == jcUtf8 || code == jcUtf8Bom;
+      return std::make_unique<LineMatcher>(FOptions, FPattern, FUtf8);
+    };
+    SelectedLine print;
+    if (!FOptions.count)
+      print = [&](long long number, std::string_view line) { Print(number, line); };
+    return SearchFileLines(FName, makeMatcher, print);
   }
 
 private:
-  // DetectJCode of the whole text. It reads from the start and stops once it
-  // has decided, so the rows of the first megabyte decide for the whole file
-  // whenever they decide at all: they end in CR LF, which ends every
-  // multi-byte sequence the detector looks at.
-  static int DetectCode(const TSonStrings &rows) {
-    if (int utf8 = DetectUtf8Rows(rows)) return utf8;
-    std::string head;
-    int n = rows.Count();
-    int r = 0;
-    for (; r + 1 < n && head.size() < (1u << 20); ++r)
-      head += rows.Row(r);
-    if (r + 1 < n) {
-      int code = DetectJCode(head);
-      if (head.size() > 1024 && code != jcAscii && code != jcEucOrSjis) return code;
-    }
-    return DetectJCode(rows.GetText());
-  }
-
-  // DetectUtf8 of the whole text, row by row: every row but the last ends in
-  // CR LF, so no character spans two rows.
-  static int DetectUtf8Rows(const TSonStrings &rows) {
-    const int n = rows.Count();
-    if (n > 0 && DetectUtf8(rows.Row(0)) == jcUtf8Bom) return jcUtf8Bom;
-    bool multiByte = false;
-    for (int r = 0; r < n; ++r) {
-      const TUtf8Check check = CheckUtf8(rows.Row(r));
-      if (!check.wellFormed) return jcAscii;
-      multiByte |= check.multiByte;
-    }
-    return multiByte ? jcUtf8 : jcAscii;
-  }
-
-  // The line store's rows: each ends in CR LF, the last one in NUL NUL.
-  void SearchRows(const TSonStrings &rows) {
-    int n = rows.Count();
-    for (int i = 0; i + 1 < n; ++i)
-      Line(rows.Row(i));
-    if (n > 0) LastLine(rows.Row(n - 1));
-  }
-
-  // A converted text, whose lines end in CR LF like the rows it came from.
-  void SearchText(const std::string &text) {
-    std::size_t from = 0;
-    for (;;) {
-      std::size_t lf = text.find("\r\n", from);
-      if (lf == std::string::npos) break;
-      Line(std::string_view(text).substr(from, lf + 2 - from));
-      from = lf + 2;
-    }
-    if (from < text.size()) {
-      std::string last(text, from);
-      last += '\r';
-      last += '\n';
-      Line(last);
-    }
-  }
-
-  void LastLine(const std::string &row) {
-    std::size_t size = row.size();
-    if (size >= 2 && row[size - 2] == '\0' && row[size - 1] == '\0') size -= 2;
-    if (size == 0) return; // the text ended with a line break: no line after it
-    std::string line(row, 0, size);
-    line += "\r\n";
-    Line(line);
-  }
-
-  void Line(std::string_view line) {
-    ++FLineNo;
-    std::string matched;
-    if (FUtf8) {
-      if (FLineNo == 1 && DetectUtf8(line) == jcUtf8Bom) line.remove_prefix(3);
-      matched = Utf8ToCp932(line).text;
-    }
-    if (!FMatcher.Matches(FUtf8 ? std::string_view(matched) : line)) return;
-    ++FCount;
-    if (FOptions.count) return;
+  void Print(long long number, std::string_view line) {
     std::string head;
     if (FOptions.files.size() > 1) head = FName + ":";
-    if (FOptions.number) head += std::to_string(FLineNo) + ":";
+    if (FOptions.number) head += std::to_string(number) + ":";
     FOut.Put(head);
     std::string_view body = line.substr(0, line.size() - 2);
     FOut.Put(FUtf8 ? std::string(body) : plat::SjisToUtf8(body).text);
@@ -257,12 +177,10 @@ private:
   }
 
   const Options &FOptions;
-  LineMatcher &FMatcher;
+  const std::string &FPattern;
   Output &FOut;
   const std::string &FName;
   bool FUtf8 = false; // lines are UTF-8, printed as they are
-  long long FLineNo = 0;
-  long long FCount = 0;
 };
 
 } // namespace
@@ -280,9 +198,8 @@ int RunGrep(const std::vector<std::string> &args) {
                          "represent (or is not valid UTF-8)\n");
     return 2;
   }
-  std::optional<LineMatcher> matcher;
   try {
-    matcher.emplace(*o, pattern.text);
+    LineMatcher check(*o, pattern.text); // pattern errors show before any file
   } catch (const std::exception &e) {
     std::fprintf(stderr, "torvel-text: grep: %s\n", e.what());
     return 2;
@@ -292,8 +209,8 @@ int RunGrep(const std::vector<std::string> &args) {
   bool failed = false;
   for (const std::string &name : o->files) {
     try {
-      FileSearch search(*o, *matcher, out, name);
-      long long count = search.Run(&name == &o->files.back());
+      FileSearch search(*o, pattern.text, out, name);
+      long long count = search.Run();
       selected |= count > 0;
       if (o->count) {
         std::string line = o->files.size() > 1 ? name + ":" : std::string();

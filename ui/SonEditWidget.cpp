@@ -141,6 +141,9 @@ TSonEditWidget::TSonEditWidget(QWidget *parent)
     ApplyWindowStyle();
     FEdit->Perform(WM_CREATE, 0, 0);
     FEdit->Resize(viewport()->width(), viewport()->height());
+    // Not laid out yet: the size that counts for wrapping comes when the
+    // window is shown.
+    if (!isVisible()) FEdit->SetSizePending(true);
   });
 }
 

@@ -22,8 +22,19 @@ int Round(double width) {
 
 } // namespace
 
+namespace {
+
+std::unique_ptr<std::atomic<float>[]> Unmeasured(std::size_t count) {
+  auto table = std::make_unique<std::atomic<float>[]>(count);
+  for (std::size_t i = 0; i < count; ++i)
+    table[i].store(-1.0f, std::memory_order_relaxed);
+  return table;
+}
+
+} // namespace
+
 QtTextMetrics::QtTextMetrics(const QFont &font)
-    : FFont(font), FMetrics(font), FSingle(256, -1.0f), FDouble() {
+    : FFont(font), FMetrics(font), FSingle(Unmeasured(256)), FDouble(Unmeasured(65536)) {
   const QFontMetrics whole(font);
   FHeight = whole.height();
   FAscent = whole.ascent();
@@ -38,15 +49,36 @@ double QtTextMetrics::Measure(std::string_view ch) const {
   return FMetrics.horizontalAdvance(SjisToQString(ch));
 }
 
+QtTextMetrics &QtTextMetrics::operator=(QtTextMetrics &&other) noexcept {
+  FFont = other.FFont;
+  FMetrics = other.FMetrics;
+  FAverageCharWidth = other.FAverageCharWidth;
+  FHeight = other.FHeight;
+  FAscent = other.FAscent;
+  FSingle = std::move(other.FSingle);
+  FDouble = std::move(other.FDouble);
+  return *this;
+}
+
 float QtTextMetrics::MeasureSingle(unsigned char b) const {
+  const std::lock_guard<std::mutex> lock(FMeasuring);
+  const float known = FSingle[b].load(std::memory_order_relaxed);
+  if (known >= 0) return known;
   const char ch = static_cast<char>(b);
-  return FSingle[b] = static_cast<float>(Measure(std::string_view(&ch, 1)));
+  const auto a = static_cast<float>(Measure(std::string_view(&ch, 1)));
+  FSingle[b].store(a, std::memory_order_release);
+  return a;
 }
 
 float QtTextMetrics::MeasureDouble(unsigned char lead, unsigned char trail) const {
-  if (FDouble.empty()) FDouble.assign(65536, -1.0f);
+  const std::lock_guard<std::mutex> lock(FMeasuring);
+  std::atomic<float> &slot = FDouble[lead << 8 | trail];
+  const float known = slot.load(std::memory_order_relaxed);
+  if (known >= 0) return known;
   const char ch[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  return FDouble[lead << 8 | trail] = static_cast<float>(Measure(std::string_view(ch, 2)));
+  const auto a = static_cast<float>(Measure(std::string_view(ch, 2)));
+  slot.store(a, std::memory_order_release);
+  return a;
 }
 
 double QtTextMetrics::Advance(std::string_view ch) const {

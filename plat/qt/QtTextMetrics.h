@@ -10,7 +10,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace plat {
 class QtTextMetrics : public TextMetrics {
 public:
   explicit QtTextMetrics(const QFont &font);
+  // A new font's metrics in place of the old (the engine keeps a reference).
+  QtTextMetrics &operator=(QtTextMetrics &&other) noexcept;
 
   int TextWidth(std::string_view sjis) const override;
   // The advance of a half-width character, rounded to whole pixels.
@@ -37,16 +41,16 @@ private:
   double Advance(std::string_view ch) const;
   // Cached advances of a single byte and of a double-byte code: the loops
   // over long texts (the word wrap measures every row) call them per byte.
+  // Several threads may measure at once (the word wrap of a large text
+  // shares its lines out): the tables are read without a lock, and a
+  // character not measured yet is measured under one.
   float SingleAdvance(unsigned char b) const {
-    const float a = FSingle[b];
+    const float a = FSingle[b].load(std::memory_order_acquire);
     return a >= 0 ? a : MeasureSingle(b);
   }
   float DoubleAdvance(unsigned char lead, unsigned char trail) const {
-    if (!FDouble.empty()) {
-      const float a = FDouble[lead << 8 | trail];
-      if (a >= 0) return a;
-    }
-    return MeasureDouble(lead, trail);
+    const float a = FDouble[lead << 8 | trail].load(std::memory_order_acquire);
+    return a >= 0 ? a : MeasureDouble(lead, trail);
   }
   float MeasureSingle(unsigned char b) const;
   float MeasureDouble(unsigned char lead, unsigned char trail) const;
@@ -58,8 +62,8 @@ private:
   int FHeight = 0;
   int FAscent = 0;
   // Advances of single bytes and of double-byte codes; negative: not measured.
-  mutable std::vector<float> FSingle;
-  mutable std::vector<float> FDouble;
+  std::unique_ptr<std::atomic<float>[]> FSingle, FDouble;
+  mutable std::mutex FMeasuring;
 };
 
 } // namespace plat

@@ -582,6 +582,25 @@ TEST_F(ChannelFixture, HandedOverFilesOpenInTheirOrder) {
     EXPECT_FALSE(core->RequestSlots().Busy(slot));
 }
 
+TEST_F(ChannelFixture, AHandedOverFileOpensOnceItsLaunchHasEnded) {
+  // Opening a large file takes seconds; the launch must not wait for it.
+  RawLaunch launch;
+  std::vector<int64_t> results = ServeWhile([&] {
+    std::vector<int64_t> got;
+    if (!launch.Connect(socketPath)) return got;
+    const int64_t slot = launch.Send({WM_REQUEST_BEGIN, '#', 0});
+    got.push_back(slot);
+    got.push_back(launch.Send({WM_REQUEST_COMMAND, slot, RequestOpen}));
+    got.push_back(launch.Send({WM_REQUEST_COMMAND, slot, RequestRelease}));
+    return got;
+  });
+  EXPECT_EQ(results, (std::vector<int64_t>{1, 0, 0}));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(core->MainList().empty()); // still connected: it may have more to send
+  launch.Close();
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+}
+
 TEST_F(ChannelFixture, HashAloneOpensOneEmptyWindow) {
   EXPECT_EQ(HandOverNow(HandOverTexts({}, "/")), 0);
   ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
@@ -656,7 +675,7 @@ TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
 }
 
 TEST_F(ChannelFixture, ARequestThatFailsIsAnsweredWithZeroAndReported) {
-  core->RequestSlots().Open = [](const std::string &) {
+  core->RequestSlots().Open = [](const std::string &, TRequestSlots::Sender) {
     throw std::runtime_error("the window could not be made");
   };
   int64_t slot = core->HandleRequest({WM_REQUEST_BEGIN, '#', 0}, 0);

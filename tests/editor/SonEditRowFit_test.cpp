@@ -250,6 +250,52 @@ TEST_P(SonEditRowFit, TextIsWrappedIntoTheReferenceRows) {
   EXPECT_EQ(rows(), want) << "wrapping anew";
 }
 
+std::vector<std::string> RowsOf(const ZIvoVodu &ed) {
+  std::vector<std::string> out;
+  for (int i = 0; i < ed.RowCount(); ++i)
+    out.push_back(ed.Lines().Row(i));
+  return out;
+}
+
+// The whole text cut into rows on several threads, each taking a stretch of
+// lines, against the same text cut on one: loading, wrapping anew, and the
+// line index that follows the rows.
+TEST_P(SonEditRowFit, WrappingOnSeveralThreadsGivesTheRowsOfOne) {
+  const Config &c = GetParam();
+  std::mt19937 rng(5);
+  std::string text;
+  for (int i = 0; i < 400; ++i)
+    text += RandomRow(rng, rng() % 4 ? c.column : 4 * c.column) + (rng() % 9 ? "\r\n" : "\r");
+  text += RandomRow(rng, c.column); // no line break at the end
+  std::vector<std::string> one;
+  for (unsigned threads : {1u, 2u, 3u, 8u, 500u}) {
+    SCOPED_TRACE(threads);
+    VariableHost host;
+    FakeHost fixedHost;
+    FakeHost &h = c.variable ? static_cast<FakeHost &>(host) : fixedHost;
+    ZIvoVodu ed{h};
+    ed.SetClientSize(c.clientWidth, 400);
+    ed.SetColumn(c.column);
+    ed.SetTabCount(c.tabCount);
+    ed.SetAutoWrap(true);
+    ed.SetWrapThreads(threads);
+    ed.SetText(text);
+    if (threads == 1) one = RowsOf(ed);
+    EXPECT_EQ(RowsOf(ed), one) << "loading";
+    ed.MoveCaretTo(3, ed.RowCount() / 2, 1);
+    const std::string before = ed.GetText();
+    ed.SetWordWrap(false);
+    ed.SetWordWrap(true);
+    EXPECT_EQ(RowsOf(ed), one) << "wrapping anew";
+    EXPECT_EQ(ed.GetText(), before);
+    std::int64_t offset = 0;
+    for (int row = 0; row < ed.RowCount(); ++row) {
+      ASSERT_EQ(ed.LineIndex().OffsetOfRow(row), offset) << "row " << row;
+      offset += static_cast<std::int64_t>(ed.Lines().Row(row).size());
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Metrics, SonEditRowFit, testing::ValuesIn(kConfigs),
                          [](const testing::TestParamInfo<Config> &info) {
                            std::string name;

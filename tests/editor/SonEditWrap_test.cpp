@@ -178,6 +178,47 @@ TEST(SonEditWrap, AutoWrapBreaksAtTheWindowWidth) {
   EXPECT_EQ(e.rows()[0], Letters(10)) << "never narrower than 10 characters";
 }
 
+// A document set into a window before it is laid out is cut into rows once,
+// at the width the window is shown with; sizes of that width wrap nothing.
+TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
+  const int shown = 10 + 8 * 15 + 3; // 15 characters and a bit
+  Engine sized(40);
+  sized.ed.SetAutoWrap(true);
+  sized.ed.SetClientSize(shown, 400);
+  std::string text;
+  for (int i = 0; i < 20; ++i)
+    text += Letters(40) + "\r\n";
+  sized.ed.SetText(text);
+
+  Engine e(40);
+  e.ed.SetAutoWrap(true);
+  e.ed.SetSizePending(true);
+  e.ed.ApplySettings(); // as a new window does before its document comes
+  e.ed.SetText(text);
+  e.ed.SetColumn(39); // a whole wrap of its own
+  EXPECT_EQ(e.ed.RowCount(), 21) << "whole lines until the size is known";
+  EXPECT_EQ(e.ed.GetText(), text);
+  const int wraps = e.ed.WholeWraps();
+  e.ed.SetColumn(40);
+  e.ed.Resize(shown, 300);
+  e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+  EXPECT_EQ(e.rows(), sized.rows());
+  EXPECT_EQ(e.ed.WholeWraps(), wraps + 1);
+  e.ed.Resize(shown, 500); // only the height changes
+  e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+  e.ed.SetClientSize(shown, 200);
+  EXPECT_EQ(e.ed.WholeWraps(), wraps + 1);
+  e.ed.SetClientSize(shown + 8 * 5, 200);
+  EXPECT_EQ(e.ed.WholeWraps(), wraps + 2);
+  EXPECT_EQ(e.ed.Lines().Row(0), Letters(20));
+
+  e.ed.ApplySettings(); // the same font, width and byte mode: the rows stay
+  EXPECT_EQ(e.ed.WholeWraps(), wraps + 2);
+  e.ed.Font.Size += 2;
+  e.ed.ApplySettings();
+  EXPECT_EQ(e.ed.WholeWraps(), wraps + 3);
+}
+
 TEST(SonEditWrap, LogicalAndRowPositionsRoundTrip) {
   Engine e;
   e.ed.SetText(Letters(25) + "\r\n\r\n" + A + Letters(12) + "\r\nend");

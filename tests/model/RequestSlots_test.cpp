@@ -9,7 +9,7 @@ struct Recorder {
   std::vector<std::string> told, opened;
   Recorder() {
     slots.Tell = [this](const std::string &t) { told.push_back(t); };
-    slots.Open = [this](const std::string &t) { opened.push_back(t); };
+    slots.Open = [this](const std::string &t, TRequestSlots::Sender) { opened.push_back(t); };
   }
   // Sends a whole text the way a launch does; returns the slot used.
   int64_t Send(const std::string &text, TRequestSlots::Sender sender = 0, bool release = true) {

@@ -3,6 +3,9 @@
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtTextMetrics.h"
 
+#include <thread>
+#include <vector>
+
 #include <QImage>
 #include <QPainter>
 #include <functional>
@@ -233,4 +236,29 @@ TEST(QtSurface, ScrollRectMovesPixelsOfAnImage) {
   EXPECT_EQ(CountPixels(image, red, QRect(14, 6, 4, 4)), 16);
   // The strip the move uncovered is the caller's; outside the rectangle nothing moved.
   EXPECT_EQ(CountPixels(image, red, QRect(32, 0, 32, 32)), 0);
+}
+
+// Threads measuring at once, each character measured by whichever comes
+// first, get the widths of a measure on one thread.
+TEST(QtTextMetrics, ThreadsMeasuringAtOnceGetTheWidthsOfOne) {
+  std::string text;
+  for (int c = 0x20; c < 0x7F; ++c)
+    text += static_cast<char>(c);
+  text += "\xb1\xb2\xde\x82\xa0\x8a\xbf\x83\x5c\xea\xa4\x81\x40\x82"; // kana, kanji, a lone lead
+  const QtTextMetrics fresh(MakeQFont(Font16()));
+  const QtTextMetrics shared(MakeQFont(Font16()));
+  std::vector<int> expected;
+  for (std::size_t n = 0; n <= text.size(); ++n)
+    expected.push_back(fresh.TextWidth(std::string_view(text).substr(0, n)));
+  std::vector<std::vector<int>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto &widths : seen)
+    threads.emplace_back([&] {
+      for (std::size_t n = 0; n <= text.size(); ++n)
+        widths.push_back(shared.TextWidth(std::string_view(text).substr(0, n)));
+    });
+  for (auto &t : threads)
+    t.join();
+  for (const auto &widths : seen)
+    EXPECT_EQ(widths, expected);
 }
