@@ -82,6 +82,7 @@ TEST_F(DocInfoTest, OtherPageLeavesTheFiguresAlone) {
 }
 
 TEST_F(DocInfoTest, FocusShowsTheDisplayRowUntilTheNextAnalysis) {
+  Main->Edit().SetClientSize(800, 600); // not shown: the size that lets it wrap
   Main->Edit().SetColumn(10);
   Main->Edit().SetText("0123456789abcdef");
   Main->Edit().MoveCaretTo(3, 1, 0); // the second row of the one line

@@ -22,6 +22,8 @@ protected:
     std::string text;
     for (int i = 0; i < 10; ++i)
       text += std::string(i == 2 ? 15 : 5, char('a' + i)) + (i < 9 ? "\r\n" : "");
+    // The window is not shown: give the editor its size, so it wraps.
+    Main->Edit().SetClientSize(800, 600);
     Main->Edit().SetColumn(10);
     Main->Edit().SetText(text);
   }
