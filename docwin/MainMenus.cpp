@@ -5,7 +5,9 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
 #include "docwin/MenuBarPaint.h"
+#include "docwin/PrintDocument.h"
 #include "docwin/SettingsCommands.h"
+#include "docwin/TMLD.h"
 #include "docwin/TMain.h"
 #include "docwin/TVIForm.h"
 #include "jtext/CharTransforms.h"
@@ -60,7 +62,7 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "新しいファイルや他のファイルに文書を保存します", .action = &TMain::CmdSaveAs},
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "印刷(&P)..", .shortcut = "Ctrl+P",
-       .hint = "文書を印刷します", .action = nullptr},
+       .hint = "文書を印刷します", .action = &PrintCommand},
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
        .hint = "このウインドウを閉じます", .action = &TMain::CmdClose},
@@ -128,7 +130,7 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "最初の位置を検索します", .action = &CmdFindFromTop},
       SeparatorIn(kFindMenu),
       {.menu = kFindMenu, .caption = "指定行に移動(&J)..", .shortcut = "Ctrl+J",
-       .hint = "指定した行に移動します", .action = nullptr},
+       .hint = "指定した行に移動します", .action = &GotoLineCommand},
 
       {.menu = kViewMenu, .caption = "次のウインドウを表示(&W)", .shortcut = "F12",
        .action = &TMain::CmdNextWindow},

@@ -1,21 +1,77 @@
 #include "docwin/StatusPanels.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStatusBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kBarHeight = 16;
+constexpr int kFixedPart = 136; // panels 2 to 5 and their gaps
+
+// The panels' strip: places each panel at the width the bar's width gives
+// it, so the hint panel follows every resize, and asks for no width of its
+// own (fixed widths would keep the window from shrinking).
+class TPanelStrip : public QWidget {
+public:
+  explicit TPanelStrip(std::vector<QLabel *> &panels) : FPanels(panels) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(kBarHeight);
+  }
+  void Place() {
+    const auto widths = TStatusPanels::Widths(width());
+    int x = 0;
+    for (std::size_t i = 0; i < FPanels.size(); ++i) {
+      FPanels[i]->setGeometry(x, 0, widths[i], height());
+      FPanels[i]->setVisible(widths[i] > 0);
+      x += widths[i];
+    }
+  }
+
+protected:
+  void resizeEvent(QResizeEvent *event) override {
+    QWidget::resizeEvent(event);
+    Place();
+  }
+
+private:
+  std::vector<QLabel *> &FPanels;
+};
+
+} // namespace
 
 TStatusPanels::TStatusPanels(QStatusBar *bar) : FBar(bar) {
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
-  // Fixed widths; the hint panel (-1) takes what is left.
-  const int widths[Count] = {0, -1, 60, 0, 60, 16};
-  for (int width : widths) {
-    auto *panel = new QLabel(bar);
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setStyleSheet("QStatusBar::item { border: none; }");
+
+  auto *strip = new TPanelStrip(FPanels);
+  strip->setParent(bar);
+  FStrip = strip;
+  for (int i = 0; i < Count; ++i) {
+    auto *panel = new QLabel(strip);
+    panel->setObjectName(QString("Panel%1").arg(i));
     // Hints quote the clipboard and the selection: never read as markup.
     panel->setTextFormat(Qt::PlainText);
-    if (width >= 0) panel->setFixedWidth(width);
-    bar->addWidget(panel, width < 0 ? 1 : 0);
+    // Panels 0 and 5 have no bevel.
+    if (i != 0 && i != Count - 1) panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setIndent(2);
     FPanels.push_back(panel);
   }
+  bar->addWidget(strip, 1);
+  strip->Place();
+}
+
+std::array<int, TStatusPanels::Count> TStatusPanels::Widths(int width) {
+  return {0, std::max(0, width - kFixedPart), 60, 0, 60, 16};
+}
+
+int TStatusPanels::Width(int panel) const {
+  if (panel < 0 || panel >= Count) return 0;
+  return Widths(FStrip->width())[panel];
 }
 
 void TStatusPanels::SetText(int panel, const QString &text) {

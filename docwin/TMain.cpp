@@ -7,7 +7,9 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
+#include "docwin/DocInfoPage.h"
 #include "docwin/KakomiKeys.h"
+#include "docwin/LineNumberPane.h"
 #include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
 #include "docwin/MemoPage.h"
@@ -18,8 +20,10 @@
 #include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
 #include "model/DocCodec.h"
+#include "model/DocStats.h"
 #include "model/FileText.h"
 #include "model/KakomiPreview.h"
+#include "model/Ruler.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
@@ -34,8 +38,10 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,6 +54,16 @@ const char kAppName[] = "Torvel";
 const char kDropHint[] = "ヒント：Ctrlキーを押しながらドロップすれば新しいウインドウに開きます";
 const char kCtrlDropNotice[] =
     "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください";
+const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
+
+// Puts `handler` after whatever handler the event already has.
+template <class Event, class Handler> void Chain(Event &event, Handler handler) {
+  Event previous = std::move(event);
+  event = [previous, handler](auto &&...args) {
+    if (previous) previous(args...);
+    handler(args...);
+  };
+}
 
 QString Q(const std::string &utf8) {
   return plat::Utf8ToQString(utf8);
@@ -102,6 +118,9 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   auto *clientLayout = new QVBoxLayout(client);
   clientLayout->setContentsMargins(0, 0, 0, 0);
   clientLayout->setSpacing(0);
+  auto *editRow = new QHBoxLayout;
+  editRow->setContentsMargins(0, 0, 0, 0);
+  editRow->setSpacing(0);
   MainEdit = new TSonEditWidget(client);
   MainEdit->setObjectName("MainEdit");
   // The menus come first: the tool bar takes its actions from them.
@@ -110,7 +129,11 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   ToolBar1->setObjectName("ToolBar1");
   ToolBar1->setWindowTitle("EditTools");
   clientLayout->addWidget(ToolBar1);
-  clientLayout->addWidget(MainEdit, 1);
+  LNPaintBox = new TLineNumberPane(MainEdit->Edit(), client);
+  LNPaintBox->hide();
+  editRow->addWidget(LNPaintBox);
+  editRow->addWidget(MainEdit, 1);
+  clientLayout->addLayout(editRow, 1);
   wfInfoCore1 = new TwfInfoCore(client);
   wfInfoCore1->setObjectName("wfInfoCore1");
   wfInfoCore1->CCTextColor = RGB(68, 34, 0);
@@ -141,6 +164,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   AboutBar->setFixedSize(20 + 8, 16 + 6);
   statusBar()->insertWidget(0, AboutBar);
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
+  SetUpViewRooms();
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
     if (now && now != MainMenu && isAncestorOf(now)) FLastControl = now;
@@ -178,6 +202,13 @@ TMain::~TMain() {
   e.OnFindNoHit = nullptr;
   e.OnFindChange = nullptr;
   e.OnFindChangeEnd = nullptr;
+  e.OnSelectionChange = nullptr;
+  e.OnChange = nullptr;
+  e.OnEnter = nullptr;
+  e.OnExit = nullptr;
+  e.OnKeyUP = nullptr;
+  e.OnUserDraw = nullptr;
+  e.OnUserClientDraw = nullptr;
   e.OnTextChanged = nullptr;
   FJournal.reset(); // the document is closed: nothing is left to recover
   FCore.MainDestroyed(this);
@@ -352,6 +383,87 @@ void TMain::SetAcceptDrops(bool accept) {
   FDropDst->SetAcceptDrop(accept);
 }
 
+// ---- the status and view rooms: document information, line numbers, ruler ----
+
+void TMain::SetUpViewRooms() {
+  FRuler = std::make_unique<TRuler>();
+  DocInfo = new TDocInfoPage;
+  RightPanel->SetPageContent(TSideBar::InfoPage, DocInfo);
+  connect(DocInfo, &TDocInfoPage::ScopeChosen, this,
+          [this](int scope) { RunTelling(FCore, [&] { ScopeChosen(scope); }); });
+  connect(RightPanel->Pages(), &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == TSideBar::InfoPage) RunTelling(FCore, [&] { UIP(); });
+  });
+  ZIvoVodu &e = Edit();
+  Chain(e.OnSelectionChange, [this](ZIvoVodu &) { SelectionChanged(); });
+  Chain(e.OnChange, [this](ZIvoVodu &) {
+    if (InfoPageShown()) UIP();
+    DrawLineNumber();
+  });
+  Chain(e.OnEnter, [this](ZIvoVodu &) { EditorEntered(); });
+  Chain(e.OnExit, [this](ZIvoVodu &) { EditorLeft(); });
+  Chain(e.OnKeyUP, [this](ZIvoVodu &, WORD &, TShiftState) { MoveRulerMarker(); });
+  Chain(e.OnUserDraw, [this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
+    DrawLineNumber();
+    if (FCore.Cnf().ShowCN && sender.Canvas())
+      FRuler->Draw(sender, *sender.Canvas(), c1, c2, x1, !ToolBarShown());
+  });
+  // Rows repainted after a scroll or an edit: their numbers may have moved.
+  Chain(e.OnUserClientDraw, [this](ZIvoVodu &, int, int, int, int) { DrawLineNumber(); });
+}
+
+bool TMain::InfoPageShown() const {
+  return RightPanel->Pages()->currentIndex() == TSideBar::InfoPage;
+}
+
+void TMain::UIP() {
+  DocInfo->UIP(Edit());
+}
+
+void TMain::DrawLineNumber() {
+  LNPaintBox->DrawLineNumber();
+}
+
+bool TMain::ToolBarShown() const {
+  return ToolBar1 && !ToolBar1->isHidden();
+}
+
+void TMain::SelectionChanged() {
+  if (InfoPageShown()) UIP();
+  DrawLineNumber();
+  MoveRulerMarker();
+}
+
+void TMain::EditorEntered() {
+  SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
+  if (InfoPageShown()) DocInfo->ShowDisplayPos(Edit());
+}
+
+// The focus went to another control of this window: the hint goes. When it
+// went to another window (the enclosure pick list, a dialog), the window's
+// deactivation decides.
+void TMain::EditorLeft() {
+  QWidget *now = QApplication::focusWidget();
+  if (now && isAncestorOf(now)) SetStatusText(TStatusPanels::Hint, QString());
+}
+
+void TMain::ScopeChosen(int scope) {
+  if (scope == TDocInfoPage::WholeText) wfInfoCore1->Add(kWholeTextNotice, 2000, false, 0);
+  UIP();
+}
+
+// The marker is drawn with the ruler, inside the editor's paint pass: moving
+// it repaints the strip at its old and its new place.
+void TMain::MoveRulerMarker() {
+  if (!FCore.Cnf().ShowCN) return;
+  const int x = Edit().CaretX();
+  if (x == FRuler->FRulerX) return;
+  const plat::TRect was = FRuler->MarkerRect(FRuler->FRulerX);
+  const plat::TRect now = FRuler->MarkerRect(x);
+  MainEdit->InvalidateRect(was);
+  MainEdit->InvalidateRect(now);
+}
+
 // ---- settings ----------------------------------------------------------------
 
 QStringList TMain::DialogFilters() const {
@@ -379,12 +491,15 @@ void TMain::DoUpdate() {
   e.SetTabCount(cnf.TabCount);
   e.SetTopMargin(cnf.ShowCN ? 14 : 4);
   if (cnf.InsL) InsModeChanged(true);
+  LNPaintBox->setVisible(cnf.ShowLN);
   ToolBar1->setVisible(cnf.VToolBar);
   statusBar()->setVisible(cnf.VStatusBar);
   SettingsPending = false;
   e.ApplySettings();
   e.UpdateScrollBars();
   e.UpdateCaret();
+  MainEdit->viewport()->update();
+  DrawLineNumber();
 }
 
 // ---- file names and dialogs --------------------------------------------------
@@ -782,6 +897,10 @@ void TMain::UpdateMemo(TMain *previous) {
 void TMain::showEvent(QShowEvent *event) {
   QMainWindow::showEvent(event);
   MainEdit->setFocus();
+  RunTelling(FCore, [&] {
+    if (InfoPageShown()) UIP();
+    DrawLineNumber();
+  });
 }
 
 void TMain::closeEvent(QCloseEvent *event) {

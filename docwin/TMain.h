@@ -24,6 +24,9 @@
 class QAction;
 class QWidget;
 class TCoreServices;
+class TDocInfoPage;
+class TLineNumberPane;
+class TRuler;
 class TDrawMainMenu;
 class TDropDst;
 class TMainFind;
@@ -196,6 +199,18 @@ public:
   // then CurrentForm and the enclosure hint.
   void Activated();
 
+  // The line-number pane left of the editor, the side-bar page "文書情報"
+  // and the ruler in the editor's top margin.
+  TLineNumberPane *LNPaintBox = nullptr;
+  TDocInfoPage *DocInfo = nullptr;
+  TRuler &Ruler() const { return *FRuler; }
+  // Refreshes the page "文書情報".
+  void UIP();
+  // Repaints the line numbers (nothing while the pane is hidden).
+  void DrawLineNumber();
+  // Whether the window's tool bar (ToolBar1) is shown.
+  bool ToolBarShown() const;
+
 protected:
   void changeEvent(QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
@@ -218,6 +233,13 @@ private:
   void InsModeChanged(bool insertMode);
   void TellInPlaceSave(const std::string &fileName);
   void TellSaveFailure(const std::string &fileName, const std::string &reason);
+  void SetUpViewRooms();
+  bool InfoPageShown() const;
+  void SelectionChanged();
+  void EditorEntered();
+  void EditorLeft();
+  void ScopeChosen(int scope);
+  void MoveRulerMarker();
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
 
   TCoreServices &FCore;
@@ -236,5 +258,6 @@ private:
   std::unique_ptr<TMainFind> FFind;
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TStatusPanels> FStatusPanels;
+  std::unique_ptr<TRuler> FRuler;
   QPointer<QWidget> FLastControl; // the last control that had the focus
 };

@@ -68,6 +68,7 @@ void TSonLineIndex::Recount(Block &b) {
   const int n = static_cast<int>(b.ends.size());
   b.endCount = CountEnds(b.ends, 0, n);
   b.byteCount = SumLens(b.lens, 0, n);
+  b.rowSum = -1;
 }
 
 void TSonLineIndex::Clear() {
@@ -114,6 +115,7 @@ void TSonLineIndex::RebuildSums() {
 }
 
 void TSonLineIndex::BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes) {
+  FBlocks[b].rowSum = -1;
   FBlocks[b].endCount += dEnds;
   FBlocks[b].byteCount += dBytes;
   if (dRows) FenwickAdd(FRows, b, dRows);
@@ -151,6 +153,7 @@ void TSonLineIndex::Set(int row, bool endsLine, std::uint32_t len) {
   const std::int64_t dBytes = static_cast<std::int64_t>(len) - blk.lens[k];
   blk.ends[k] = endsLine ? 1 : 0;
   blk.lens[k] = len;
+  if (!blk.measure.empty()) blk.measure[k] = -1;
   BlockChanged(b, 0, dEnds, dBytes);
 }
 
@@ -169,6 +172,7 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
       dBytes += static_cast<std::int64_t>(lens[i]) - blk.lens[k];
       blk.ends[k] = ends[i] ? 1 : 0;
       blk.lens[k] = lens[i];
+      if (!blk.measure.empty()) blk.measure[k] = -1;
     }
     BlockChanged(b, 0, dEnds, dBytes);
   }
@@ -182,10 +186,13 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
     const std::int64_t dBytes = -SumLens(blk.lens, k, k + take);
     blk.ends.erase(blk.ends.begin() + k, blk.ends.begin() + k + take);
     blk.lens.erase(blk.lens.begin() + k, blk.lens.begin() + k + take);
+    if (!blk.measure.empty())
+      blk.measure.erase(blk.measure.begin() + k, blk.measure.begin() + k + take);
     left -= take;
     if (static_cast<int>(blk.ends.size()) < kMinBlockRows) {
       blk.endCount += dEnds;
       blk.byteCount += dBytes;
+      blk.rowSum = -1;
       // Merge a small block into its neighbour (or drop it when empty) and
       // rebuild the sums; rare, so the O(blocks) rebuild is fine.
       if (blk.ends.empty()) {
@@ -194,6 +201,7 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
         Block &next = FBlocks[b + 1];
         next.ends.insert(next.ends.begin(), blk.ends.begin(), blk.ends.end());
         next.lens.insert(next.lens.begin(), blk.lens.begin(), blk.lens.end());
+        next.measure.clear(); // counted again when next asked for
         Recount(next);
         FBlocks.erase(FBlocks.begin() + b);
         SplitIfLarge(b);
@@ -201,6 +209,7 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
         Block &prev = FBlocks[b - 1];
         prev.ends.insert(prev.ends.end(), blk.ends.begin(), blk.ends.end());
         prev.lens.insert(prev.lens.end(), blk.lens.begin(), blk.lens.end());
+        prev.measure.clear();
         Recount(prev);
         FBlocks.erase(FBlocks.begin() + b);
         SplitIfLarge(b - 1);
@@ -230,6 +239,7 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
       e[i] = ends[common + i] ? 1 : 0;
     blk.ends.insert(blk.ends.begin() + k, e.begin(), e.end());
     blk.lens.insert(blk.lens.begin() + k, lens + common, lens + n);
+    if (!blk.measure.empty()) blk.measure.insert(blk.measure.begin() + k, add, -1);
     if (static_cast<int>(blk.ends.size()) > kMaxBlockRows ||
         static_cast<int>(FRows.size()) != static_cast<int>(FBlocks.size()) + 1) {
       Recount(blk);
@@ -252,6 +262,8 @@ void TSonLineIndex::SplitIfLarge(int b) {
     Block part;
     part.ends.assign(big.ends.begin() + i, big.ends.begin() + to);
     part.lens.assign(big.lens.begin() + i, big.lens.begin() + to);
+    if (!big.measure.empty())
+      part.measure.assign(big.measure.begin() + i, big.measure.begin() + to);
     Recount(part);
     parts.push_back(std::move(part));
   }
@@ -308,4 +320,37 @@ int TSonLineIndex::RowAtOffset(std::int64_t offset) const {
     ++k;
   }
   return FenwickPrefix(FRows, b) + k;
+}
+
+std::int64_t TSonLineIndex::SumOverRows(const TRowCounter &counter) const {
+  return SumOverRowsBefore(FCount, counter);
+}
+
+std::int64_t TSonLineIndex::SumOverRowsBefore(int row, const TRowCounter &counter) const {
+  std::int64_t sum = 0;
+  int first = 0;
+  for (const Block &b : FBlocks) {
+    const int n = static_cast<int>(b.ends.size());
+    if (first + n > row) {
+      if (row <= first) return sum;
+      Measured(b, first, counter);
+      return std::accumulate(b.measure.begin(), b.measure.begin() + (row - first), sum);
+    }
+    sum += Measured(b, first, counter);
+    first += n;
+  }
+  return sum;
+}
+
+std::int64_t TSonLineIndex::Measured(const Block &b, int first, const TRowCounter &counter) {
+  if (b.rowSum >= 0) return b.rowSum;
+  const int n = static_cast<int>(b.ends.size());
+  b.measure.resize(n, -1);
+  std::int64_t sum = 0;
+  for (int k = 0; k < n; ++k) {
+    if (b.measure[k] < 0) b.measure[k] = static_cast<std::int32_t>(counter(first + k, 1));
+    sum += b.measure[k];
+  }
+  b.rowSum = sum;
+  return sum;
 }

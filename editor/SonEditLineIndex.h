@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -39,13 +40,32 @@ public:
   // the offset is at or beyond the total.
   int RowAtOffset(std::int64_t offset) const;
 
+  // Counts a run of rows: the sum of some per-row measure of rows
+  // [first, first + count), computed from the rows' bytes by the caller.
+  using TRowCounter = std::function<std::int64_t(int first, int count)>;
+  // The sum of `counter`'s measure over all rows. Each block remembers its
+  // sum until one of its rows changes, so after an edit only the blocks it
+  // touched are counted again: the cost is one block's rows plus a step per
+  // block, not the whole text. The sums kept are of one measure: an index
+  // serves one counter (the document statistics' character count).
+  std::int64_t SumOverRows(const TRowCounter &counter) const;
+  // The same sum over rows [0, row): the kept block sums, then the rows of
+  // the block holding `row` that come before it.
+  std::int64_t SumOverRowsBefore(int row, const TRowCounter &counter) const;
+
 private:
   struct Block {
     std::vector<std::uint8_t> ends;
     std::vector<std::uint32_t> lens;
     int endCount = 0; // sums of the two, kept with them
     std::int64_t byteCount = 0;
+    // SumOverRows's measure of each row (-1: changed since) and their sum
+    // (-1: a row changed); `measure` is empty until first asked for.
+    mutable std::vector<std::int32_t> measure;
+    mutable std::int64_t rowSum = -1;
   };
+  // Brings the block's measures up to date: only its changed rows are counted.
+  static std::int64_t Measured(const Block &b, int first, const TRowCounter &counter);
   static void Recount(Block &b);
   void RebuildSums();
   void BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes);

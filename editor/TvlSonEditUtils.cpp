@@ -1,6 +1,7 @@
 #include "editor/TvlSonEditUtils.h"
 
 #include "editor/SonEdit.h"
+#include "jtext/CharCount.h"
 #include "jtext/jconvert.h"
 
 #include <algorithm>
@@ -32,4 +33,72 @@ bool IsLogicalLineEnd(const ZIvoVodu &edit, int row) {
 
 int VisibleRowCount(const ZIvoVodu &edit) {
   return std::min(edit.RowsPerPage(), edit.RowCount() - edit.TopRow());
+}
+
+long long TextBytes(const ZIvoVodu &edit) {
+  const long long total = edit.LineIndex().TotalBytes();
+  return edit.RowCount() > 0 ? std::max(0LL, total - 2) : 0;
+}
+
+namespace {
+
+// What the end-of-text marker adds when the last row is counted with it: two
+// characters, or one when the byte before it is a lead byte that takes the
+// first NUL as its trail (the count of the row reads from the row's start,
+// so the lead bytes are paired off from there).
+int MarkerChars(const std::string &lastRow) {
+  if (lastRow.size() < 3) return static_cast<int>(lastRow.size());
+  const auto last = static_cast<std::ptrdiff_t>(lastRow.size()) - 3;
+  return ByteKindAt(lastRow, last, false) == bkLead ? 1 : 2;
+}
+
+TSonLineIndex::TRowCounter RowChars(const TSonStrings &rows) {
+  return [&rows](int first, int count) {
+    std::int64_t n = 0;
+    for (int r = first; r < first + count; ++r)
+      n += CountDocChars(rows.Row(r));
+    return n;
+  };
+}
+
+// Characters of the text before (col, row); the column is kept inside the
+// row's text (never into the end-of-text marker).
+long long CharsBefore(const ZIvoVodu &edit, int col, int row) {
+  const TSonStrings &rows = edit.Lines();
+  row = std::clamp(row, 0, rows.Count() - 1);
+  const std::string &text = rows.Row(row);
+  const int end = static_cast<int>(text.size()) - (row == rows.Count() - 1 ? 2 : 0);
+  col = std::clamp(col, 0, std::max(0, end));
+  return edit.LineIndex().SumOverRowsBefore(row, RowChars(rows)) +
+         CountDocChars(std::string_view(text).substr(0, col));
+}
+
+long long OffsetOf(const ZIvoVodu &edit, int col, int row) {
+  return edit.LineIndex().OffsetOfRow(row) + col;
+}
+
+} // namespace
+
+long long TextChars(const ZIvoVodu &edit) {
+  const TSonStrings &rows = edit.Lines();
+  if (rows.Count() == 0) return 0;
+  const long long all = edit.LineIndex().SumOverRows(RowChars(rows));
+  return all - MarkerChars(rows.Row(rows.Count() - 1));
+}
+
+TRangeCounts RangeCounts(const ZIvoVodu &edit, int col1, int row1, int col2, int row2) {
+  if (edit.RowCount() == 0) return {};
+  if (OffsetOf(edit, col2, row2) < OffsetOf(edit, col1, row1)) {
+    std::swap(col1, col2);
+    std::swap(row1, row2);
+  }
+  return {CharsBefore(edit, col2, row2) - CharsBefore(edit, col1, row1),
+          OffsetOf(edit, col2, row2) - OffsetOf(edit, col1, row1)};
+}
+
+TRangeCounts SelectionCounts(const ZIvoVodu &edit) {
+  if (edit.AllSelected()) return {TextChars(edit), TextBytes(edit)};
+  if (!edit.Selecting()) return {};
+  const plat::TPoint a = edit.Anchor(), e = edit.SelEnd();
+  return RangeCounts(edit, a.x, a.y, e.x, e.y);
 }

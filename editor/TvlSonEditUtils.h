@@ -20,3 +20,17 @@ int FirstRowOfLogicalLine(const ZIvoVodu &edit, int n);
 bool IsLogicalLineEnd(const ZIvoVodu &edit, int row);
 // Rows on the page: min(rows that fit, rows from the top row on).
 int VisibleRowCount(const ZIvoVodu &edit);
+// Bytes of the whole text (GetText's length: the end-of-text marker left out).
+long long TextBytes(const ZIvoVodu &edit);
+// Characters of the whole text as CountDocChars counts them.
+long long TextChars(const ZIvoVodu &edit);
+// Characters and bytes of the text between two positions (in either order;
+// the selection when nothing is given), as CountDocChars and the length of
+// SelText would give them, without copying the text: the rows before each
+// position are summed by the line index.
+struct TRangeCounts {
+  long long Chars = 0;
+  long long Bytes = 0;
+};
+TRangeCounts RangeCounts(const ZIvoVodu &edit, int col1, int row1, int col2, int row2);
+TRangeCounts SelectionCounts(const ZIvoVodu &edit);

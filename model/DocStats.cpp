@@ -1,38 +1,7 @@
 #include "model/DocStats.h"
 
-namespace {
-
-bool IsLead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-bool IsVoicedMark(unsigned char b) {
-  return b == 0xDE || b == 0xDF;
-}
-
-} // namespace
-
-std::int64_t CountDocChars(std::string_view text) {
-  std::int64_t count = 0;
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (IsLead(b)) {
-      // A lead byte takes the next byte as its trail, whatever it is, as the
-      // editor's byte-kind rule does.
-      ++count;
-      i += 2;
-      continue;
-    }
-    if (b == '\r' && i + 1 < n && text[i + 1] == '\n') {
-      i += 2;
-      continue;
-    }
-    if (!IsVoicedMark(b)) ++count;
-    ++i;
-  }
-  return count;
-}
+#include "editor/SonEdit.h"
+#include "editor/TvlSonEditUtils.h"
 
 std::string CaretPosText(std::int64_t line, std::int64_t column) {
   return std::to_string(line + 1) + "行 " + std::to_string(column + 1) + "列";
@@ -40,4 +9,25 @@ std::string CaretPosText(std::int64_t line, std::int64_t column) {
 
 std::string LinesLabel(const TDocInfo &info) {
   return info.Lines < 0 ? std::string("-") : std::to_string(info.Lines);
+}
+
+TDocInfo AnalyseDocument(const ZIvoVodu &edit, bool whole) {
+  TDocInfo info;
+  int col = edit.CaretCol(), row = edit.CaretRow();
+  edit.ToLogicalPos(col, row);
+  info.Caret = CaretPosText(row, col);
+  if (!whole) {
+    const TRangeCounts selected = SelectionCounts(edit);
+    info.Bytes = selected.Bytes;
+    info.Chars = selected.Chars;
+    return info;
+  }
+  info.Bytes = TextBytes(edit);
+  info.Chars = TextChars(edit);
+  info.Lines = LogicalLineCount(edit);
+  return info;
+}
+
+std::string DisplayPosText(const ZIvoVodu &edit) {
+  return CaretPosText(edit.CaretRow(), edit.CaretCol());
 }

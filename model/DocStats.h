@@ -2,14 +2,13 @@
 // in "line 行 column 列" form and the character count of a Shift-JIS text.
 #pragma once
 
+#include "jtext/CharCount.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Characters of `text`: a double-byte character counts once; a half-width
-// voiced mark (0xDE, 0xDF) standing as a character of its own and every
-// CR LF pair are not counted. The text is read from a character boundary.
-std::int64_t CountDocChars(std::string_view text);
+class ZIvoVodu;
 
 // The caret label: (line + 1) "行 " (column + 1) "列", as UTF-8.
 std::string CaretPosText(std::int64_t line, std::int64_t column);
@@ -24,3 +23,14 @@ struct TDocInfo {
 
 // The page's value labels: numbers in decimal, uncounted lines as "-".
 std::string LinesLabel(const TDocInfo &info);
+
+// The page's figures: the caret as logical line and column, and the
+// characters, bytes and lines of the selection (`whole` false; lines are not
+// counted) or of the whole text. The text is never copied: the counts come
+// from the editor's line index, which keeps them as the text changes, so the
+// cost does not grow with the document or the selection.
+TDocInfo AnalyseDocument(const ZIvoVodu &edit, bool whole);
+
+// The caret label straight from a display row and byte column (each + 1),
+// shown when the editor takes the focus, before the next analysis.
+std::string DisplayPosText(const ZIvoVodu &edit);

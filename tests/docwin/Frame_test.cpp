@@ -101,11 +101,12 @@ TEST_F(FrameTest, UndoFollowsTheModifiedFlagAndRedoItsAvailability) {
   EXPECT_FALSE(redoB->isEnabled());
 }
 
-TEST_F(FrameTest, CommandsOfRoomsStillToComeAreShownDisabled) {
-  for (const char *caption : {"印刷(&P)..", "指定行に移動(&J).."}) {
-    ASSERT_NE(Menu(caption), nullptr) << caption;
-    EXPECT_FALSE(Menu(caption)->isEnabled()) << caption;
-  }
+TEST_F(FrameTest, EveryCommandOfTheTableIsWired) {
+  // A row without an action would be a menu item or button that does nothing.
+  for (const TCommandRow &row : DocumentCommands())
+    if (row.caption) {
+      EXPECT_TRUE(static_cast<bool>(row.action)) << row.caption;
+    }
 }
 
 // ---- where the commands act -------------------------------------------------

@@ -1,5 +1,8 @@
 #include "model/DocStats.h"
 
+#include "../editor/FakeHost.h"
+#include "editor/SonEdit.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +42,54 @@ TEST(DocStats, CaretAndLineLabels) {
   TDocInfo whole;
   whole.Lines = 2;
   EXPECT_EQ(LinesLabel(whole), "2");
+}
+
+struct Doc {
+  FakeHost host;
+  ZIvoVodu ed{host};
+  explicit Doc(const std::string &text) {
+    ed.SetClientSize(800, 600);
+    ed.SetColumn(10);
+    ed.SetWordWrap(true);
+    ed.SetText(text);
+  }
+};
+
+TEST(DocStats, NothingSelectedGivesZerosAndNoLineCount) {
+  Doc d("abc\r\ndef");
+  const TDocInfo info = AnalyseDocument(d.ed, false);
+  EXPECT_EQ(info.Chars, 0);
+  EXPECT_EQ(info.Bytes, 0);
+  EXPECT_EQ(LinesLabel(info), "-");
+}
+
+TEST(DocStats, WholeTextCountsMarksAndBreaksAsThePageDoes) {
+  // ｶﾞｷﾞ, a line break and あ.
+  Doc d("\xB6\xDE\xB7\xDE\r\n\x82\xA0");
+  const TDocInfo info = AnalyseDocument(d.ed, true);
+  EXPECT_EQ(info.Bytes, 8);
+  EXPECT_EQ(info.Chars, 3);
+  EXPECT_EQ(info.Lines, 2);
+}
+
+TEST(DocStats, SelectionAndCaretInLogicalTerms) {
+  // Line 2 wraps: its second row starts at byte 10 of the line.
+  Doc d("x\r\n0123456789abcdef\r\nz");
+  d.ed.SetSelection(2, 1, 3, 2); // "23456789" "abc"
+  const TDocInfo info = AnalyseDocument(d.ed, false);
+  EXPECT_EQ(info.Bytes, 11);
+  EXPECT_EQ(info.Chars, 11);
+  EXPECT_EQ(info.Caret, "2行 14列");
+  EXPECT_EQ(DisplayPosText(d.ed), "3行 4列");
+}
+
+TEST(DocStats, EmptyDocument) {
+  Doc d("");
+  const TDocInfo info = AnalyseDocument(d.ed, true);
+  EXPECT_EQ(info.Bytes, 0);
+  EXPECT_EQ(info.Chars, 0);
+  EXPECT_EQ(info.Lines, 1);
+  EXPECT_EQ(info.Caret, "1行 1列");
 }
 
 } // namespace

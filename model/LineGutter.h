@@ -1,0 +1,54 @@
+// The line-number pane left of the document window's editor: the logical
+// line number on each row that begins a logical line, nothing on the
+// continuation rows of a wrapped line and below the end of the text, grey on
+// white. Drawn through plat::Surface so the pane is painted and tested the
+// same way as the editor.
+#pragma once
+
+#include "plat/Color.h"
+#include "plat/Surface.h"
+
+#include <string>
+#include <vector>
+
+class ZIvoVodu;
+namespace plat {
+class TextMetrics;
+}
+
+// The pane's font: the Japanese fixed font at the height of the editor's
+// characters, so that each number stays within its row.
+plat::FontSpec LineGutterFont(const ZIvoVodu &edit);
+inline constexpr TColor kGutterGray = clGray;
+
+// What the pane shows, top to bottom: one entry per row on the page (the
+// logical line number, or nothing on a continuation row and below the end),
+// and where the rows stand. Equal layouts paint equal panes, so the pane is
+// repainted only when its layout changed (not on every keystroke).
+struct TGutterLayout {
+  std::vector<std::string> Labels;
+  int TextRows = 0; // rows of text on the page; the labels after them are blank
+  int Pitch = 0;
+  int Top = 0; // y of the first row
+  bool operator==(const TGutterLayout &) const = default;
+};
+// One line-index look-up per row on the page.
+TGutterLayout GutterLayout(const ZIvoVodu &edit);
+
+// Paints the numbers of the rows on the editor's page into a pane `width`
+// pixels wide and `height` high, measuring with `metrics` (of
+// LineGutterFont(edit)). Each number is written right-aligned 10 pixels left
+// of the pane's right edge, behind four spaces whose opaque background wipes a
+// wider number drawn there before.
+void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &surface, const plat::TextMetrics &metrics,
+                     int width, int height);
+void DrawLineNumbers(const TGutterLayout &layout, const plat::FontSpec &font,
+                     plat::Surface &surface, const plat::TextMetrics &metrics, int width,
+                     int height);
+
+// The whole pane: white, the grey edge line at its right, then the numbers.
+void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &surface, const plat::TextMetrics &metrics,
+                     int width, int height);
+void PaintLineGutter(const TGutterLayout &layout, const plat::FontSpec &font,
+                     plat::Surface &surface, const plat::TextMetrics &metrics, int width,
+                     int height);

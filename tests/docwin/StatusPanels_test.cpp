@@ -1,0 +1,96 @@
+#include "docwin/StatusPanels.h"
+
+#include "FakeCore.h"
+#include "docwin/DocInfoPage.h"
+#include "docwin/TMain.h"
+#include "docwin/ToolBar.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+QString Q(const char *utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+class StatusTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Main = Core.NewWindow();
+    Main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
+  }
+  QLabel *Panel(int i) { return Main->findChild<QLabel *>(QString("Panel%1").arg(i)); }
+  FakeCore Core;
+  TMain *Main = nullptr;
+};
+
+TEST(StatusPanelWidths, HintPanelTakesWhatTheOthersLeave) {
+  EXPECT_EQ(TStatusPanels::Widths(600), (std::array<int, 6>{0, 464, 60, 0, 60, 16}));
+  EXPECT_EQ(TStatusPanels::Widths(100), (std::array<int, 6>{0, 0, 60, 0, 60, 16}));
+}
+
+TEST_F(StatusTest, PanelOneFollowsEveryResize) {
+  TStatusPanels &panels = Main->StatusPanels();
+  for (int width : {674, 900, 400}) {
+    Main->resize(width, 467);
+    const int strip = Panel(1)->parentWidget()->width();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Panel(1)->width() == strip - 136; }))
+        << Panel(1)->width();
+    EXPECT_EQ(panels.Width(1), strip - 136);
+    EXPECT_GT(strip, width - 40) << "the panels span the bar beside the about button";
+    EXPECT_EQ(Panel(2)->width(), 60);
+    EXPECT_EQ(Panel(4)->width(), 60);
+    EXPECT_EQ(Panel(5)->width(), 16);
+    EXPECT_EQ(Panel(5)->geometry().right() + 1, strip);
+  }
+  // The panels ask for no width of their own: they never keep the window
+  // from shrinking.
+  EXPECT_LT(Main->statusBar()->minimumSizeHint().width(), 100);
+}
+
+TEST_F(StatusTest, AboutButtonSitsLeftOfThePanels) {
+  QWidget *bar = Main->AboutBar;
+  ASSERT_NE(bar, nullptr);
+  EXPECT_LT(bar->mapTo(Main, QPoint(0, 0)).x(), Panel(1)->mapTo(Main, QPoint(0, 0)).x());
+}
+
+TEST_F(StatusTest, EditorFocusShowsTheEnclosureHintAndLeavingClearsIt) {
+  Main->activateWindow();
+  Main->MainEdit->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->MainEdit->hasFocus(); }));
+  Main->SetStatusText(TStatusPanels::Hint, "other");
+  Main->Edit().FocusIn();
+  EXPECT_EQ(Main->StatusText(TStatusPanels::Hint), Q(ShiftHintText));
+  // To another control of the window: the hint goes.
+  Main->DocInfo->IL->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->DocInfo->IL->hasFocus(); }));
+  EXPECT_EQ(Main->StatusText(TStatusPanels::Hint), "");
+}
+
+TEST_F(StatusTest, InputModeWithAndWithoutTheLock) {
+  struct {
+    bool lock;
+    bool insert;
+    const char *shown;
+    bool insertAfter;
+  } cases[] = {{false, true, "通常入力", true},
+               {false, false, "上書入力", false},
+               {true, false, "通常入力", true},
+               {true, true, "通常入力", true}};
+  for (const auto &c : cases) {
+    Core.Settings.InsL = c.lock;
+    Main->Edit().OnChangeInsMode(Main->Edit(), c.insert);
+    EXPECT_EQ(Main->StatusText(TStatusPanels::InputMode), Q(c.shown)) << c.lock << c.insert;
+    EXPECT_EQ(Main->Edit().InsertMode(), c.insertAfter);
+  }
+}
+
+} // namespace
