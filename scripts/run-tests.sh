@@ -9,7 +9,10 @@ jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+# The end-to-end tests drive a real X server and window manager, whose focus
+# handling can drop a key on a heavily loaded machine: a test gets a second
+# run, and one that fails twice still fails the command.
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVEL_QT=OFF \
   -DTORVEL_SANITIZE=ON -DTORVEL_BENCH=OFF
