@@ -2,35 +2,13 @@
 
 #include "conf/SettingsFiles.h"
 #include "docwin/CoreServices.h"
+#include "docwin/EditorLooks.h"
 #include "editor/SonEdit.h"
 #include "plat/FileIO.h"
+#include "plat/qt/QtTimerOnce.h"
 #include "ui/SonEditWidget.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-class QtDebounceTimer : public TDebounceTimer {
-public:
-  QtDebounceTimer() {
-    FTimer.setSingleShot(true);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (FOnTimeout) FOnTimeout();
-    });
-  }
-  void Start(int milliseconds, std::function<void()> onTimeout) override {
-    FOnTimeout = std::move(onTimeout);
-    FTimer.start(milliseconds);
-  }
-  void Stop() override { FTimer.stop(); }
-
-private:
-  QTimer FTimer;
-  std::function<void()> FOnTimeout;
-};
-
-} // namespace
 
 TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TDebounceTimer> timer)
     : QWidget(parent), FCore(core) {
@@ -40,7 +18,7 @@ TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TDebo
   MemoEdit->setObjectName("MemoEdit");
   layout->addWidget(MemoEdit);
   SetUpEditor();
-  if (!timer) timer = std::make_unique<QtDebounceTimer>();
+  if (!timer) timer = std::make_unique<plat::QtTimerOnce>();
   FSaver = std::make_unique<TMemoSaver>(
       std::move(timer), [this] { return Text(); },
       [this](const std::string &text) { WriteFile(text); },
@@ -57,33 +35,7 @@ TMemoPage::~TMemoPage() {
 }
 
 void TMemoPage::SetUpEditor() {
-  ZIvoVodu &e = MemoEdit->Edit();
-  e.Font.Name = "FixedSys";
-  e.Font.Size = 9;
-  e.Font.Color = clBlack;
-  e.SetBorderStyle(TBorderStyle::bsSingle);
-  e.SetTopMargin(4);
-  e.SetLeftMargin(10);
-  e.CaretScrollFix = false;
-  e.SetCREOFcolor(clTeal);
-  e.SetShowCR(false);
-  e.SetShowDblSpace(false);
-  e.SetShowEOF(false);
-  e.SetShowTAB(false);
-  e.ShowUnderLine = false;
-  e.HorzScrollBar = true;
-  e.VertScrollBar = true;
-  e.SetWordWrap(true);
-  e.SetAutoWrap(true);
-  e.SetColumn(90);
-  e.SetTabCount(6);
-  e.SetLineSpace(0);
-  e.Inyostr = ">";
-  e.SetURLColor(clBlack);
-  e.SetInyoColor(clBlack);
-  e.SetUlineColor(clGray);
-  e.SetUndoBuf(1015808);
-  e.ApplySettings();
+  ApplyEditorLook(MemoEdit->Edit(), MemoEditLook);
 }
 
 std::string TMemoPage::FilePath() const {

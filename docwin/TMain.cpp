@@ -8,6 +8,7 @@
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/DocInfoPage.h"
+#include "docwin/EditorLooks.h"
 #include "docwin/KakomiKeys.h"
 #include "docwin/LineNumberPane.h"
 #include "docwin/MainFind.h"
@@ -233,32 +234,7 @@ void TMain::SetUpEditor() {
   ZIvoVodu &e = Edit();
   FFind = std::make_unique<TMainFind>(*this, FCore);
   FFind->Attach(e);
-  e.Font.Name = "FixedSys";
-  e.Font.Size = 9; // 12 pixels at 96 dots per inch
-  e.Font.Color = clBlack;
-  e.SetBorderStyle(TBorderStyle::bsNone);
-  e.SetTopMargin(4);
-  e.SetLeftMargin(4);
-  e.CaretScrollFix = true;
-  e.SetCREOFcolor(clGray);
-  e.SetShowCR(true);
-  e.SetShowDblSpace(true);
-  e.SetShowEOF(false);
-  e.SetShowTAB(false);
-  e.ShowUnderLine = true;
-  e.HorzScrollBar = false;
-  e.VertScrollBar = true;
-  e.SetWordWrap(true);
-  e.SetAutoWrap(true);
-  e.SetColumn(90);
-  e.SetTabCount(6);
-  e.SetLineSpace(0);
-  e.Inyostr = ">";
-  e.SetURLColor(clBlack);
-  e.SetInyoColor(clBlack);
-  e.SetUlineColor(clGray);
-  e.SetUndoBuf(1015808);
-  e.ApplySettings();
+  ApplyEditorLook(e, MainEditLook);
 
   TBoolEvent previousModify = std::move(e.OnChangeModify);
   e.OnChangeModify = [this, previousModify](ZIvoVodu &sender, bool modified) {

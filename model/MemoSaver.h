@@ -5,18 +5,14 @@
 // stays pending, so the next flush tries again.
 #pragma once
 
+#include "plat/TimerOnce.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 
-// A one-shot timer; tests give their own and fire it themselves.
-class TDebounceTimer {
-public:
-  virtual ~TDebounceTimer() = default;
-  // Starts again when running.
-  virtual void Start(int milliseconds, std::function<void()> onTimeout) = 0;
-  virtual void Stop() = 0;
-};
+// The memo's write timer; tests give their own and fire it themselves.
+using TDebounceTimer = plat::TTimerOnce;
 
 class TMemoSaver {
 public:

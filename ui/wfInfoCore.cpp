@@ -1,5 +1,6 @@
 #include "ui/wfInfoCore.h"
 
+#include "plat/qt/QtTimerOnce.h"
 #include "ui/AskLayout.h"
 
 #include <QCloseEvent>
@@ -9,31 +10,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-class QtStripTimer : public TStripTimer {
-public:
-  QtStripTimer() {
-    FTimer.setSingleShot(true);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (FOnTimeout) FOnTimeout();
-    });
-  }
-  void Start(int milliseconds, std::function<void()> onTimeout) override {
-    FOnTimeout = std::move(onTimeout);
-    FTimer.start(milliseconds);
-  }
-  void Stop() override { FTimer.stop(); }
-
-private:
-  QTimer FTimer;
-  std::function<void()> FOnTimeout;
-};
 
 // A label that reports a left click released over it.
 class ClickLabel : public QLabel {
@@ -75,7 +56,7 @@ struct TwfInfoCore::Entry {
 
 TwfInfoCore::TwfInfoCore(QWidget *parent, TStripTimerFactory timers)
     : QFrame(parent), FTimers(std::move(timers)) {
-  if (!FTimers) FTimers = [] { return std::make_unique<QtStripTimer>(); };
+  if (!FTimers) FTimers = [] { return std::make_unique<plat::QtTimerOnce>(); };
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -6,6 +6,8 @@
 #include "plat/Color.h"
 #include "ui/DialogSeam.h"
 
+#include "plat/TimerOnce.h"
+
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -25,14 +27,8 @@ struct TMesDt {
 };
 using PMesDt = TMesDt *;
 
-// A one-shot timer as the strip needs it; tests inject their own to advance
-// time themselves.
-class TStripTimer {
-public:
-  virtual ~TStripTimer() = default;
-  virtual void Start(int milliseconds, std::function<void()> onTimeout) = 0;
-  virtual void Stop() = 0;
-};
+// The strip's timers; tests inject their own to advance time themselves.
+using TStripTimer = plat::TTimerOnce;
 using TStripTimerFactory = std::function<std::unique_ptr<TStripTimer>()>;
 
 class TwfInfoCore;

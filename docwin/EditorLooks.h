@@ -1,0 +1,31 @@
+// The properties a document window fixes for its two editors, MainEdit and
+// MemoEdit, as one table; the rest are the control's defaults, and DoUpdate
+// lays the settings record over several of them.
+#pragma once
+
+#include "editor/SonEdit.h"
+
+struct TEditorLook {
+  TBorderStyle Border;
+  int LeftMargin;
+  bool CaretScrollFix;
+  TColor CREOFcolor;
+  bool ShowCR, ShowDblSpace, ShowEOF, ShowTAB, ShowUnderLine;
+  bool HorzScrollBar;
+};
+
+// clang-format off
+inline constexpr TEditorLook MainEditLook{
+    .Border = TBorderStyle::bsNone, .LeftMargin = 4, .CaretScrollFix = true, .CREOFcolor = clGray,
+    .ShowCR = true, .ShowDblSpace = true, .ShowEOF = false, .ShowTAB = false, .ShowUnderLine = true,
+    .HorzScrollBar = false};
+inline constexpr TEditorLook MemoEditLook{
+    .Border = TBorderStyle::bsSingle, .LeftMargin = 10, .CaretScrollFix = false, .CREOFcolor = clTeal,
+    .ShowCR = false, .ShowDblSpace = false, .ShowEOF = false, .ShowTAB = false, .ShowUnderLine = false,
+    .HorzScrollBar = true};
+// clang-format on
+
+// Gives `e` the look and the properties both editors share (FixedSys in
+// black, top margin 4, word wrap at 90 with automatic wrap, tab count 6, the
+// quote and URL colours, the undo buffer), then applies them.
+void ApplyEditorLook(ZIvoVodu &e, const TEditorLook &look);
