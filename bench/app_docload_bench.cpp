@@ -93,12 +93,3 @@ BENCHMARK(BM_OpenEucUnwrappedToFirstPaint)
     ->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

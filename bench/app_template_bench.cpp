@@ -9,7 +9,6 @@
 #include "editor/SonEdit.h"
 #include "plat/CodePage.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -103,12 +102,3 @@ BENCHMARK(BM_InsertTemplate) SHAPES;
 BENCHMARK(BM_TypeSameText) SHAPES;
 
 } // namespace
-
-int main(int argc, char **argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

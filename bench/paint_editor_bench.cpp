@@ -7,14 +7,13 @@
 // is QPainter writing the same page's rows as plain strings, the least any
 // text view has to do.
 #include "editor/SonEdit.h"
-#include "editor/SonEditNullHost.h"
 #include "plat/CodePage.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
 #include "plat/qt/QtSurface.h"
 #include "plat/qt/QtTextMetrics.h"
+#include "support/QtBenchHost.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -28,26 +27,8 @@ namespace {
 
 constexpr int kWidth = 1280, kHeight = 800;
 
-// Collects what the engine marks dirty, measuring in the real editor font.
-class BenchHost : public TNullEditHost {
-public:
-  explicit BenchHost(const QFont &font) : metrics_(font) { HasFocus = true; }
-  void InvalidateRect(const plat::TRect &r) override { dirty = dirty.Union(r); }
-  void InvalidateAll() override { dirty = {0, 0, kWidth, kHeight}; }
-  void ScrollRect(const plat::TRect &r, int, int) override { dirty = dirty.Union(r); }
-  const plat::TextMetrics &Metrics() const override { return metrics_; }
-
-  plat::TRect dirty;
-
-private:
-  plat::QtTextMetrics metrics_;
-};
-
 QFont EditorFont() {
-  plat::FontSpec spec;
-  spec.face = "FixedSys";
-  spec.height = plat::PointsToPixels(14);
-  return plat::MakeQFont(spec);
+  return BenchEditorFont(14);
 }
 
 // Japanese prose lines of 30-100 bytes, a quote and a URL now and then.
@@ -80,7 +61,7 @@ std::string JapaneseText(int lines) {
 }
 
 struct Editor {
-  BenchHost host{EditorFont()};
+  QtBenchHost host{EditorFont(), kWidth, kHeight};
   ZIvoVodu ed{host};
   QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
 
@@ -166,12 +147,3 @@ void BM_WheelStep(benchmark::State &state) {
 BENCHMARK(BM_WheelStep)->Arg(2250)->Arg(225000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -12,7 +12,6 @@
 #include "EditorBenchText.h"
 #include "docwin/PrintDocument.h"
 #include "editor/SonEdit.h"
-#include "editor/SonEditNullHost.h"
 #include "model/DocStats.h"
 #include "model/LineGutter.h"
 #include "plat/CodePage.h"
@@ -20,8 +19,8 @@
 #include "plat/qt/QtStrings.h"
 #include "plat/qt/QtSurface.h"
 #include "plat/qt/QtTextMetrics.h"
+#include "support/QtBenchHost.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -38,24 +37,8 @@ namespace {
 
 constexpr int kWidth = 900, kHeight = 700, kGutter = 50;
 
-class BenchHost : public TNullEditHost {
-public:
-  explicit BenchHost(const QFont &font) : metrics_(font) { HasFocus = true; }
-  void InvalidateRect(const plat::TRect &r) override { dirty = dirty.Union(r); }
-  void InvalidateAll() override { dirty = {0, 0, kWidth, kHeight}; }
-  void ScrollRect(const plat::TRect &r, int, int) override { dirty = dirty.Union(r); }
-  const plat::TextMetrics &Metrics() const override { return metrics_; }
-  plat::TRect dirty;
-
-private:
-  plat::QtTextMetrics metrics_;
-};
-
 QFont EditorFont() {
-  plat::FontSpec spec;
-  spec.face = "FixedSys";
-  spec.height = plat::PointsToPixels(9);
-  return plat::MakeQFont(spec);
+  return BenchEditorFont(9);
 }
 
 // `rows` rows of text: short lines of 20 to 60 bytes, or logical lines of
@@ -87,7 +70,7 @@ std::string Text(int rows, bool longLines) {
 }
 
 struct Window {
-  BenchHost host{EditorFont()};
+  QtBenchHost host{EditorFont(), kWidth, kHeight};
   ZIvoVodu ed{host};
   std::unique_ptr<plat::QtTextMetrics> gutterMetrics;
   QImage editor{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
@@ -203,7 +186,7 @@ std::string PrintLines(int lines) {
 
 void BM_PrintLinesToPdf(benchmark::State &state) {
   QTemporaryDir dir;
-  BenchHost host{EditorFont()};
+  QtBenchHost host{EditorFont(), kWidth, kHeight};
   ZIvoVodu ed{host};
   ed.SetClientSize(kWidth, kHeight);
   ed.SetText(PrintLines(static_cast<int>(state.range(0))));
@@ -240,12 +223,3 @@ void BM_PeerQTextDocumentPrint(benchmark::State &state) {
 BENCHMARK(BM_PeerQTextDocumentPrint)->Arg(70000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char **argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
