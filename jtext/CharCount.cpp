@@ -1,10 +1,8 @@
 #include "jtext/CharCount.h"
 
-namespace {
+#include "plat/CodePage.h"
 
-bool IsLead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
+namespace {
 
 bool IsVoicedMark(unsigned char b) {
   return b == 0xDE || b == 0xDF;
@@ -17,7 +15,7 @@ std::int64_t CountDocChars(std::string_view text) {
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
     const auto b = static_cast<unsigned char>(text[i]);
-    if (IsLead(b)) {
+    if (plat::IsSjisLeadByte(b)) {
       // A lead byte takes the next byte as its trail, whatever it is, as the
       // editor's byte-kind rule does.
       ++count;

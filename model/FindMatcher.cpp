@@ -1,5 +1,7 @@
 #include "model/FindMatcher.h"
 
+#include "plat/CodePage.h"
+
 #include "regex/bmUtils.h"
 
 #include <algorithm>
@@ -17,10 +19,6 @@ bool IsAsciiLetter(unsigned char b) {
   return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
 }
 
-bool IsLeadRange(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Whether `pos` is a character boundary of a window whose byte `from` is
 // one: not the trail byte of a double-byte character (an odd run of
 // lead-range bytes before it, counted back to `from`), not between the CR
@@ -30,7 +28,7 @@ bool IsBoundary(const unsigned char *text, int from, int end, int pos, bool sing
   if (text[pos - 1] == '\r' && text[pos] == '\n') return false;
   if (singleByte) return true;
   int run = 0;
-  for (int i = pos - 1; i >= from && IsLeadRange(text[i]); --i)
+  for (int i = pos - 1; i >= from && plat::IsSjisLeadByte(text[i]); --i)
     ++run;
   return run % 2 == 0;
 }
@@ -40,7 +38,7 @@ bool IsBoundary(const unsigned char *text, int from, int end, int pos, bool sing
 int NextBoundary(const unsigned char *text, int end, int pos, bool singleByte) {
   if (pos + 1 >= end) return pos + 1;
   if (text[pos] == '\r') return pos + (text[pos + 1] == '\n' ? 2 : 1);
-  return pos + (!singleByte && IsLeadRange(text[pos]) ? 2 : 1);
+  return pos + (!singleByte && plat::IsSjisLeadByte(text[pos]) ? 2 : 1);
 }
 
 // The kinds of the bytes of `text` walked from its start: true for a trail

@@ -1,15 +1,13 @@
 #include "model/PrintLayout.h"
 
+#include "plat/CodePage.h"
+
 #include <utility>
 
 namespace {
 
-bool IsLead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 std::size_t CharLength(std::string_view s, std::size_t i) {
-  return IsLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+  return plat::IsSjisLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
 } // namespace
