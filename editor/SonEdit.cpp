@@ -164,6 +164,10 @@ void ZIvoVodu::SetText(std::string_view text) {
   }
 }
 
+void ZIvoVodu::SetTextGiven(std::string &&text) {
+  SetText(std::string_view(text));
+}
+
 // Replaces the rows by `text` cut into lines, each wrapped when WordWrap is
 // on, in one pass; with `markerAfter` the end-of-text marker follows the text.
 void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {

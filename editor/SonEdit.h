@@ -149,6 +149,8 @@ public:
   int RowCount() const { return FLines.Count(); }
   std::string GetText() const;
   void SetText(std::string_view text);
+  // The same, for a text the caller gives away (the rows may keep its buffer).
+  void SetTextGiven(std::string &&text);
   bool LoadFromFile(const std::string &fileName);
   // Reads a file's text as LoadFromFile and GetText would give it (line
   // breaks made CR LF), without making rows: opening a document reads it

@@ -775,3 +775,12 @@ std::vector<std::string> TSonStrings::SplitToRows(std::string_view text) {
   SplitText(text, [&](TRowPiece piece) { rows.push_back(piece.Make()); });
   return rows;
 }
+
+void TSonStrings::Swap(TSonStrings &other) noexcept {
+  std::swap(FSlots, other.FSlots);
+  std::swap(FMapped, other.FMapped);
+  std::swap(FPhys, other.FPhys);
+  std::swap(FGapStart, other.FGapStart);
+  std::swap(FCount, other.FCount);
+  std::swap(FCapacity, other.FCapacity);
+}

@@ -123,6 +123,9 @@ public:
   // Replaces rows [first, first + count) with `rows` in one step (re-wrap and
   // multi-row edits); the same index rules as Delete/Insert.
   void ReplaceRows(int first, int count, std::vector<std::string> rows);
+  // Exchanges the rows of two lists without copying any (a text prepared
+  // elsewhere is handed over in one step).
+  void Swap(TSonStrings &other) noexcept;
 
 private:
   // Rows live in a gap buffer over raw slot memory: logical rows

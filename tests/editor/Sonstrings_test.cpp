@@ -539,3 +539,17 @@ TEST(ReadFileText, ReportsFilesThatCannotBeRead) {
 }
 
 } // namespace
+
+TEST(SonstringsSwap, ExchangesRowsWithoutCopying) {
+  TSonStrings a, b;
+  a.Add("one\r\n");
+  a.Add("two");
+  b.Add("x");
+  const char *kept = a.Row(0).data();
+  a.Swap(b);
+  ASSERT_EQ(b.Count(), 2);
+  EXPECT_EQ(b.Row(0).data(), kept);
+  EXPECT_EQ(b.Get(1), "two");
+  ASSERT_EQ(a.Count(), 1);
+  EXPECT_EQ(a.Get(0), "x");
+}
