@@ -58,7 +58,7 @@ void ZIvoVodu::RebuildIndex() {
   std::vector<std::uint8_t> ends(n);
   std::vector<std::uint32_t> lens(n);
   for (int i = 0; i < n; ++i) {
-    const std::string &r = FLines.Row(i);
+    const std::string_view r = FLines.Row(i);
     ends[i] = TSonStrings::RowEndsLine(r) ? 1 : 0;
     lens[i] = static_cast<std::uint32_t>(r.size());
   }

@@ -262,7 +262,7 @@ void ZIvoVodu::MoveLeft(bool word) {
     if (FCaret.Row == 0) return;
     const bool nearTop = FCaret.Row - FTopRow <= PageMarginRows();
     --FCaret.Row;
-    const std::string &prev = FLines.Row(FCaret.Row);
+    const std::string_view prev = FLines.Row(FCaret.Row);
     const int size = static_cast<int>(prev.size());
     FCaret.Col =
         TSonStrings::RowEndsLine(prev) ? size - 2 : CharStartBefore(prev, size, SingleByteMode);
@@ -271,7 +271,7 @@ void ZIvoVodu::MoveLeft(bool word) {
     const int x = XOfColumn(FCaret.Row, FCaret.Col);
     SetHorzOffsetAndRepaint(width > TextAreaWidth() ? x - TextAreaWidth() + CaretMargin() : 0);
   } else {
-    const std::string &row = FLines.Row(FCaret.Row);
+    const std::string_view row = FLines.Row(FCaret.Row);
     const int before = CharStartBefore(row, FCaret.Col, SingleByteMode);
     FCaret.Col =
         word && row[before] != '\t' ? WordStartBackward(row, FCaret.Col, SingleByteMode) : before;
@@ -282,7 +282,7 @@ void ZIvoVodu::MoveLeft(bool word) {
 }
 
 void ZIvoVodu::MoveRight(bool word) {
-  const std::string &row = FLines.Row(FCaret.Row);
+  const std::string_view row = FLines.Row(FCaret.Row);
   const int len = TextLength(FCaret.Row);
   const bool last = FCaret.Row == RowCount() - 1;
   if (last && FCaret.Col >= len) return; // at the end-of-text marker
@@ -826,7 +826,7 @@ void ZIvoVodu::EndTextDrag(bool copy) {
 
 // An end past a row's line end is the start of the next row.
 void ZIvoVodu::NormalizeRangeEnd(int &col, int &row) const {
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   if (row + 1 < RowCount() && col >= static_cast<int>(r.size())) {
     ++row;
     col = 0;

@@ -64,13 +64,13 @@ void ZIvoVodu::SetClientSize(int width, int height) {
 // ---- pixel x of columns ---------------------------------------------------------------
 
 int ZIvoVodu::XOfColumn(int row, int col) const {
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   col = std::clamp(col, 0, static_cast<int>(r.size()));
   return FHost.Metrics().TextWidth(ExpandTabs(std::string_view(r).substr(0, col)));
 }
 
 int ZIvoVodu::ColumnAtX(int row, int x) const {
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   const int textLen = static_cast<int>(TSonStrings::RowEndsLine(r) ? r.size() - 2 : r.size());
   const std::string_view text = std::string_view(r).substr(0, textLen);
   if (x <= 0 || textLen == 0) return 0;
@@ -108,7 +108,7 @@ plat::TPoint ZIvoVodu::PointToPos(plat::TPoint client) const {
   const int row = std::clamp(FTopRow + rel, 0, FLines.Count() - 1);
   if (client.x < TextLeft() - 4) return {0, row};
   int col = ColumnAtX(row, client.x - TextLeft() + FHorzOffset);
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   if (!TSonStrings::RowEndsLine(r) && col >= static_cast<int>(r.size()) && row + 1 < FLines.Count())
     return {0, row + 1}; // the end of a soft row is the start of the next
   return {col, row};

@@ -19,7 +19,7 @@ std::int32_t *AsInt32(WPARAM p) {
 
 // Bytes of a row up to its first zero byte (a CR LF included, the
 // end-of-text marker not).
-std::size_t LengthToZero(const std::string &row) {
+std::size_t LengthToZero(std::string_view row) {
   const std::size_t zero = row.find('\0');
   return zero == std::string::npos ? row.size() : zero;
 }
@@ -176,7 +176,7 @@ LRESULT ZIvoVodu::CopyTextTo(WPARAM size, LPARAM buffer) {
 LRESULT ZIvoVodu::CopyLineTo(std::intptr_t row, LPARAM buffer) {
   char *out = reinterpret_cast<char *>(buffer);
   if (!out || row < 0 || row >= RowCount()) return 0;
-  const std::string &text = FLines.Row(static_cast<int>(row));
+  const std::string_view text = FLines.Row(static_cast<int>(row));
   std::uint16_t size = 0;
   std::memcpy(&size, out, sizeof size);
   const std::size_t n = std::min<std::size_t>(size, LengthToZero(text));

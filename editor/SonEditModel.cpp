@@ -21,7 +21,7 @@ int ZIvoVodu::ByteKind(std::string_view row, int col) const {
 }
 
 int ZIvoVodu::TextLength(int row) const {
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   return static_cast<int>(TSonStrings::RowEndsLine(r) ? r.size() - 2 : r.size());
 }
 
@@ -38,7 +38,7 @@ void ZIvoVodu::PosAtOffset(std::int64_t offset, int &col, int &row) const {
 void ZIvoVodu::ValidatePos(int &col, int &row, bool forward) const {
   const int last = FLines.Count() - 1;
   row = std::clamp(row, 0, last);
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   const bool ends = TSonStrings::RowEndsLine(r);
   const int len = static_cast<int>(r.size());
   const int textLen = ends ? len - 2 : len;
@@ -64,7 +64,7 @@ void ZIvoVodu::ValidatePos(int &col, int &row, bool forward) const {
 void ZIvoVodu::ClampPos(int &col, int &row) const {
   const int last = FLines.Count() - 1;
   row = std::clamp(row, 0, last);
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   const int len = static_cast<int>(r.size());
   const bool ends = TSonStrings::RowEndsLine(r);
   col = std::clamp(col, 0, ends ? len - 2 : len);
@@ -111,7 +111,7 @@ bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t
     endRow = row;
     return false;
   }
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   const std::size_t tailLen = r.size() - col;
   std::string all;
   all.reserve(r.size() + text.size());
@@ -140,7 +140,7 @@ bool ZIvoVodu::EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind) {
     if (r.empty() && r1 + 1 < FLines.Count()) ReflowRows(r1, 1, {}); // no empty rows
     return FLines.Count() != before;
   }
-  std::string joined = FLines.Row(r1).substr(0, c1);
+  std::string joined(FLines.Row(r1).substr(0, c1));
   joined.append(FLines.Row(r2), c2, std::string::npos);
   std::vector<std::string> rows;
   if (!joined.empty() || r2 + 1 >= FLines.Count()) rows.push_back(std::move(joined));
@@ -266,7 +266,7 @@ void ZIvoVodu::TypeText(std::string_view text) {
   if (!FCaret.InsertMode && !(FLineIndex.EndsLine(row) && col >= TextLength(row))) {
     const int t = static_cast<int>(typed.size());
     JoinAfterCaret(t + 1);
-    const std::string &r = FLines.Row(row);
+    const std::string_view r = FLines.Row(row);
     const int d = TextLength(row) - col;
     int remove = std::min(d, t);
     if (t <= d && ByteKind(r, col + t - 1) == bkLead) {
@@ -298,7 +298,7 @@ void ZIvoVodu::KeyEnter() {
   if (SelAvail()) DeleteSelection();
   std::string text = "\r\n";
   if (AutoIndent) {
-    const std::string &r = FLines.Row(FCaret.Row);
+    const std::string_view r = FLines.Row(FCaret.Row);
     for (int i = 0; i < FCaret.Col && static_cast<unsigned char>(r[i]) <= 0x20; ++i)
       text.push_back(r[i]);
   }
@@ -327,7 +327,7 @@ void ZIvoVodu::KeyTab() {
 bool ZIvoVodu::DeleteCharAtCaret(std::uint8_t kind) {
   const int row = FCaret.Row;
   const int col = FCaret.Col;
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   if (col >= static_cast<int>(r.size()) || r[col] == '\0')
     return false; // the end-of-text marker stays
   if (r[col] == '\r') {
@@ -355,7 +355,7 @@ void ZIvoVodu::KeyDelete() {
 
 void ZIvoVodu::StepCaretBack() {
   if (FCaret.Col == 0) {
-    const std::string &prev = FLines.Row(--FCaret.Row);
+    const std::string_view prev = FLines.Row(--FCaret.Row);
     const int len = static_cast<int>(prev.size());
     FCaret.Col =
         TSonStrings::RowEndsLine(prev) ? len - 2 : CharStartBefore(prev, len, SingleByteMode);
@@ -383,7 +383,7 @@ void ZIvoVodu::DeleteWordRight() {
     return;
   }
   DropAllSelected();
-  const std::string &r = FLines.Row(FCaret.Row);
+  const std::string_view r = FLines.Row(FCaret.Row);
   const char c = FCaret.Col < static_cast<int>(r.size()) ? r[FCaret.Col] : '\0';
   if (c == '\0') return;
   if (c == '\r' || c == '\t') {
@@ -408,7 +408,7 @@ void ZIvoVodu::DeleteWordLeft() {
   }
   DropAllSelected();
   if (FCaret.Row == 0 && FCaret.Col == 0) return;
-  const std::string &r = FLines.Row(FCaret.Row);
+  const std::string_view r = FLines.Row(FCaret.Row);
   if (FCaret.Col == 0 || r[CharStartBefore(r, FCaret.Col, SingleByteMode)] == '\t') {
     StepCaretBack();
     DeleteCharAtCaret(ukBackSpace);
@@ -451,8 +451,8 @@ void ZIvoVodu::SelectionRange(int &c1, int &r1, int &c2, int &r2) const {
 }
 
 std::string ZIvoVodu::TextBetween(int c1, int r1, int c2, int r2) const {
-  if (r1 == r2) return FLines.Row(r1).substr(c1, std::max(0, c2 - c1));
-  std::string out = FLines.Row(r1).substr(c1);
+  if (r1 == r2) return std::string(FLines.Row(r1).substr(c1, std::max(0, c2 - c1)));
+  std::string out(FLines.Row(r1).substr(c1));
   for (int r = r1 + 1; r < r2; ++r)
     out += FLines.Row(r);
   out.append(FLines.Row(r2), 0, c2);
@@ -554,7 +554,7 @@ void ZIvoVodu::SetSelection(int anchorCol, int anchorRow, int endCol, int endRow
   anchorRow = std::clamp(anchorRow, 0, last);
   endRow = std::clamp(endRow, 0, last);
   ValidatePos(anchorCol, anchorRow, false);
-  const std::string &r = FLines.Row(endRow);
+  const std::string_view r = FLines.Row(endRow);
   if (TSonStrings::RowEndsLine(r) && endCol == static_cast<int>(r.size()) && endRow < last) {
     endRow += 1;
     endCol = 0;

@@ -20,7 +20,7 @@ constexpr TColor kInvert = 0xFFFFFF;
 
 enum class TRowEnd { Soft, LineEnd, TextEnd };
 
-TRowEnd RowEndOf(const std::string &row) {
+TRowEnd RowEndOf(std::string_view row) {
   if (row.size() >= 2 && row[row.size() - 2] == '\r') return TRowEnd::LineEnd;
   if (row.size() >= 2 && row[row.size() - 2] == '\0') return TRowEnd::TextEnd;
   return TRowEnd::Soft;
@@ -202,14 +202,14 @@ void ZIvoVodu::PaintTopStrip(plat::Surface &s) {
 TColor ZIvoVodu::QuoteColorOfRow(int row) const {
   if (!ColorPrintF) return Font.Color;
   const int start = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(row));
-  const std::string &first = FLines.Row(std::min(start, RowCount() - 1));
+  const std::string_view first = FLines.Row(std::min(start, RowCount() - 1));
   return IsQuoteLine(first, Inyostr, SingleByteMode) ? FInyoColor : Font.Color;
 }
 
 int ZIvoVodu::PaintRow(plat::Surface &s, int row) {
-  const std::string &raw = FLines.Row(row);
+  const std::string_view raw = FLines.Row(row);
   const TRowEnd end = RowEndOf(raw);
-  std::string text = end == TRowEnd::Soft ? raw : raw.substr(0, raw.size() - 2);
+  std::string text(end == TRowEnd::Soft ? raw : raw.substr(0, raw.size() - 2));
   TExpandedRow exp = ExpandTabsForPaint(text, FTabCount);
   PrefixX px(FHost.Metrics(), exp.text);
   const int y = RowTop(row);
@@ -366,7 +366,7 @@ namespace {
 
 // The part [b, d) of `row` inside the range from (r1, c1) to (r2, c2) in text
 // order; d beyond the row's text takes its terminator in.
-bool SpanOfRange(int row, const std::string &text, int r1, int c1, int r2, int c2, int &b, int &d) {
+bool SpanOfRange(int row, std::string_view text, int r1, int c1, int r2, int c2, int &b, int &d) {
   if (row < r1 || row > r2) return false;
   const int size = static_cast<int>(text.size());
   b = row == r1 ? std::min(c1, size) : 0;
@@ -377,7 +377,7 @@ bool SpanOfRange(int row, const std::string &text, int r1, int c1, int r2, int c
 } // namespace
 
 bool ZIvoVodu::SelectedSpanOfRow(int row, int &b, int &d) const {
-  const std::string &text = FLines.Row(row);
+  const std::string_view text = FLines.Row(row);
   if (FCaret.AllSelected) {
     b = 0;
     d = RowEndOf(text) == TRowEnd::TextEnd ? static_cast<int>(text.size()) - 2

@@ -378,7 +378,7 @@ bool ZIvoVodu::AskReplace(const TSonFindHit &hit) {
 bool ZIvoVodu::StepOneCharacter(std::int64_t &at) const {
   int col = 0, row = 0;
   PosAtOffset(at, col, row);
-  const std::string &r = FLines.Row(row);
+  const std::string_view r = FLines.Row(row);
   const int width = CharWidthIn(r, col, SingleByteMode);
   if (width == 0) return false;
   at += width;

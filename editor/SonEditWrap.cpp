@@ -425,7 +425,7 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
         pend.erase(0, pos);
         pos = 0;
       }
-      const std::string &r = FLines.Row(next);
+      const std::string_view r = FLines.Row(next);
       oldStarts.push_back(pulled);
       pend += r;
       pulled += static_cast<std::int64_t>(r.size());

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <sys/mman.h>
@@ -68,22 +69,6 @@ private:
 };
 
 using RowPiece = TSonStrings::TRowPiece;
-
-std::string MakeRow(RowPiece piece) {
-  return piece.Make();
-}
-
-// Puts the piece into an existing row, reusing its buffer when that fits
-// without wasting much; otherwise the row gets a buffer of its own size.
-void AssignRow(std::string &row, RowPiece piece) {
-  const size_t need = piece.size();
-  if (row.capacity() < need || row.capacity() > 2 * need + 32) {
-    row = MakeRow(piece);
-    return;
-  }
-  row.assign(piece.bytes);
-  if (piece.padded) row.push_back('\0');
-}
 
 // Up to `pieces` pieces of about equal size that split into the same rows
 // as the whole text: every piece but the first starts just after a CR or NUL
@@ -168,7 +153,7 @@ LineBreak SniffFirstBreak(TSonReadFile &fd, const std::string &fileName, long lo
 // not a plain file).
 void ReadRest(TSonReadFile &fd, const std::string &fileName, std::string &all, long long fileSize) {
   if (fileSize > static_cast<long long>(all.size())) {
-    all.reserve(static_cast<size_t>(fileSize) + 1);
+    all.reserve(static_cast<size_t>(fileSize) + 2); // and the end-of-text marker
     while (all.size() < static_cast<size_t>(fileSize) &&
            ReadMore(fd, fileName, all, static_cast<size_t>(fileSize) - all.size()) > 0) {
     }
@@ -224,7 +209,8 @@ std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::
 }
 
 // Slot arrays of a megabyte or more are mapped directly: their untouched
-// pages cost no memory, and a mapping can give back its tail in place.
+// pages cost no memory, a mapping can give back its tail in place, and it
+// grows in place (mremap) without a second array beside the first.
 constexpr size_t MapThreshold = 1 << 20;
 
 size_t RoundToPages(size_t bytes) {
@@ -232,32 +218,22 @@ size_t RoundToPages(size_t bytes) {
   return (bytes + page - 1) / page * page;
 }
 
-std::string *AllocateSlots(int slots, size_t &mapped) {
+template <typename Slot> Slot *AllocateSlots(int slots, size_t &mapped) {
   mapped = 0;
-  size_t bytes = sizeof(std::string) * static_cast<size_t>(slots);
+  size_t bytes = sizeof(Slot) * static_cast<size_t>(slots);
   if (bytes == 0) return nullptr;
-  if (bytes < MapThreshold) return static_cast<std::string *>(::operator new(bytes));
+  if (bytes < MapThreshold) return static_cast<Slot *>(::operator new(bytes));
   mapped = RoundToPages(bytes);
   void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-  return static_cast<std::string *>(p);
+  return static_cast<Slot *>(p);
 }
 
-void FreeSlots(std::string *slots, size_t mapped) {
+void FreeSlots(void *slots, size_t mapped) {
   if (mapped > 0)
     munmap(slots, mapped);
   else
     ::operator delete(slots);
-}
-
-// Rows are freed from the last to the first. Rows read from a file lie in
-// the heap in row order; freed front to back, glibc merges them into one
-// growing free block and sweeps its lists of small freed blocks again and
-// again (1.5 million rows took 0.25 s to free, ten times their loading's
-// share of work). Back to front, each row simply joins the top of the heap.
-void DestroyBackwards(std::string *first, std::string *last) {
-  while (last != first)
-    (--last)->~basic_string();
 }
 
 int RowsForBytes(long long bytes) {
@@ -278,38 +254,68 @@ TSonStrings::~TSonStrings() {
   Clear();
 }
 
-// ---- storage ---------------------------------------------------------------
+// ---- slots -----------------------------------------------------------------
 
-void TSonStrings::CheckIndex(int index) const {
-  if (index < 0 || index >= FCount) Error();
+TSonStrings::TSlot TSonStrings::SliceSlot(size_t offset, size_t len) {
+  if (len == 0) return 0;
+  if (len > MaxSliceLength) return OwnedSlot(std::string(FArena->data() + offset, len));
+  ++FArenaRows;
+  return (static_cast<TSlot>(offset) << LengthBits) | static_cast<TSlot>(len);
 }
 
-void TSonStrings::MoveGap(int to) {
-  int gap = FPhys - FCount;
-  if (gap > 0) {
-    auto relocate = [](std::string &from, std::string &into) {
-      new (&into) std::string(std::move(from));
-      from.~basic_string();
-    };
-    for (int i = FGapStart - 1; i >= to; --i)
-      relocate(FSlots[i], FSlots[i + gap]);
-    for (int i = FGapStart; i < to; ++i)
-      relocate(FSlots[i + gap], FSlots[i]);
+// An empty row needs no string: it is the empty slice.
+TSonStrings::TSlot TSonStrings::OwnedSlot(std::string &&row) {
+  if (row.empty()) return 0;
+  return OwnedTag |
+         static_cast<TSlot>(reinterpret_cast<std::uintptr_t>(new std::string(std::move(row))));
+}
+
+void TSonStrings::Release(TSlot s) noexcept {
+  if (Owned(s)) {
+    delete OwnedString(s);
+  } else if (SliceLength(s) > 0 && --FArenaRows == 0) {
+    FArena.reset(); // no row refers to it any more
   }
+}
+
+void TSonStrings::AdoptArena(std::string &&text) {
+  DestroyRows();
+  FArena = std::make_unique<std::string>(std::move(text));
+  FArenaRows = 0;
+}
+
+// ---- storage ---------------------------------------------------------------
+
+void TSonStrings::MoveGap(int to) {
+  const int gap = FPhys - FCount;
+  if (gap > 0 && to < FGapStart)
+    std::memmove(FSlots + to + gap, FSlots + to,
+                 sizeof(TSlot) * static_cast<size_t>(FGapStart - to));
+  else if (gap > 0 && to > FGapStart)
+    std::memmove(FSlots + FGapStart, FSlots + FGapStart + gap,
+                 sizeof(TSlot) * static_cast<size_t>(to - FGapStart));
   FGapStart = to;
 }
 
 void TSonStrings::Reallocate(int phys) {
-  size_t mapped = 0;
-  std::string *slots = AllocateSlots(phys, mapped);
-  int oldGap = FPhys - FCount;
-  int newGap = phys - FCount;
-  for (int i = 0; i < FCount; ++i) {
-    int from = i < FGapStart ? i : i + oldGap;
-    int into = i < FGapStart ? i : i + newGap;
-    new (&slots[into]) std::string(std::move(FSlots[from]));
-    FSlots[from].~basic_string();
+  const size_t want = sizeof(TSlot) * static_cast<size_t>(phys);
+  if (FMapped > 0 && want >= MapThreshold) {
+    MoveGap(FCount);
+    const size_t mapped = RoundToPages(want);
+    void *p = mremap(FSlots, FMapped, mapped, MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    FSlots = static_cast<TSlot *>(p);
+    FMapped = mapped;
+    FPhys = static_cast<int>(mapped / sizeof(TSlot));
+    return;
   }
+  size_t mapped = 0;
+  TSlot *slots = AllocateSlots<TSlot>(phys, mapped);
+  const int tail = FCount - FGapStart;
+  if (FGapStart > 0) std::memcpy(slots, FSlots, sizeof(TSlot) * static_cast<size_t>(FGapStart));
+  if (tail > 0)
+    std::memcpy(slots + phys - tail, FSlots + FPhys - tail,
+                sizeof(TSlot) * static_cast<size_t>(tail));
   FreeSlots(FSlots, FMapped);
   FSlots = slots;
   FMapped = mapped;
@@ -324,11 +330,11 @@ void TSonStrings::ShrinkPhysical(int phys) {
     return;
   }
   MoveGap(FCount);
-  size_t keep = RoundToPages(sizeof(std::string) * size_t(phys));
+  size_t keep = RoundToPages(sizeof(TSlot) * size_t(phys));
   if (keep >= FMapped) return;
   munmap(reinterpret_cast<char *>(FSlots) + keep, FMapped - keep);
   FMapped = keep;
-  FPhys = static_cast<int>(keep / sizeof(std::string));
+  FPhys = static_cast<int>(keep / sizeof(TSlot));
 }
 
 void TSonStrings::ReservePhysical(int rows) {
@@ -353,20 +359,33 @@ int TSonStrings::GrownCapacity(int count, int capacity, int extraRows) const {
   return static_cast<int>(std::min<long long>(grown, MaxListSize));
 }
 
-void TSonStrings::InsertUnchecked(int index, std::string &&row) {
-  if (FCount == FCapacity) FCapacity = GrownCapacity(1);
-  ReservePhysical(FCount + 1);
+// Takes the slot over: on failure it is released.
+void TSonStrings::InsertUnchecked(int index, TSlot slot) {
+  try {
+    if (FCount == FCapacity) FCapacity = GrownCapacity(1);
+    ReservePhysical(FCount + 1);
+  } catch (...) {
+    Release(slot);
+    throw;
+  }
   MoveGap(index);
-  new (&FSlots[FGapStart]) std::string(std::move(row));
+  FSlots[FGapStart] = slot;
   ++FGapStart;
   ++FCount;
 }
 
+// Rows are freed from the last to the first. Owned rows made in row order
+// lie in the heap in that order; freed front to back, glibc merges them into
+// one growing free block and sweeps its lists of small freed blocks again
+// and again. Back to front, each row simply joins the top of the heap.
 void TSonStrings::DestroyRows() {
-  DestroyBackwards(FSlots + FGapStart + (FPhys - FCount), FSlots + FPhys);
-  DestroyBackwards(FSlots, FSlots + FGapStart);
+  MoveGap(FCount);
+  for (int i = FCount; i-- > 0;)
+    Release(FSlots[i]);
   FCount = 0;
   FGapStart = 0;
+  FArena.reset();
+  FArenaRows = 0;
 }
 
 // ---- list operations ------------------------------------------------------
@@ -376,38 +395,41 @@ void TSonStrings::Error() const {
 }
 
 std::string TSonStrings::Get(int index) const {
-  return Row(index);
-}
-
-const std::string &TSonStrings::Row(int index) const {
-  CheckIndex(index);
-  return Slot(index);
+  return std::string(Row(index));
 }
 
 std::string &TSonStrings::RowRef(int index) {
   CheckIndex(index);
-  return Slot(index);
+  TSlot &slot = Slot(index);
+  if (Owned(slot)) return *OwnedString(slot);
+  auto *own = new std::string(View(slot));
+  Release(slot);
+  slot = OwnedTag | static_cast<TSlot>(reinterpret_cast<std::uintptr_t>(own));
+  return *own;
 }
 
 void TSonStrings::Put(int index, std::string row) {
   CheckIndex(index);
-  Slot(index) = std::move(row);
+  const TSlot made = OwnedSlot(std::move(row));
+  TSlot &slot = Slot(index);
+  Release(slot);
+  slot = made;
 }
 
 int TSonStrings::Add(std::string row) {
-  InsertUnchecked(FCount, std::move(row));
+  InsertUnchecked(FCount, OwnedSlot(std::move(row)));
   return FCount - 1;
 }
 
 void TSonStrings::Insert(int index, std::string row) {
   if (index < 0 || index > FCount) Error();
-  InsertUnchecked(index, std::move(row));
+  InsertUnchecked(index, OwnedSlot(std::move(row)));
 }
 
 void TSonStrings::Delete(int index) {
   CheckIndex(index);
   MoveGap(index);
-  FSlots[index + (FPhys - FCount)].~basic_string();
+  Release(FSlots[index + (FPhys - FCount)]);
   --FCount;
 }
 
@@ -415,14 +437,26 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   if (first < 0 || count < 0 || first > FCount || count > FCount - first) Error();
   int added = static_cast<int>(rows.size());
   if (static_cast<long long>(FCount) - count + added > MaxListSize) Error();
+  const int capacity = GrownCapacity(FCount - count, FCapacity, added);
+  ReservePhysical(FCount - count + added);
+  std::vector<TSlot> made;
+  made.reserve(rows.size());
+  try {
+    for (auto &row : rows)
+      made.push_back(OwnedSlot(std::move(row)));
+  } catch (...) {
+    for (TSlot s : made)
+      Release(s);
+    throw;
+  }
   MoveGap(first);
-  std::string *doomed = FSlots + first + (FPhys - FCount);
-  DestroyBackwards(doomed, doomed + count);
+  TSlot *doomed = FSlots + first + (FPhys - FCount);
+  for (int i = count; i-- > 0;)
+    Release(doomed[i]);
   FCount -= count;
-  FCapacity = GrownCapacity(added);
-  ReservePhysical(FCount + added);
-  for (auto &row : rows)
-    new (&FSlots[FGapStart++]) std::string(std::move(row));
+  FCapacity = capacity;
+  for (TSlot s : made)
+    FSlots[FGapStart++] = s;
   FCount += added;
 }
 
@@ -440,9 +474,10 @@ void TSonStrings::SetCount(int n) {
   if (n > FCapacity) FCapacity = n;
   ReservePhysical(n);
   MoveGap(FCount);
-  if (n < FCount) DestroyBackwards(FSlots + n, FSlots + FCount);
+  for (int i = FCount; i-- > n;)
+    Release(FSlots[i]);
   for (int i = FCount; i < n; ++i)
-    new (&FSlots[i]) std::string();
+    FSlots[i] = 0; // empty rows
   FCount = n;
   FGapStart = n;
 }
@@ -473,8 +508,124 @@ void TSonStrings::Assign(const std::vector<std::string> &list) {
 
 int TSonStrings::IndexOf(std::string_view row) const {
   for (int i = 0; i < FCount; ++i)
-    if (Slot(i) == row) return i;
+    if (View(Slot(i)) == row) return i;
   return -1;
+}
+
+// ---- cutting and joining rows in place ---------------------------------------
+
+void TSonStrings::SplitRows(const std::vector<TRowCuts> &parts) {
+  long long extra = 0;
+  for (const TRowCuts &part : parts)
+    for (int n : part.pieces)
+      extra += n - 1;
+  if (extra == 0) return;
+  if (FCount + extra > MaxListSize) Error();
+  const int newCount = FCount + static_cast<int>(extra);
+  const int capacity = GrownCapacity(static_cast<int>(extra));
+  // Owned rows are cut into strings made up front, so that the moves below
+  // cannot fail half-way.
+  std::vector<TSlot> owned;
+  try {
+    for (const TRowCuts &part : parts) {
+      for (size_t k = 0, lens = 0; k < part.rows.size(); lens += part.pieces[k] - 1, ++k) {
+        const TSlot s = Slot(part.rows[k]);
+        if (!Owned(s)) continue;
+        std::string_view rest = *OwnedString(s);
+        for (int p = 0; p + 1 < part.pieces[k]; ++p) {
+          const size_t len = std::min<size_t>(part.lens[lens + p], rest.size());
+          owned.push_back(OwnedSlot(std::string(rest.substr(0, len))));
+          rest.remove_prefix(len);
+        }
+        owned.push_back(OwnedSlot(std::string(rest)));
+      }
+    }
+    ReservePhysical(newCount);
+  } catch (...) {
+    for (TSlot s : owned)
+      Release(s);
+    throw;
+  }
+  MoveGap(FCount);
+  // From the back: row i moves to a place at or behind i, never over a row
+  // not yet moved.
+  int into = newCount;
+  int from = FCount;
+  size_t ownedLeft = owned.size();
+  for (size_t partNo = parts.size(); partNo-- > 0;) {
+    const TRowCuts &part = parts[partNo];
+    size_t lensEnd = part.lens.size();
+    for (size_t k = part.rows.size(); k-- > 0;) {
+      const int row = part.rows[k];
+      const int pieces = part.pieces[k];
+      const size_t lens = lensEnd - static_cast<size_t>(pieces - 1);
+      lensEnd = lens;
+      const int keep = from - row - 1;
+      into -= keep;
+      std::memmove(FSlots + into, FSlots + row + 1, sizeof(TSlot) * static_cast<size_t>(keep));
+      from = row;
+      const TSlot s = FSlots[row];
+      if (Owned(s)) {
+        into -= pieces;
+        ownedLeft -= static_cast<size_t>(pieces);
+        std::memcpy(FSlots + into, owned.data() + ownedLeft,
+                    sizeof(TSlot) * static_cast<size_t>(pieces));
+        delete OwnedString(s);
+        continue;
+      }
+      size_t offset = SliceOffset(s);
+      size_t left = SliceLength(s);
+      --FArenaRows; // the pieces count again
+      into -= pieces;
+      for (int p = 0; p < pieces; ++p) {
+        const size_t len = p + 1 < pieces ? std::min<size_t>(part.lens[lens + p], left) : left;
+        FSlots[into + p] = SliceSlot(offset, len);
+        offset += len;
+        left -= len;
+      }
+    }
+  }
+  FGapStart = FCount = newCount;
+  FCapacity = capacity;
+}
+
+// Joins rows [first, last] into slot `into` (at or before `first`).
+bool TSonStrings::JoinRun(int first, int last, int into) {
+  if (first == last) {
+    FSlots[into] = FSlots[first];
+    return true;
+  }
+  bool adjacent = true;
+  size_t total = 0;
+  size_t start = 0;
+  bool started = false;
+  for (int i = first; i <= last; ++i) {
+    const TSlot s = FSlots[i];
+    const size_t len = Owned(s) ? OwnedString(s)->size() : SliceLength(s);
+    if (len == 0) continue;
+    if (Owned(s) || (started && SliceOffset(s) != start + total)) adjacent = false;
+    if (!started && !Owned(s)) start = SliceOffset(s);
+    started = true;
+    total += len;
+  }
+  TSlot joined = 0;
+  if (adjacent && total > 0 && total <= MaxSliceLength) {
+    joined = SliceSlot(start, total);
+  } else if (total > 0) {
+    try {
+      std::string row;
+      row.reserve(total);
+      for (int i = first; i <= last; ++i)
+        row += View(FSlots[i]);
+      joined = OwnedSlot(std::move(row));
+    } catch (const std::bad_alloc &) {
+      return false;
+    }
+  }
+  for (int i = first; i <= last; ++i)
+    Release(FSlots[i]);
+  FSlots[into] = joined;
+  return true;
 }
 
 // ---- text ------------------------------------------------------------------
@@ -484,10 +635,10 @@ int TSonStrings::IndexOf(std::string_view row) const {
 template <typename Sink> void TSonStrings::WriteText(Sink &&sink) const {
   size_t total = 0;
   for (int i = 0; i < FCount; ++i)
-    total += Slot(i).size();
+    total += View(Slot(i)).size();
   size_t left = total >= 2 ? total - 2 : 0;
   for (int i = 0; i < FCount && left > 0; ++i) {
-    const std::string &row = Slot(i);
+    const std::string_view row = View(Slot(i));
     size_t take = std::min(left, row.size());
     sink(std::string_view(row.data(), take));
     left -= take;
@@ -502,7 +653,7 @@ std::string TSonStrings::GetText() const {
   size_t total = 0;
   for (int i = 0; i < FCount; ++i) {
     if (i % kBlockRows == 0) blockStart.push_back(total);
-    total += Slot(i).size();
+    total += View(Slot(i)).size();
   }
   const size_t length = total >= 2 ? total - 2 : 0; // less the end-of-text marker
   std::string text = ZeroedBytes(length);
@@ -513,9 +664,9 @@ std::string TSonStrings::GetText() const {
       size_t at = blockStart[block];
       const int end = static_cast<int>(std::min<size_t>(FCount, (block + 1) * kBlockRows));
       for (int i = static_cast<int>(block * kBlockRows); i < end && at < length; ++i) {
-        const std::string &row = Slot(i);
+        const std::string_view row = View(Slot(i));
         const size_t take = std::min(row.size(), length - at);
-        std::memcpy(text.data() + at, row.data(), take);
+        if (take > 0) std::memcpy(text.data() + at, row.data(), take);
         at += take;
       }
     }
@@ -523,73 +674,79 @@ std::string TSonStrings::GetText() const {
   return text;
 }
 
-// Works like Clear followed by an Add of every row, but puts the new rows
-// into the rows already there first: their buffers are reused where they fit
-// (a document set back into the store that read it, or edited text set
-// again), sparing a free and an allocation per row.
+// The text is copied once, into the new arena (it may be a view into the
+// old one).
 void TSonStrings::SetText(std::string_view text) {
-  MoveGap(FCount);
-  if (FCount == 0 && ThreadsFor(text.size()) > 1) {
-    BuildRowsOnThreads(text);
-  } else {
-    ReplaceRowsBy(text);
-  }
+  std::string copy;
+  copy.reserve(text.size() + 1);
+  copy.append(text);
+  SetTextGiven(std::move(copy));
+}
+
+void TSonStrings::SetTextGiven(std::string &&text) {
+  AdoptArena(std::move(text));
+  SplitArena();
   FCapacity = GrownCapacity(0, 0, FCount);
   if (FPhys - FCount > std::max(FCount / 4, 4096))
     ShrinkPhysical(FCount + std::max(FCount / 128, 32));
 }
 
-// Puts the rows of `text` into the rows there, then adds or removes rows.
-void TSonStrings::ReplaceRowsBy(std::string_view text) {
-  // Slots for the rows, out of sight of Capacity, which grows as Add says.
-  ReservePhysical(RowsForBytes(static_cast<long long>(text.size())));
-  int rows = 0;
-  TSonStrings::SplitText(text, [&](RowPiece piece) {
-    if (rows < FCount) {
-      AssignRow(FSlots[rows++], piece);
-      return;
-    }
-    if (rows == MaxListSize) Error();
-    ReservePhysical(rows + 1);
-    new (&FSlots[rows]) std::string(MakeRow(piece));
-    FGapStart = FCount = ++rows;
-  });
-  DestroyBackwards(FSlots + rows, FSlots + FCount);
-  FGapStart = FCount = rows;
-}
-
-// Builds the rows of a large text into an empty store on several threads:
-// each counts the rows of its piece, then makes them in their slots.
-void TSonStrings::BuildRowsOnThreads(std::string_view text) {
-  const std::vector<size_t> cuts = RowCuts(text, ThreadsFor(text.size()));
+// Cuts the arena into rows, a large one on several threads: each counts the
+// rows of its piece, then makes them in their slots. A text whose last byte
+// is a CR or NUL that ends a row gets the zero it pairs with appended, so
+// that this row too is a slice.
+void TSonStrings::SplitArena() {
+  std::string &arena = *FArena;
+  const std::vector<size_t> cuts = RowCuts(arena, arena.empty() ? 1 : ThreadsFor(arena.size()));
   const size_t pieces = cuts.size() - 1;
-  auto piece = [&](size_t k) { return text.substr(cuts[k], cuts[k + 1] - cuts[k]); };
+  auto piece = [&](size_t k) {
+    return std::string_view(arena).substr(cuts[k], cuts[k + 1] - cuts[k]);
+  };
   std::vector<size_t> first(pieces + 1, 0); // the first row of each piece
+  bool padded = false;
   RunEach(pieces, [&](size_t k) {
     size_t rows = 0;
-    TSonStrings::SplitText(piece(k), [&](RowPiece) { ++rows; });
+    bool lastPadded = false;
+    TSonStrings::SplitText(piece(k), [&](RowPiece row) {
+      ++rows;
+      lastPadded = row.padded;
+    });
     first[k + 1] = rows;
+    if (k + 1 == pieces) padded = lastPadded;
   });
   for (size_t k = 0; k < pieces; ++k)
     first[k + 1] += first[k];
   if (first[pieces] > static_cast<size_t>(MaxListSize)) Error();
   ReservePhysical(static_cast<int>(first[pieces]));
+  if (padded) arena.push_back('\0');
+  const char *base = arena.data();
   std::vector<size_t> made(pieces, 0);
+  std::vector<size_t> sliced(pieces, 0);
   std::atomic<bool> failed{false};
   RunEach(pieces, [&](size_t k) {
-    std::string *slot = FSlots + first[k];
+    TSlot *slot = FSlots + first[k];
     try {
       TSonStrings::SplitText(piece(k), [&](RowPiece row) {
-        new (slot + made[k]) std::string(MakeRow(row));
-        ++made[k]; // only once the row is made: a failure leaves no half row
+        const size_t len = row.size();
+        TSlot s = 0;
+        if (len > MaxSliceLength) {
+          s = OwnedSlot(std::string(row.bytes.data(), len));
+        } else if (len > 0) {
+          s = (static_cast<TSlot>(row.bytes.data() - base) << LengthBits) | static_cast<TSlot>(len);
+          ++sliced[k];
+        }
+        slot[made[k]++] = s;
       });
     } catch (const std::bad_alloc &) {
       failed = true;
     }
   });
+  for (size_t k = 0; k < pieces; ++k)
+    FArenaRows += sliced[k];
   if (failed) {
-    for (size_t k = 0; k < pieces; ++k)
-      DestroyBackwards(FSlots + first[k], FSlots + first[k] + made[k]);
+    for (size_t k = pieces; k-- > 0;)
+      for (size_t i = made[k]; i-- > 0;)
+        Release(FSlots[first[k] + i]);
     throw std::bad_alloc();
   }
   FGapStart = FCount = static_cast<int>(first[pieces]);
@@ -601,7 +758,8 @@ void TSonStrings::InsertText(int &index, std::string_view text) {
       static_cast<long long>(FCount) + static_cast<long long>(text.size() / BytesPerRow);
   if (wanted > FCapacity) SetCapacity(static_cast<int>(std::min<long long>(wanted, MaxListSize)));
   int at = index;
-  TSonStrings::SplitText(text, [&](RowPiece piece) { InsertUnchecked(at++, MakeRow(piece)); });
+  TSonStrings::SplitText(text,
+                         [&](RowPiece piece) { InsertUnchecked(at++, OwnedSlot(piece.Make())); });
   index = at - 1;
   SetCapacity(FCount);
 }
@@ -609,7 +767,7 @@ void TSonStrings::InsertText(int &index, std::string_view text) {
 std::string TSonStrings::GetCommaText() const {
   std::string text;
   for (int i = 0; i < FCount; ++i) {
-    const std::string &row = Slot(i);
+    const std::string_view row = View(Slot(i));
     if (i > 0) text.push_back(',');
     bool quote = row.find_first_of(" ,") != std::string::npos;
     if (quote) text.push_back('"');
@@ -681,15 +839,15 @@ std::string TSonStrings::ReadFileText(const std::string &fileName) {
 }
 
 // CR LF files are read whole and split like SetText, with one NUL appended so
-// that the last row always ends in the end-of-text marker.
+// that the last row always ends in the end-of-text marker. The bytes read
+// become the arena.
 void TSonStrings::LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                            long long fileSize) {
   Clear();
   std::string all = std::move(head);
   ReadRest(fd, fileName, all, fileSize);
-  SetCapacity(RowsForBytes(static_cast<long long>(all.size())));
   all.push_back('\0');
-  TSonStrings::SplitText(all, [this](RowPiece piece) { Add(MakeRow(piece)); });
+  SetTextGiven(std::move(all));
   EnsureEndMarkerRow();
 }
 
@@ -697,59 +855,65 @@ void TSonStrings::LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::s
 // appended NUL; without a row of its own for the marker the text would lose
 // that CR. Give the marker its own row, as SetText does for such a text.
 void TSonStrings::EnsureEndMarkerRow() {
-  if (FCount == 0 || !TSonStrings::HasEndMarker(Slot(FCount - 1))) Add(std::string(EndMarkerRow));
+  if (FCount == 0 || !TSonStrings::HasEndMarker(View(Slot(FCount - 1))))
+    Add(std::string(EndMarkerRow));
 }
 
-// LF and CR files are read through a 16 KB window: bytes other than NUL and
-// the line break join the current row, the line break ends it with CR LF, NUL
-// bytes are dropped.
+// LF and CR files are read through a window into the arena: bytes other than
+// NUL and the line break join the current row, the line break ends it with
+// CR LF, NUL bytes are dropped.
 void TSonStrings::LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                                   char lineBreak, long long fileSize) {
   Clear();
   SetCapacity(RowsForBytes(fileSize >= 0 ? fileSize : static_cast<long long>(head.size())));
-  std::string pending;
+  // A first row longer than the sniffed bytes starts the arena as it stands,
+  // rather than as a copy of up to the whole file.
+  const bool whole = std::memchr(head.data(), lineBreak, head.size()) == nullptr &&
+                     std::memchr(head.data(), '\0', head.size()) == nullptr;
+  // Each line break grows by a byte: room for one per 32 bytes up front.
+  const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
+  std::string first = whole ? std::move(head) : std::string();
+  AdoptArena(std::move(first));
+  std::string &arena = *FArena;
+  arena.reserve(expect + expect / 32 + 64);
+  size_t rowStart = 0;
+  auto addRow = [&] {
+    InsertUnchecked(FCount, SliceSlot(rowStart, arena.size() - rowStart));
+    rowStart = arena.size();
+  };
   auto feed = [&](const char *p, const char *end) {
     NextByte nextNul(end, '\0');
     while (p < end) {
       const void *hit = std::memchr(p, lineBreak, static_cast<size_t>(end - p));
       const char *stop = hit ? static_cast<const char *>(hit) : end;
-      if (pending.empty()) pending.reserve(static_cast<size_t>(stop - p) + 2);
       for (const char *nul; (nul = nextNul.From(p)) < stop; p = nul + 1)
-        pending.append(p, nul);
-      pending.append(p, stop);
+        arena.append(p, nul);
+      arena.append(p, stop);
       if (!hit) return;
-      pending.append("\r\n", 2);
-      Add(std::move(pending));
-      pending.clear();
+      arena.append("\r\n", 2);
+      addRow();
       p = stop + 1;
     }
   };
-  // A first row longer than the sniffed bytes becomes the row as it stands,
-  // rather than a copy of up to the whole file.
-  if (std::memchr(head.data(), lineBreak, head.size()) == nullptr &&
-      std::memchr(head.data(), '\0', head.size()) == nullptr)
-    pending = std::move(head);
-  else
-    feed(head.data(), head.data() + head.size());
+  if (!whole) feed(head.data(), head.data() + head.size());
   head = std::string();
   char window[WindowSize];
   while (size_t got = ReadSome(fd, fileName, window, sizeof window))
     feed(window, window + got);
-  if (!pending.empty()) Add(std::move(pending));
-  if (FCount > 0 && Slot(FCount - 1).find("\r\n") == std::string::npos)
-    Slot(FCount - 1).append(EndMarkerRow);
-  else
-    Add(std::string(EndMarkerRow));
+  // The row still open (it has no line break) takes the marker; else the
+  // marker is a row of its own.
+  arena.append(EndMarkerRow);
+  addRow();
 }
 
 void TSonStrings::SaveToFile(const std::string &fileName) const {
   try {
     plat::AtomicFileWriter out(fileName);
     for (int i = 0; i + 1 < FCount; ++i)
-      out.Write(Slot(i));
+      out.Write(View(Slot(i)));
     if (FCount > 0) {
-      const std::string &last = Slot(FCount - 1);
-      if (last.size() > 2) out.Write(std::string_view(last.data(), last.size() - 2));
+      const std::string_view last = View(Slot(FCount - 1));
+      if (last.size() > 2) out.Write(last.substr(0, last.size() - 2));
     }
     out.Commit();
   } catch (const plat::FileError &e) {
@@ -766,8 +930,7 @@ void TSonStrings::SaveToStream(std::ostream &out) const {
 void TSonStrings::LoadFromStream(std::istream &in) {
   Clear();
   if (in.peek() == std::char_traits<char>::eof()) return;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  SetText(text);
+  SetTextGiven(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
 }
 
 std::vector<std::string> TSonStrings::SplitToRows(std::string_view text) {
@@ -776,6 +939,8 @@ std::vector<std::string> TSonStrings::SplitToRows(std::string_view text) {
   return rows;
 }
 
+// The arena moves with the rows (it is held by pointer, and slices are
+// offsets into it), so neither side's rows point into the other's bytes.
 void TSonStrings::Swap(TSonStrings &other) noexcept {
   std::swap(FSlots, other.FSlots);
   std::swap(FMapped, other.FMapped);
@@ -783,4 +948,6 @@ void TSonStrings::Swap(TSonStrings &other) noexcept {
   std::swap(FGapStart, other.FGapStart);
   std::swap(FCount, other.FCount);
   std::swap(FCapacity, other.FCapacity);
+  std::swap(FArena, other.FArena);
+  std::swap(FArenaRows, other.FArenaRows);
 }

@@ -6,11 +6,19 @@
 // logical line). Indices are 0-based. Rows are kept in a gap buffer so that
 // inserting or deleting rows in the middle of a large document moves only the
 // rows between the gap and the edit point.
+//
+// A row is one 8-byte slot. A loaded row is a slice (offset and length) of
+// one text buffer the store owns, the arena, so that a document of millions
+// of short lines costs its bytes and 8 bytes a row, with no allocation per
+// row. A row that was edited, or made one at a time, owns a heap string of
+// its own. The arena goes when no row refers to it any more.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -116,9 +124,14 @@ public:
   int Capacity() const { return FCapacity; }
 
   // Hot-path access for the editor engine, without copying. Index-checked
-  // like Get/Put. The reference holds until the next operation that adds,
-  // removes or reorders rows or changes the capacity (rows move in memory).
-  const std::string &Row(int index) const;
+  // like Get/Put. The view holds until the next operation that changes any
+  // row or the number of rows.
+  std::string_view Row(int index) const {
+    CheckIndex(index);
+    return View(Slot(index));
+  }
+  // The row as a string of its own, to be changed in place: a slice of the
+  // arena is copied out first. The reference holds like Row's view.
   std::string &RowRef(int index);
   // Replaces rows [first, first + count) with `rows` in one step (re-wrap and
   // multi-row edits); the same index rules as Delete/Insert.
@@ -126,37 +139,85 @@ public:
   // Exchanges the rows of two lists without copying any (a text prepared
   // elsewhere is handed over in one step).
   void Swap(TSonStrings &other) noexcept;
+  // SetText that keeps `text` as the arena, without copying it.
+  void SetTextGiven(std::string &&text);
+
+  // Where the whole-text wrap cuts rows: for each cut row (ascending), how
+  // many pieces it becomes and the lengths of all but its last piece.
+  struct TRowCuts {
+    std::vector<int> rows;
+    std::vector<int> pieces;
+    std::vector<std::uint32_t> lens;
+  };
+  // Cuts rows into pieces in place, the slot array growing at its end only
+  // (no second array of rows): pieces of a slice are slices. `parts` follow
+  // each other in row order.
+  void SplitRows(const std::vector<TRowCuts> &parts);
+  // Joins each run of rows that ends at a row where endsLine(row) holds (or
+  // at the last row) into one row, in place; a run whose rows lie one after
+  // another in the arena becomes one slice. On failure (no memory for a
+  // joined row) the runs joined so far stay joined, the rest as they were.
+  template <typename EndsLine> void JoinRows(EndsLine &&endsLine);
 
 private:
+  // A slot: bit 63 set, a std::string * in the rest (an owned row); clear,
+  // the offset into the arena in bits 24-62 and the length in bits 0-23.
+  using TSlot = std::uint64_t;
+  static constexpr TSlot OwnedTag = TSlot{1} << 63;
+  static constexpr int LengthBits = 24;
+  static constexpr size_t MaxSliceLength = (size_t{1} << LengthBits) - 1;
+  static bool Owned(TSlot s) { return (s & OwnedTag) != 0; }
+  static std::string *OwnedString(TSlot s) {
+    return reinterpret_cast<std::string *>(static_cast<std::uintptr_t>(s & ~OwnedTag));
+  }
+  static size_t SliceOffset(TSlot s) { return static_cast<size_t>(s >> LengthBits); }
+  static size_t SliceLength(TSlot s) { return static_cast<size_t>(s & MaxSliceLength); }
+  std::string_view View(TSlot s) const {
+    if (Owned(s)) return *OwnedString(s);
+    const size_t len = SliceLength(s);
+    return len == 0 ? std::string_view() : std::string_view(FArena->data() + SliceOffset(s), len);
+  }
+  // A slot for `len` bytes of the arena at `offset`, or an owned copy of
+  // them when they are too long for a slice.
+  TSlot SliceSlot(size_t offset, size_t len);
+  static TSlot OwnedSlot(std::string &&row);
+  void Release(TSlot s) noexcept;
+  // Replaces the arena: every row must be gone or owned.
+  void AdoptArena(std::string &&text);
+  void SplitArena();
+  bool JoinRun(int first, int last, int into);
+
   // Rows live in a gap buffer over raw slot memory: logical rows
   // [0, FGapStart) sit at the same physical slots, the rest sit behind a gap
   // of FPhys - FCount unconstructed slots. Slots in the gap are never touched,
   // so pre-sizing for a large file costs address space, not resident memory.
   // FCapacity is the list's published capacity; FPhys, the slots really
   // allocated, may differ from it (it never drops below FCount).
-  std::string &Slot(int index) { return FSlots[Physical(index)]; }
-  const std::string &Slot(int index) const { return FSlots[Physical(index)]; }
+  TSlot &Slot(int index) { return FSlots[Physical(index)]; }
+  TSlot Slot(int index) const { return FSlots[Physical(index)]; }
   int Physical(int index) const { return index < FGapStart ? index : index + (FPhys - FCount); }
-  void CheckIndex(int index) const;
+  void CheckIndex(int index) const {
+    if (index < 0 || index >= FCount) Error();
+  }
   void MoveGap(int to);
   void Reallocate(int phys);
   void ShrinkPhysical(int phys);
   void ReservePhysical(int rows);
   int GrownCapacity(int extraRows) const;
   int GrownCapacity(int count, int capacity, int extraRows) const;
-  void InsertUnchecked(int index, std::string &&row);
+  void InsertUnchecked(int index, TSlot slot);
   void DestroyRows();
   void EnsureEndMarkerRow();
-  void ReplaceRowsBy(std::string_view text);
-  void BuildRowsOnThreads(std::string_view text);
   void LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                        char lineBreak, long long fileSize);
   void LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                 long long fileSize);
   template <typename Sink> void WriteText(Sink &&sink) const;
 
-  std::string *FSlots = nullptr;
+  TSlot *FSlots = nullptr;
   size_t FMapped = 0; // bytes of the slot array's own mapping; 0: from operator new
+  std::unique_ptr<std::string> FArena;
+  size_t FArenaRows = 0; // rows that are slices of the arena
   int FPhys = 0;
   int FGapStart = 0;
   int FCount = 0;
@@ -190,4 +251,23 @@ template <typename Emit> void TSonStrings::SplitText(std::string_view text, Emit
     emit(TRowPiece{std::string_view(p, static_cast<size_t>(after - p)), last});
     p = stop + 2;
   }
+}
+
+template <typename EndsLine> void TSonStrings::JoinRows(EndsLine &&endsLine) {
+  MoveGap(FCount);
+  int into = 0;
+  int first = 0;
+  for (int i = 0; i < FCount; ++i) {
+    if (i + 1 < FCount && !endsLine(i)) continue;
+    if (!JoinRun(first, i, into)) {
+      // Keep the rest as it is, behind the runs joined so far.
+      std::memmove(FSlots + into, FSlots + first,
+                   sizeof(TSlot) * static_cast<size_t>(FCount - first));
+      FGapStart = FCount = into + (FCount - first);
+      throw std::bad_alloc();
+    }
+    ++into;
+    first = i + 1;
+  }
+  FGapStart = FCount = into;
 }

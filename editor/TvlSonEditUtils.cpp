@@ -46,7 +46,7 @@ namespace {
 // characters, or one when the byte before it is a lead byte that takes the
 // first NUL as its trail (the count of the row reads from the row's start,
 // so the lead bytes are paired off from there).
-int MarkerChars(const std::string &lastRow) {
+int MarkerChars(std::string_view lastRow) {
   if (lastRow.size() < 3) return static_cast<int>(lastRow.size());
   const auto last = static_cast<std::ptrdiff_t>(lastRow.size()) - 3;
   return ByteKindAt(lastRow, last, false) == bkLead ? 1 : 2;
@@ -66,7 +66,7 @@ TSonLineIndex::TRowCounter RowChars(const TSonStrings &rows) {
 long long CharsBefore(const ZIvoVodu &edit, int col, int row) {
   const TSonStrings &rows = edit.Lines();
   row = std::clamp(row, 0, rows.Count() - 1);
-  const std::string &text = rows.Row(row);
+  const std::string_view text = rows.Row(row);
   const int end = static_cast<int>(text.size()) - (row == rows.Count() - 1 ? 2 : 0);
   col = std::clamp(col, 0, std::max(0, end));
   return edit.LineIndex().SumOverRowsBefore(row, RowChars(rows)) +

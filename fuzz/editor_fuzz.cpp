@@ -25,12 +25,12 @@ void CheckEngine(const ZIvoVodu &ed) {
   Check(n >= 1);
   Check(ed.LineIndex().Count() == n);
   for (int r = 0; r < n; ++r) {
-    const std::string &row = ed.Lines().Row(r);
+    const std::string_view row = ed.Lines().Row(r);
     Check(ed.LineIndex().Length(r) == row.size());
     Check(ed.LineIndex().EndsLine(r) == TSonStrings::RowEndsLine(row));
     if (ed.WordWrap() && !TSonStrings::RowEndsLine(row)) Check(!row.empty());
   }
-  const std::string &last = ed.Lines().Row(n - 1);
+  const std::string_view last = ed.Lines().Row(n - 1);
   Check(last.size() >= 2 && last[last.size() - 2] == '\0');
   const int cr = ed.CaretRow(), cc = ed.CaretCol();
   Check(cr >= 0 && cr < n && cc >= 0 && cc <= ed.TextLength(cr));

@@ -28,7 +28,7 @@ void Check(bool ok, const char *what) {
 std::vector<std::string> RowsOf(const TSonStrings &s) {
   std::vector<std::string> rows;
   for (int i = 0; i < s.Count(); ++i)
-    rows.push_back(s.Row(i));
+    rows.emplace_back(s.Row(i));
   return rows;
 }
 

@@ -102,7 +102,7 @@ TEST(SonEditClip, PastedLineBreaksBecomeCrLf) {
     EXPECT_EQ(e.ed.GetText(), c.text);
     // Every row but the last ends in CR LF; no LF stands alone.
     for (int r = 0; r + 1 < e.ed.RowCount(); ++r) {
-      const std::string &row = e.ed.Lines().Row(r);
+      const std::string_view row = e.ed.Lines().Row(r);
       EXPECT_EQ(row.substr(row.size() - 2), "\r\n");
       EXPECT_EQ(row.find('\n'), row.size() - 1);
     }

@@ -720,7 +720,7 @@ TEST_P(RandomInput, KeepsTheModelValid) {
 
     const int rows = e.ed.RowCount();
     ASSERT_GE(rows, 1);
-    const std::string &last = e.ed.Lines().Row(rows - 1);
+    const std::string_view last = e.ed.Lines().Row(rows - 1);
     ASSERT_GE(last.size(), 2u);
     ASSERT_EQ(last.substr(last.size() - 2), std::string("\0\0", 2)) << "step " << step;
     for (int r = 0; r + 1 < rows; ++r)

@@ -35,7 +35,7 @@ struct Engine {
   Rows rows() const {
     Rows out;
     for (int i = 0; i < ed.RowCount(); ++i)
-      out.push_back(ed.Lines().Row(i));
+      out.emplace_back(ed.Lines().Row(i));
     return out;
   }
   std::pair<int, int> caret() const { return {ed.CaretCol(), ed.CaretRow()}; }

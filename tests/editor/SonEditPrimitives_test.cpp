@@ -61,7 +61,7 @@ void CheckRows(const ZIvoVodu &ed, const std::string &model) {
   const TSonLineIndex &index = ed.LineIndex();
   ASSERT_EQ(index.Count(), ed.RowCount());
   for (int r = 0; r < ed.RowCount(); ++r) {
-    const std::string &row = ed.Lines().Row(r);
+    const std::string_view row = ed.Lines().Row(r);
     ASSERT_EQ(index.Length(r), row.size()) << "row " << r;
     ASSERT_EQ(index.EndsLine(r), TSonStrings::RowEndsLine(row)) << "row " << r;
     if (r + 1 < ed.RowCount()) {

@@ -135,7 +135,7 @@ void CheckInvariants(ZIvoVodu &ed, const Model &m, const Config &cfg, const std:
   const int n = ed.RowCount();
   ASSERT_GE(n, 1);
   for (int r = 0; r < n; ++r) {
-    const std::string &row = ed.Lines().Row(r);
+    const std::string_view row = ed.Lines().Row(r);
     const bool ends = TSonStrings::RowEndsLine(row);
     const std::size_t textLen = ends ? row.size() - 2 : row.size();
     ASSERT_EQ(row.substr(0, textLen).find_first_of("\r\0"s), std::string::npos)

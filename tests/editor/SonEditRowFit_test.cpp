@@ -240,7 +240,7 @@ TEST_P(SonEditRowFit, TextIsWrappedIntoTheReferenceRows) {
   const auto rows = [&ed] {
     std::vector<std::string> out;
     for (int i = 0; i < ed.RowCount(); ++i)
-      out.push_back(ed.Lines().Row(i));
+      out.emplace_back(ed.Lines().Row(i));
     return out;
   };
   ed.SetText(text);
@@ -253,7 +253,7 @@ TEST_P(SonEditRowFit, TextIsWrappedIntoTheReferenceRows) {
 std::vector<std::string> RowsOf(const ZIvoVodu &ed) {
   std::vector<std::string> out;
   for (int i = 0; i < ed.RowCount(); ++i)
-    out.push_back(ed.Lines().Row(i));
+    out.emplace_back(ed.Lines().Row(i));
   return out;
 }
 

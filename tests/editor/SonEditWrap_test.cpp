@@ -23,7 +23,7 @@ struct Engine {
   Rows rows() const {
     Rows out;
     for (int i = 0; i < ed.RowCount(); ++i)
-      out.push_back(ed.Lines().Row(i));
+      out.emplace_back(ed.Lines().Row(i));
     return out;
   }
   std::int64_t caretOffset() const { return ed.TextOffset(ed.CaretCol(), ed.CaretRow()); }

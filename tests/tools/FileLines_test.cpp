@@ -72,9 +72,9 @@ Lines StoreLines(const std::string &file) {
   }
   const int n = rows.Count();
   for (int i = 0; i + 1 < n; ++i)
-    add(rows.Row(i));
+    add(std::string(rows.Row(i)));
   if (n > 0) {
-    std::string last = rows.Row(n - 1);
+    std::string last(rows.Row(n - 1));
     last.resize(last.size() - 2); // the end-of-text marker
     if (!last.empty()) add(last + "\r\n");
   }
