@@ -28,7 +28,7 @@ ZIvoVodu::~ZIvoVodu() = default;
 void ZIvoVodu::RowPut(int row, std::string text) {
   const bool ends = TSonStrings::RowEndsLine(text);
   const auto len = static_cast<std::uint32_t>(text.size());
-  FLines.RowRef(row) = std::move(text);
+  FLines.Put(row, std::move(text));
   FLineIndex.Set(row, ends, len);
 }
 
@@ -48,21 +48,12 @@ void ZIvoVodu::ReflowRows(int first, int count, std::vector<std::string> rows) {
   FLineIndex.Replace(first, count, ends.data(), lens.data(), n);
 }
 
-void ZIvoVodu::ReflowAll(int count, std::vector<std::string> rows) {
-  FLines.ReplaceRows(0, count, std::move(rows));
-  RebuildIndex();
-}
-
 void ZIvoVodu::RebuildIndex() {
-  const int n = FLines.Count();
-  std::vector<std::uint8_t> ends(n);
-  std::vector<std::uint32_t> lens(n);
-  for (int i = 0; i < n; ++i) {
+  FLineIndex.Build(FLines.Count(), [&](int i, bool &endsLine, std::uint32_t &len) {
     const std::string_view r = FLines.Row(i);
-    ends[i] = TSonStrings::RowEndsLine(r) ? 1 : 0;
-    lens[i] = static_cast<std::uint32_t>(r.size());
-  }
-  FLineIndex.Assign(ends, lens);
+    endsLine = TSonStrings::RowEndsLine(r);
+    len = static_cast<std::uint32_t>(r.size());
+  });
 }
 
 void ZIvoVodu::EnsureEndMarker() {
@@ -138,22 +129,31 @@ void ZIvoVodu::ResetState() {
 }
 
 void ZIvoVodu::SetText(std::string_view text) {
+  std::string copy;
+  copy.reserve(text.size() + kEndMarker.size());
+  copy.append(text);
+  SetTextGiven(std::move(copy));
+}
+
+// The text must end in the end-of-text marker: the bytes that make it so are
+// appended (into the room a reader leaves for them, sparing a copy), and the
+// text becomes the row store's arena as it is.
+void ZIvoVodu::SetTextGiven(std::string &&text) {
   const std::int64_t old = FLineIndex.TotalBytes();
   ResetState();
-  // The text must end in the end-of-text marker. In the usual case (it ends
-  // in an ordinary byte) the marker goes onto the last row, sparing a copy.
-  std::string normal;
-  bool markerAfter = false;
   if (text.empty() || text.front() == '\0') {
-    normal = kEndMarker;
+    text.assign(kEndMarker);
   } else if (text.back() == '\0') {
-    if (text.size() < 2 || text[text.size() - 2] != '\0') (normal = text).push_back('\0');
-  } else if (text.back() == '\r') {
-    (normal = text) += kEndMarker;
+    if (text.size() < 2 || text[text.size() - 2] != '\0') text.push_back('\0');
   } else {
-    markerAfter = true;
+    // A last row that ends in CR gets a NUL for its partner and the marker
+    // as a row of its own; an unterminated last row takes the marker.
+    text.append(kEndMarker);
   }
-  LoadRows(normal.empty() ? text : std::string_view(normal), markerAfter);
+  FLines.Clear();
+  FLines.SetTextGiven(std::move(text));
+  RebuildIndex();
+  if (FWordWrap) WrapAll();
   NotifyReset(old);
   if (FWordWrap) {
     AfterWholeWrap(true);
@@ -162,77 +162,6 @@ void ZIvoVodu::SetText(std::string_view text) {
     FHost.InvalidateAll();
     UpdateCaret();
   }
-}
-
-void ZIvoVodu::SetTextGiven(std::string &&text) {
-  SetText(std::string_view(text));
-}
-
-// Replaces the rows by `text` cut into lines, each wrapped when WordWrap is
-// on, in one pass; with `markerAfter` the end-of-text marker follows the text.
-void ZIvoVodu::LoadRows(std::string_view text, bool markerAfter) {
-  // Lines are wrapped as they are cut, unless the wrap waits for the real
-  // width, or a large text is wrapped afterwards on several threads.
-  const bool waits = FWordWrap && WrapWaitsForSize();
-  const bool shared = FWordWrap && !waits && WrapThreadsFor(text.size(), INT_MAX) > 1;
-  const bool wrapNow = FWordWrap && !waits && !shared;
-  if (!wrapNow) {
-    LoadWholeLines(text, markerAfter);
-    if (waits) {
-      FWrapWidth = -1;
-      FReflowPending = true; // the first size or paint wraps
-    }
-    if (shared) WrapAll();
-    return;
-  }
-  std::vector<std::string> rows;
-  std::vector<std::uint8_t> ends;
-  std::vector<std::uint32_t> lens;
-  rows.reserve(text.size() / 48 + 2);
-  auto line = [&](std::string_view piece) {
-    const std::size_t mark = rows.size();
-    // With AutoWrap the fit of the first row decides whether the line fits,
-    // so splitting at once spares fitting that row twice.
-    if (!FAutoWrap && FitsOneRow(piece))
-      rows.emplace_back(piece);
-    else
-      SplitLineInto(piece, rows);
-    const bool endsLine = TSonStrings::RowEndsLine(piece);
-    for (std::size_t k = mark; k < rows.size(); ++k) {
-      lens.push_back(static_cast<std::uint32_t>(rows[k].size()));
-      ends.push_back(endsLine && k + 1 == rows.size() ? 1 : 0);
-    }
-  };
-  bool lastEnds = true;
-  TSonStrings::SplitText(text, [&](TSonStrings::TRowPiece piece) {
-    lastEnds = piece.padded || TSonStrings::RowEndsLine(piece.bytes);
-    if (piece.padded)
-      line(piece.Make()); // a final CR or NUL: its partner is a zero
-    else if (markerAfter && !lastEnds)
-      line(std::string(piece.bytes) + kEndMarker); // the unterminated rest of the text
-    else
-      line(piece.bytes);
-  });
-  if (markerAfter && lastEnds) line(kEndMarker);
-  FLines.Clear();
-  FLines.ReplaceRows(0, 0, std::move(rows));
-  FLineIndex.Assign(ends, lens);
-  NoteWholeWrap();
-}
-
-// Each line in a row of its own: the row store cuts a large text on several
-// threads.
-void ZIvoVodu::LoadWholeLines(std::string_view text, bool markerAfter) {
-  FLines.Clear();
-  FLines.SetText(text);
-  if (markerAfter) {
-    const int last = FLines.Count() - 1;
-    if (last >= 0 && !TSonStrings::RowEndsLine(FLines.Row(last)))
-      FLines.RowRef(last) += kEndMarker; // the unterminated rest of the text
-    else
-      FLines.Add(kEndMarker);
-  }
-  RebuildIndex();
 }
 
 // After the rows were loaded as whole lines: wrap them, or repaint.

@@ -7,7 +7,7 @@
 // through two primitives, InsertBytes and EraseBytes (public: InsertText and
 // DeleteRange), which keep the rows, the line index and the undo history in
 // step and raise OnTextChanged. Re-wrapping moves the row boundaries without
-// changing the text, through the re-flow helpers (ReflowRows, ReflowAll).
+// changing the text, through the re-flow helpers (ReflowRows, RebuildIndex).
 // The state lives in small types: TCaretSelection (SonEditCaret.h),
 // TUndoHistory (SonEditUndo.h), TPaintCache (SonEditPaintCache.h) and
 // TSonEditSearch (SonEditSearch.h).
@@ -432,30 +432,24 @@ private:
   // Re-flow: the row boundaries move, the text stays (wrapping, joining soft
   // rows). Rows and line index change together here too.
   void ReflowRows(int first, int count, std::vector<std::string> rows);
-  void ReflowAll(int count, std::vector<std::string> rows);
   void RowPut(int row, std::string text);
   void RebuildIndex();
   void EnsureEndMarker();
 
   void ResetState();
   void RefreshAfterLoad();
-  void LoadRows(std::string_view text, bool markerAfter);
-  void LoadWholeLines(std::string_view text, bool markerAfter);
   bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
   // Cuts rows [from, to), each a whole logical line, into `rows`; `done`
   // counts the lines whose rows were moved out of the store.
-  void WrapLines(int from, int to, std::vector<std::string> &rows, int &done);
+  void WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const;
   void NoteWholeWrap();
-  template <typename FirstLine>
-  bool AnyLineSplits(unsigned threads, const FirstLine &firstLine) const;
   void RecomputeMetrics();
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
   void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
   int PixelFit(std::string_view s) const;
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
-  void SplitLineInto(std::string_view line, std::vector<std::string> &out) const;
   bool FitsOneRow(std::string_view line) const;
 
   bool InsertRaw(std::string_view text, std::uint8_t kind);

@@ -5,11 +5,10 @@
 
 namespace {
 
-// Rows per block: small enough that a scan inside one block is cheap, large
-// enough that the Fenwick trees over the blocks stay short.
-constexpr int kBlockRows = 512;
-constexpr int kMaxBlockRows = 2 * kBlockRows;
-constexpr int kMinBlockRows = kBlockRows / 8;
+// A block grows to twice the rows it is built with (kBlockRows) before it
+// is split, and is merged with a neighbour below an eighth of them.
+constexpr int kMaxBlockRows = 1024;
+constexpr int kMinBlockRows = 64;
 
 template <class T> void FenwickAdd(std::vector<T> &tree, int block, T delta) {
   for (int i = block + 1; i < static_cast<int>(tree.size()); i += i & -i)
@@ -78,17 +77,10 @@ void TSonLineIndex::Clear() {
 
 void TSonLineIndex::Assign(const std::vector<std::uint8_t> &ends,
                            const std::vector<std::uint32_t> &lens) {
-  FBlocks.clear();
-  const int n = static_cast<int>(ends.size());
-  for (int i = 0; i < n; i += kBlockRows) {
-    const int to = std::min(n, i + kBlockRows);
-    Block b;
-    b.ends.assign(ends.begin() + i, ends.begin() + to);
-    b.lens.assign(lens.begin() + i, lens.begin() + to);
-    Recount(b);
-    FBlocks.push_back(std::move(b));
-  }
-  RebuildSums();
+  Build(static_cast<int>(ends.size()), [&](int i, bool &endsLine, std::uint32_t &len) {
+    endsLine = ends[static_cast<std::size_t>(i)] != 0;
+    len = lens[static_cast<std::size_t>(i)];
+  });
 }
 
 void TSonLineIndex::RebuildSums() {
@@ -153,7 +145,6 @@ void TSonLineIndex::Set(int row, bool endsLine, std::uint32_t len) {
   const std::int64_t dBytes = static_cast<std::int64_t>(len) - blk.lens[k];
   blk.ends[k] = endsLine ? 1 : 0;
   blk.lens[k] = len;
-  if (!blk.measure.empty()) blk.measure[k] = -1;
   BlockChanged(b, 0, dEnds, dBytes);
 }
 
@@ -172,7 +163,6 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
       dBytes += static_cast<std::int64_t>(lens[i]) - blk.lens[k];
       blk.ends[k] = ends[i] ? 1 : 0;
       blk.lens[k] = lens[i];
-      if (!blk.measure.empty()) blk.measure[k] = -1;
     }
     BlockChanged(b, 0, dEnds, dBytes);
   }
@@ -186,8 +176,6 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
     const std::int64_t dBytes = -SumLens(blk.lens, k, k + take);
     blk.ends.erase(blk.ends.begin() + k, blk.ends.begin() + k + take);
     blk.lens.erase(blk.lens.begin() + k, blk.lens.begin() + k + take);
-    if (!blk.measure.empty())
-      blk.measure.erase(blk.measure.begin() + k, blk.measure.begin() + k + take);
     left -= take;
     if (static_cast<int>(blk.ends.size()) < kMinBlockRows) {
       blk.endCount += dEnds;
@@ -201,7 +189,6 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
         Block &next = FBlocks[b + 1];
         next.ends.insert(next.ends.begin(), blk.ends.begin(), blk.ends.end());
         next.lens.insert(next.lens.begin(), blk.lens.begin(), blk.lens.end());
-        next.measure.clear(); // counted again when next asked for
         Recount(next);
         FBlocks.erase(FBlocks.begin() + b);
         SplitIfLarge(b);
@@ -209,7 +196,6 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
         Block &prev = FBlocks[b - 1];
         prev.ends.insert(prev.ends.end(), blk.ends.begin(), blk.ends.end());
         prev.lens.insert(prev.lens.end(), blk.lens.begin(), blk.lens.end());
-        prev.measure.clear();
         Recount(prev);
         FBlocks.erase(FBlocks.begin() + b);
         SplitIfLarge(b - 1);
@@ -239,7 +225,6 @@ void TSonLineIndex::Replace(int first, int count, const std::uint8_t *ends,
       e[i] = ends[common + i] ? 1 : 0;
     blk.ends.insert(blk.ends.begin() + k, e.begin(), e.end());
     blk.lens.insert(blk.lens.begin() + k, lens + common, lens + n);
-    if (!blk.measure.empty()) blk.measure.insert(blk.measure.begin() + k, add, -1);
     if (static_cast<int>(blk.ends.size()) > kMaxBlockRows ||
         static_cast<int>(FRows.size()) != static_cast<int>(FBlocks.size()) + 1) {
       Recount(blk);
@@ -262,8 +247,6 @@ void TSonLineIndex::SplitIfLarge(int b) {
     Block part;
     part.ends.assign(big.ends.begin() + i, big.ends.begin() + to);
     part.lens.assign(big.lens.begin() + i, big.lens.begin() + to);
-    if (!big.measure.empty())
-      part.measure.assign(big.measure.begin() + i, big.measure.begin() + to);
     Recount(part);
     parts.push_back(std::move(part));
   }
@@ -332,9 +315,7 @@ std::int64_t TSonLineIndex::SumOverRowsBefore(int row, const TRowCounter &counte
   for (const Block &b : FBlocks) {
     const int n = static_cast<int>(b.ends.size());
     if (first + n > row) {
-      if (row <= first) return sum;
-      Measured(b, first, counter);
-      return std::accumulate(b.measure.begin(), b.measure.begin() + (row - first), sum);
+      return row <= first ? sum : sum + counter(first, row - first);
     }
     sum += Measured(b, first, counter);
     first += n;
@@ -343,14 +324,6 @@ std::int64_t TSonLineIndex::SumOverRowsBefore(int row, const TRowCounter &counte
 }
 
 std::int64_t TSonLineIndex::Measured(const Block &b, int first, const TRowCounter &counter) {
-  if (b.rowSum >= 0) return b.rowSum;
-  const int n = static_cast<int>(b.ends.size());
-  b.measure.resize(n, -1);
-  std::int64_t sum = 0;
-  for (int k = 0; k < n; ++k) {
-    if (b.measure[k] < 0) b.measure[k] = static_cast<std::int32_t>(counter(first + k, 1));
-    sum += b.measure[k];
-  }
-  b.rowSum = sum;
-  return sum;
+  if (b.rowSum < 0) b.rowSum = counter(first, static_cast<int>(b.ends.size()));
+  return b.rowSum;
 }

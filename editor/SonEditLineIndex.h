@@ -16,6 +16,9 @@ public:
   // Rebuild from scratch: `ends[i]` tells whether row i ends a logical line,
   // `lens[i]` its length in bytes.
   void Assign(const std::vector<std::uint8_t> &ends, const std::vector<std::uint32_t> &lens);
+  // The same, asking rowInfo(i, endsLine, len) for each of n rows: the
+  // blocks are filled directly, with no full table of the rows beside them.
+  template <typename RowInfo> void Build(int n, RowInfo &&rowInfo);
   void Clear();
 
   int Count() const { return FCount; }
@@ -50,21 +53,22 @@ public:
   // serves one counter (the document statistics' character count).
   std::int64_t SumOverRows(const TRowCounter &counter) const;
   // The same sum over rows [0, row): the kept block sums, then the rows of
-  // the block holding `row` that come before it.
+  // the block holding `row` that come before it, counted.
   std::int64_t SumOverRowsBefore(int row, const TRowCounter &counter) const;
 
 private:
+  // Rows per block: small enough that a scan inside one block is cheap,
+  // large enough that the Fenwick trees over the blocks stay short.
+  static constexpr int kBlockRows = 512;
   struct Block {
     std::vector<std::uint8_t> ends;
     std::vector<std::uint32_t> lens;
     int endCount = 0; // sums of the two, kept with them
     std::int64_t byteCount = 0;
-    // SumOverRows's measure of each row (-1: changed since) and their sum
-    // (-1: a row changed); `measure` is empty until first asked for.
-    mutable std::vector<std::int32_t> measure;
+    // SumOverRows's measure of the block's rows (-1: a row changed since).
     mutable std::int64_t rowSum = -1;
   };
-  // Brings the block's measures up to date: only its changed rows are counted.
+  // The block's measure, counted again only when a row of it changed.
   static std::int64_t Measured(const Block &b, int first, const TRowCounter &counter);
   static void Recount(Block &b);
   void RebuildSums();
@@ -82,3 +86,25 @@ private:
   int FEndTotal = 0;
   std::int64_t FByteTotal = 0;
 };
+
+template <typename RowInfo> void TSonLineIndex::Build(int n, RowInfo &&rowInfo) {
+  FBlocks.clear();
+  FBlocks.reserve(static_cast<std::size_t>((n + kBlockRows - 1) / kBlockRows));
+  for (int i = 0; i < n; i += kBlockRows) {
+    const int rows = n - i < kBlockRows ? n - i : kBlockRows;
+    Block b;
+    b.ends.resize(static_cast<std::size_t>(rows));
+    b.lens.resize(static_cast<std::size_t>(rows));
+    for (int k = 0; k < rows; ++k) {
+      bool endsLine = false;
+      std::uint32_t len = 0;
+      rowInfo(i + k, endsLine, len);
+      b.ends[k] = endsLine ? 1 : 0;
+      b.lens[k] = len;
+      b.endCount += endsLine ? 1 : 0;
+      b.byteCount += len;
+    }
+    FBlocks.push_back(std::move(b));
+  }
+  RebuildSums();
+}

@@ -152,16 +152,6 @@ int ZIvoVodu::NextRowLength(std::string_view rest, bool whole, bool &lastRow) co
   return j;
 }
 
-void ZIvoVodu::SplitLineInto(std::string_view line, std::vector<std::string> &out) const {
-  while (!line.empty()) {
-    bool last = false;
-    const int j = NextRowLength(line, true, last);
-    out.emplace_back(line.substr(0, j));
-    if (last) break;
-    line.remove_prefix(j);
-  }
-}
-
 bool ZIvoVodu::FitsOneRow(std::string_view line) const {
   if (!FAutoWrap && static_cast<int>(line.size()) <= FColumn &&
       line.find('\t') == std::string_view::npos)
@@ -178,44 +168,35 @@ unsigned ZIvoVodu::WrapThreadsFor(std::size_t bytes, int lines) const {
   return static_cast<unsigned>(std::clamp<long long>(threads, 1, std::max(lines, 1)));
 }
 
-void ZIvoVodu::WrapLines(int from, int to, std::vector<std::string> &rows, int &done) {
-  rows.reserve(static_cast<std::size_t>(to - from) + (to - from) / 2 + 1);
+// Notes where the lines [from, to) (each a whole row) are cut: only the
+// lines that need more than one row, with the lengths of their rows.
+void ZIvoVodu::WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const {
   for (int i = from; i < to; ++i, ++done) {
-    std::string &r = FLines.RowRef(i);
-    // The first row's fit tells whether the line fits; a line that does
-    // keeps its string, one that does not goes on from that first row.
+    const std::string_view r = FLines.Row(i);
+    // The first row's fit tells whether the line fits; a line that does not
+    // goes on from that first row.
     bool last = !FAutoWrap && FitsOneRow(r);
     const int first = last ? 0 : NextRowLength(r, true, last);
-    if (last) {
-      rows.push_back(std::move(r));
-      continue;
-    }
-    const std::size_t mark = rows.size();
+    if (last) continue;
+    const std::size_t mark = cuts.lens.size();
     try {
-      rows.emplace_back(r, 0, static_cast<std::size_t>(first));
-      SplitLineInto(std::string_view(r).substr(static_cast<std::size_t>(first)), rows);
+      cuts.lens.push_back(static_cast<std::uint32_t>(first));
+      std::string_view rest = r.substr(static_cast<std::size_t>(first));
+      int pieces = 2;
+      for (;; ++pieces) {
+        const int j = NextRowLength(rest, true, last);
+        if (last) break;
+        cuts.lens.push_back(static_cast<std::uint32_t>(j));
+        rest.remove_prefix(static_cast<std::size_t>(j));
+      }
+      cuts.pieces.push_back(pieces);
+      cuts.rows.push_back(i);
     } catch (...) {
-      rows.resize(mark);
+      cuts.lens.resize(mark);
+      cuts.pieces.resize(cuts.rows.size());
       throw;
     }
-    std::string().swap(r);
   }
-}
-
-// Whether some line of the store (every row a whole line) needs more than
-// one row; each thread looks through its stretch up to the first such line.
-template <typename FirstLine>
-bool ZIvoVodu::AnyLineSplits(unsigned threads, const FirstLine &firstLine) const {
-  std::vector<std::uint8_t> splits(threads, 0);
-  RunEach(threads, [&](std::size_t k) {
-    try {
-      for (int i = firstLine(k); i < firstLine(k + 1) && !splits[k]; ++i)
-        splits[k] = !FitsOneRow(FLines.Row(i));
-    } catch (...) {
-      splits[k] = 1; // measure it again on the way that reports failures
-    }
-  });
-  return std::find(splits.begin(), splits.end(), 1) != splits.end();
 }
 
 void ZIvoVodu::NoteWholeWrap() {
@@ -226,8 +207,10 @@ void ZIvoVodu::NoteWholeWrap() {
 }
 
 // Every row holds a whole logical line, and how a line is cut depends on
-// that line and the measures alone: stretches of lines are cut on several
-// threads (the metrics prepared for it) and give the rows one thread gives.
+// that line and the measures alone: stretches of lines are measured on
+// several threads (the metrics prepared for it) and give the cuts one
+// thread gives. The rows are then cut in place: pieces of a row that is a
+// slice of the loaded text are slices too.
 void ZIvoVodu::WrapAll() {
   if (WrapWaitsForSize()) {
     // The rows stay whole lines until the real width is known.
@@ -242,16 +225,7 @@ void ZIvoVodu::WrapAll() {
   auto firstLine = [&](std::size_t k) {
     return static_cast<int>(static_cast<long long>(n) * static_cast<long long>(k) / threads);
   };
-  if (!AnyLineSplits(threads, firstLine)) {
-    // Every line fits in one row: the rows and their index stay as they are.
-    FWordWrap = true;
-    NoteWholeWrap();
-    FCaret.SelEndCol = FCaret.Col;
-    FCaret.SelEndRow = FCaret.Row;
-    NormalizeCaret();
-    return;
-  }
-  std::vector<std::vector<std::string>> parts(threads);
+  std::vector<TSonStrings::TRowCuts> parts(threads);
   std::vector<int> done(threads, 0);
   std::vector<std::uint8_t> failed(threads, 0);
   RunEach(threads, [&](std::size_t k) {
@@ -261,43 +235,31 @@ void ZIvoVodu::WrapAll() {
       failed[k] = 1;
     }
   });
-  std::vector<std::string> rows;
   bool ok = std::find(failed.begin(), failed.end(), 1) == failed.end();
-  if (ok && threads == 1) {
-    rows = std::move(parts[0]);
-  } else if (ok) {
-    try {
-      std::size_t total = 0;
-      for (const auto &part : parts)
-        total += part.size();
-      rows.reserve(total);
-      for (auto &part : parts) {
-        rows.insert(rows.end(), std::make_move_iterator(part.begin()),
-                    std::make_move_iterator(part.end()));
-        std::vector<std::string>().swap(part);
-      }
-    } catch (const std::bad_alloc &) {
-      ok = false; // nothing was moved: reserving failed
-    }
+  bool cut = false;
+  for (const auto &part : parts)
+    cut = cut || !part.rows.empty();
+  FWordWrap = true;
+  if (ok && !cut) {
+    // Every line fits in one row: the rows and their index stay as they are.
+    NoteWholeWrap();
+    FCaret.SelEndCol = FCaret.Col;
+    FCaret.SelEndRow = FCaret.Row;
+    NormalizeCaret();
+    return;
   }
+  try {
+    FLines.SplitRows(parts);
+  } catch (...) {
+    ok = false; // the rows stay as they were
+  }
+  RebuildIndex();
   if (!ok) {
-    // Keep the text: each stretch's lines wrapped so far, then the rest of
-    // the stretch as it was; the last stretch first, so that the first rows
-    // of the others stay where they are.
-    FWordWrap = true;
-    for (std::size_t k = threads; k-- > 0;) {
-      try {
-        FLines.ReplaceRows(firstLine(k), done[k], std::move(parts[k]));
-      } catch (...) {
-      }
-    }
-    RebuildIndex();
+    // The lines measured so far are wrapped, the rest stay whole.
     FHost.ShowErrorBox("Error:OC004");
     NormalizeCaret();
     return;
   }
-  FWordWrap = true;
-  ReflowAll(n, std::move(rows));
   NoteWholeWrap();
   ToRowPos(FCaret.Col, FCaret.Row);
   ToRowPos(FCaret.AnchorCol, FCaret.AnchorRow);
@@ -306,53 +268,29 @@ void ZIvoVodu::WrapAll() {
   NormalizeCaret();
 }
 
+// The rows of each logical line are joined in place: rows cut from one
+// slice of the loaded text join into that slice again.
 void ZIvoVodu::UnwrapAll() {
   FWrapWidth = -1;
   ToLogicalPos(FCaret.Col, FCaret.Row);
   ToLogicalPos(FCaret.AnchorCol, FCaret.AnchorRow);
   FCaret.SelEndCol = FCaret.Col;
   FCaret.SelEndRow = FCaret.Row;
-  const int n = FLines.Count();
-  if (FLineIndex.LineEndCount() == n) {
+  if (FLineIndex.LineEndCount() == FLines.Count()) {
     FWordWrap = false; // no soft rows: every row is already a whole line
     return;
   }
-  std::vector<std::string> rows;
-  int done = 0;
+  FWordWrap = false;
   try {
-    rows.reserve(static_cast<std::size_t>(FLineIndex.LineEndCount()) + 1);
-    while (done < n) {
-      int end = done;
-      while (end < n - 1 && !FLineIndex.EndsLine(end))
-        ++end;
-      if (end == done) {
-        rows.push_back(std::move(FLines.RowRef(done)));
-      } else {
-        std::string joined;
-        joined.reserve(FLineIndex.OffsetOfRow(end + 1) - FLineIndex.OffsetOfRow(done));
-        for (int i = done; i <= end; ++i)
-          joined += FLines.Row(i);
-        rows.push_back(std::move(joined));
-        for (int i = done; i <= end; ++i)
-          std::string().swap(FLines.RowRef(i));
-      }
-      done = end + 1;
-    }
+    FLines.JoinRows([&](int row) { return FLineIndex.EndsLine(row); });
   } catch (...) {
-    FWordWrap = false;
-    try {
-      FLines.ReplaceRows(0, done, std::move(rows));
-    } catch (...) {
-    }
     RebuildIndex();
     FHost.ShowErrorBox("Error:OC004");
     FCaret.Row = FCaret.Col = FCaret.AnchorRow = FCaret.AnchorCol = FCaret.SelEndRow =
         FCaret.SelEndCol = 0;
     return;
   }
-  FWordWrap = false;
-  FWrapWidth = -1;
-  ReflowAll(n, std::move(rows));
+  RebuildIndex();
 }
 
 void ZIvoVodu::AfterWholeWrap(bool repaint) {
