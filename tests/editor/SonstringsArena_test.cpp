@@ -1,0 +1,247 @@
+// The row store's loaded rows are slices of one shared buffer: random edits,
+// cuts, joins, new texts and swaps against a plain list of strings, and the
+// places where a slice must stay a slice (no copy per row).
+#include "editor/Sonstrings.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::vector<std::string> RowsOf(const TSonStrings &s) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < s.Count(); ++i)
+    rows.emplace_back(s.Row(i));
+  return rows;
+}
+
+// A random text of lines, with the odd CR or NUL pair and an unterminated
+// or CR-ended tail, so that every kind of row (and the padded last row)
+// turns up.
+std::string RandomText(std::mt19937 &rng) {
+  static const std::vector<std::string> bits = {"a", "bc",   "\x82\xa0", "\t",    "xyz",
+                                                " ", "\r\n", "\r\n",     "\0\0"s, "\rq"};
+  std::string text;
+  const int n = static_cast<int>(rng() % 60);
+  for (int i = 0; i < n; ++i)
+    text += bits[rng() % bits.size()];
+  if (rng() % 4 == 0) text += "\r";
+  if (rng() % 6 == 0) text += "\0"s;
+  return text;
+}
+
+class ArenaModel {
+public:
+  TSonStrings store;
+  std::vector<std::string> model;
+  std::mt19937 rng{4242};
+
+  int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); }
+  std::string Row() { return "r" + std::string(static_cast<size_t>(Pick(12)), 'e') + "\r\n"; }
+
+  void SetText(bool given) {
+    const std::string text = RandomText(rng);
+    model = TSonStrings::SplitToRows(text);
+    if (given) {
+      std::string copy = text;
+      store.SetTextGiven(std::move(copy));
+    } else {
+      store.SetText(text);
+    }
+  }
+
+  // Cuts random rows into pieces (lengths may run past a row's end: the
+  // last piece takes what is left, the others what there is).
+  void Split() {
+    std::vector<TSonStrings::TRowCuts> parts(1 + static_cast<size_t>(Pick(3)));
+    std::vector<std::string> next;
+    const int n = static_cast<int>(model.size());
+    for (int r = 0; r < n; ++r) {
+      auto &part = parts[static_cast<size_t>(r) * parts.size() / static_cast<size_t>(n)];
+      std::string_view rest = model[static_cast<size_t>(r)];
+      if (Pick(3) != 0 || rest.size() < 2) {
+        next.emplace_back(rest);
+        continue;
+      }
+      const int pieces = 2 + Pick(3);
+      part.rows.push_back(r);
+      part.pieces.push_back(pieces);
+      for (int p = 0; p + 1 < pieces; ++p) {
+        const size_t len = std::min<size_t>(1 + static_cast<size_t>(Pick(4)), rest.size());
+        part.lens.push_back(static_cast<std::uint32_t>(len));
+        next.emplace_back(rest.substr(0, len));
+        rest.remove_prefix(len);
+      }
+      next.emplace_back(rest);
+    }
+    store.SplitRows(parts);
+    model = std::move(next);
+  }
+
+  // Joins runs of rows that end where a random table says.
+  void Join() {
+    std::vector<bool> ends(model.size());
+    for (size_t i = 0; i < ends.size(); ++i)
+      ends[i] = Pick(3) == 0;
+    std::vector<std::string> next;
+    std::string run;
+    for (size_t i = 0; i < model.size(); ++i) {
+      run += model[i];
+      if (ends[i] || i + 1 == model.size()) {
+        next.push_back(run);
+        run.clear();
+      }
+    }
+    store.JoinRows([&](int row) { return ends[static_cast<size_t>(row)]; });
+    model = std::move(next);
+  }
+
+  // Hands the rows to another store that then drops its old ones and is
+  // given a new text, and takes them back: no row may point into a buffer
+  // either side freed.
+  void SwapAway() {
+    TSonStrings other;
+    other.SetText("old\r\nrows\0\0"s);
+    store.Swap(other);
+    store.SetText("in between\r\n"s);
+    store.Swap(other);
+  }
+
+  void Step() {
+    const int n = static_cast<int>(model.size());
+    switch (Pick(11)) {
+    case 0:
+      SetText(Pick(2) == 0);
+      break;
+    case 1: {
+      const int at = Pick(n + 1);
+      const std::string row = Row();
+      store.Insert(at, row);
+      model.insert(model.begin() + at, row);
+      break;
+    }
+    case 2:
+      if (n > 0) {
+        const int at = Pick(n);
+        store.Delete(at);
+        model.erase(model.begin() + at);
+      }
+      break;
+    case 3:
+      if (n > 0) {
+        const int at = Pick(n);
+        store.RowRef(at) += "+";
+        model[static_cast<size_t>(at)] += "+";
+      }
+      break;
+    case 4:
+      if (n > 0) {
+        const int at = Pick(n);
+        const std::string row = Row();
+        store.Put(at, row);
+        model[static_cast<size_t>(at)] = row;
+      }
+      break;
+    case 5: {
+      const int first = Pick(n + 1);
+      const int count = Pick(std::min(n - first, 3) + 1);
+      const std::vector<std::string> rows(static_cast<size_t>(Pick(3)), Row());
+      store.ReplaceRows(first, count, rows);
+      model.erase(model.begin() + first, model.begin() + first + count);
+      model.insert(model.begin() + first, rows.begin(), rows.end());
+      break;
+    }
+    case 6:
+    case 7:
+      if (n > 0) Split();
+      break;
+    case 8:
+      if (n > 0) Join();
+      break;
+    case 9:
+      SwapAway();
+      break;
+    case 10: {
+      int at = Pick(n + 1);
+      const std::string text = RandomText(rng);
+      const std::vector<std::string> rows = TSonStrings::SplitToRows(text);
+      store.InsertText(at, text);
+      model.insert(model.begin() + (at - static_cast<int>(rows.size()) + 1), rows.begin(),
+                   rows.end());
+      break;
+    }
+    }
+  }
+};
+
+TEST(ArenaRows, RandomEditsCutsJoinsAndSwapsMatchAPlainList) {
+  ArenaModel m;
+  for (int step = 0; step < 6000; ++step) {
+    m.Step();
+    ASSERT_EQ(RowsOf(m.store), m.model) << "step " << step;
+  }
+}
+
+TEST(ArenaRows, AGivenTextIsKeptAndCutWithoutACopy) {
+  std::string text = "first\r\nsecond\r\nthe last row\0\0"s;
+  text.reserve(text.size() + 16);
+  const char *bytes = text.data();
+  TSonStrings s;
+  s.SetTextGiven(std::move(text));
+  ASSERT_EQ(s.Count(), 3);
+  EXPECT_EQ(s.Row(0).data(), bytes);
+  EXPECT_EQ(s.Row(2).data(), bytes + 15);
+
+  // Cutting the last row keeps its pieces in the same bytes; joining them
+  // again gives the one slice back.
+  s.SplitRows({{{2}, {3}, {4, 4}}});
+  EXPECT_EQ(RowsOf(s),
+            (std::vector<std::string>{"first\r\n", "second\r\n", "the ", "last", " row\0\0"s}));
+  EXPECT_EQ(s.Row(3).data(), bytes + 19);
+  EXPECT_EQ(s.Row(4).data(), bytes + 23);
+  s.JoinRows([](int row) { return row < 2; });
+  ASSERT_EQ(s.Count(), 3);
+  EXPECT_EQ(s.Row(2).data(), bytes + 15);
+  EXPECT_EQ(s.Get(2), "the last row\0\0"s);
+}
+
+// A text whose last byte is a CR or NUL that ends a row: the zero it pairs
+// with is added behind the text, so that row is a slice like the others.
+TEST(ArenaRows, ALastRowEndingInALoneCrOrNulGetsItsPartner) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"ab\r", {"ab\r\0"s}},
+      {"ab\r\ncd\0"s, {"ab\r\n", "cd\0\0"s}},
+      {"ab\r\0"s, {"ab\r\0"s}},
+      {"\r", {"\r\0"s}},
+      {"", {""}},
+  };
+  for (const Case &c : cases) {
+    TSonStrings s;
+    s.SetText(c.text);
+    EXPECT_EQ(RowsOf(s), c.rows) << c.text.size();
+    EXPECT_EQ(RowsOf(s), TSonStrings::SplitToRows(c.text)) << c.text.size();
+  }
+}
+
+// Cut and joined rows that were edited (owned strings) join into a string
+// of their own; a run that mixes them with slices too.
+TEST(ArenaRows, EditedRowsCutAndJoinLikeSlices) {
+  TSonStrings s;
+  s.SetText("abcdef\r\nghij\0\0"s);
+  s.RowRef(0).insert(0, "X");
+  s.SplitRows({{{0, 1}, {3, 2}, {2, 3, 2}}});
+  EXPECT_EQ(RowsOf(s), (std::vector<std::string>{"Xa", "bcd", "ef\r\n", "gh", "ij\0\0"s}));
+  s.JoinRows([](int row) { return row == 2; });
+  EXPECT_EQ(RowsOf(s), (std::vector<std::string>{"Xabcdef\r\n", "ghij\0\0"s}));
+}
+
+} // namespace
