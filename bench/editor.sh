@@ -39,9 +39,11 @@ for shape in long short; do
   [ -s "$prose" ] || "$bin/gentext_tool" --mb 100 --code sjis --lines "$shape" --seed 1 "$prose"
   size_kib=$(( $(stat -c %s "$prose") / 1024 ))
   read -r engine_kib engine_rows < <("$bin/editor_mem_tool" engine "$prose")
+  read -r given_kib given_rows < <("$bin/editor_mem_tool" given "$prose")
   read -r store_kib store_rows < <("$bin/editor_mem_tool" store "$prose")
   echo
   echo "peak RSS, 100 MB of $shape lines ($size_kib KiB):"
   echo "  ZIvoVodu, WordWrap on:  $engine_kib KiB, $engine_rows rows, $(awk "BEGIN{printf \"%.2f\", $engine_kib/$size_kib}")x the file (goal < 3x)"
+  echo "  ZIvoVodu, text given:   $given_kib KiB, $given_rows rows, $(awk "BEGIN{printf \"%.2f\", $given_kib/$size_kib}")x the file, $(awk "BEGIN{printf \"%.1f\", ($given_kib-$size_kib)*1024/$given_rows}") bytes a row beyond the text"
   echo "  TSonStrings alone:      $store_kib KiB, $store_rows rows, $(awk "BEGIN{printf \"%.2f\", $store_kib/$size_kib}")x the file"
 done

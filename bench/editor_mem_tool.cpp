@@ -3,6 +3,8 @@
 //
 //   editor_mem_tool gen FILE MB     writes MB megabytes of the benchmark text
 //   editor_mem_tool engine FILE     loads FILE into ZIvoVodu (WordWrap, column 90)
+//   editor_mem_tool given FILE      reads FILE's text and hands it to ZIvoVodu
+//                                   (SetTextGiven, as the document window does)
 //   editor_mem_tool store FILE      loads FILE into a TSonStrings
 //
 // The load modes print "<peak RSS in KiB> <rows>".
@@ -29,7 +31,7 @@ long PeakKiB() {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: editor_mem_tool gen FILE MB | engine FILE | store FILE\n");
+    std::fprintf(stderr, "usage: editor_mem_tool gen FILE MB | engine FILE | given FILE | store FILE\n");
     return 2;
   }
   const std::string mode = argv[1], file = argv[2];
@@ -45,6 +47,16 @@ int main(int argc, char **argv) {
     ed.SetClientSize(1280, 800);
     ed.SetColumn(90);
     if (!ed.LoadFromFile(file)) return 1;
+    std::printf("%ld %d\n", PeakKiB(), ed.RowCount());
+    return 0;
+  }
+  if (mode == "given") {
+    TNullEditHost host;
+    host.HasFocus = true;
+    ZIvoVodu ed(host);
+    ed.SetClientSize(1280, 800);
+    ed.SetColumn(90);
+    ed.SetTextGiven(TSonStrings::ReadFileText(file));
     std::printf("%ld %d\n", PeakKiB(), ed.RowCount());
     return 0;
   }

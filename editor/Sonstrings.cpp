@@ -186,9 +186,11 @@ void CrLfTextAsRowsGiveIt(std::string &bytes) {
 std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::string &&head,
                             char lineBreak, long long fileSize) {
   std::string text;
-  // Each line break grows by a byte: room for one per 32 bytes up front.
+  // Each line break grows by a byte: room for one per 4 bytes up front (the
+  // pages not written to cost no memory), so that millions of short lines
+  // never make the text grow by a copy.
   const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
-  text.reserve(expect + expect / 32 + 64);
+  text.reserve(expect + expect / 4 + 64);
   auto feed = [&](const char *p, const char *end) {
     while (p < end) {
       const char *stop = FirstOf2(p, end, lineBreak, '\0');
@@ -870,12 +872,12 @@ void TSonStrings::LoadBrokenLines(TSonReadFile &fd, const std::string &fileName,
   // rather than as a copy of up to the whole file.
   const bool whole = std::memchr(head.data(), lineBreak, head.size()) == nullptr &&
                      std::memchr(head.data(), '\0', head.size()) == nullptr;
-  // Each line break grows by a byte: room for one per 32 bytes up front.
+  // Room for the line breaks' CR as BrokenLinesText makes it.
   const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
   std::string first = whole ? std::move(head) : std::string();
   AdoptArena(std::move(first));
   std::string &arena = *FArena;
-  arena.reserve(expect + expect / 32 + 64);
+  arena.reserve(expect + expect / 4 + 64);
   size_t rowStart = 0;
   auto addRow = [&] {
     InsertUnchecked(FCount, SliceSlot(rowStart, arena.size() - rowStart));
