@@ -53,9 +53,11 @@ struct Doc {
 // Rows of the big document: about 1,000,000.
 constexpr std::size_t kBigBytes = 100u << 20;
 
-const std::string &BigText() {
-  static const std::string text = JapaneseText(kBigBytes, 1);
-  return text;
+// The big text in either shape (state.range(0): 0 long lines, 1 short).
+const std::string &BigText(int shape = 0) {
+  static const std::string texts[] = {editorbench::ShapedText(kBigBytes, 0),
+                                      editorbench::ShapedText(kBigBytes, 1)};
+  return texts[shape];
 }
 
 std::unique_ptr<Doc> MakeDoc(std::size_t rowsWanted) {
@@ -67,7 +69,8 @@ std::unique_ptr<Doc> MakeDoc(std::size_t rowsWanted) {
 }
 
 void BM_SetTextWrapped(benchmark::State &state) {
-  const std::string &text = BigText();
+  const std::string &text = BigText(static_cast<int>(state.range(0)));
+  state.SetLabel(editorbench::ShapeName(static_cast<int>(state.range(0))));
   NullHost host;
   for (auto _ : state) {
     auto ed = std::make_unique<ZIvoVodu>(host);
@@ -85,12 +88,13 @@ void BM_SetTextWrapped(benchmark::State &state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_SetTextWrapped)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SetTextWrapped)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same with AutoWrap: every row is also fitted to the window's pixel
 // width (here wider than the column, so rows are measured, rarely trimmed).
 void BM_SetTextAutoWrapped(benchmark::State &state) {
-  const std::string &text = BigText();
+  const std::string &text = BigText(static_cast<int>(state.range(0)));
+  state.SetLabel(editorbench::ShapeName(static_cast<int>(state.range(0))));
   NullHost host;
   for (auto _ : state) {
     auto ed = std::make_unique<ZIvoVodu>(host);
@@ -107,14 +111,16 @@ void BM_SetTextAutoWrapped(benchmark::State &state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_SetTextAutoWrapped)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SetTextAutoWrapped)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peer: the row store reading the same bytes from a file.
 void BM_PeerLinesLoadFromFile(benchmark::State &state) {
+  const std::string &text = BigText(static_cast<int>(state.range(0)));
+  state.SetLabel(editorbench::ShapeName(static_cast<int>(state.range(0))));
   const std::string path = DataDir() + "/editor_bench_100mb.txt";
   {
     std::ofstream out(path, std::ios::binary);
-    out << BigText();
+    out << text;
   }
   for (auto _ : state) {
     auto lines = std::make_unique<TSonStrings>();
@@ -125,10 +131,10 @@ void BM_PeerLinesLoadFromFile(benchmark::State &state) {
     malloc_trim(0);
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * BigText().size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_PeerLinesLoadFromFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PeerLinesLoadFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TypeChar(benchmark::State &state) {
   auto doc = MakeDoc(static_cast<std::size_t>(state.range(0)));

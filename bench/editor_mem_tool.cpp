@@ -31,7 +31,8 @@ long PeakKiB() {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: editor_mem_tool gen FILE MB | engine FILE | given FILE | store FILE\n");
+    std::fprintf(stderr,
+                 "usage: editor_mem_tool gen FILE MB | engine FILE | given FILE | store FILE\n");
     return 2;
   }
   const std::string mode = argv[1], file = argv[2];

@@ -82,31 +82,38 @@ void BM_RowAccess(benchmark::State &state) {
 }
 BENCHMARK(BM_RowAccess);
 
-std::string TenMegabyteText() {
+// Rows of 10 to 60 bytes: the shape of dictionaries and logs.
+std::string MakeShortRow(int i) {
+  return "r" + std::to_string(i % 1000) + std::string(static_cast<size_t>(5 + i % 50), 'x') +
+         "\r\n";
+}
+
+// 10 MB of rows of 20 to 110 bytes (shape 0) or of short rows (shape 1).
+std::string TenMegabyteText(int shape) {
   std::string text;
   for (int i = 0; text.size() < 10u << 20; ++i)
-    text += MakeRow(i);
+    text += shape == 0 ? MakeRow(i) : MakeShortRow(i);
   text.append(2, '\0');
   return text;
 }
 
 void BM_SetText10MB(benchmark::State &state) {
-  const std::string text = TenMegabyteText();
+  const std::string text = TenMegabyteText(static_cast<int>(state.range(0)));
   TSonStrings s;
   for (auto _ : state)
     s.SetText(text);
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_SetText10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetText10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_GetText10MB(benchmark::State &state) {
   TSonStrings s;
-  s.SetText(TenMegabyteText());
+  s.SetText(TenMegabyteText(static_cast<int>(state.range(0))));
   for (auto _ : state)
     benchmark::DoNotOptimize(s.GetText());
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(s.GetText().size()));
 }
-BENCHMARK(BM_GetText10MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetText10MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
