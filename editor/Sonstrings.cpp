@@ -435,31 +435,32 @@ void TSonStrings::Delete(int index) {
   --FCount;
 }
 
+// The new rows are made in the gap in front of the doomed ones, so that a
+// failure leaves the list as it was.
 void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> rows) {
   if (first < 0 || count < 0 || first > FCount || count > FCount - first) Error();
   int added = static_cast<int>(rows.size());
   if (static_cast<long long>(FCount) - count + added > MaxListSize) Error();
   const int capacity = GrownCapacity(FCount - count, FCapacity, added);
-  ReservePhysical(FCount - count + added);
-  std::vector<TSlot> made;
-  made.reserve(rows.size());
+  ReservePhysical(FCount + added);
+  MoveGap(first);
+  int made = 0;
   try {
-    for (auto &row : rows)
-      made.push_back(OwnedSlot(std::move(row)));
+    for (auto &row : rows) {
+      FSlots[first + made] = OwnedSlot(std::move(row));
+      ++made;
+    }
   } catch (...) {
-    for (TSlot s : made)
-      Release(s);
+    while (made-- > 0)
+      Release(FSlots[first + made]);
     throw;
   }
-  MoveGap(first);
   TSlot *doomed = FSlots + first + (FPhys - FCount);
   for (int i = count; i-- > 0;)
     Release(doomed[i]);
-  FCount -= count;
+  FCount += added - count;
+  FGapStart = first + added;
   FCapacity = capacity;
-  for (TSlot s : made)
-    FSlots[FGapStart++] = s;
-  FCount += added;
 }
 
 void TSonStrings::Clear() {
