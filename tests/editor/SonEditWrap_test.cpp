@@ -66,6 +66,30 @@ TEST(SonEditWrap, SplittingAtTheColumn) {
   }
 }
 
+// The whole-text wrap cuts the rows where their bytes lie: the rows of a
+// text handed over, wrapped or not, are pieces of that very buffer (no copy
+// per row), and unwrapping joins the pieces into the lines again.
+TEST(SonEditWrap, RowsOfAGivenTextStayInItsBuffer) {
+  Engine e;
+  std::string text = Letters(25) + "\r\n" + Letters(5);
+  text.reserve(text.size() + 2);
+  const char *bytes = text.data();
+  e.ed.SetTextGiven(std::move(text));
+  auto inBuffer = [&] {
+    for (int r = 0; r < e.ed.RowCount(); ++r)
+      ASSERT_EQ(e.ed.Lines().Row(r).data(), bytes + e.ed.LineIndex().OffsetOfRow(r)) << r;
+  };
+  ASSERT_EQ(e.rows(), (Rows{Letters(10), Letters(20).substr(10), Letters(25).substr(20) + "\r\n",
+                            Letters(5) + "\0\0"s}));
+  inBuffer();
+  e.ed.SetWordWrap(false);
+  ASSERT_EQ(e.rows(), (Rows{Letters(25) + "\r\n", Letters(5) + "\0\0"s}));
+  inBuffer();
+  e.ed.SetWordWrap(true);
+  EXPECT_EQ(e.ed.RowCount(), 4);
+  inBuffer();
+}
+
 TEST(SonEditWrap, SingleByteModeTreatsEveryByteAlone) {
   Engine e;
   e.ed.SingleByteMode = true;
