@@ -700,6 +700,7 @@ void TSonStrings::SetTextGiven(std::string &&text) {
 // that this row too is a slice.
 void TSonStrings::SplitArena() {
   std::string &arena = *FArena;
+  if (arena.size() >> (63 - LengthBits) != 0) Error(); // beyond a slice's offset
   const std::vector<size_t> cuts = RowCuts(arena, arena.empty() ? 1 : ThreadsFor(arena.size()));
   const size_t pieces = cuts.size() - 1;
   auto piece = [&](size_t k) {
@@ -752,6 +753,7 @@ void TSonStrings::SplitArena() {
         Release(FSlots[first[k] + i]);
     throw std::bad_alloc();
   }
+  if (FArenaRows == 0) FArena.reset(); // every row is empty or owned
   FGapStart = FCount = static_cast<int>(first[pieces]);
 }
 

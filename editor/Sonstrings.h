@@ -161,10 +161,11 @@ public:
 
 private:
   // A slot: bit 63 set, a std::string * in the rest (an owned row); clear,
-  // the offset into the arena in bits 24-62 and the length in bits 0-23.
+  // the offset into the arena in bits 28-62 (32 GB) and the length in bits
+  // 0-27 (a longer row is owned).
   using TSlot = std::uint64_t;
   static constexpr TSlot OwnedTag = TSlot{1} << 63;
-  static constexpr int LengthBits = 24;
+  static constexpr int LengthBits = 28;
   static constexpr size_t MaxSliceLength = (size_t{1} << LengthBits) - 1;
   static bool Owned(TSlot s) { return (s & OwnedTag) != 0; }
   static std::string *OwnedString(TSlot s) {
