@@ -141,6 +141,9 @@ public:
   void Swap(TSonStrings &other) noexcept;
   // SetText that keeps `text` as the arena, without copying it.
   void SetTextGiven(std::string &&text);
+  // Bytes of the shared text buffer still held (0 once no row is a slice
+  // of it): for memory accounting.
+  size_t ArenaBytes() const { return FArena ? FArena->capacity() : 0; }
 
   // Where the whole-text wrap cuts rows: for each cut row (ascending), how
   // many pieces it becomes and the lengths of all but its last piece.

@@ -244,4 +244,50 @@ TEST(ArenaRows, EditedRowsCutAndJoinLikeSlices) {
   EXPECT_EQ(RowsOf(s), (std::vector<std::string>{"Xabcdef\r\n", "ghij\0\0"s}));
 }
 
+// The shared buffer goes as soon as no row is a slice of it: when every
+// row was edited or deleted, when a new text or Clear replaces the rows, and
+// when a swap hands it to the other store.
+TEST(ArenaRows, TheBufferGoesWithItsLastSlice) {
+  const std::string text = "one\r\ntwo\r\nthree\0\0"s;
+  struct Case {
+    const char *name;
+    void (*drop)(TSonStrings &);
+  };
+  const Case cases[] = {
+      {"every row edited",
+       [](TSonStrings &s) {
+         for (int i = 0; i < s.Count(); ++i)
+           s.RowRef(i) += "!";
+       }},
+      {"every row put or deleted",
+       [](TSonStrings &s) {
+         s.Put(0, "new");
+         s.Delete(2);
+         s.Delete(1);
+       }},
+      {"rows replaced",
+       [](TSonStrings &s) {
+         s.ReplaceRows(0, 3, {"a", "b"});
+       }},
+      {"a new text", [](TSonStrings &s) { s.Assign({"x"}); }},
+      {"cleared", [](TSonStrings &s) { s.Clear(); }},
+      {"swapped away",
+       [](TSonStrings &s) {
+         TSonStrings other;
+         other.Add("other");
+         s.Swap(other);
+       }},
+  };
+  for (const Case &c : cases) {
+    TSonStrings s;
+    s.SetText(text);
+    ASSERT_GE(s.ArenaBytes(), text.size()) << c.name;
+    s.Delete(1);
+    s.Insert(1, "two\r\n");
+    EXPECT_GT(s.ArenaBytes(), 0u) << c.name << ": rows 0 and 2 are still slices";
+    c.drop(s);
+    EXPECT_EQ(s.ArenaBytes(), 0u) << c.name;
+  }
+}
+
 } // namespace
