@@ -159,11 +159,14 @@ void CheckCommaText(std::string_view data) {
   Check(RowsOf(t) == rows, "comma text round trip");
 }
 
+// Starts from the rows of the bytes themselves (slices of the store's
+// buffer), so that edits, cuts and joins meet slices and owned rows alike.
 void CheckEdits(std::string_view data) {
   TSonStrings s;
-  std::vector<std::string> model;
+  s.SetText(data);
+  std::vector<std::string> model = SplitSlowly(data);
   for (size_t i = 0; i + 1 < data.size(); i += 2) {
-    unsigned op = static_cast<unsigned char>(data[i]) % 5;
+    unsigned op = static_cast<unsigned char>(data[i]) % 7;
     int n = static_cast<int>(model.size());
     int at = static_cast<unsigned char>(data[i + 1]) % (n + 1);
     std::string row(static_cast<size_t>(data[i + 1] & 31), static_cast<char>('a' + op));
@@ -181,6 +184,19 @@ void CheckEdits(std::string_view data) {
       model.insert(model.begin() + at, rows.begin(), rows.end());
     } else if (op == 4) {
       s.SetCapacity(s.Count());
+    } else if (op == 5 && at < n && model[static_cast<size_t>(at)].size() > 1) {
+      // Cut row `at` in two.
+      std::string &whole = model[static_cast<size_t>(at)];
+      const size_t cut = 1 + static_cast<size_t>(data[i + 1] & 7) % (whole.size() - 1);
+      s.SplitRows({{{at}, {2}, {static_cast<std::uint32_t>(cut)}}});
+      std::string tail = whole.substr(cut);
+      whole.resize(cut);
+      model.insert(model.begin() + at + 1, tail);
+    } else if (op == 6 && at + 1 < n) {
+      // Join row `at` with the next.
+      s.JoinRows([&](int row) { return row != at; });
+      model[static_cast<size_t>(at)] += model[static_cast<size_t>(at) + 1];
+      model.erase(model.begin() + at + 1);
     }
     Check(s.Count() == static_cast<int>(model.size()), "edit count");
   }
