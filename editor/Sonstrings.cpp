@@ -426,6 +426,118 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   FCount += added;
 }
 
+// The bytes of the rows are read as one stream: first `carry` (bytes already
+// taken out of their rows), then the rows from slot `rs` offset `ro` on. New
+// row k is written into slot k, whose own bytes were read before or are read
+// first, so no byte is overwritten before it is moved. Everything that can
+// allocate (the rows beyond `count`, row and carry capacities, the slots of
+// added rows) happens before the first byte moves.
+void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int n) {
+  if (first < 0 || count < 0 || n < 0 || first > FCount || count > FCount - first) Error();
+  if (static_cast<long long>(FCount) - count + n > MaxListSize) Error();
+  const int kept = std::min(count, n);
+  std::vector<long long> starts(static_cast<size_t>(count) + 1, 0); // old row starts
+  for (int k = 0; k < count; ++k)
+    starts[k + 1] = starts[k] + static_cast<long long>(Slot(first + k).size());
+  long long total = 0;
+  for (int k = 0; k < n; ++k)
+    total += lens[k];
+  if (total != starts[count]) Error();
+
+  // Bytes between a new row's start and the end of the old row in its slot
+  // bound what the carry ever holds.
+  long long keptBytes = 0, carryMax = 0;
+  for (int k = 0; k < kept; ++k) {
+    carryMax = std::max(carryMax, starts[k + 1] - keptBytes);
+    keptBytes += lens[k];
+  }
+  std::vector<std::string> added;
+  added.reserve(static_cast<size_t>(n - kept));
+  for (long long at = keptBytes; static_cast<int>(added.size()) < n - kept;) {
+    const std::uint32_t len = lens[kept + static_cast<int>(added.size())];
+    std::string row;
+    row.reserve(len);
+    for (long long copied = 0; copied < len;) {
+      const int k =
+          static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
+      const std::string &src = Slot(first + k);
+      const size_t off = static_cast<size_t>(at - starts[k]);
+      const size_t take = std::min<size_t>(src.size() - off, static_cast<size_t>(len - copied));
+      row.append(src, off, take);
+      copied += static_cast<long long>(take);
+      at += static_cast<long long>(take);
+    }
+    added.push_back(std::move(row));
+  }
+  std::string carry, spare;
+  carry.reserve(static_cast<size_t>(carryMax));
+  spare.reserve(static_cast<size_t>(carryMax));
+  for (int k = 0; k < kept; ++k)
+    if (Slot(first + k).capacity() < lens[k]) Slot(first + k).reserve(lens[k]);
+  if (!added.empty()) ReplaceRows(first + count, 0, std::move(added));
+
+  // From here on nothing allocates.
+  size_t co = 0; // carry bytes already used
+  int rs = 0;    // slot of the next unread byte after the carry
+  size_t ro = 0; // its offset there
+  auto pull = [&](std::string &into, size_t need) {
+    while (need > 0) {
+      const std::string &src = Slot(first + rs);
+      const size_t take = std::min(need, src.size() - ro);
+      into.append(src, ro, take);
+      need -= take;
+      ro += take;
+      if (ro == src.size()) {
+        ++rs;
+        ro = 0;
+      }
+    }
+  };
+  for (int k = 0; k < kept; ++k) {
+    std::string &s = Slot(first + k);
+    const size_t t = lens[k];
+    const size_t c = carry.size() - co;
+    if (rs == k && c <= t && c + (s.size() - ro) >= t) {
+      // The usual step: the carry, then the front of the row's own bytes;
+      // the rest of them is carried to the next row.
+      const size_t m = t - c;
+      spare.assign(s, ro + m);
+      s.resize(ro + m);
+      s.replace(0, ro, carry, co, c);
+      std::swap(carry, spare);
+      co = 0;
+      rs = k + 1;
+      ro = 0;
+      continue;
+    }
+    if (rs == k && c > t) {
+      // The new row is all carry: the row's own bytes come after it.
+      carry.erase(0, co);
+      co = 0;
+      carry.append(s, ro);
+      rs = k + 1;
+      ro = 0;
+    }
+    const size_t fromCarry = std::min(carry.size() - co, t);
+    if (rs == k) {
+      // The carry and all of the row's bytes, then bytes of the rows after.
+      s.erase(0, ro);
+      s.insert(0, carry, co, fromCarry);
+      rs = k + 1;
+      ro = 0;
+    } else {
+      s.assign(carry, co, fromCarry);
+    }
+    pull(s, t - s.size());
+    co += fromCarry;
+    if (co == carry.size()) {
+      carry.clear();
+      co = 0;
+    }
+  }
+  if (n < count) ReplaceRows(first + n, count - n, {});
+}
+
 void TSonStrings::Clear() {
   DestroyRows();
   FreeSlots(FSlots, FMapped);
