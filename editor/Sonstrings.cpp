@@ -9,6 +9,7 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <sys/mman.h>
@@ -436,48 +437,46 @@ void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int
   if (first < 0 || count < 0 || n < 0 || first > FCount || count > FCount - first) Error();
   if (static_cast<long long>(FCount) - count + n > MaxListSize) Error();
   const int kept = std::min(count, n);
-  std::vector<long long> starts(static_cast<size_t>(count) + 1, 0); // old row starts
-  for (int k = 0; k < count; ++k)
-    starts[k + 1] = starts[k] + static_cast<long long>(Slot(first + k).size());
-  long long total = 0;
-  for (int k = 0; k < n; ++k)
-    total += lens[k];
-  if (total != starts[count]) Error();
-
-  // Bytes between a new row's start and the end of the old row in its slot
-  // bound what the carry ever holds.
-  long long keptBytes = 0, carryMax = 0;
-  for (int k = 0; k < kept; ++k) {
-    carryMax = std::max(carryMax, starts[k + 1] - keptBytes);
-    keptBytes += lens[k];
-  }
-  std::vector<std::string> added;
-  added.reserve(static_cast<size_t>(n - kept));
-  for (long long at = keptBytes; static_cast<int>(added.size()) < n - kept;) {
-    const std::uint32_t len = lens[kept + static_cast<int>(added.size())];
-    std::string row;
-    row.reserve(len);
-    for (long long copied = 0; copied < len;) {
-      const int k =
-          static_cast<int>(std::upper_bound(starts.begin(), starts.end(), at) - starts.begin()) - 1;
-      const std::string &src = Slot(first + k);
-      const size_t off = static_cast<size_t>(at - starts[k]);
-      const size_t take = std::min<size_t>(src.size() - off, static_cast<size_t>(len - copied));
-      row.append(src, off, take);
-      copied += static_cast<long long>(take);
-      at += static_cast<long long>(take);
+  // The bytes between a new row's start and the end of the old row in its
+  // slot bound what the carry ever holds.
+  long long oldBytes = 0, keptBytes = 0, carryMax = 0;
+  for (int k = 0; k < count; ++k) {
+    oldBytes += static_cast<long long>(Slot(first + k).size());
+    if (k < kept) {
+      carryMax = std::max(carryMax, oldBytes - keptBytes);
+      keptBytes += lens[k];
     }
-    added.push_back(std::move(row));
   }
-  std::string carry, spare;
-  carry.reserve(static_cast<size_t>(carryMax));
-  spare.reserve(static_cast<size_t>(carryMax));
+  long long newBytes = keptBytes;
+  for (int k = kept; k < n; ++k)
+    newBytes += lens[k];
+  if (newBytes != oldBytes) Error();
+
+  // Rows beyond `count` are the last bytes of the range: copied out first.
+  std::vector<std::string> added(static_cast<size_t>(n - kept));
+  int src = count; // the rows' bytes from the back: slot src - 1, its first `left`
+  size_t left = 0;
+  for (int a = n - kept; a-- > 0;) {
+    std::string &row = added[static_cast<size_t>(a)];
+    row.resize(lens[kept + a]);
+    for (size_t fill = row.size(); fill > 0;) {
+      while (left == 0)
+        left = Slot(first + --src).size();
+      const size_t take = std::min(fill, left);
+      std::memcpy(row.data() + fill - take, Slot(first + src).data() + left - take, take);
+      fill -= take;
+      left -= take;
+    }
+  }
+  // The carry: bytes [co, carryLen) of `carry`; `spare` is the next one.
+  const size_t carryCap = static_cast<size_t>(carryMax);
+  std::unique_ptr<char[]> carry(new char[carryCap + 1]), spare(new char[carryCap + 1]);
+  size_t carryLen = 0, co = 0;
   for (int k = 0; k < kept; ++k)
     if (Slot(first + k).capacity() < lens[k]) Slot(first + k).reserve(lens[k]);
   if (!added.empty()) ReplaceRows(first + count, 0, std::move(added));
 
   // From here on nothing allocates.
-  size_t co = 0; // carry bytes already used
   int rs = 0;    // slot of the next unread byte after the carry
   size_t ro = 0; // its offset there
   auto pull = [&](std::string &into, size_t need) {
@@ -496,15 +495,21 @@ void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int
   for (int k = 0; k < kept; ++k) {
     std::string &s = Slot(first + k);
     const size_t t = lens[k];
-    const size_t c = carry.size() - co;
+    const size_t c = carryLen - co;
     if (rs == k && c <= t && c + (s.size() - ro) >= t) {
       // The usual step: the carry, then the front of the row's own bytes;
       // the rest of them is carried to the next row.
       const size_t m = t - c;
-      spare.assign(s, ro + m);
-      s.resize(ro + m);
-      s.replace(0, ro, carry, co, c);
+      const size_t rest = s.size() - ro - m;
+      std::memcpy(spare.get(), s.data() + ro + m, rest);
+      if (c != ro) {
+        if (t > s.size()) s.resize(t); // within the capacity reserved
+        std::memmove(s.data() + c, s.data() + ro, m);
+      }
+      std::memcpy(s.data(), carry.get() + co, c);
+      s.resize(t);
       std::swap(carry, spare);
+      carryLen = rest;
       co = 0;
       rs = k + 1;
       ro = 0;
@@ -512,28 +517,26 @@ void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int
     }
     if (rs == k && c > t) {
       // The new row is all carry: the row's own bytes come after it.
-      carry.erase(0, co);
+      std::memmove(carry.get(), carry.get() + co, c);
+      std::memcpy(carry.get() + c, s.data() + ro, s.size() - ro);
+      carryLen = c + s.size() - ro;
       co = 0;
-      carry.append(s, ro);
       rs = k + 1;
       ro = 0;
     }
-    const size_t fromCarry = std::min(carry.size() - co, t);
+    const size_t fromCarry = std::min(carryLen - co, t);
     if (rs == k) {
       // The carry and all of the row's bytes, then bytes of the rows after.
       s.erase(0, ro);
-      s.insert(0, carry, co, fromCarry);
+      s.insert(0, carry.get() + co, fromCarry);
       rs = k + 1;
       ro = 0;
     } else {
-      s.assign(carry, co, fromCarry);
+      s.assign(carry.get() + co, fromCarry);
     }
     pull(s, t - s.size());
     co += fromCarry;
-    if (co == carry.size()) {
-      carry.clear();
-      co = 0;
-    }
+    if (co == carryLen) carryLen = co = 0;
   }
   if (n < count) ReplaceRows(first + n, count - n, {});
 }
