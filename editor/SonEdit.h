@@ -452,19 +452,6 @@ private:
   void RecomputeMetrics();
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
-  // The rows a re-wrap from row `start` gives (the edited rows up to `last`
-  // and on until the cuts meet old row starts again): their lengths and line
-  // ends, beside those of the old rows [start, stop) they replace.
-  struct TRecut {
-    std::vector<std::uint32_t> lens, oldLens;
-    std::vector<std::uint8_t> ends, oldEnds;
-    int stop = 0;
-  };
-  // The buffers of the last re-wrap, kept for the next edit.
-  static TRecut &RecutScratch();
-  static std::vector<std::uint32_t> &StoreLensScratch();
-  void RecutFrom(int start, int last, TRecut &cut);
-  void IndexRecut(int start, const TRecut &cut);
   void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
   int PixelFit(std::string_view s) const;
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;

@@ -33,6 +33,34 @@ std::string &ExpandScratch() {
   return expanded;
 }
 
+// Whether the bytes are all one-byte characters a row may end after: no
+// tab, CR or NUL and (unless every byte is a character of its own) only
+// ASCII. A row of Column such bytes is the usual row of a long line. Sixteen
+// bytes at a time, the last sixteen overlapping the ones before.
+bool PlainBytes(std::string_view s, bool singleByte) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  const auto bad = [&](const char *p) {
+    Bytes v;
+    std::memcpy(&v, p, sizeof v);
+    const Bytes high = singleByte ? Bytes{} : v & 0x80;
+    return (Bytes)(v == 0) | (Bytes)(v == '\t') | (Bytes)(v == '\r') | high;
+  };
+  Bytes any{};
+  if (s.size() < sizeof(Bytes)) {
+    char tail[sizeof(Bytes)];
+    std::memset(tail, 'a', sizeof tail);
+    std::memcpy(tail, s.data(), s.size());
+    any = bad(tail);
+  } else {
+    for (std::size_t i = 0; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes))
+      any |= bad(s.data() + i);
+    any |= bad(s.data() + s.size() - sizeof(Bytes));
+  }
+  std::uint64_t halves[2];
+  std::memcpy(halves, &any, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
 } // namespace
 
 int ZIvoVodu::ExpandedLength(std::string_view s) const {
@@ -389,178 +417,6 @@ void ZIvoVodu::SetColumn(int v) {
 
 // ---- re-wrap after an edit ----------------------------------------------------------
 
-namespace {
-
-// Whether the bytes are all one-byte characters a row may end after: no
-// tab, CR or NUL and (unless every byte is a character of its own) only
-// ASCII. A row of Column such bytes is the usual row of a long line. Sixteen
-// bytes at a time, the last sixteen overlapping the ones before.
-bool PlainBytes(std::string_view s, bool singleByte) {
-  using Bytes = unsigned char __attribute__((vector_size(16)));
-  const auto bad = [&](const char *p) {
-    Bytes v;
-    std::memcpy(&v, p, sizeof v);
-    const Bytes high = singleByte ? Bytes{} : v & 0x80;
-    return (Bytes)(v == 0) | (Bytes)(v == '\t') | (Bytes)(v == '\r') | high;
-  };
-  Bytes any{};
-  if (s.size() < sizeof(Bytes)) {
-    char tail[sizeof(Bytes)];
-    std::memset(tail, 'a', sizeof tail);
-    std::memcpy(tail, s.data(), s.size());
-    any = bad(tail);
-  } else {
-    for (std::size_t i = 0; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes))
-      any |= bad(s.data() + i);
-    any |= bad(s.data() + s.size() - sizeof(Bytes));
-  }
-  std::uint64_t halves[2];
-  std::memcpy(halves, &any, sizeof halves);
-  return (halves[0] | halves[1]) == 0;
-}
-
-std::string &PendScratch() {
-  thread_local std::string pend;
-  return pend;
-}
-
-} // namespace
-
-// The re-wrap's buffers, kept from one edit to the next: an edit in a long
-// logical line re-cuts every row after it.
-ZIvoVodu::TRecut &ZIvoVodu::RecutScratch() {
-  thread_local TRecut cut;
-  return cut;
-}
-std::vector<std::uint32_t> &ZIvoVodu::StoreLensScratch() {
-  thread_local std::vector<std::uint32_t> lens;
-  return lens;
-}
-
-// Cuts the text from row `start` on as the whole wrap does, pulling old rows
-// into a window a few rows long. Once a new row ends where an old row after
-// `last` starts, the old rows from there on are what a new cut gives: the
-// cutting stops there. Every few hundred rows the rows cut so far go into
-// the store while their bytes are still in the cache (an edit in a long
-// logical line moves the bytes of every row after it); the bytes up to the
-// next old row start wait in one short row of their own.
-void ZIvoVodu::RecutFrom(int start, int last, TRecut &cut) {
-  cut.lens.clear();
-  cut.ends.clear();
-  cut.oldLens.clear();
-  cut.oldEnds.clear();
-  std::string &pend = PendScratch(); // pulled text; from `pos` on not yet cut into rows
-  pend.clear();
-  std::size_t pos = 0;
-  std::size_t plainFrom = 0; // pend is PlainBytes from here to its end
-  bool pendEnds = false;     // pend reaches the end of its logical line
-  int next = start;          // the store's row holding the next old row to pull
-  std::int64_t at = 0;       // bytes cut into new rows, from the start row on
-  std::size_t mark = 0;      // first pulled old row starting at or after `at`
-  std::int64_t markAt = 0;   // where it starts
-  const int columns = FAutoWrap ? TextAreaWidth() / std::max(1, FCharWidth) : 0;
-  std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
-
-  // What is in the store: rows [start, storedRow) are new rows, then a row
-  // of the bytes from `storedAt` to the end of old row `storedOld`, then the
-  // old rows after it.
-  int storedRow = start;
-  std::size_t storedNew = 0, storedOld = 0;
-  std::int64_t storedAt = 0;
-  std::vector<std::uint32_t> &lens = StoreLensScratch();
-  // The new rows that end by `endAt` into the store, in place of the old
-  // rows up to `endOld`; with `more`, the bytes left up to the end of old
-  // row endOld in one row, which the next store cuts further (so that the
-  // row count changes at most once, at the end).
-  const auto store = [&](std::size_t endOld, std::int64_t endAt, bool more) {
-    lens.clear();
-    std::int64_t end = storedAt;
-    std::size_t k = storedNew;
-    for (; k < cut.lens.size() && end + cut.lens[k] <= endAt; ++k) {
-      lens.push_back(cut.lens[k]);
-      end += cut.lens[k];
-    }
-    const int rows = static_cast<int>(lens.size());
-    if (more) lens.push_back(static_cast<std::uint32_t>(endAt + cut.oldLens[endOld] - end));
-    const int count = static_cast<int>(endOld - storedOld) + (more ? 1 : 0);
-    FLines.RecutRows(storedRow, count, lens.data(), static_cast<int>(lens.size()));
-    next += static_cast<int>(lens.size()) - count;
-    storedRow += rows;
-    storedNew = k;
-    storedOld = endOld;
-    storedAt = end;
-  };
-
-  for (;;) {
-    const int count = FLines.Count();
-    while (!pendEnds && pend.size() - pos < want && next < count) {
-      if (pos > 4096) {
-        pend.erase(0, pos);
-        plainFrom -= std::min(plainFrom, pos);
-        pos = 0;
-      }
-      const std::string_view r = FLines.Row(next);
-      pendEnds = TSonStrings::RowEndsLine(r);
-      cut.oldLens.push_back(static_cast<std::uint32_t>(r.size()));
-      cut.oldEnds.push_back(pendEnds ? 1 : 0);
-      pend += r;
-      if (!PlainBytes(r, SingleByteMode)) plainFrom = pend.size();
-      ++next;
-    }
-    const std::string_view rest = std::string_view(pend).substr(pos);
-    if (rest.empty()) break;
-    const bool whole = pendEnds || next >= count;
-    bool lastRow = false;
-    // Column plain bytes with more after them are a row: what the row fit
-    // gives them, found without measuring.
-    const int j =
-        !FAutoWrap && pos >= plainFrom && rest.size() >= static_cast<std::size_t>(FColumn) + 4
-            ? FColumn
-            : NextRowLength(rest, whole, lastRow);
-    if (!whole && static_cast<std::size_t>(j) + 4 > rest.size()) {
-      want *= 2; // the fit reached the end of what was pulled: pull more
-      continue;
-    }
-    cut.lens.push_back(static_cast<std::uint32_t>(j));
-    cut.ends.push_back(lastRow && TSonStrings::RowEndsLine(rest) ? 1 : 0); // soft rows hold no CR
-    pos += j;
-    at += j;
-    if (lastRow) {
-      pendEnds = false;
-      pend.clear();
-      pos = plainFrom = 0;
-      if (next > last) break;
-      continue;
-    }
-    while (mark < cut.oldLens.size() && markAt < at)
-      markAt += cut.oldLens[mark++];
-    if (mark < cut.oldLens.size() && markAt == at && start + static_cast<int>(mark) > last) {
-      store(mark, markAt, false);
-      cut.stop = start + static_cast<int>(mark);
-      return;
-    }
-    if (cut.lens.size() - storedNew >= 256 && mark > storedOld + 1)
-      store(mark - 1, markAt - cut.oldLens[mark - 1], true);
-  }
-  store(cut.oldLens.size(), at, false);
-  cut.stop = start + static_cast<int>(cut.oldLens.size());
-}
-
-// The line index after a re-cut: only the entries that changed. After an
-// edit in a long line most rows keep their lengths even when all their bytes
-// move.
-void ZIvoVodu::IndexRecut(int start, const TRecut &cut) {
-  const int oldCount = cut.stop - start;
-  const int newCount = static_cast<int>(cut.lens.size());
-  const int same = std::min(oldCount, newCount);
-  for (int k = 0; k < same; ++k)
-    if (cut.lens[k] != cut.oldLens[k] || cut.ends[k] != cut.oldEnds[k])
-      FLineIndex.Set(start + k, cut.ends[k] != 0, cut.lens[k]);
-  if (oldCount != newCount)
-    FLineIndex.Replace(start + same, oldCount - same, cut.ends.data() + same,
-                       cut.lens.data() + same, newCount - same);
-}
-
 void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // Rows cut for another width than the whole wrap's: a later size of that
   // width must wrap again.
@@ -573,16 +429,106 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const bool caretInside = FCaret.Row >= start;
   const std::int64_t caretAt = FLineIndex.OffsetOfRow(FCaret.Row) + FCaret.Col;
 
-  TRecut &cut = RecutScratch();
-  try {
-    RecutFrom(start, last, cut);
-  } catch (...) {
-    RebuildIndex(); // the rows hold the text, cut part old, part new
-    throw;
+  // New rows overwrite the strings of old rows already pulled (no allocation
+  // when the split keeps its row count); the rest go to `out`.
+  int written = 0;
+  std::vector<std::uint8_t> writtenEnds;
+  std::vector<std::uint32_t> writtenLens;
+  std::vector<std::int64_t> oldStarts; // start offset of each pulled old row
+  std::vector<std::uint8_t> oldEnds;   // and whether it ends a logical line
+  std::vector<std::string> out;
+  std::string pend; // pulled text; from `pos` on not yet cut into rows
+  std::size_t pos = 0;
+  std::size_t plainFrom = 0; // pend is PlainBytes from here to its end
+  bool pendEnds = false;     // pend reaches the end of its logical line
+  int next = start;          // next old row to pull
+  std::int64_t pulled = 0;   // bytes pulled, from the start row on
+  std::int64_t cut = 0;      // bytes cut into new rows
+  // Once a new row ends where an old row after `last` starts, the old rows
+  // from there on are what a new split gives: the re-wrap stops there.
+  std::size_t mark = 0; // first pulled old row starting at or after `cut`
+  const int columns = FAutoWrap ? TextAreaWidth() / std::max(1, FCharWidth) : 0;
+  std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
+  int stop = count;
+  for (;;) {
+    while (!pendEnds && pend.size() - pos < want && next < count) {
+      if (pos > 4096) {
+        pend.erase(0, pos);
+        plainFrom -= std::min(plainFrom, pos);
+        pos = 0;
+      }
+      const std::string_view r = FLines.Row(next);
+      oldStarts.push_back(pulled);
+      pend += r;
+      if (!PlainBytes(r, SingleByteMode)) plainFrom = pend.size();
+      pulled += static_cast<std::int64_t>(r.size());
+      pendEnds = TSonStrings::RowEndsLine(r);
+      oldEnds.push_back(pendEnds ? 1 : 0);
+      ++next;
+    }
+    const std::string_view rest = std::string_view(pend).substr(pos);
+    if (rest.empty()) {
+      stop = next;
+      break;
+    }
+    const bool whole = pendEnds || next >= count;
+    bool lastRow = false;
+    // Column plain bytes with more after them are a row: what the row fit
+    // gives them, found without measuring.
+    const int j =
+        !FAutoWrap && pos >= plainFrom && rest.size() >= static_cast<std::size_t>(FColumn) + 4
+            ? FColumn
+            : NextRowLength(rest, whole, lastRow);
+    if (!whole && static_cast<std::size_t>(j) + 4 > rest.size()) {
+      want *= 2; // the fit reached the end of what was pulled: pull more
+      continue;
+    }
+    // A slot is reused only when its old row starts inside the new row, so
+    // that it can never be one of the old rows kept after an early stop.
+    if (out.empty() && start + written < next && oldStarts[written] < cut + j) {
+      std::string &slot = FLines.RowRef(start + written);
+      slot.assign(rest.data(), static_cast<std::size_t>(j));
+      writtenEnds.push_back(lastRow && TSonStrings::RowEndsLine(rest) ? 1
+                                                                      : 0); // soft rows hold no CR
+      writtenLens.push_back(static_cast<std::uint32_t>(j));
+      ++written;
+    } else {
+      out.emplace_back(rest.substr(0, j));
+    }
+    pos += j;
+    cut += j;
+    if (lastRow) {
+      pendEnds = false;
+      pend.clear();
+      pos = plainFrom = 0;
+      if (next > last) {
+        stop = next;
+        break;
+      }
+      continue;
+    }
+    while (mark < oldStarts.size() && oldStarts[mark] < cut)
+      ++mark;
+    if (mark < oldStarts.size() && oldStarts[mark] == cut &&
+        start + static_cast<int>(mark) > last) {
+      stop = start + static_cast<int>(mark);
+      break;
+    }
   }
-  IndexRecut(start, cut);
-  const int newCount = static_cast<int>(cut.lens.size());
-  const int oldCount = cut.stop - start;
+  const int newCount = written + static_cast<int>(out.size());
+  const int oldCount = stop - start;
+  // The rows rewritten in place above get their index entries here, the rest
+  // through ReflowRows: the text is the same, only its row boundaries moved.
+  // After an edit in a long line most rows keep their lengths even when all
+  // their bytes moved: only the entries that changed are set.
+  for (int w = 0; w < written; ++w) {
+    const std::int64_t end = w + 1 < static_cast<int>(oldStarts.size()) ? oldStarts[w + 1] : pulled;
+    if (writtenLens[w] != static_cast<std::uint32_t>(end - oldStarts[w]) ||
+        writtenEnds[w] != oldEnds[w])
+      FLineIndex.Set(start + w, writtenEnds[w] != 0, writtenLens[w]);
+  }
+  if (oldCount > written || !out.empty())
+    ReflowRows(start + written, oldCount - written, std::move(out));
   if (caretInside) {
     const int row = std::min(FLineIndex.RowAtOffset(caretAt), FLines.Count() - 1);
     FCaret.Row = row;

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
-#include <memory>
 #include <new>
 #include <ostream>
 #include <sys/mman.h>
@@ -425,120 +424,6 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   for (auto &row : rows)
     new (&FSlots[FGapStart++]) std::string(std::move(row));
   FCount += added;
-}
-
-// The bytes of the rows are read as one stream: first `carry` (bytes already
-// taken out of their rows), then the rows from slot `rs` offset `ro` on. New
-// row k is written into slot k, whose own bytes were read before or are read
-// first, so no byte is overwritten before it is moved. Everything that can
-// allocate (the rows beyond `count`, row and carry capacities, the slots of
-// added rows) happens before the first byte moves.
-void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int n) {
-  if (first < 0 || count < 0 || n < 0 || first > FCount || count > FCount - first) Error();
-  if (static_cast<long long>(FCount) - count + n > MaxListSize) Error();
-  const int kept = std::min(count, n);
-  // The bytes between a new row's start and the end of the old row in its
-  // slot bound what the carry ever holds.
-  long long oldBytes = 0, keptBytes = 0, carryMax = 0;
-  for (int k = 0; k < count; ++k) {
-    oldBytes += static_cast<long long>(Slot(first + k).size());
-    if (k < kept) {
-      carryMax = std::max(carryMax, oldBytes - keptBytes);
-      keptBytes += lens[k];
-    }
-  }
-  long long newBytes = keptBytes;
-  for (int k = kept; k < n; ++k)
-    newBytes += lens[k];
-  if (newBytes != oldBytes) Error();
-
-  // Rows beyond `count` are the last bytes of the range: copied out first.
-  std::vector<std::string> added(static_cast<size_t>(n - kept));
-  int src = count; // the rows' bytes from the back: slot src - 1, its first `left`
-  size_t left = 0;
-  for (int a = n - kept; a-- > 0;) {
-    std::string &row = added[static_cast<size_t>(a)];
-    row.resize(lens[kept + a]);
-    for (size_t fill = row.size(); fill > 0;) {
-      while (left == 0)
-        left = Slot(first + --src).size();
-      const size_t take = std::min(fill, left);
-      std::memcpy(row.data() + fill - take, Slot(first + src).data() + left - take, take);
-      fill -= take;
-      left -= take;
-    }
-  }
-  // The carry: bytes [co, carryLen) of `carry`; `spare` is the next one.
-  const size_t carryCap = static_cast<size_t>(carryMax);
-  std::unique_ptr<char[]> carry(new char[carryCap + 1]), spare(new char[carryCap + 1]);
-  size_t carryLen = 0, co = 0;
-  for (int k = 0; k < kept; ++k)
-    if (Slot(first + k).capacity() < lens[k]) Slot(first + k).reserve(lens[k]);
-  if (!added.empty()) ReplaceRows(first + count, 0, std::move(added));
-
-  // From here on nothing allocates.
-  int rs = 0;    // slot of the next unread byte after the carry
-  size_t ro = 0; // its offset there
-  auto pull = [&](std::string &into, size_t need) {
-    while (need > 0) {
-      const std::string &src = Slot(first + rs);
-      const size_t take = std::min(need, src.size() - ro);
-      into.append(src, ro, take);
-      need -= take;
-      ro += take;
-      if (ro == src.size()) {
-        ++rs;
-        ro = 0;
-      }
-    }
-  };
-  for (int k = 0; k < kept; ++k) {
-    std::string &s = Slot(first + k);
-    const size_t t = lens[k];
-    const size_t c = carryLen - co;
-    if (rs == k && c <= t && c + (s.size() - ro) >= t) {
-      // The usual step: the carry, then the front of the row's own bytes;
-      // the rest of them is carried to the next row.
-      const size_t m = t - c;
-      const size_t rest = s.size() - ro - m;
-      std::memcpy(spare.get(), s.data() + ro + m, rest);
-      if (c != ro) {
-        if (t > s.size()) s.resize(t); // within the capacity reserved
-        std::memmove(s.data() + c, s.data() + ro, m);
-      }
-      std::memcpy(s.data(), carry.get() + co, c);
-      s.resize(t);
-      std::swap(carry, spare);
-      carryLen = rest;
-      co = 0;
-      rs = k + 1;
-      ro = 0;
-      continue;
-    }
-    if (rs == k && c > t) {
-      // The new row is all carry: the row's own bytes come after it.
-      std::memmove(carry.get(), carry.get() + co, c);
-      std::memcpy(carry.get() + c, s.data() + ro, s.size() - ro);
-      carryLen = c + s.size() - ro;
-      co = 0;
-      rs = k + 1;
-      ro = 0;
-    }
-    const size_t fromCarry = std::min(carryLen - co, t);
-    if (rs == k) {
-      // The carry and all of the row's bytes, then bytes of the rows after.
-      s.erase(0, ro);
-      s.insert(0, carry.get() + co, fromCarry);
-      rs = k + 1;
-      ro = 0;
-    } else {
-      s.assign(carry.get() + co, fromCarry);
-    }
-    pull(s, t - s.size());
-    co += fromCarry;
-    if (co == carryLen) carryLen = co = 0;
-  }
-  if (n < count) ReplaceRows(first + n, count - n, {});
 }
 
 void TSonStrings::Clear() {

@@ -123,12 +123,6 @@ public:
   // Replaces rows [first, first + count) with `rows` in one step (re-wrap and
   // multi-row edits); the same index rules as Delete/Insert.
   void ReplaceRows(int first, int count, std::vector<std::string> rows);
-  // Rows [first, first + count) become `n` rows of lengths lens[0..n) holding
-  // the same bytes in the same order: only the row boundaries move (the
-  // re-wrap after an edit). The bytes move between neighbouring rows in
-  // place. Raises ESonStringsError, changing nothing, for a bad index or
-  // lengths that do not add up to the rows' bytes.
-  void RecutRows(int first, int count, const std::uint32_t *lens, int n);
   // Exchanges the rows of two lists without copying any (a text prepared
   // elsewhere is handed over in one step).
   void Swap(TSonStrings &other) noexcept;

@@ -318,21 +318,6 @@ TEST(Errors, BadIndexRaisesAndLeavesStoreUnchanged) {
       {"ReplaceRows past end", [](TSonStrings &s) { s.ReplaceRows(2, 2, {"x"}); }},
       {"ReplaceRows(-1)", [](TSonStrings &s) { s.ReplaceRows(-1, 1, {}); }},
       {"ReplaceRows negative count", [](TSonStrings &s) { s.ReplaceRows(1, -1, {}); }},
-      {"RecutRows past end",
-       [](TSonStrings &s) {
-         const std::uint32_t lens[] = {2};
-         s.RecutRows(2, 2, lens, 1);
-       }},
-      {"RecutRows too few bytes",
-       [](TSonStrings &s) {
-         const std::uint32_t lens[] = {1};
-         s.RecutRows(0, 2, lens, 1);
-       }},
-      {"RecutRows too many bytes",
-       [](TSonStrings &s) {
-         const std::uint32_t lens[] = {1, 1, 1};
-         s.RecutRows(1, 2, lens, 3);
-       }},
       {"InsertText past end",
        [](TSonStrings &s) {
          int i = s.Count() + 1;
@@ -462,86 +447,6 @@ TEST(Rows, RandomEditsMatchAPlainList) {
     }
   }
   EXPECT_EQ(RowsOf(s), model);
-}
-
-// Re-cutting rows moves their boundaries and nothing else: the rows before
-// and after the range stay, and the bytes keep their order, whether the new
-// rows are longer or shorter than the old, more or fewer.
-TEST(RecutRows, MovesRowBoundariesOnly) {
-  struct Case {
-    const char *name;
-    std::vector<std::string> rows;
-    int first, count;
-    std::vector<std::uint32_t> lens;
-    std::vector<std::string> want;
-  };
-  const std::vector<Case> cases = {
-      {"each row gives its last byte to the next",
-       {"<", "abcd", "efgh", "ij", ">"},
-       1,
-       3,
-       {3, 4, 3},
-       {"<", "abc", "defg", "hij", ">"}},
-      {"each row takes the first byte of the next",
-       {"<", "abc", "defg", "hij", ">"},
-       1,
-       3,
-       {4, 4, 2},
-       {"<", "abcd", "efgh", "ij", ">"}},
-      {"a row ends up empty", {"ab", "cd"}, 0, 2, {4, 0}, {"abcd", ""}},
-      {"fewer rows", {"ab", "cd", "ef", "g"}, 0, 4, {3, 4}, {"abc", "defg"}},
-      {"fewer rows, the first takes several",
-       {"a", "b", "c", "d", "e"},
-       0,
-       5,
-       {4, 1},
-       {"abcd", "e"}},
-      {"more rows", {"x", "abcdefg", "y"}, 1, 1, {2, 2, 3}, {"x", "ab", "cd", "efg", "y"}},
-      {"more rows, short ones first",
-       {"abcd", "efgh"},
-       0,
-       2,
-       {1, 1, 3, 3},
-       {"a", "b", "cde", "fgh"}},
-      {"an empty old row", {"ab", "", "cd"}, 0, 3, {1, 2, 1}, {"a", "bc", "d"}},
-      {"nothing to re-cut", {"ab"}, 1, 0, {}, {"ab"}},
-  };
-  for (const Case &c : cases) {
-    TSonStrings s;
-    s.Assign(c.rows);
-    s.RecutRows(c.first, c.count, c.lens.data(), static_cast<int>(c.lens.size()));
-    EXPECT_EQ(RowsOf(s), c.want) << c.name;
-  }
-}
-
-TEST(RecutRows, RandomCutsMatchAPlainSplit) {
-  std::mt19937 rng(2024);
-  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  for (int round = 0; round < 2000; ++round) {
-    std::vector<std::string> rows(static_cast<size_t>(1 + pick(8)));
-    char next = 'a';
-    for (auto &row : rows)
-      for (int i = pick(12); i > 0; --i, next = next == 'z' ? 'a' : static_cast<char>(next + 1))
-        row.push_back(next);
-    const int first = pick(static_cast<int>(rows.size()));
-    const int count = pick(static_cast<int>(rows.size()) - first + 1);
-    std::string bytes;
-    for (int k = first; k < first + count; ++k)
-      bytes += rows[static_cast<size_t>(k)];
-    std::vector<std::uint32_t> lens;
-    std::vector<std::string> want(rows.begin(), rows.begin() + first);
-    for (std::size_t at = 0; at < bytes.size();) {
-      const std::size_t len = std::min<std::size_t>(bytes.size() - at, pick(15));
-      lens.push_back(static_cast<std::uint32_t>(len));
-      want.push_back(bytes.substr(at, len));
-      at += len;
-    }
-    want.insert(want.end(), rows.begin() + first + count, rows.end());
-    TSonStrings s;
-    s.Assign(rows);
-    s.RecutRows(first, count, lens.data(), static_cast<int>(lens.size()));
-    ASSERT_EQ(RowsOf(s), want) << "round " << round;
-  }
 }
 
 TEST(Streams, LoadAndSave) {
