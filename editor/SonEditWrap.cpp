@@ -45,20 +45,21 @@ bool PlainBytes(std::string_view s, bool singleByte) {
     const Bytes high = singleByte ? Bytes{} : v & 0x80;
     return (Bytes)(v == 0) | (Bytes)(v == '\t') | (Bytes)(v == '\r') | high;
   };
-  Bytes any{};
+  const auto none = [](Bytes v) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+  };
   if (s.size() < sizeof(Bytes)) {
     char tail[sizeof(Bytes)];
     std::memset(tail, 'a', sizeof tail);
     std::memcpy(tail, s.data(), s.size());
-    any = bad(tail);
-  } else {
-    for (std::size_t i = 0; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes))
-      any |= bad(s.data() + i);
-    any |= bad(s.data() + s.size() - sizeof(Bytes));
+    return none(bad(tail));
   }
-  std::uint64_t halves[2];
-  std::memcpy(halves, &any, sizeof halves);
-  return (halves[0] | halves[1]) == 0;
+  // Japanese text fails in the first sixteen bytes: the test stops there.
+  for (std::size_t i = 0; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes))
+    if (!none(bad(s.data() + i))) return false;
+  return none(bad(s.data() + s.size() - sizeof(Bytes)));
 }
 
 } // namespace
@@ -417,6 +418,32 @@ void ZIvoVodu::SetColumn(int v) {
 
 // ---- re-wrap after an edit ----------------------------------------------------------
 
+namespace {
+
+// The re-wrap's lists, kept from one edit to the next: an edit in a long
+// logical line goes through every row after it, and lists grown afresh for
+// each keystroke would cost more than the rows.
+struct TRewrapScratch {
+  std::vector<std::uint8_t> writtenEnds, oldEnds;
+  std::vector<std::uint32_t> writtenLens;
+  std::vector<std::int64_t> oldStarts;
+  std::string pend;
+  void Clear() {
+    writtenEnds.clear();
+    oldEnds.clear();
+    writtenLens.clear();
+    oldStarts.clear();
+    pend.clear();
+  }
+};
+
+TRewrapScratch &RewrapScratch() {
+  thread_local TRewrapScratch scratch;
+  return scratch;
+}
+
+} // namespace
+
 void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // Rows cut for another width than the whole wrap's: a later size of that
   // width must wrap again.
@@ -432,12 +459,14 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // New rows overwrite the strings of old rows already pulled (no allocation
   // when the split keeps its row count); the rest go to `out`.
   int written = 0;
-  std::vector<std::uint8_t> writtenEnds;
-  std::vector<std::uint32_t> writtenLens;
-  std::vector<std::int64_t> oldStarts; // start offset of each pulled old row
-  std::vector<std::uint8_t> oldEnds;   // and whether it ends a logical line
+  TRewrapScratch &scratch = RewrapScratch();
+  scratch.Clear();
+  std::vector<std::uint8_t> &writtenEnds = scratch.writtenEnds;
+  std::vector<std::uint32_t> &writtenLens = scratch.writtenLens;
+  std::vector<std::int64_t> &oldStarts = scratch.oldStarts; // start offset of each pulled old row
+  std::vector<std::uint8_t> &oldEnds = scratch.oldEnds;     // and whether it ends a logical line
   std::vector<std::string> out;
-  std::string pend; // pulled text; from `pos` on not yet cut into rows
+  std::string &pend = scratch.pend; // pulled text; from `pos` on not yet cut into rows
   std::size_t pos = 0;
   std::size_t plainFrom = 0; // pend is PlainBytes from here to its end
   bool pendEnds = false;     // pend reaches the end of its logical line
