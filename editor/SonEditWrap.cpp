@@ -424,13 +424,12 @@ namespace {
 // logical line goes through every row after it, and lists grown afresh for
 // each keystroke would cost more than the rows.
 struct TRewrapScratch {
-  std::vector<std::uint8_t> writtenEnds, oldEnds;
+  std::vector<std::uint8_t> writtenEnds;
   std::vector<std::uint32_t> writtenLens;
   std::vector<std::int64_t> oldStarts;
   std::string pend;
   void Clear() {
     writtenEnds.clear();
-    oldEnds.clear();
     writtenLens.clear();
     oldStarts.clear();
     pend.clear();
@@ -464,7 +463,6 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   std::vector<std::uint8_t> &writtenEnds = scratch.writtenEnds;
   std::vector<std::uint32_t> &writtenLens = scratch.writtenLens;
   std::vector<std::int64_t> &oldStarts = scratch.oldStarts; // start offset of each pulled old row
-  std::vector<std::uint8_t> &oldEnds = scratch.oldEnds;     // and whether it ends a logical line
   std::vector<std::string> out;
   std::string &pend = scratch.pend; // pulled text; from `pos` on not yet cut into rows
   std::size_t pos = 0;
@@ -492,7 +490,6 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
       if (!PlainBytes(r, SingleByteMode)) plainFrom = pend.size();
       pulled += static_cast<std::int64_t>(r.size());
       pendEnds = TSonStrings::RowEndsLine(r);
-      oldEnds.push_back(pendEnds ? 1 : 0);
       ++next;
     }
     const std::string_view rest = std::string_view(pend).substr(pos);
@@ -548,14 +545,9 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const int oldCount = stop - start;
   // The rows rewritten in place above get their index entries here, the rest
   // through ReflowRows: the text is the same, only its row boundaries moved.
-  // After an edit in a long line most rows keep their lengths even when all
-  // their bytes moved: only the entries that changed are set.
-  for (int w = 0; w < written; ++w) {
-    const std::int64_t end = w + 1 < static_cast<int>(oldStarts.size()) ? oldStarts[w + 1] : pulled;
-    if (writtenLens[w] != static_cast<std::uint32_t>(end - oldStarts[w]) ||
-        writtenEnds[w] != oldEnds[w])
-      FLineIndex.Set(start + w, writtenEnds[w] != 0, writtenLens[w]);
-  }
+  // (Every rewritten row is replaced, even one whose length stayed: its
+  // bytes changed, and the index keeps per-row counts of them.)
+  FLineIndex.Replace(start, written, writtenEnds.data(), writtenLens.data(), written);
   if (oldCount > written || !out.empty())
     ReflowRows(start + written, oldCount - written, std::move(out));
   if (caretInside) {
