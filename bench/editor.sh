@@ -4,8 +4,8 @@
 #     beside the row store loading the same bytes (goal: within 2x); typing,
 #     Enter and Undo in the middle of 10,000- and 1,000,000-row wrapped
 #     documents (goal: under 20 us, the large one at most 2x the small one);
-#     typing in a 10 MB logical line (goal: under 1 ms); the logical-line
-#     queries;
+#     typing, and Enter and BackSpace by turns, in a 10 MB logical line
+#     (goal: under 1 ms); the logical-line queries;
 #  2. peak resident memory of a 100 MB document held with wrapping on, beside
 #     the row store holding the same file (goal: under 3x the file size).
 #

@@ -187,24 +187,53 @@ BENCHMARK(BM_Undo)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Typing in the middle of one 10 MB logical line: Japanese text, and the
-// worst case of plain ASCII, where every following row shifts by one byte.
-void BM_TypeInLongLine(benchmark::State &state) {
+// One 10 MB logical line: Japanese text (0), or the worst case of plain
+// ASCII (1), where every row after an edit shifts by the bytes it added.
+std::string LongLine(std::int64_t kind) {
   std::string line;
-  if (state.range(0) == 0) {
+  if (kind == 0) {
     line = JapaneseText(10u << 20, 3);
     std::erase(line, '\r');
     std::erase(line, '\n');
   } else {
     line.assign(10u << 20, 'x');
   }
-  Doc doc(line);
+  return line;
+}
+
+// Typing in the middle of a 10 MB logical line.
+void BM_TypeInLongLine(benchmark::State &state) {
+  Doc doc(LongLine(state.range(0)));
   doc.ToMiddle();
   for (auto _ : state)
     doc.ed.TypeText("a");
   state.counters["rows"] = doc.ed.RowCount();
 }
 BENCHMARK(BM_TypeInLongLine)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Enter and BackSpace by turns in the middle of a 10 MB logical line: the
+// line splits in two and joins again, the rows after the caret moving each
+// time; the time is per key.
+void BM_EnterBackSpaceInLongLine(benchmark::State &state) {
+  Doc doc(LongLine(state.range(0)));
+  doc.ToMiddle();
+  bool enter = true;
+  for (auto _ : state) {
+    if (enter)
+      doc.ed.KeyEnter();
+    else
+      doc.ed.KeyBackSpace();
+    enter = !enter;
+  }
+  state.counters["rows"] = doc.ed.RowCount();
+}
+BENCHMARK(BM_EnterBackSpaceInLongLine)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)

@@ -9,6 +9,7 @@
 #include "jtext/jconvert.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -30,6 +31,35 @@ std::vector<int> &ColumnScratch() {
 std::string &ExpandScratch() {
   thread_local std::string expanded;
   return expanded;
+}
+
+// Whether the bytes are all one-byte characters a row may end after: no
+// tab, CR or NUL and (unless every byte is a character of its own) only
+// ASCII. A row of Column such bytes is the usual row of a long line. Sixteen
+// bytes at a time, the last sixteen overlapping the ones before.
+bool PlainBytes(std::string_view s, bool singleByte) {
+  using Bytes = unsigned char __attribute__((vector_size(16)));
+  const auto bad = [&](const char *p) {
+    Bytes v;
+    std::memcpy(&v, p, sizeof v);
+    const Bytes high = singleByte ? Bytes{} : v & 0x80;
+    return (Bytes)(v == 0) | (Bytes)(v == '\t') | (Bytes)(v == '\r') | high;
+  };
+  const auto none = [](Bytes v) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+  };
+  if (s.size() < sizeof(Bytes)) {
+    char tail[sizeof(Bytes)];
+    std::memset(tail, 'a', sizeof tail);
+    std::memcpy(tail, s.data(), s.size());
+    return none(bad(tail));
+  }
+  // Japanese text fails in the first sixteen bytes: the test stops there.
+  for (std::size_t i = 0; i + sizeof(Bytes) <= s.size(); i += sizeof(Bytes))
+    if (!none(bad(s.data() + i))) return false;
+  return none(bad(s.data() + s.size() - sizeof(Bytes)));
 }
 
 } // namespace
@@ -326,6 +356,31 @@ void ZIvoVodu::SetColumn(int v) {
 
 // ---- re-wrap after an edit ----------------------------------------------------------
 
+namespace {
+
+// The re-wrap's lists, kept from one edit to the next: an edit in a long
+// logical line goes through every row after it, and lists grown afresh for
+// each keystroke would cost more than the rows.
+struct TRewrapScratch {
+  std::vector<std::uint8_t> writtenEnds;
+  std::vector<std::uint32_t> writtenLens;
+  std::vector<std::int64_t> oldStarts;
+  std::string pend;
+  void Clear() {
+    writtenEnds.clear();
+    writtenLens.clear();
+    oldStarts.clear();
+    pend.clear();
+  }
+};
+
+TRewrapScratch &RewrapScratch() {
+  thread_local TRewrapScratch scratch;
+  return scratch;
+}
+
+} // namespace
+
 void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // Rows cut for another width than the whole wrap's: a later size of that
   // width must wrap again.
@@ -341,16 +396,19 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // New rows overwrite the strings of old rows already pulled (no allocation
   // when the split keeps its row count); the rest go to `out`.
   int written = 0;
-  std::vector<std::uint8_t> writtenEnds;
-  std::vector<std::uint32_t> writtenLens;
-  std::vector<std::int64_t> oldStarts; // start offset of each pulled old row
+  TRewrapScratch &scratch = RewrapScratch();
+  scratch.Clear();
+  std::vector<std::uint8_t> &writtenEnds = scratch.writtenEnds;
+  std::vector<std::uint32_t> &writtenLens = scratch.writtenLens;
+  std::vector<std::int64_t> &oldStarts = scratch.oldStarts; // start offset of each pulled old row
   std::vector<std::string> out;
-  std::string pend; // pulled text; from `pos` on not yet cut into rows
+  std::string &pend = scratch.pend; // pulled text; from `pos` on not yet cut into rows
   std::size_t pos = 0;
-  bool pendEnds = false;   // pend reaches the end of its logical line
-  int next = start;        // next old row to pull
-  std::int64_t pulled = 0; // bytes pulled, from the start row on
-  std::int64_t cut = 0;    // bytes cut into new rows
+  std::size_t plainFrom = 0; // pend is PlainBytes from here to its end
+  bool pendEnds = false;     // pend reaches the end of its logical line
+  int next = start;          // next old row to pull
+  std::int64_t pulled = 0;   // bytes pulled, from the start row on
+  std::int64_t cut = 0;      // bytes cut into new rows
   // Once a new row ends where an old row after `last` starts, the old rows
   // from there on are what a new split gives: the re-wrap stops there.
   std::size_t mark = 0; // first pulled old row starting at or after `cut`
@@ -361,11 +419,13 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
     while (!pendEnds && pend.size() - pos < want && next < count) {
       if (pos > 4096) {
         pend.erase(0, pos);
+        plainFrom -= std::min(plainFrom, pos);
         pos = 0;
       }
       const std::string_view r = FLines.Row(next);
       oldStarts.push_back(pulled);
       pend += r;
+      if (!PlainBytes(r, SingleByteMode)) plainFrom = pend.size();
       pulled += static_cast<std::int64_t>(r.size());
       pendEnds = TSonStrings::RowEndsLine(r);
       ++next;
@@ -377,7 +437,12 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
     }
     const bool whole = pendEnds || next >= count;
     bool lastRow = false;
-    const int j = NextRowLength(rest, whole, lastRow);
+    // Column plain bytes with more after them are a row: what the row fit
+    // gives them, found without measuring.
+    const int j =
+        !FAutoWrap && pos >= plainFrom && rest.size() >= static_cast<std::size_t>(FColumn) + 4
+            ? FColumn
+            : NextRowLength(rest, whole, lastRow);
     if (!whole && static_cast<std::size_t>(j) + 4 > rest.size()) {
       want *= 2; // the fit reached the end of what was pulled: pull more
       continue;
@@ -399,7 +464,7 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
     if (lastRow) {
       pendEnds = false;
       pend.clear();
-      pos = 0;
+      pos = plainFrom = 0;
       if (next > last) {
         stop = next;
         break;
@@ -418,6 +483,8 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const int oldCount = stop - start;
   // The rows rewritten in place above get their index entries here, the rest
   // through ReflowRows: the text is the same, only its row boundaries moved.
+  // (Every rewritten row is replaced, even one whose length stayed: its
+  // bytes changed, and the index keeps per-row counts of them.)
   FLineIndex.Replace(start, written, writtenEnds.data(), writtenLens.data(), written);
   if (oldCount > written || !out.empty())
     ReflowRows(start + written, oldCount - written, std::move(out));
