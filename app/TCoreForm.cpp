@@ -175,16 +175,18 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   // A load that fails midway (out of memory, say) is reported like a file
   // that cannot be read: the window still shows, as one that is never shown
   // could not be closed and would keep the program from ending.
-  if (!file.empty())
-    plat::RunReporting([&] { main->EditLoad(file); },
-                       [this](const std::string &text) {
-                         FFileEdit.Clear();
-                         Tell(text);
-                       });
+  main->OnLoadFailed = [this](const std::string &text) {
+    FFileEdit.Clear();
+    Tell(text);
+  };
+  if (!file.empty()) plat::RunReporting([&] { main->EditLoad(file); }, main->OnLoadFailed);
   // A question while loading runs events: the window may have gone meanwhile.
   if (!alive) return nullptr;
+  // A large file loads behind the shown window: the window log notes it
+  // shown (and then painted) once it shows the file's text.
   main->show();
-  if (FWindowLog) FWindowLog->Shown(main, main->MainEdit->viewport());
+  if (FWindowLog)
+    main->AfterLoad([this, main] { FWindowLog->Shown(main, main->MainEdit->viewport()); });
   return main;
 }
 
