@@ -179,12 +179,16 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
     FFileEdit.Clear();
     Tell(text);
   };
+  // A large file loads behind the window, shown first so that its rows are
+  // cut at the width they are shown with; the window log notes it shown
+  // (and then painted) once it shows the file's text. A small one is there
+  // when the window first shows.
+  const bool behind = !file.empty() && main->LoadsBehind(file);
+  if (behind) main->show();
   if (!file.empty()) plat::RunReporting([&] { main->EditLoad(file); }, main->OnLoadFailed);
   // A question while loading runs events: the window may have gone meanwhile.
   if (!alive) return nullptr;
-  // A large file loads behind the shown window: the window log notes it
-  // shown (and then painted) once it shows the file's text.
-  main->show();
+  if (!behind) main->show();
   if (FWindowLog)
     main->AfterLoad([this, main] { FWindowLog->Shown(main, main->MainEdit->viewport()); });
   return main;

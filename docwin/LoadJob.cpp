@@ -65,7 +65,10 @@ void TLoadJob::ConvertStep() {
   try {
     Step = Load.Convert(Progress);
     if (Step != TLoadStep::Done) return;
-    FPrepared->SetTextGiven(std::move(Load.Loaded().text));
+    // Taken out of the load, so that the buffer goes as soon as the rows
+    // no longer need it.
+    std::string text = std::move(Load.Loaded().text);
+    FPrepared->SetTextGiven(std::move(text));
     Progress.Finish();
     if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
   } catch (const std::exception &e) {

@@ -586,9 +586,7 @@ void TMain::EditLoad(const std::string &fileName) {
     FCore.Tell("\"" + fileName + "\"が開けません");
     return;
   }
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(fileName, ec);
-  FLoadInline = ec || static_cast<std::int64_t>(size) < LoadInlineBelow;
+  FLoadInline = !LoadsBehind(fileName);
   auto job = std::make_shared<TLoadJob>(fileName, Edit(), MainEdit->Metrics());
   FLoadJob = job;
   FReadOnlyBeforeLoad = Edit().ReadOnly;
@@ -599,6 +597,12 @@ void TMain::EditLoad(const std::string &fileName) {
   }
   job->Run(
       &TLoadJob::ReadStep, this, [this, job] { LoadRead(job); }, FLoadInline);
+}
+
+bool TMain::LoadsBehind(const std::string &fileName) const {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(fileName, ec);
+  return !ec && static_cast<std::int64_t>(size) >= LoadInlineBelow;
 }
 
 // The file is read and its code detected: the questions about it are asked

@@ -103,6 +103,8 @@ public:
   // window as it was. Smaller files run the same steps at once.
   void EditLoad(const std::string &fileName);
   std::int64_t LoadInlineBelow = std::int64_t{1} << 20;
+  // Whether EditLoad would load `fileName` off the window's thread.
+  bool LoadsBehind(const std::string &fileName) const;
   // Whether a load is under way.
   bool Loading() const { return FLoadJob != nullptr; }
   // Stops the load under way, as its button "キャンセル" does.

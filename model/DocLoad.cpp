@@ -131,6 +131,8 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   // the conversion may write past the end: pages never written cost nothing.
   text.clear();
   text.reserve(static_cast<std::size_t>(FSize + FSize / 2 + 64));
+  // The pages most files fill are faulted in ahead, on several threads.
+  MakePagesPresent(text.data(), static_cast<std::size_t>(FSize + FSize / 32));
   TTextBuilder builder(text);
   std::string piece(std::min<std::size_t>(FPiece, static_cast<std::size_t>(FSize) + 1), '\0');
   std::int64_t read = 0;
