@@ -65,10 +65,7 @@ void TLoadJob::ConvertStep() {
   try {
     Step = Load.Convert(Progress);
     if (Step != TLoadStep::Done) return;
-    // Taken out of the load, so that the buffer goes as soon as the rows
-    // no longer need it.
-    std::string text = std::move(Load.Loaded().text);
-    FPrepared->SetTextGiven(std::move(text));
+    CutRows(std::move(Load.Loaded().text));
     Progress.Finish();
     if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
   } catch (const std::exception &e) {
@@ -76,6 +73,19 @@ void TLoadJob::ConvertStep() {
   } catch (...) {
     Failure = NotOpened(Load.FileName());
   }
+}
+
+// The rows are cut as whole lines first and the text let go before they are
+// wrapped: a whole wrap holds the rows twice for a moment, and the text
+// beside them would make that the peak of the load.
+void TLoadJob::CutRows(std::string &&given) {
+  const bool wrap = FPrepared->WordWrap();
+  FPrepared->SetWordWrap(false);
+  {
+    std::string text = std::move(given);
+    FPrepared->SetTextGiven(std::move(text));
+  }
+  if (wrap) FPrepared->SetWordWrap(true);
 }
 
 void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, std::function<void()> done,

@@ -48,6 +48,7 @@ public:
 
 private:
   void Join();
+  void CutRows(std::string &&text);
 
   class Host : public TNullEditHost {
   public:
