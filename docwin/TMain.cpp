@@ -23,6 +23,7 @@
 #include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
 #include "model/DocCodec.h"
+#include "model/DocSaveStream.h"
 #include "model/DocStats.h"
 #include "model/FileText.h"
 #include "model/KakomiPreview.h"
@@ -693,17 +694,17 @@ void TMain::AfterLoad(std::function<void()> fn) {
 }
 
 bool TMain::EditSaveToFile(const std::string &fileName) {
-  long unwritable = 0;
-  std::string bytes = EncodeForSaving(Edit().GetText(), JCodeIndex(), RCodeIndex(), FUnconverted,
-                                      FUtf8.pairs, &unwritable);
-  if (!MaySaveLosingCharacters(fileName, unwritable)) return false;
-  // Written as they stand, replacing the file only once all of it is on the
-  // disk. (Through the hidden editor's rows a text ending in a lone CR, or
-  // starting with a NUL byte, would not come out as it went in.)
+  const TSaveCode code{JCodeIndex(), RCodeIndex(), FUnconverted, FUtf8.pairs};
+  if (!MaySaveLosingCharacters(fileName, CountUnwritable(Edit().Lines(), code))) return false;
+  // Encoded from the rows piece by piece (a large document is not copied
+  // whole, twice), replacing the file only once all of it is on the disk.
   std::string reason;
   bool inPlace = false;
   try {
-    inPlace = plat::WriteFileAtomically(fileName, bytes);
+    plat::AtomicFileWriter writer(fileName);
+    WriteEncodedRows(Edit().Lines(), code, [&](std::string_view bytes) { writer.Write(bytes); });
+    writer.Commit();
+    inPlace = writer.WritesDirectly();
   } catch (const std::exception &e) {
     reason = plat::FailureReason(e);
   }

@@ -546,7 +546,10 @@ std::string_view LineEndBytes(int lineEnd) {
 } // namespace
 
 std::string ChangeLineEnds(std::string_view text, int target) {
-  const int source = DetectLineEnd(text);
+  return ChangeLineEndsFrom(text, DetectLineEnd(text), target);
+}
+
+std::string ChangeLineEndsFrom(std::string_view text, int source, int target) {
   if (source == leNone || source == target || LineEndBytes(target).empty())
     return std::string(text);
   const std::string_view from = LineEndBytes(source);

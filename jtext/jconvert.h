@@ -98,6 +98,9 @@ int DetectLineEnd(std::string_view text);
 // Replaces every line break of the kind DetectLineEnd finds by `target`
 // (leCrLf, leCr or leLf); breaks of other kinds stay as they are.
 std::string ChangeLineEnds(std::string_view text, int target);
+// The same with the kind to replace given: a text written piece by piece
+// keeps the kind its first line break decided.
+std::string ChangeLineEndsFrom(std::string_view text, int source, int target);
 
 // DetectLineEnd of a whole file's bytes, reading only as far as its first
 // line break. Throws std::system_error when the file cannot be opened or read.

@@ -1,5 +1,7 @@
 #include "model/DocJournal.h"
 
+#include "model/DocSaveStream.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,6 +11,9 @@ namespace {
 bool Oversized(std::uint64_t written, std::uint64_t textBytes) {
   return written > 4 * textBytes + (1u << 20);
 }
+
+constexpr std::size_t kTextPiece = 1u << 20;
+constexpr std::size_t kTextQueue = 8u << 20;
 
 } // namespace
 
@@ -34,14 +39,27 @@ bool TDocJournal::Open() {
     FFolder.clear(); // said once; this document is not journaled
     return false;
   }
-  std::string text = FEdit.GetText();
-  FTextBytes = text.size();
   std::string start(journal::Magic);
   start += journal::InfoRecord(FInfo ? FInfo() : TRecoveryInfo{});
-  start += journal::TextRecord(text);
   FWritten = 0;
   Append(std::move(start));
+  AppendText();
   return true;
+}
+
+// The whole text as one record, taken from the rows piece by piece: a large
+// document is neither copied whole nor queued whole for the writer.
+void TDocJournal::AppendText() {
+  const std::int64_t rowBytes = FEdit.LineIndex().TotalBytes();
+  FTextBytes = static_cast<std::uint64_t>(rowBytes >= 2 ? rowBytes - 2 : 0); // less the end marker
+  journal::TTextRecordPieces record(FTextBytes);
+  Append(record.Head());
+  ForEachTextPiece(FEdit.Lines(), kTextPiece, [&](std::string_view piece) {
+    record.Add(piece);
+    FWritten += piece.size();
+    FFile->AppendPaced(std::string(piece), kTextQueue);
+  });
+  Append(record.Tail());
 }
 
 void TDocJournal::Append(std::string record) {
@@ -53,10 +71,7 @@ void TDocJournal::Append(std::string record) {
 // first change is the text the change applies to.
 void TDocJournal::TextChanged(const TTextEdit &edit) {
   if (edit.Reset) {
-    if (!FFile) return;
-    std::string text = FEdit.GetText();
-    FTextBytes = text.size();
-    Append(journal::TextRecord(text));
+    if (FFile) AppendText();
     return;
   }
   if (FFile && Oversized(FWritten, FTextBytes)) {

@@ -43,6 +43,7 @@ public:
 
 private:
   bool Open();
+  void AppendText();
   void Close();
   void Append(std::string record);
 

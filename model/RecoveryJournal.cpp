@@ -19,16 +19,18 @@ uint64_t GetLE(std::string_view in, std::size_t at, int bytes) {
   return v;
 }
 
-uint32_t Fnv1a(char kind, std::string_view payload) {
-  uint32_t h = 2166136261u;
-  auto mix = [&](char c) {
+constexpr uint32_t kFnvStart = 2166136261u;
+
+uint32_t Fnv1aMix(uint32_t h, std::string_view bytes) {
+  for (char c : bytes) {
     h ^= static_cast<unsigned char>(c);
     h *= 16777619u;
-  };
-  mix(kind);
-  for (char c : payload)
-    mix(c);
+  }
   return h;
+}
+
+uint32_t Fnv1a(char kind, std::string_view payload) {
+  return Fnv1aMix(Fnv1aMix(kFnvStart, std::string_view(&kind, 1)), payload);
 }
 
 std::string Record(char kind, std::string_view payload) {
@@ -87,6 +89,24 @@ std::string InfoRecord(const TRecoveryInfo &info) {
 
 std::string TextRecord(std::string_view text) {
   return Record('T', text);
+}
+
+std::string TTextRecordPieces::Head() const {
+  std::string out(1, 'T');
+  PutU32(out, static_cast<uint32_t>(FBytes));
+  return out;
+}
+
+void TTextRecordPieces::Add(std::string_view piece) {
+  if (!FStarted) FSum = Fnv1aMix(kFnvStart, "T");
+  FStarted = true;
+  FSum = Fnv1aMix(FSum, piece);
+}
+
+std::string TTextRecordPieces::Tail() const {
+  std::string out;
+  PutU32(out, FStarted ? FSum : Fnv1a('T', {}));
+  return out;
 }
 
 std::string InsertRecord(uint64_t offset, std::string_view bytes) {

@@ -32,6 +32,20 @@ inline constexpr std::string_view Magic = "TVRJ1\n";
 
 std::string InfoRecord(const TRecoveryInfo &info);
 std::string TextRecord(std::string_view text);
+// TextRecord of a text too large to copy, built piece by piece: Head, then
+// the pieces as they are (each given to Add too), then Tail.
+class TTextRecordPieces {
+public:
+  explicit TTextRecordPieces(uint64_t textBytes) : FBytes(textBytes) {}
+  std::string Head() const;
+  void Add(std::string_view piece);
+  std::string Tail() const;
+
+private:
+  uint64_t FBytes;
+  uint32_t FSum = 0;
+  bool FStarted = false;
+};
 std::string InsertRecord(uint64_t offset, std::string_view bytes);
 std::string DeleteRecord(uint64_t offset, uint64_t count);
 

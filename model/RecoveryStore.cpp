@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char *JournalSuffix = ".journal";
 constexpr auto GatherTime = std::chrono::milliseconds(5);
+// A queue this long (a whole text on its way) is written without gathering.
+constexpr std::size_t LargeQueue = 1u << 20;
 
 bool MakePrivate(const std::string &path, bool mustBePrivate, std::string *error) {
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -114,6 +116,16 @@ void TJournalFile::Append(std::string bytes) {
   if (wake) FWake.notify_one();
 }
 
+void TJournalFile::AppendPaced(std::string bytes, std::size_t queued) {
+  {
+    std::unique_lock<std::mutex> lock(FMutex);
+    FDone.wait(lock, [&] { return FRemove || FStop || FPending.size() <= queued; });
+    if (FRemove) return;
+    FPending += bytes;
+  }
+  FWake.notify_one();
+}
+
 void TJournalFile::Flush() {
   std::unique_lock<std::mutex> lock(FMutex);
   unsigned ticket = ++FFlushWanted;
@@ -162,7 +174,9 @@ void TJournalFile::Run() {
     // Typing comes in bursts: the edits of the next few milliseconds join
     // this write instead of waking the writer one by one (a flush or the
     // end does not wait).
-    FWake.wait_for(lock, GatherTime, [&] { return FStop || FFlushWanted > FFlushDone; });
+    FWake.wait_for(lock, GatherTime, [&] {
+      return FStop || FFlushWanted > FFlushDone || FPending.size() >= LargeQueue;
+    });
     std::string bytes = std::move(FPending);
     FPending.clear();
     const bool stop = FStop, removed = FRemove;

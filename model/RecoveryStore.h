@@ -51,6 +51,9 @@ public:
   TJournalFile &operator=(const TJournalFile &) = delete;
 
   void Append(std::string bytes);
+  // Append, first waiting until no more than `queued` bytes wait for the
+  // writer: a whole text goes out in pieces without piling up in memory.
+  void AppendPaced(std::string bytes, std::size_t queued);
   // Waits until everything appended so far is written and synced.
   void Flush();
   // Stops writing and deletes the file (the document was saved or dropped).

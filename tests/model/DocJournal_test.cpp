@@ -145,3 +145,17 @@ TEST_F(Journaled, AFolderThatCannotBeMadeIsSaidOnceAndEditingGoesOn) {
   EXPECT_TRUE(journal->TakeError().empty());
   EXPECT_EQ(ed.GetText().substr(0, 2), "ab");
 }
+
+// A text of several pieces (a large file) goes out piece by piece and still
+// replays whole, with the edit after it.
+TEST_F(Journaled, ALargeTextIsWrittenInPiecesAndReplaysWhole) {
+  std::string big;
+  for (int i = 0; big.size() < (5u << 20); ++i)
+    big += "line " + std::to_string(i) + " \x82\xa0\x82\xa2\r\n";
+  ed.SetText(big);
+  ed.TypeText("x");
+  auto r = OnDisk();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->whole);
+  EXPECT_EQ(r->text, ed.GetText());
+}

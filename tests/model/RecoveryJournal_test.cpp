@@ -169,3 +169,20 @@ TEST_F(StoreFixture, ARemovedJournalLeavesNothing) {
   j.reset();
   EXPECT_TRUE(fs::is_empty(folder));
 }
+
+TEST(TextRecordPieces, GivesTheSameRecordAsTheWholeText) {
+  for (const std::string &text : {std::string(), std::string("a"), std::string("ab\r\ncd\0e", 8)}) {
+    for (std::size_t cut = 1; cut <= std::max<std::size_t>(1, text.size()); ++cut) {
+      journal::TTextRecordPieces pieces(text.size());
+      std::string out = pieces.Head();
+      for (std::size_t at = 0; at < text.size() || at == 0; at += cut) {
+        const std::string_view piece = std::string_view(text).substr(at, cut);
+        pieces.Add(piece);
+        out += piece;
+        if (text.empty()) break;
+      }
+      out += pieces.Tail();
+      EXPECT_EQ(out, journal::TextRecord(text)) << text.size() << " " << cut;
+    }
+  }
+}

@@ -1,0 +1,38 @@
+// Saving a document without a whole copy of its text: the rows are taken in
+// pieces of about a megabyte, each ending after a line break (CR LF) or at
+// the end of the text, and each piece is converted and handed on at once.
+// The bytes handed on are exactly those EncodeForSaving gives for the whole
+// text; only a document shown unconverted (its code is detected again from
+// the whole text) is encoded in one piece.
+#pragma once
+
+#include "model/DocCodec.h"
+
+#include <functional>
+#include <string_view>
+
+class TSonStrings;
+
+struct TSaveCode {
+  int JCode = jciSjis;
+  int RCode = rciCrLf;
+  bool Unconverted = false;
+  TUtf8Pairs Pairs;
+};
+
+using TBytesSink = std::function<void(std::string_view bytes)>;
+
+// Calls `piece` with the text the rows hold (TSonStrings::GetText's bytes),
+// in order, cut only after a CR LF: pieces of at least `pieceBytes` except
+// the last (a longer line stays whole); an empty text is one empty piece.
+void ForEachTextPiece(const TSonStrings &rows, std::size_t pieceBytes, const TBytesSink &piece);
+
+// Writes the encoded document to `write`, piece by piece; returns the bytes
+// that are no character and were written as U+FFFD (UTF-8 only).
+long WriteEncodedRows(const TSonStrings &rows, const TSaveCode &code, const TBytesSink &write,
+                      std::size_t pieceBytes = 1u << 20);
+
+// The count WriteEncodedRows would return, without keeping the bytes: asked
+// before a UTF-8 file is written, so that the user can still keep the file.
+long CountUnwritable(const TSonStrings &rows, const TSaveCode &code,
+                     std::size_t pieceBytes = 1u << 20);
