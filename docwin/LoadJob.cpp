@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <exception>
+#include <system_error>
 
 namespace {
 
@@ -91,16 +92,20 @@ void TLoadJob::CutRows(std::string &&given) {
 void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, std::function<void()> done,
                    bool inline_) {
   Join();
-  if (inline_) {
+  auto runHere = [&] {
     (this->*step)();
     done();
-    return;
-  }
+  };
+  if (inline_) return runHere();
   // `context` outlives the thread: its owner abandons the job before it goes.
   // `done` is moved on, not kept: what it holds must never be released on
   // this thread (it may hold the job itself).
-  FThread = std::thread([this, step, context, done = std::move(done)]() mutable {
-    (this->*step)();
-    QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
-  });
+  try {
+    FThread = std::thread([this, step, context, done]() mutable {
+      (this->*step)();
+      QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+    });
+  } catch (const std::system_error &) {
+    runHere(); // no thread to be had: the window waits instead
+  }
 }
