@@ -76,6 +76,21 @@ void TLoadJob::ConvertStep() {
   }
 }
 
+void TLoadJob::TakeSettings(const ZIvoVodu &shown) {
+  FSettings = std::make_unique<ZIvoVodu>(*FHost);
+  FSettings->PrepareLike(shown);
+}
+
+void TLoadJob::RewrapStep() {
+  Rewrapped = true;
+  try {
+    FPrepared->PrepareLike(*FSettings);
+    if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
+  } catch (const std::exception &e) {
+    Failure = e.what();
+  }
+}
+
 // The rows are cut as whole lines first and the text let go before they are
 // wrapped: a whole wrap holds the rows twice for a moment, and the text
 // beside them would make that the peak of the load.

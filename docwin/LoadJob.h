@@ -34,6 +34,12 @@ public:
   // failed, Failure (the text to tell).
   void ReadStep();
   void ConvertStep(); // converts and cuts the rows into Prepared()
+  // The shown engine's settings changed (its window was resized) while the
+  // rows were cut: TakeSettings notes the new ones (on the window's thread),
+  // RewrapStep wraps the prepared rows by them.
+  void TakeSettings(const ZIvoVodu &shown);
+  void RewrapStep();
+  bool Rewrapped = false;
   TLoadStep Step = TLoadStep::Done;
   std::string Failure;
 
@@ -62,5 +68,6 @@ private:
   };
   std::unique_ptr<Host> FHost;
   std::unique_ptr<ZIvoVodu> FPrepared;
+  std::unique_ptr<ZIvoVodu> FSettings; // an empty engine set like the shown one
   std::thread FThread;
 };

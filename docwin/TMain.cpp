@@ -635,8 +635,18 @@ void TMain::LoadRead(const std::shared_ptr<TLoadJob> &job) {
 
 void TMain::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
   if (job != FLoadJob) return;
-  if (job->Failure.empty() && job->Step == TLoadStep::Done && !job->Progress.Cancelled())
-    HandOver(*job);
+  const bool ready =
+      job->Failure.empty() && job->Step == TLoadStep::Done && !job->Progress.Cancelled();
+  // Resized meanwhile: the rows are wrapped anew on the loading thread (once;
+  // what still differs then, a new font say, is wrapped on taking them).
+  if (ready && !FLoadInline && !job->Rewrapped && !Edit().SizePending() &&
+      !Edit().WrapsAsPrepared(job->Prepared())) {
+    job->TakeSettings(Edit());
+    job->Run(
+        &TLoadJob::RewrapStep, this, [this, job] { LoadConverted(job); }, false);
+    return;
+  }
+  if (ready) HandOver(*job);
   EndLoad(*job);
 }
 

@@ -159,7 +159,11 @@ public:
   // meanwhile, and ends as SetText does: caret, undo, scroll and search state
   // reset, the Reset notification sent, the window repainted. `prepared` is
   // left with this engine's old rows.
+  // PrepareLike may be given again to an engine that holds a text: it is
+  // wrapped anew (a window resized while its file loaded). WrapsAsPrepared
+  // tells whether TakeText would keep the prepared rows as they are.
   void PrepareLike(const ZIvoVodu &shown);
+  bool WrapsAsPrepared(const ZIvoVodu &prepared) const;
   void TakeText(ZIvoVodu &prepared);
   bool LoadFromFile(const std::string &fileName);
   // Reads a file's text as LoadFromFile and GetText would give it (line
@@ -449,7 +453,6 @@ private:
 
   void ResetState();
   void RefreshAfterLoad();
-  bool WrapsAsPrepared(const ZIvoVodu &prepared) const;
   void LoadRows(std::string_view text, bool markerAfter);
   void LoadWholeLines(std::string_view text, bool markerAfter);
   bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }

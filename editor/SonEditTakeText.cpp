@@ -7,6 +7,9 @@
 #include <utility>
 
 void ZIvoVodu::PrepareLike(const ZIvoVodu &shown) {
+  // A text already here is made whole lines while the settings change, and
+  // wrapped again by the new ones.
+  if (FWordWrap) UnwrapAll();
   Font = shown.Font;
   SingleByteMode = shown.SingleByteMode;
   FTopMargin = shown.FTopMargin;
@@ -16,7 +19,6 @@ void ZIvoVodu::PrepareLike(const ZIvoVodu &shown) {
   FLineSpaceUnit = shown.FLineSpaceUnit;
   FLineNoColumn = shown.FLineNoColumn;
   FShowLineNumber = shown.FShowLineNumber;
-  FWordWrap = shown.FWordWrap;
   FColumn = shown.FColumn;
   FAutoWrap = shown.FAutoWrap;
   FClientWidth = shown.FClientWidth;
@@ -26,6 +28,7 @@ void ZIvoVodu::PrepareLike(const ZIvoVodu &shown) {
   FAppliedFont = shown.FAppliedFont;
   RecomputeMetrics();
   FGutterWidth = shown.FGutterWidth; // as the shown engine's paint has set it
+  if (shown.FWordWrap) WrapAll();
 }
 
 // Whether rows `prepared` wrapped are the rows this engine's whole wrap

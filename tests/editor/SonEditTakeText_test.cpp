@@ -120,6 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
                  Nothing}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Rows prepared for a width the window no longer has are wrapped anew in
+// the preparing engine, from a snapshot of the shown one's settings: the
+// shown engine then takes them as they are.
+TEST(SonEditTakeTextAgain, PreparingAgainWrapsForTheNewWidth) {
+  const std::string text = Text();
+  Engine shown;
+  shown.ed.SetAutoWrap(true);
+  Engine prepared;
+  prepared.ed.PrepareLike(shown.ed);
+  prepared.ed.SetTextGiven(std::string(text));
+  shown.ed.SetClientSize(10 + 8 * 11 + 2, 300);
+  EXPECT_FALSE(shown.ed.WrapsAsPrepared(prepared.ed));
+  Engine snapshot;
+  snapshot.ed.PrepareLike(shown.ed);
+  prepared.ed.PrepareLike(snapshot.ed);
+  EXPECT_TRUE(shown.ed.WrapsAsPrepared(prepared.ed));
+  const int wraps = shown.ed.WholeWraps();
+  shown.ed.TakeText(prepared.ed);
+  EXPECT_EQ(shown.ed.WholeWraps(), wraps) << "taken as they are";
+
+  Engine reference;
+  reference.ed.SetAutoWrap(true);
+  reference.ed.SetClientSize(10 + 8 * 11 + 2, 300);
+  reference.ed.SetText(text);
+  EXPECT_EQ(shown.rows(), reference.rows());
+  EXPECT_EQ(shown.ends(), reference.ends());
+}
+
 // A window not laid out yet keeps whole lines until its first size, as
 // SetText does: the wrap then happens once, at the real width.
 TEST(SonEditTakeTextPending, AShownEngineWaitingForItsSizeWrapsAtIt) {
