@@ -175,16 +175,22 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   // A load that fails midway (out of memory, say) is reported like a file
   // that cannot be read: the window still shows, as one that is never shown
   // could not be closed and would keep the program from ending.
-  if (!file.empty())
-    plat::RunReporting([&] { main->EditLoad(file); },
-                       [this](const std::string &text) {
-                         FFileEdit.Clear();
-                         Tell(text);
-                       });
+  main->OnLoadFailed = [this](const std::string &text) {
+    FFileEdit.Clear();
+    Tell(text);
+  };
+  // A large file loads behind the window, shown first so that its rows are
+  // cut at the width they are shown with; the window log notes it shown
+  // (and then painted) once it shows the file's text. A small one is there
+  // when the window first shows.
+  const bool behind = !file.empty() && main->LoadsBehind(file);
+  if (behind) main->show();
+  if (!file.empty()) plat::RunReporting([&] { main->EditLoad(file); }, main->OnLoadFailed);
   // A question while loading runs events: the window may have gone meanwhile.
   if (!alive) return nullptr;
-  main->show();
-  if (FWindowLog) FWindowLog->Shown(main, main->MainEdit->viewport());
+  if (!behind) main->show();
+  if (FWindowLog)
+    main->AfterLoad([this, main] { FWindowLog->Shown(main, main->MainEdit->viewport()); });
   return main;
 }
 

@@ -1,7 +1,6 @@
 #include "docwin/MainMenus.h"
 
 #include "docwin/CharTransformCommands.h"
-#include "docwin/Tfind.h"
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
 #include "docwin/MenuBarPaint.h"
@@ -10,6 +9,7 @@
 #include "docwin/TMLD.h"
 #include "docwin/TMain.h"
 #include "docwin/TVIForm.h"
+#include "docwin/Tfind.h"
 #include "jtext/CharTransforms.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"

@@ -11,6 +11,8 @@
 #include "docwin/EditorLooks.h"
 #include "docwin/KakomiKeys.h"
 #include "docwin/LineNumberPane.h"
+#include "docwin/LoadJob.h"
+#include "docwin/LoadProgress.h"
 #include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
 #include "docwin/MemoPage.h"
@@ -27,6 +29,7 @@
 #include "model/KakomiPreview.h"
 #include "model/Ruler.h"
 #include "plat/CodePage.h"
+#include "plat/ErrorGuard.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DialogSeam.h"
@@ -48,6 +51,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -142,6 +146,9 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   wfInfoCore1->OnClickLabel = [this](TwfInfoCore *, PMesDt mes) {
     RunTelling(FCore, [&] { FCore.Tell(mes->Label->text().toStdString()); });
   };
+  LoadBar = new TLoadProgressBar(client);
+  LoadBar->OnCancel = [this] { CancelLoad(); };
+  clientLayout->addWidget(LoadBar);
   clientLayout->addWidget(wfInfoCore1);
   splitter->addWidget(client);
   RightPanel = new TSideBar(FCore, splitter);
@@ -193,6 +200,9 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
 }
 
 TMain::~TMain() {
+  // The loading thread measures and posts to this window: it ends first.
+  if (FLoadJob) FLoadJob->Abandon();
+  FAfterLoad.clear();
   FlushMemo();
   ZIvoVodu &e = Edit();
   e.OnSelectionChange = nullptr;
@@ -571,39 +581,126 @@ void TMain::SetSFN() {
 // ---- loading and saving ------------------------------------------------------
 
 void TMain::EditLoad(const std::string &fileName) {
+  AbandonLoad(); // a load still under way gives way to this one
   // A pipe or device would block the window or never end: only regular files.
-  // The text is read without rows of its own: it is split into rows once,
-  // by the editor's SetText below.
-  std::string text;
-  if (plat::CheckRegularFile(fileName) != 0 || !ZIvoVodu::ReadTextFile(fileName, text)) {
+  if (plat::CheckRegularFile(fileName) != 0) {
     FCore.Tell("\"" + fileName + "\"が開けません");
     return;
   }
+  FLoadInline = !LoadsBehind(fileName);
+  auto job = std::make_shared<TLoadJob>(fileName, Edit(), MainEdit->Metrics());
+  FLoadJob = job;
+  FReadOnlyBeforeLoad = Edit().ReadOnly;
+  if (!FLoadInline) {
+    Edit().ReadOnly = true; // typing would go into the text about to be replaced
+    LoadBar->Begin(fileName);
+    LoadBar->Follow(job->Progress);
+  }
+  job->Run(
+      &TLoadJob::ReadStep, this, [this, job] { LoadRead(job); }, FLoadInline);
+}
 
+bool TMain::LoadsBehind(const std::string &fileName) const {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(fileName, ec);
+  return !ec && static_cast<std::int64_t>(size) >= LoadInlineBelow;
+}
+
+// The file is read and its code detected: the questions about it are asked
+// here, on the window's thread, before the rest runs.
+void TMain::LoadRead(const std::shared_ptr<TLoadJob> &job) {
+  if (job != FLoadJob) return;
+  if (!job->Failure.empty() || job->Step != TLoadStep::Done) return EndLoad(*job);
   const TTvlCnf &cnf = FCore.Cnf();
-  TCodeSettings settings{cnf.DefJCT, cnf.DefRCT, cnf.RforJ, cnf.Dialog};
-  TLoadedText loaded = DecodeForEditing(
-      std::move(text), settings,
-      [this](const std::string &q, const std::vector<std::string> &c, int d) {
-        return FCore.Ask(q, c, d);
-      },
-      [this](const std::string &t) { FCore.Tell(t); });
+  const TCodeSettings settings{cnf.DefJCT, cnf.DefRCT, cnf.RforJ, cnf.Dialog};
+  QPointer<TMain> alive(this);
+  try {
+    job->Load.Decide(
+        settings, RCodeIndex(),
+        [this](const std::string &q, const std::vector<std::string> &c, int d) {
+          return FCore.Ask(q, c, d);
+        },
+        [this](const std::string &t) { FCore.Tell(t); });
+  } catch (const std::exception &e) {
+    job->Failure = e.what();
+  } catch (...) {
+    job->Failure = plat::UnexpectedErrorText;
+  }
+  // A question runs events: the window may have gone, or another load begun.
+  if (!alive || job != FLoadJob) return;
+  if (!job->Failure.empty()) return EndLoad(*job);
+  job->Run(
+      &TLoadJob::ConvertStep, this, [this, job] { LoadConverted(job); }, FLoadInline);
+}
+
+void TMain::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
+  if (job != FLoadJob) return;
+  const bool ready =
+      job->Failure.empty() && job->Step == TLoadStep::Done && !job->Progress.Cancelled();
+  // Resized meanwhile: the rows are wrapped anew on the loading thread (once;
+  // what still differs then, a new font say, is wrapped on taking them).
+  if (ready && !FLoadInline && !job->Rewrapped && !Edit().SizePending() &&
+      !Edit().WrapsAsPrepared(job->Prepared())) {
+    job->TakeSettings(Edit());
+    job->Run(
+        &TLoadJob::RewrapStep, this, [this, job] { LoadConverted(job); }, false);
+    return;
+  }
+  if (ready) HandOver(*job);
+  EndLoad(*job);
+}
+
+// What opening a file has always done once its text is ready, in this order.
+void TMain::HandOver(TLoadJob &job) {
+  TLoadedText &loaded = job.Load.Loaded();
+  const std::string &fileName = job.Load.FileName();
   SetJCodeIndex(loaded.JCode);
   FUnconverted = loaded.unconverted;
   FUtf8 = std::move(loaded.utf8);
   FUtf8.fileName = fileName;
-
-  int lineEnd = leNone;
-  try {
-    lineEnd = FileLineEnd(fileName);
-  } catch (const std::exception &e) {
-    FCore.Tell(e.what());
-  }
-  SetRCodeIndex(DecideRCode(lineEnd, loaded.JCode, RCodeIndex(), settings));
-
-  Edit().SetText(loaded.text);
+  SetRCodeIndex(job.Load.RCode());
+  Edit().ReadOnly = FReadOnlyBeforeLoad;
+  Edit().TakeText(job.Prepared());
   ChangeFileName(fileName);
   Edit().ClearUndo();
+}
+
+void TMain::EndLoad(TLoadJob &job) {
+  std::shared_ptr<TLoadJob> keep = std::move(FLoadJob);
+  Edit().ReadOnly = FReadOnlyBeforeLoad;
+  LoadBar->End();
+  if (job.Failure.empty() && job.Step == TLoadStep::Cancelled)
+    wfInfoCore1->Add("\"" + NamePart(job.Load.FileName()) + "\"を開くのを中止しました", 5000, false,
+                     0);
+  if (!job.Failure.empty()) {
+    if (OnLoadFailed)
+      OnLoadFailed(job.Failure);
+    else
+      FCore.Tell(job.Failure);
+  }
+  std::vector<std::function<void()>> after = std::move(FAfterLoad);
+  FAfterLoad.clear();
+  for (const auto &fn : after)
+    fn();
+}
+
+void TMain::CancelLoad() {
+  if (FLoadJob) FLoadJob->Cancel();
+}
+
+void TMain::AbandonLoad() {
+  if (!FLoadJob) return;
+  std::shared_ptr<TLoadJob> job = FLoadJob;
+  job->Abandon();
+  job->Step = TLoadStep::Cancelled;
+  EndLoad(*job);
+}
+
+void TMain::AfterLoad(std::function<void()> fn) {
+  if (Loading())
+    FAfterLoad.push_back(std::move(fn));
+  else
+    fn();
 }
 
 bool TMain::EditSaveToFile(const std::string &fileName) {
@@ -887,6 +984,7 @@ void TMain::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
+  CancelLoad(); // the thread stops at its next piece; the window waits for it when it goes
   FlushMemo();
   if (!FCore.Uninstalling()) RunTelling(FCore, [&] { FCore.SaveSettings(); });
   FCore.MainClosed(this);

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ class QWidget;
 class TCoreServices;
 class TDocInfoPage;
 class TLineNumberPane;
+class TLoadJob;
+class TLoadProgressBar;
 class TRuler;
 class TDrawMainMenu;
 class TDropDst;
@@ -93,7 +96,25 @@ public:
   // Set at creation; DoUpdate clears it.
   bool SettingsPending = true;
 
+  // Opens `fileName` in this window. A file of LoadInlineBelow bytes or more
+  // loads off the window's thread: the window keeps working, shows the
+  // progress after half a second (LoadBar), cannot be typed into meanwhile,
+  // and takes the text in one step once it is ready; cancelling leaves the
+  // window as it was. Smaller files run the same steps at once.
   void EditLoad(const std::string &fileName);
+  std::int64_t LoadInlineBelow = std::int64_t{1} << 20;
+  // Whether EditLoad would load `fileName` off the window's thread.
+  bool LoadsBehind(const std::string &fileName) const;
+  // Whether a load is under way.
+  bool Loading() const { return FLoadJob != nullptr; }
+  // Stops the load under way, as its button "キャンセル" does.
+  void CancelLoad();
+  // Runs `fn` once the load under way has ended (its text shown, cancelled
+  // or failed), at once when there is none. Not run when the window goes.
+  void AfterLoad(std::function<void()> fn);
+  // Tells what made a load fail (FCore.Tell unless set).
+  std::function<void(const std::string &)> OnLoadFailed;
+  TLoadProgressBar *LoadBar = nullptr;
   bool EditSaveToFile(const std::string &fileName);
   bool FileSave();
   bool NewSave();
@@ -241,6 +262,11 @@ private:
   void ScopeChosen(int scope);
   void MoveRulerMarker();
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
+  void LoadRead(const std::shared_ptr<TLoadJob> &job);
+  void LoadConverted(const std::shared_ptr<TLoadJob> &job);
+  void HandOver(TLoadJob &job);
+  void EndLoad(TLoadJob &job);
+  void AbandonLoad();
 
   TCoreServices &FCore;
   TFileDialogFn FFileDialog;
@@ -260,4 +286,8 @@ private:
   std::unique_ptr<TStatusPanels> FStatusPanels;
   std::unique_ptr<TRuler> FRuler;
   QPointer<QWidget> FLastControl; // the last control that had the focus
+  std::shared_ptr<TLoadJob> FLoadJob;
+  bool FLoadInline = false;
+  bool FReadOnlyBeforeLoad = false;
+  std::vector<std::function<void()>> FAfterLoad;
 };

@@ -151,6 +151,20 @@ public:
   void SetText(std::string_view text);
   // The same, for a text the caller gives away (the rows may keep its buffer).
   void SetTextGiven(std::string &&text);
+  // A text split into rows elsewhere: PrepareLike gives an engine of its own
+  // (with a host measuring as this one's does) what this engine's wrap
+  // depends on, so that its SetTextGiven, on another thread, cuts the rows
+  // this engine would. TakeText then takes its rows and line index in one
+  // step, re-wrapping them when this engine's width or settings changed
+  // meanwhile, and ends as SetText does: caret, undo, scroll and search state
+  // reset, the Reset notification sent, the window repainted. `prepared` is
+  // left with this engine's old rows.
+  // PrepareLike may be given again to an engine that holds a text: it is
+  // wrapped anew (a window resized while its file loaded). WrapsAsPrepared
+  // tells whether TakeText would keep the prepared rows as they are.
+  void PrepareLike(const ZIvoVodu &shown);
+  bool WrapsAsPrepared(const ZIvoVodu &prepared) const;
+  void TakeText(ZIvoVodu &prepared);
   bool LoadFromFile(const std::string &fileName);
   // Reads a file's text as LoadFromFile and GetText would give it (line
   // breaks made CR LF), without making rows: opening a document reads it

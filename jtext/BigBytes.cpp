@@ -36,6 +36,11 @@ unsigned ThreadsFor(std::size_t bytes) {
       std::min({bytes / kBytesPerThread, cores, std::size_t{kMaxThreads}}));
 }
 
+void MakePagesPresent(char *p, std::size_t size) {
+  const unsigned threads = ThreadsFor(size);
+  if (threads > 1) MakePresent(p, size, threads);
+}
+
 std::string ZeroedBytes(std::size_t size) {
   std::string bytes;
   const unsigned threads = ThreadsFor(size);

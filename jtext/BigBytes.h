@@ -35,6 +35,11 @@ template <class Work> void RunEach(std::size_t count, Work work) {
     t.join();
 }
 
+// Makes the whole pages of [p, p + size) present and writable ahead of the
+// writes that are to fill them (on several threads for a large size), e.g.
+// the reserved room of a string about to be appended to.
+void MakePagesPresent(char *p, std::size_t size);
+
 // A string of `size` zero bytes. For a large size its pages are first made
 // present on several threads, so that zeroing them and writing them again
 // afterwards run at memory speed.

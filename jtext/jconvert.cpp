@@ -370,28 +370,48 @@ std::vector<std::size_t> PieceBounds(std::string_view text, unsigned pieces) {
   return bounds;
 }
 
+// Converts the pieces of `src` given by `bounds`, each to its own place at
+// `dst` (on several threads), then closes them up; returns the bytes written.
+// `dst` may be `src`: no piece grows, but for a lead byte at the very end.
+std::size_t EucToSjisPieces(const Byte *src, const std::vector<std::size_t> &bounds, Byte *dst) {
+  const std::size_t count = bounds.size() - 1;
+  std::vector<std::size_t> written(count);
+  EucPairs(); // built here, so that no thread can fail to build it
+  RunEach(count, [&](std::size_t k) {
+    written[k] = EucToSjisRun(src + bounds[k], bounds[k + 1] - bounds[k], dst + bounds[k]);
+  });
+  std::size_t end = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (end != bounds[k]) std::memmove(dst + end, dst + bounds[k], written[k]);
+    end += written[k];
+  }
+  return end;
+}
+
 } // namespace
 
 std::string EucToSjisInPieces(std::string_view text, unsigned pieces) {
   const std::vector<std::size_t> bounds = PieceBounds(text, std::max(pieces, 1u));
-  const std::size_t count = bounds.size() - 1;
-  // Each piece is converted in place of its own bytes (it never grows, but
-  // for a lead byte at the very end), then the pieces are closed up.
   std::string out = ZeroedBytes(text.size() + 1);
-  const Byte *src = reinterpret_cast<const Byte *>(text.data());
-  Byte *const base = reinterpret_cast<Byte *>(out.data());
-  std::vector<std::size_t> written(count);
-  EucPairs(); // built here, so that no thread can fail to build it
-  RunEach(count, [&](std::size_t k) {
-    written[k] = EucToSjisRun(src + bounds[k], bounds[k + 1] - bounds[k], base + bounds[k]);
-  });
-  std::size_t end = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (end != bounds[k]) std::memmove(base + end, base + bounds[k], written[k]);
-    end += written[k];
-  }
-  out.resize(end);
+  out.resize(EucToSjisPieces(reinterpret_cast<const Byte *>(text.data()), bounds,
+                             reinterpret_cast<Byte *>(out.data())));
   return out;
+}
+
+std::size_t EucChunkEnd(std::string_view text, std::size_t from, std::size_t size) {
+  if (size >= text.size() - std::min(from, text.size())) return text.size();
+  const std::size_t lf = text.find('\n', from + size);
+  return lf == std::string_view::npos ? text.size() : lf + 1;
+}
+
+std::size_t EucToSjisInPlace(char *buffer, std::size_t from, std::size_t end, std::size_t to,
+                             unsigned pieces) {
+  Byte *const chunk = reinterpret_cast<Byte *>(buffer + from);
+  const std::string_view text(buffer + from, end - from);
+  const std::size_t written =
+      EucToSjisPieces(chunk, PieceBounds(text, std::max(pieces, 1u)), chunk);
+  if (to != from) std::memmove(buffer + to, chunk, written);
+  return to + written;
 }
 
 std::string EucToSjis(std::string_view text) {

@@ -17,16 +17,17 @@ int AskCode(const TCodeSettings &s, const TAskFn &ask) {
 
 } // namespace
 
-TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
-                             const TTellFn &tell) {
-  TLoadedText out;
-  if (std::optional<TUtf8Opened> utf8 = OpenAsUtf8(text, tell)) {
-    out.text = std::move(utf8->text);
-    out.JCode = utf8->JCode;
-    out.utf8 = std::move(utf8->origin);
-    return out;
-  }
-  switch (DetectJCode(text)) {
+TCodeDetection DetectForEditing(std::string_view text) {
+  TCodeDetection found;
+  found.utf8 = OpenAsUtf8(text, [&](const std::string &t) { found.told.push_back(t); });
+  if (!found.utf8) found.detected = DetectJCode(text);
+  return found;
+}
+
+TCodeChoice ChooseCode(int detected, const TCodeSettings &s, const TAskFn &ask,
+                       const TTellFn &tell) {
+  TCodeChoice out;
+  switch (detected) {
   case jcAscii:
     out.JCode = s.DefJCT;
     break;
@@ -45,6 +46,25 @@ TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAs
     out.unconverted = true;
     break;
   }
+  return out;
+}
+
+TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
+                             const TTellFn &tell) {
+  TCodeDetection found = DetectForEditing(text);
+  if (tell)
+    for (const std::string &t : found.told)
+      tell(t);
+  TLoadedText out;
+  if (found.utf8) {
+    out.text = std::move(found.utf8->text);
+    out.JCode = found.utf8->JCode;
+    out.utf8 = std::move(found.utf8->origin);
+    return out;
+  }
+  const TCodeChoice choice = ChooseCode(found.detected, s, ask, tell);
+  out.JCode = choice.JCode;
+  out.unconverted = choice.unconverted;
   if (out.JCode == jciEuc && !out.unconverted)
     out.text = RecodeTextFrom(text, jcEuc, jcSjis);
   else

@@ -6,6 +6,7 @@
 #include "model/Utf8Document.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,26 @@ struct TLoadedText {
   // Read from UTF-8 (JCode jciUtf8 or jciUtf8Bom): what writing it back needs.
   TUtf8Origin utf8;
 };
+
+// What the bytes of a text (its line breaks CR LF) decide about its
+// character code before anyone is asked: UTF-8 is recognised and converted
+// (what the user is to be told about it in `told`); any other text is only
+// detected (DetectJCode).
+struct TCodeDetection {
+  std::optional<TUtf8Opened> utf8;
+  int detected = 0;
+  std::vector<std::string> told;
+};
+TCodeDetection DetectForEditing(std::string_view text);
+
+// The JCode index and whether the text stays unconverted for a text detected
+// as `detected` (not UTF-8), asking or warning through `ask`/`tell`.
+struct TCodeChoice {
+  int JCode = jciSjis;
+  bool unconverted = false;
+};
+TCodeChoice ChooseCode(int detected, const TCodeSettings &s, const TAskFn &ask,
+                       const TTellFn &tell);
 
 // Decides the character code of `text` (the file's content with CR LF line
 // breaks), asking or warning through `ask`/`tell`, and converts EUC-JP to

@@ -359,6 +359,32 @@ TEST_F(EndToEnd, ASecondLaunchWithThreeFilesOpensThreeWindowsInOrder) {
   EXPECT_EQ(instances.size(), 1u);
 }
 
+// Files large enough to load behind their windows: each launch that hands
+// one over ends, each window ends with its own file's text, and that text is
+// the file's: typed at its end and saved, the file is its bytes and the letter.
+TEST_F(EndToEnd, LargeFilesHandedOverBackToBackLoadInTheirWindows) {
+  Install();
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{3} << 20); ++i)
+    text += std::to_string(i) + " \x93\xFA\x96\x7B\x8C\xEA " +
+            std::string(static_cast<std::size_t>(i % 40), 'x') + "\r\n";
+  const std::string a = File("big-a.txt", text), b = File("big-b.txt", "b" + text);
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  fs::last_write_time(b, past);
+  StartInstance();
+  EXPECT_EQ(HandOver({a}), 0);
+  EXPECT_EQ(HandOver({b}), 0);
+  ASSERT_TRUE(PollUntil([&] { return Painted().size() == 3; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(a), Titled(b)}));
+  ASSERT_TRUE(XWindowAppears("^" + Titled(b) + "$"));
+  Xdotool("windowfocus --sync " + XWindows("^" + Titled(b) + "$").front());
+  Xdotool("key --clearmodifiers ctrl+End");
+  Xdotool("type x");
+  Xdotool("key --clearmodifiers ctrl+s");
+  ASSERT_TRUE(PollUntil([&] { return fs::last_write_time(b) != past; })) << "not saved";
+  EXPECT_TRUE(ReadBytes(b) == "b" + text + "x");
+}
+
 TEST_F(EndToEnd, ASecondLaunchWithoutArgumentsOpensOneEmptyWindow) {
   Install();
   StartInstance({File("first.txt")});
@@ -527,9 +553,9 @@ TEST_F(EndToEnd, FindPutsTheCaretOnTheHitAndReplaceAllIsSavedInTheFilesOwnCode) 
   Xdotool("key Tab");
   Xdotool("type --delay 20 XY");
   Xdotool("key Return");
-  ASSERT_TRUE(PollUntil([&] { return ReadBytes(questionLog).find("ヶ所置換しました") !=
-                                     std::string::npos; }))
-      << ReadBytes(questionLog);
+  ASSERT_TRUE(PollUntil([&] {
+    return ReadBytes(questionLog).find("ヶ所置換しました") != std::string::npos;
+  })) << ReadBytes(questionLog);
   Xdotool("key Escape");
   Xdotool("windowfocus --sync " + main);
   Xdotool("key --clearmodifiers ctrl+s");
@@ -542,8 +568,6 @@ TEST_F(EndToEnd, FindPutsTheCaretOnTheHitAndReplaceAllIsSavedInTheFilesOwnCode) 
 }
 
 } // namespace
-
-
 
 TEST_F(EndToEnd, EveryShortcutOfTheMenusDoesItsCommand) {
   Install();

@@ -99,6 +99,34 @@ TEST(EucToSjisPieces, RandomTextsInAnyNumberOfPieces) {
   }
 }
 
+// The loader converts its buffer in place, chunk after chunk, each chunk on
+// several threads and written right behind the one before: any chunk size
+// gives the one-piece bytes.
+std::string ChunkedInPlace(std::string text, std::size_t chunk, unsigned pieces) {
+  const std::size_t size = text.size();
+  text.push_back('\0'); // a lead byte at the very end writes one byte further
+  std::size_t read = 0, written = 0;
+  while (read < size) {
+    const std::size_t end = EucChunkEnd(std::string_view(text.data(), size), read, chunk);
+    written = EucToSjisInPlace(text.data(), read, end, written, pieces);
+    read = end;
+  }
+  text.resize(written);
+  return text;
+}
+
+TEST(EucToSjisPieces, InPlaceChunkByChunkGivesTheSameBytes) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 60; ++round) {
+    const std::string euc = RandomEuc(rng, rng() % 3000);
+    const std::string whole = EucToSjisInPieces(euc, 1);
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{5000}})
+      for (unsigned pieces : {1u, 3u})
+        ASSERT_EQ(ChunkedInPlace(euc, chunk, pieces), whole)
+            << "round " << round << ", chunk " << chunk << ", " << pieces << " pieces";
+  }
+}
+
 // Large enough that EucToSjis itself goes parallel.
 TEST(EucToSjisPieces, LargeTextAsOnOneThread) {
   std::mt19937 rng(5);

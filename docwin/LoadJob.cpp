@@ -1,0 +1,126 @@
+#include "docwin/LoadJob.h"
+
+#include "plat/qt/QtTextMetrics.h"
+
+#include <QMetaObject>
+
+#include <exception>
+#include <system_error>
+
+namespace {
+
+// Metrics of the shown font for the job alone: the window may change its
+// own in place (a new font) while the job measures. Metrics that are not
+// Qt's (a test host's) never change and are shared.
+std::unique_ptr<plat::TextMetrics> OwnMetrics(const plat::TextMetrics &shown) {
+  if (const auto *qt = dynamic_cast<const plat::QtTextMetrics *>(&shown))
+    return std::make_unique<plat::QtTextMetrics>(qt->Font());
+  return nullptr;
+}
+
+std::string NotOpened(const std::string &fileName) {
+  return "\"" + fileName + "\"が開けません";
+}
+
+} // namespace
+
+TLoadJob::Host::Host(const plat::TextMetrics &shown)
+    : FOwn(OwnMetrics(shown)), FMetrics(FOwn ? *FOwn : shown) {}
+TLoadJob::Host::~Host() = default;
+
+TLoadJob::TLoadJob(std::string fileName, const ZIvoVodu &shown,
+                   const plat::TextMetrics &shownMetrics)
+    : Load(std::move(fileName)), FHost(std::make_unique<Host>(shownMetrics)),
+      FPrepared(std::make_unique<ZIvoVodu>(*FHost)) {
+  FPrepared->PrepareLike(shown);
+}
+
+TLoadJob::~TLoadJob() {
+  Abandon();
+}
+
+void TLoadJob::Cancel() {
+  Progress.Cancel();
+}
+
+void TLoadJob::Abandon() {
+  Cancel();
+  Join();
+}
+
+void TLoadJob::Join() {
+  if (FThread.joinable()) FThread.join();
+}
+
+void TLoadJob::ReadStep() {
+  try {
+    Step = Load.Read(Progress);
+  } catch (...) {
+    // Whatever stopped the reading (no such file any more, not readable,
+    // no memory for it) is told as a file that cannot be opened.
+    Failure = NotOpened(Load.FileName());
+  }
+}
+
+void TLoadJob::ConvertStep() {
+  try {
+    Step = Load.Convert(Progress);
+    if (Step != TLoadStep::Done) return;
+    CutRows(std::move(Load.Loaded().text));
+    Progress.Finish();
+    if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
+  } catch (const std::exception &e) {
+    Failure = e.what();
+  } catch (...) {
+    Failure = NotOpened(Load.FileName());
+  }
+}
+
+void TLoadJob::TakeSettings(const ZIvoVodu &shown) {
+  FSettings = std::make_unique<ZIvoVodu>(*FHost);
+  FSettings->PrepareLike(shown);
+}
+
+void TLoadJob::RewrapStep() {
+  Rewrapped = true;
+  try {
+    FPrepared->PrepareLike(*FSettings);
+    if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
+  } catch (const std::exception &e) {
+    Failure = e.what();
+  }
+}
+
+// The rows are cut as whole lines first and the text let go before they are
+// wrapped: a whole wrap holds the rows twice for a moment, and the text
+// beside them would make that the peak of the load.
+void TLoadJob::CutRows(std::string &&given) {
+  const bool wrap = FPrepared->WordWrap();
+  FPrepared->SetWordWrap(false);
+  {
+    std::string text = std::move(given);
+    FPrepared->SetTextGiven(std::move(text));
+  }
+  if (wrap) FPrepared->SetWordWrap(true);
+}
+
+void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, std::function<void()> done,
+                   bool inline_) {
+  Join();
+  auto runHere = [&] {
+    (this->*step)();
+    done();
+  };
+  if (inline_) return runHere();
+  // `context` outlives the thread: its owner abandons the job before it goes.
+  // `done` is moved on, not kept: what it holds must never be released on
+  // this thread (it may hold the job itself).
+  try {
+    FThread = std::thread([this, step, context, done]() mutable {
+      (this->*step)();
+      QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+    });
+  } catch (const std::system_error &) {
+    runHere(); // no thread to be had: the window waits instead
+  }
+}

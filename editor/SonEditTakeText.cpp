@@ -1,0 +1,72 @@
+// Handing a text prepared in another engine over to this one. A large file
+// is split into rows and wrapped off the window's thread, in an engine of its
+// own that measures and wraps as this one does; the window then takes the
+// finished rows and their index in one step, as if SetText had made them.
+#include "editor/SonEdit.h"
+
+#include <utility>
+
+void ZIvoVodu::PrepareLike(const ZIvoVodu &shown) {
+  // A text already here is made whole lines while the settings change, and
+  // wrapped again by the new ones.
+  if (FWordWrap) UnwrapAll();
+  Font = shown.Font;
+  SingleByteMode = shown.SingleByteMode;
+  FTopMargin = shown.FTopMargin;
+  FLeftMargin = shown.FLeftMargin;
+  FTabCount = shown.FTabCount;
+  FLineSpace = shown.FLineSpace;
+  FLineSpaceUnit = shown.FLineSpaceUnit;
+  FLineNoColumn = shown.FLineNoColumn;
+  FShowLineNumber = shown.FShowLineNumber;
+  FColumn = shown.FColumn;
+  FAutoWrap = shown.FAutoWrap;
+  FClientWidth = shown.FClientWidth;
+  FClientHeight = shown.FClientHeight;
+  FSizePending = false; // wrapped at the shown width now, checked again on taking
+  FWrapThreads = shown.FWrapThreads;
+  FAppliedFont = shown.FAppliedFont;
+  RecomputeMetrics();
+  FGutterWidth = shown.FGutterWidth; // as the shown engine's paint has set it
+  if (shown.FWordWrap) WrapAll();
+}
+
+// Whether rows `prepared` wrapped are the rows this engine's whole wrap
+// would cut now (the window may have been resized or set otherwise while the
+// text was prepared).
+bool ZIvoVodu::WrapsAsPrepared(const ZIvoVodu &prepared) const {
+  if (prepared.FWordWrap != FWordWrap) return false;
+  if (!FWordWrap) return true;
+  if (WrapWaitsForSize() || prepared.FReflowPending) return false;
+  return prepared.FAutoWrap == FAutoWrap && prepared.FColumn == FColumn &&
+         prepared.FTabCount == FTabCount && prepared.FWrapFont == FAppliedFont &&
+         prepared.FWrapSingleByte == SingleByteMode &&
+         (!FAutoWrap || prepared.FWrapWidth == TextAreaWidth()) &&
+         prepared.FCharWidth == FCharWidth;
+}
+
+void ZIvoVodu::TakeText(ZIvoVodu &prepared) {
+  const std::int64_t old = FLineIndex.TotalBytes();
+  ResetState();
+  const bool same = WrapsAsPrepared(prepared);
+  FLines.Swap(prepared.FLines);
+  std::swap(FLineIndex, prepared.FLineIndex);
+  FWrapWidth = prepared.FWrapWidth;
+  FWrapFont = prepared.FWrapFont;
+  FWrapSingleByte = prepared.FWrapSingleByte;
+  FReflowPending = false;
+  const bool wordWrap = FWordWrap;
+  FWordWrap = prepared.FWordWrap; // what the rows are now
+  NotifyReset(old);
+  if (!same) {
+    UnwrapAll();
+    if (wordWrap) WrapAll();
+  }
+  if (FWordWrap) {
+    AfterWholeWrap(true);
+  } else {
+    UpdateScrollBars();
+    FHost.InvalidateAll();
+    UpdateCaret();
+  }
+}

@@ -1,0 +1,79 @@
+// Opening a document in steps that another thread can run: the file is read
+// in large pieces into one text buffer (its line breaks made CR LF on the
+// way), its character code is detected, the questions about it are asked
+// between the steps (on the thread that may ask), and EUC-JP is converted to
+// Shift-JIS in place, chunk by chunk. The bytes of the file and the text are
+// never both whole in memory: the buffer is sized from the file and a piece
+// is all there is besides. Every step can be cancelled between pieces and
+// reports how far it got.
+#pragma once
+
+#include "model/DocCodec.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// How far one load got, and whether it is to stop: written by the loading
+// thread, read and cancelled by the window that shows it.
+class TLoadProgress {
+public:
+  void Cancel() { FCancelled.store(true); }
+  bool Cancelled() const { return FCancelled.load(); }
+  std::int64_t Done() const { return FDone.load(); }
+  std::int64_t Total() const { return FTotal.load(); }
+
+  void Start(std::int64_t total) { FTotal.store(total); }
+  // Moves the count forward to `done` (never back, never past the total).
+  void Reach(std::int64_t done);
+  void Finish() { Reach(Total()); }
+
+  // Called on the loading thread at every report, with the count reached
+  // (set before the load starts; for observing and for cancelling at a
+  // chosen point).
+  std::function<void(std::int64_t done)> OnReach;
+
+private:
+  std::atomic<bool> FCancelled{false};
+  std::atomic<std::int64_t> FDone{0};
+  std::atomic<std::int64_t> FTotal{1};
+};
+
+enum class TLoadStep { Done, Cancelled };
+
+class TDocLoad {
+public:
+  static constexpr std::size_t DefaultPiece = std::size_t{8} << 20;
+
+  explicit TDocLoad(std::string fileName, std::size_t piece = DefaultPiece);
+
+  // Step 1, on any thread: reads the file and detects its character code.
+  // Throws when the file cannot be opened or read (plat::FileError) or memory
+  // runs out.
+  TLoadStep Read(TLoadProgress &progress);
+  // Step 2, where questions may be asked: says what the detection wants
+  // told, asks what it cannot decide, and fixes the JCode and RCode indexes
+  // (RCode from the file's first line break and `currentRCode`).
+  void Decide(const TCodeSettings &s, int currentRCode, const TAskFn &ask, const TTellFn &tell);
+  // Step 3, on any thread: converts EUC-JP to Shift-JIS in place.
+  TLoadStep Convert(TLoadProgress &progress);
+
+  // The outcome: the text for editing with its JCode, `unconverted` and
+  // UTF-8 origin, as DecodeForEditing gives it; the text may be moved out.
+  TLoadedText &Loaded() { return FLoaded; }
+  // The file's first line break (leNone ... leLf) and the RCode index decided.
+  int LineEnd() const { return FLineEnd; }
+  int RCode() const { return FRCode; }
+  const std::string &FileName() const { return FFileName; }
+
+private:
+  std::string FFileName;
+  std::size_t FPiece;
+  std::int64_t FSize = 0;
+  TCodeDetection FFound;
+  TLoadedText FLoaded;
+  int FLineEnd = 0;
+  int FRCode = 0;
+};

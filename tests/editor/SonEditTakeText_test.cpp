@@ -1,0 +1,171 @@
+// Taking a text another engine prepared: the shown engine ends with exactly
+// the rows SetText would have given it at its present width and settings,
+// whatever changed while the text was prepared, and with the state SetText
+// leaves (caret, undo, scroll, one Reset notification, a repaint).
+#include "editor/SonEdit.h"
+
+#include "FakeHost.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct Engine {
+  FakeHost host;
+  ZIvoVodu ed{host};
+  Engine() {
+    ed.SetClientSize(10 + 8 * 30, 400);
+    ed.SetColumn(20);
+  }
+  Rows rows() const {
+    Rows out;
+    for (int i = 0; i < ed.RowCount(); ++i)
+      out.push_back(std::string(ed.Lines().Row(i)));
+    return out;
+  }
+  std::vector<bool> ends() const {
+    std::vector<bool> out;
+    for (int i = 0; i < ed.RowCount(); ++i)
+      out.push_back(ed.LineIndex().EndsLine(i));
+    return out;
+  }
+};
+
+std::string Text() {
+  std::string text;
+  for (int i = 0; i < 30; ++i)
+    text += std::string(static_cast<std::size_t>(i * 3), 'a' + static_cast<char>(i % 26)) +
+            "\x88\x9F\x88\x9F\r\n";
+  return text + "end";
+}
+
+struct TakeCase {
+  const char *name;
+  std::function<void(ZIvoVodu &)> shownBefore; // the shown engine's settings
+  std::function<void(ZIvoVodu &)> shownAfter;  // changed while the text was prepared
+};
+
+void PrintTo(const TakeCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class SonEditTakeText : public ::testing::TestWithParam<TakeCase> {};
+
+TEST_P(SonEditTakeText, RowsAreWhatSetTextGivesNow) {
+  const std::string text = Text();
+  Engine shown;
+  GetParam().shownBefore(shown.ed);
+  shown.ed.SetText("old text\r\nto be replaced");
+  shown.ed.InsertText(0, 1, "typed");
+
+  Engine prepared;
+  prepared.ed.PrepareLike(shown.ed);
+  prepared.ed.SetTextGiven(std::string(text));
+  GetParam().shownAfter(shown.ed);
+
+  std::vector<TTextEdit> edits;
+  shown.ed.OnTextChanged = [&](ZIvoVodu &, const TTextEdit &e) { edits.push_back(e); };
+  const int repaints = shown.host.InvalidatedAll;
+  shown.ed.TakeText(prepared.ed);
+
+  Engine reference;
+  GetParam().shownBefore(reference.ed);
+  GetParam().shownAfter(reference.ed);
+  reference.ed.SetText(text);
+  EXPECT_EQ(shown.rows(), reference.rows());
+  EXPECT_EQ(shown.ends(), reference.ends());
+  EXPECT_EQ(shown.ed.GetText(), text);
+
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_TRUE(edits[0].Reset);
+  EXPECT_EQ(edits[0].Removed,
+            static_cast<std::int64_t>(std::string("old text\r\ntypedto be replaced").size()));
+  EXPECT_EQ(shown.ed.CaretRow(), 0);
+  EXPECT_EQ(shown.ed.CaretCol(), 0);
+  EXPECT_EQ(shown.ed.TopRow(), 0);
+  EXPECT_FALSE(shown.ed.CanUndo());
+  EXPECT_GT(shown.host.InvalidatedAll, repaints);
+  EXPECT_EQ(prepared.ed.GetText(), "old text\r\ntypedto be replaced") << "left the old rows";
+}
+
+const auto Nothing = [](ZIvoVodu &) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SonEditTakeText,
+    ::testing::Values(
+        TakeCase{"ColumnWrap", Nothing, Nothing},
+        TakeCase{"ColumnChanged", Nothing, [](ZIvoVodu &e) { e.SetColumn(13); }},
+        TakeCase{"AutoWrapSameWidth", [](ZIvoVodu &e) { e.SetAutoWrap(true); }, Nothing},
+        TakeCase{"AutoWrapWindowResized", [](ZIvoVodu &e) { e.SetAutoWrap(true); },
+                 [](ZIvoVodu &e) { e.SetClientSize(10 + 8 * 17 + 5, 300); }},
+        TakeCase{"WordWrapSwitchedOff", Nothing, [](ZIvoVodu &e) { e.SetWordWrap(false); }},
+        TakeCase{"WordWrapSwitchedOn", [](ZIvoVodu &e) { e.SetWordWrap(false); },
+                 [](ZIvoVodu &e) { e.SetWordWrap(true); }},
+        TakeCase{"TabsAndSingleByteMode",
+                 [](ZIvoVodu &e) {
+                   e.SetTabCount(4);
+                   e.SingleByteMode = true;
+                 },
+                 Nothing},
+        TakeCase{"LineNumbersShown",
+                 [](ZIvoVodu &e) {
+                   e.SetAutoWrap(true);
+                   e.SetShowLineNumber(true);
+                   e.ApplySettings();
+                 },
+                 Nothing}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Rows prepared for a width the window no longer has are wrapped anew in
+// the preparing engine, from a snapshot of the shown one's settings: the
+// shown engine then takes them as they are.
+TEST(SonEditTakeTextAgain, PreparingAgainWrapsForTheNewWidth) {
+  const std::string text = Text();
+  Engine shown;
+  shown.ed.SetAutoWrap(true);
+  Engine prepared;
+  prepared.ed.PrepareLike(shown.ed);
+  prepared.ed.SetTextGiven(std::string(text));
+  shown.ed.SetClientSize(10 + 8 * 11 + 2, 300);
+  EXPECT_FALSE(shown.ed.WrapsAsPrepared(prepared.ed));
+  Engine snapshot;
+  snapshot.ed.PrepareLike(shown.ed);
+  prepared.ed.PrepareLike(snapshot.ed);
+  EXPECT_TRUE(shown.ed.WrapsAsPrepared(prepared.ed));
+  const int wraps = shown.ed.WholeWraps();
+  shown.ed.TakeText(prepared.ed);
+  EXPECT_EQ(shown.ed.WholeWraps(), wraps) << "taken as they are";
+
+  Engine reference;
+  reference.ed.SetAutoWrap(true);
+  reference.ed.SetClientSize(10 + 8 * 11 + 2, 300);
+  reference.ed.SetText(text);
+  EXPECT_EQ(shown.rows(), reference.rows());
+  EXPECT_EQ(shown.ends(), reference.ends());
+}
+
+// A window not laid out yet keeps whole lines until its first size, as
+// SetText does: the wrap then happens once, at the real width.
+TEST(SonEditTakeTextPending, AShownEngineWaitingForItsSizeWrapsAtIt) {
+  const std::string text = Text();
+  Engine shown;
+  shown.ed.SetAutoWrap(true);
+  Engine prepared;
+  prepared.ed.PrepareLike(shown.ed);
+  prepared.ed.SetTextGiven(std::string(text));
+  shown.ed.SetSizePending(true);
+  shown.ed.TakeText(prepared.ed);
+  shown.ed.SetClientSize(10 + 8 * 12, 300);
+
+  Engine reference;
+  reference.ed.SetAutoWrap(true);
+  reference.ed.SetClientSize(10 + 8 * 12, 300);
+  reference.ed.SetText(text);
+  EXPECT_EQ(shown.rows(), reference.rows());
+}
+
+} // namespace
