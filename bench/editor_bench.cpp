@@ -136,6 +136,11 @@ void BM_PeerLinesLoadFromFile(benchmark::State &state) {
 }
 BENCHMARK(BM_PeerLinesLoadFromFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Edits per repetition, fixed: typing and Enter keep growing the document
+// (one line, or rows), so a count the timer chose would make the faster
+// build do more, and larger, edits.
+constexpr int kEditSteps = 20000;
+
 void BM_TypeChar(benchmark::State &state) {
   auto doc = MakeDoc(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state)
@@ -146,6 +151,7 @@ BENCHMARK(BM_TypeChar)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kEditSteps)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -159,6 +165,7 @@ BENCHMARK(BM_Enter)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kEditSteps)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -184,6 +191,7 @@ BENCHMARK(BM_Undo)
     ->Arg(10000)
     ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kEditSteps)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

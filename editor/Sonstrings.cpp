@@ -412,8 +412,12 @@ std::string &TSonStrings::RowRef(int index) {
 
 void TSonStrings::Put(int index, std::string row) {
   CheckIndex(index);
-  const TSlot made = OwnedSlot(std::move(row));
   TSlot &slot = Slot(index);
+  if (Owned(slot)) {
+    *OwnedString(slot) = std::move(row); // the row's own string takes it
+    return;
+  }
+  const TSlot made = OwnedSlot(std::move(row));
   Release(slot);
   slot = made;
 }
@@ -436,7 +440,9 @@ void TSonStrings::Delete(int index) {
 }
 
 // The new rows are made in the gap in front of the doomed ones, so that a
-// failure leaves the list as it was.
+// failure leaves the list as it was. A doomed row that owns a string lends
+// it to the new row in its place: a re-wrap that rewrites rows one for one
+// allocates nothing.
 void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> rows) {
   if (first < 0 || count < 0 || first > FCount || count > FCount - first) Error();
   int added = static_cast<int>(rows.size());
@@ -444,18 +450,23 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   const int capacity = GrownCapacity(FCount - count, FCapacity, added);
   ReservePhysical(FCount + added);
   MoveGap(first);
+  TSlot *doomed = FSlots + first + (FPhys - FCount);
+  auto lends = [&](int k) { return k < count && Owned(doomed[k]); };
   int made = 0;
   try {
-    for (auto &row : rows) {
-      FSlots[first + made] = OwnedSlot(std::move(row));
-      ++made;
-    }
+    for (; made < added; ++made)
+      if (!lends(made)) FSlots[first + made] = OwnedSlot(std::move(rows[made]));
   } catch (...) {
     while (made-- > 0)
-      Release(FSlots[first + made]);
+      if (!lends(made)) Release(FSlots[first + made]);
     throw;
   }
-  TSlot *doomed = FSlots + first + (FPhys - FCount);
+  for (int k = 0; k < added; ++k) {
+    if (!lends(k)) continue;
+    *OwnedString(doomed[k]) = std::move(rows[k]);
+    FSlots[first + k] = doomed[k];
+    doomed[k] = 0; // lent: nothing left to release
+  }
   for (int i = count; i-- > 0;)
     Release(doomed[i]);
   FCount += added - count;
