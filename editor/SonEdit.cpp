@@ -155,6 +155,11 @@ void ZIvoVodu::SetTextGiven(std::string &&text) {
   RebuildIndex();
   if (FWordWrap) WrapAll();
   NotifyReset(old);
+  ShowNewRows();
+}
+
+// After the rows were replaced whole: the view follows them.
+void ZIvoVodu::ShowNewRows() {
   if (FWordWrap) {
     AfterWholeWrap(true);
   } else {
@@ -166,16 +171,9 @@ void ZIvoVodu::SetTextGiven(std::string &&text) {
 
 // After the rows were loaded as whole lines: wrap them, or repaint.
 void ZIvoVodu::RefreshAfterLoad() {
-  if (FWordWrap) {
-    RebuildIndex();
-    WrapAll();
-    AfterWholeWrap(true);
-  } else {
-    RebuildIndex();
-    UpdateScrollBars();
-    FHost.InvalidateAll();
-    UpdateCaret();
-  }
+  RebuildIndex();
+  if (FWordWrap) WrapAll();
+  ShowNewRows();
 }
 
 bool ZIvoVodu::LoadFromFile(const std::string &fileName) {

@@ -452,6 +452,7 @@ private:
 
   void ResetState();
   void RefreshAfterLoad();
+  void ShowNewRows();
   bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
   // Cuts rows [from, to), each a whole logical line, into `rows`; `done`

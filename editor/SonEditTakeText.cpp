@@ -62,11 +62,5 @@ void ZIvoVodu::TakeText(ZIvoVodu &prepared) {
     UnwrapAll();
     if (wordWrap) WrapAll();
   }
-  if (FWordWrap) {
-    AfterWholeWrap(true);
-  } else {
-    UpdateScrollBars();
-    FHost.InvalidateAll();
-    UpdateCaret();
-  }
+  ShowNewRows();
 }

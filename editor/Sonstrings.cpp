@@ -169,7 +169,9 @@ void ReadRest(TSonReadFile &fd, const std::string &fileName, std::string &all, l
 // so with an odd run the last of them takes that NUL as its partner: a final
 // NUL then ends the text as its marker (and is dropped), a final CR keeps
 // the NUL and gets a marker row of its own.
-void CrLfTextAsRowsGiveIt(std::string &bytes) {
+} // namespace
+
+void TSonStrings::PairUpFinalRun(std::string &bytes) {
   size_t run = 0;
   while (run < bytes.size() &&
          (bytes[bytes.size() - 1 - run] == '\r' || bytes[bytes.size() - 1 - run] == '\0'))
@@ -180,6 +182,8 @@ void CrLfTextAsRowsGiveIt(std::string &bytes) {
   else
     bytes.push_back('\0');
 }
+
+namespace {
 
 // The text an LF or CR file's rows give back (LoadBrokenLines, then
 // GetText): NUL bytes dropped, each `lineBreak` byte made CR LF.
@@ -844,7 +848,7 @@ std::string TSonStrings::ReadFileText(const std::string &fileName) {
     return {};
   case LineBreak::CrLf:
     ReadRest(file, fileName, text, file.Size());
-    CrLfTextAsRowsGiveIt(text);
+    PairUpFinalRun(text);
     return text;
   case LineBreak::Cr:
     return BrokenLinesText(file, fileName, std::move(text), '\r', file.Size());

@@ -1,5 +1,7 @@
 #include "model/DocLoad.h"
 
+#include "editor/Sonstrings.h"
+
 #include "jtext/BigBytes.h"
 #include "jtext/EucToSjisPieces.h"
 #include "jtext/jconvert.h"
@@ -63,7 +65,7 @@ public:
 
   void End() {
     if (FBreak == 0) Sniff(true);
-    if (FLineEnd == leCrLf) PairUpFinalRun();
+    if (FLineEnd == leCrLf) TSonStrings::PairUpFinalRun(FText);
   }
 
   int LineEnd() const { return FLineEnd; }
@@ -97,18 +99,6 @@ private:
     FText.resize(FScanned);
     std::erase(FText, '\0');
     AppendBrokenLines(FText, tail.data(), tail.data() + tail.size(), lineBreak);
-  }
-
-  void PairUpFinalRun() {
-    std::size_t run = 0;
-    while (run < FText.size() &&
-           (FText[FText.size() - 1 - run] == '\r' || FText[FText.size() - 1 - run] == '\0'))
-      ++run;
-    if (run % 2 == 0) return;
-    if (FText.back() == '\0')
-      FText.pop_back();
-    else
-      FText.push_back('\0');
   }
 
   std::string &FText;
