@@ -462,6 +462,8 @@ private:
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
   void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
+  bool RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
+                 std::size_t &mark, int &stop, std::string &pend, std::size_t &pos);
   int PixelFit(std::string_view s) const;
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
   bool FitsOneRow(std::string_view line) const;

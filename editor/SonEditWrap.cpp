@@ -62,6 +62,18 @@ bool PlainBytes(std::string_view s, bool singleByte) {
   return none(bad(s.data() + s.size() - sizeof(Bytes)));
 }
 
+// How many bytes at the start of `s` are PlainBytes, in steps of sixteen
+// (a few plain bytes before the first that is not may be left out).
+std::size_t PlainPrefix(std::string_view s, bool singleByte) {
+  constexpr std::size_t kStep = 16;
+  std::size_t i = 0;
+  for (; i + 64 * kStep <= s.size(); i += 64 * kStep)
+    if (!PlainBytes(s.substr(i, 64 * kStep), singleByte)) break;
+  for (; i + kStep <= s.size(); i += kStep)
+    if (!PlainBytes(s.substr(i, kStep), singleByte)) return i;
+  return i;
+}
+
 } // namespace
 
 int ZIvoVodu::ExpandedLength(std::string_view s) const {
@@ -362,13 +374,13 @@ namespace {
 // logical line goes through every row after it, and lists grown afresh for
 // each keystroke would cost more than the rows.
 struct TRewrapScratch {
-  std::vector<std::uint8_t> writtenEnds;
-  std::vector<std::uint32_t> writtenLens;
+  std::vector<std::uint8_t> newEnds;
+  std::vector<std::uint32_t> newLens;
   std::vector<std::int64_t> oldStarts;
   std::string pend;
   void Clear() {
-    writtenEnds.clear();
-    writtenLens.clear();
+    newEnds.clear();
+    newLens.clear();
     oldStarts.clear();
     pend.clear();
   }
@@ -393,15 +405,12 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const bool caretInside = FCaret.Row >= start;
   const std::int64_t caretAt = FLineIndex.OffsetOfRow(FCaret.Row) + FCaret.Col;
 
-  // New rows overwrite the strings of old rows already pulled (no allocation
-  // when the split keeps its row count); the rest go to `out`.
-  int written = 0;
+  // The loop notes the new rows' lengths; the rows are cut at the end.
   TRewrapScratch &scratch = RewrapScratch();
   scratch.Clear();
-  std::vector<std::uint8_t> &writtenEnds = scratch.writtenEnds;
-  std::vector<std::uint32_t> &writtenLens = scratch.writtenLens;
+  std::vector<std::uint8_t> &newEnds = scratch.newEnds;
+  std::vector<std::uint32_t> &newLens = scratch.newLens;
   std::vector<std::int64_t> &oldStarts = scratch.oldStarts; // start offset of each pulled old row
-  std::vector<std::string> out;
   std::string &pend = scratch.pend; // pulled text; from `pos` on not yet cut into rows
   std::size_t pos = 0;
   std::size_t plainFrom = 0; // pend is PlainBytes from here to its end
@@ -416,6 +425,11 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
   int stop = count;
   for (;;) {
+    if (!FAutoWrap && !pendEnds && pos >= plainFrom && next < count &&
+        RewrapRun(start, last, next, pulled, cut, mark, stop, pend, pos)) {
+      plainFrom = 0;
+      if (stop < count) break;
+    }
     while (!pendEnds && pend.size() - pos < want && next < count) {
       if (pos > 4096) {
         pend.erase(0, pos);
@@ -447,18 +461,8 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
       want *= 2; // the fit reached the end of what was pulled: pull more
       continue;
     }
-    // A slot is reused only when its old row starts inside the new row, so
-    // that it can never be one of the old rows kept after an early stop.
-    if (out.empty() && start + written < next && oldStarts[written] < cut + j) {
-      std::string &slot = FLines.RowRef(start + written);
-      slot.assign(rest.data(), static_cast<std::size_t>(j));
-      writtenEnds.push_back(lastRow && TSonStrings::RowEndsLine(rest) ? 1
-                                                                      : 0); // soft rows hold no CR
-      writtenLens.push_back(static_cast<std::uint32_t>(j));
-      ++written;
-    } else {
-      out.emplace_back(rest.substr(0, j));
-    }
+    newEnds.push_back(lastRow && TSonStrings::RowEndsLine(rest) ? 1 : 0); // soft rows hold no CR
+    newLens.push_back(static_cast<std::uint32_t>(j));
     pos += j;
     cut += j;
     if (lastRow) {
@@ -479,15 +483,15 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
       break;
     }
   }
-  const int newCount = written + static_cast<int>(out.size());
+  const int newCount = static_cast<int>(newLens.size());
   const int oldCount = stop - start;
-  // The rows rewritten in place above get their index entries here, the rest
-  // through ReflowRows: the text is the same, only its row boundaries moved.
-  // (Every rewritten row is replaced, even one whose length stayed: its
-  // bytes changed, and the index keeps per-row counts of them.)
-  FLineIndex.Replace(start, written, writtenEnds.data(), writtenLens.data(), written);
-  if (oldCount > written || !out.empty())
-    ReflowRows(start + written, oldCount - written, std::move(out));
+  // The text is the same, only its row boundaries moved: the store cuts the
+  // rows anew in place (rows within a run of slices stay slices, no byte
+  // moving), and the index takes the new rows. (Every row is replaced, even
+  // one whose length stayed: its bytes changed, and the index keeps per-row
+  // counts of them.)
+  FLines.RecutRows(start, oldCount, newLens.data(), newCount);
+  FLineIndex.Replace(start, oldCount, newEnds.data(), newLens.data(), newCount);
   if (caretInside) {
     const int row = std::min(FLineIndex.RowAtOffset(caretAt), FLines.Count() - 1);
     FCaret.Row = row;
@@ -498,6 +502,60 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   FCaret.X = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
   SetGoal();
   if (show) ShowRewrap(first, start, newCount, rowsMoved || newCount != oldCount);
+}
+
+// The re-wrap's step over a long run of plain rows: while the rows from
+// `next` on are slices lying one after another in the arena and hold only
+// plain bytes, the new rows are Column bytes each (what the row fit gives,
+// as in the loop) and are noted without pulling the old rows' bytes into
+// `pend`; only the bytes left over, fewer than a row and its look-ahead,
+// go there. The old rows' starts and the early stop are as in the loop.
+// False when there is no such run (nothing changed).
+bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
+                         std::size_t &mark, int &stop, std::string &pend, std::size_t &pos) {
+  constexpr int kMinRows = 64; // a shorter run goes through the loop
+  int runRows = 0;
+  const std::string_view run = FLines.SliceRun(next, runRows);
+  if (runRows < kMinRows) return false;
+  const std::size_t plain = PlainPrefix(run, SingleByteMode);
+  const std::size_t column = static_cast<std::size_t>(FColumn);
+  const std::size_t held = pend.size() - pos;
+  if (plain + held < 2 * column + 4) return false;
+  TRewrapScratch &scratch = RewrapScratch();
+  // The old rows wholly within the plain bytes.
+  std::size_t taken = 0;
+  int rows = 0;
+  for (; rows < runRows; ++rows) {
+    const std::size_t len = FLines.Row(next + rows).size();
+    if (taken + len > plain) break;
+    scratch.oldStarts.push_back(pulled + static_cast<std::int64_t>(taken));
+    taken += len;
+  }
+  const std::size_t total = held + taken;
+  if (taken < column + 4) { // the bytes left over must come from the run
+    scratch.oldStarts.resize(scratch.oldStarts.size() - static_cast<std::size_t>(rows));
+    return false;
+  }
+  const std::size_t made = (total - column - 4) / column + 1;
+  const std::size_t left = total - made * column; // fewer than a row and its look-ahead
+  pend.assign(run.substr(taken - left, left));
+  pos = 0;
+  next += rows;
+  pulled += static_cast<std::int64_t>(taken);
+  const std::vector<std::int64_t> &oldStarts = scratch.oldStarts;
+  for (std::size_t k = 0; k < made; ++k) {
+    scratch.newEnds.push_back(0);
+    scratch.newLens.push_back(static_cast<std::uint32_t>(column));
+    cut += FColumn;
+    while (mark < oldStarts.size() && oldStarts[mark] < cut)
+      ++mark;
+    if (mark < oldStarts.size() && oldStarts[mark] == cut &&
+        start + static_cast<int>(mark) > last) {
+      stop = start + static_cast<int>(mark);
+      return true;
+    }
+  }
+  return true;
 }
 
 // After a re-wrap from `start`: the caret into view, one more scroll when it

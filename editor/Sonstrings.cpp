@@ -463,6 +463,141 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   FCapacity = capacity;
 }
 
+// Everything that can fail (the check, the room for the slots, the owned
+// rows) happens before the first slot changes.
+void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int n) {
+  if (first < 0 || count < 0 || n < 0 || first > FCount || count > FCount - first) Error();
+  if (static_cast<long long>(FCount) - count + n > MaxListSize) Error();
+  long long had = 0, wanted = 0;
+  for (int i = 0; i < count; ++i)
+    had += static_cast<long long>(View(Slot(first + i)).size());
+  for (int k = 0; k < n; ++k)
+    wanted += lens[k];
+  if (had != wanted) Error();
+  const int capacity = GrownCapacity(FCount - count, FCapacity, n);
+  if (n != count) {
+    ReservePhysical(FCount - count + n);
+    FRecutOld.reserve(static_cast<size_t>(count));
+  }
+  MakeRecutSlots(first, count, lens, n);
+  PlaceRecutSlots(first, count);
+  FCapacity = capacity;
+}
+
+// The old rows are read as one stream of bytes, in segments: a run of rows
+// that are slices lying one after another in the arena, or one owned row. A
+// new row inside one slice segment is a slice too; any other is gathered from
+// the old rows into an owned string.
+void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens, int n) {
+  const int end = first + count;
+  int row = first;        // the first old row not yet in a segment
+  long long rowStart = 0; // and where it starts in the stream
+  long long segStart = 0, segEnd = 0;
+  size_t segBase = 0;
+  bool segSlice = false;
+  const auto nextSegment = [&] {
+    segStart = rowStart;
+    const TSlot s = Slot(row++);
+    const size_t len = View(s).size();
+    segSlice = !Owned(s) && len > 0;
+    segBase = segSlice ? SliceOffset(s) : 0;
+    size_t expect = segBase + len;
+    while (segSlice && row < end) {
+      const TSlot t = Slot(row);
+      if (Owned(t) || (t != 0 && SliceOffset(t) != expect)) break;
+      expect += SliceLength(t);
+      ++row;
+    }
+    segEnd = rowStart = segStart + static_cast<long long>(expect - segBase);
+  };
+  int gatherRow = first; // the old row an owned new row is gathered from
+  long long gatherStart = 0;
+  const auto gather = [&](long long at, long long stop) {
+    std::string made;
+    made.reserve(static_cast<size_t>(stop - at));
+    while (at < stop) {
+      std::string_view r = View(Slot(gatherRow));
+      if (gatherStart + static_cast<long long>(r.size()) <= at) {
+        gatherStart += static_cast<long long>(r.size());
+        ++gatherRow;
+        continue;
+      }
+      r = r.substr(static_cast<size_t>(at - gatherStart), static_cast<size_t>(stop - at));
+      made.append(r);
+      at += static_cast<long long>(r.size());
+    }
+    return made;
+  };
+  FRecutMade.clear();
+  FRecutMade.reserve(static_cast<size_t>(n));
+  long long at = 0;
+  try {
+    for (int k = 0; k < n; ++k) {
+      const size_t len = lens[k];
+      const long long stop = at + static_cast<long long>(len);
+      while (len > 0 && at >= segEnd)
+        nextSegment();
+      if (len == 0)
+        FRecutMade.push_back(0);
+      else if (segSlice && stop <= segEnd)
+        FRecutMade.push_back(SliceSlot(segBase + static_cast<size_t>(at - segStart), len));
+      else
+        FRecutMade.push_back(OwnedSlot(gather(at, stop)));
+      at = stop;
+    }
+  } catch (...) {
+    for (size_t i = FRecutMade.size(); i-- > 0;)
+      Release(FRecutMade[i]);
+    FRecutMade.clear();
+    throw;
+  }
+}
+
+std::string_view TSonStrings::SliceRun(int first, int &rows) const {
+  rows = 0;
+  if (first < 0 || first >= FCount) return {};
+  const TSlot s = Slot(first);
+  if (Owned(s) || s == 0) return {};
+  const size_t base = SliceOffset(s);
+  size_t expect = base;
+  int i = first;
+  for (; i < FCount; ++i) {
+    const TSlot t = Slot(i);
+    if (Owned(t) || t == 0 || SliceOffset(t) != expect) break;
+    expect += SliceLength(t);
+    if (RowEndsLine(View(t))) {
+      ++i;
+      break;
+    }
+  }
+  rows = i - first;
+  return std::string_view(FArena->data() + base, expect - base);
+}
+
+// Puts FRecutMade in place of rows [first, first + count) (the room for
+// them reserved) and lets the old rows go; the new slices were counted
+// first, so the arena stays while they refer to it.
+void TSonStrings::PlaceRecutSlots(int first, int count) {
+  const int n = static_cast<int>(FRecutMade.size());
+  if (n == count) {
+    for (int i = 0; i < n; ++i)
+      std::swap(Slot(first + i), FRecutMade[static_cast<size_t>(i)]);
+    for (size_t i = FRecutMade.size(); i-- > 0;)
+      Release(FRecutMade[i]);
+    FRecutMade.clear();
+    return;
+  }
+  MoveGap(first + count);
+  FRecutOld.assign(FSlots + first, FSlots + first + count);
+  std::memcpy(FSlots + first, FRecutMade.data(), sizeof(TSlot) * static_cast<size_t>(n));
+  FRecutMade.clear();
+  FGapStart = first + n;
+  FCount += n - count;
+  for (size_t i = FRecutOld.size(); i-- > 0;)
+    Release(FRecutOld[i]);
+  FRecutOld.clear();
+}
+
 void TSonStrings::Clear() {
   DestroyRows();
   FreeSlots(FSlots, FMapped);

@@ -136,6 +136,19 @@ public:
   // Replaces rows [first, first + count) with `rows` in one step (re-wrap and
   // multi-row edits); the same index rules as Delete/Insert.
   void ReplaceRows(int first, int count, std::vector<std::string> rows);
+  // Rows [first, first + count) become `n` rows of lengths lens[0..n) holding
+  // the same bytes in the same order: only the row boundaries move (the
+  // re-wrap after an edit). A new row that lies within one run of rows that
+  // follow each other in the arena is a slice of it, so no byte moves; only a
+  // new row that spans other rows is made as an owned string. Raises
+  // ESonStringsError, changing nothing, for a bad index or lengths that do
+  // not add up to the rows' bytes.
+  void RecutRows(int first, int count, const std::uint32_t *lens, int n);
+  // The bytes of the rows from `first` on that are slices lying one after
+  // another in the arena, up to and including a row that ends a logical
+  // line; `rows` tells how many rows they are (0 when row `first` is not a
+  // slice). The view holds like Row's.
+  std::string_view SliceRun(int first, int &rows) const;
   // Exchanges the rows of two lists without copying any (a text prepared
   // elsewhere is handed over in one step).
   void Swap(TSonStrings &other) noexcept;
@@ -190,6 +203,8 @@ private:
   void AdoptArena(std::string &&text);
   void SplitArena();
   bool JoinRun(int first, int last, int into);
+  void MakeRecutSlots(int first, int count, const std::uint32_t *lens, int n);
+  void PlaceRecutSlots(int first, int count);
 
   // Rows live in a gap buffer over raw slot memory: logical rows
   // [0, FGapStart) sit at the same physical slots, the rest sit behind a gap
@@ -221,7 +236,9 @@ private:
   TSlot *FSlots = nullptr;
   size_t FMapped = 0; // bytes of the slot array's own mapping; 0: from operator new
   std::unique_ptr<std::string> FArena;
-  size_t FArenaRows = 0; // rows that are slices of the arena
+  std::vector<TSlot> FRecutMade; // RecutRows's new slots, kept from one call to the next
+  std::vector<TSlot> FRecutOld;  // and the old ones it lets go
+  size_t FArenaRows = 0;         // rows that are slices of the arena
   int FPhys = 0;
   int FGapStart = 0;
   int FCount = 0;
