@@ -514,35 +514,37 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
 bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
                          std::size_t &mark, int &stop, std::string &pend, std::size_t &pos) {
   constexpr int kMinRows = 64; // a shorter run goes through the loop
-  int runRows = 0;
-  const std::string_view run = FLines.SliceRun(next, runRows);
-  if (runRows < kMinRows) return false;
-  const std::size_t plain = PlainPrefix(run, SingleByteMode);
-  const std::size_t column = static_cast<std::size_t>(FColumn);
-  const std::size_t held = pend.size() - pos;
-  if (plain + held < 2 * column + 4) return false;
   TRewrapScratch &scratch = RewrapScratch();
-  // The old rows wholly within the plain bytes.
-  std::size_t taken = 0;
-  int rows = 0;
-  for (; rows < runRows; ++rows) {
-    const std::size_t len = FLines.Row(next + rows).size();
-    if (taken + len > plain) break;
-    scratch.oldStarts.push_back(pulled + static_cast<std::int64_t>(taken));
-    taken += len;
-  }
-  const std::size_t total = held + taken;
+  std::vector<std::int64_t> &oldStarts = scratch.oldStarts;
+  const std::size_t before = oldStarts.size();
+  // The run goes no further than the logical line.
+  const int limit = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(next) + 1);
+  std::size_t offset = 0;
+  const std::string_view run = FLines.SliceRun(next, limit, pulled, oldStarts, offset);
+  const int runRows = static_cast<int>(oldStarts.size() - before);
+  const std::size_t column = static_cast<std::size_t>(FColumn);
+  const std::size_t plain = runRows < kMinRows ? 0 : KnownPlainPrefix(run, offset);
+  // The old rows wholly within the plain bytes: those whose end (the next
+  // row's start, or the run's end) is at most `plain`.
+  const auto starts = oldStarts.begin() + static_cast<std::ptrdiff_t>(before);
+  const int startsIn = static_cast<int>(
+      std::upper_bound(starts, oldStarts.end(), pulled + static_cast<std::int64_t>(plain)) -
+      starts);
+  const int rows = run.size() <= plain ? runRows : std::max(0, startsIn - 1);
+  const std::size_t taken =
+      rows == runRows ? run.size() : static_cast<std::size_t>(starts[rows] - pulled);
   if (taken < column + 4) { // the bytes left over must come from the run
-    scratch.oldStarts.resize(scratch.oldStarts.size() - static_cast<std::size_t>(rows));
+    oldStarts.resize(before);
     return false;
   }
+  oldStarts.resize(before + static_cast<std::size_t>(rows));
+  const std::size_t total = pend.size() - pos + taken;
   const std::size_t made = (total - column - 4) / column + 1;
   const std::size_t left = total - made * column; // fewer than a row and its look-ahead
   pend.assign(run.substr(taken - left, left));
   pos = 0;
   next += rows;
   pulled += static_cast<std::int64_t>(taken);
-  const std::vector<std::int64_t> &oldStarts = scratch.oldStarts;
   for (std::size_t k = 0; k < made; ++k) {
     scratch.newEnds.push_back(0);
     scratch.newLens.push_back(static_cast<std::uint32_t>(column));
@@ -556,6 +558,23 @@ bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, s
     }
   }
   return true;
+}
+
+// PlainPrefix of a run of arena bytes at `offset`. The arena's bytes never
+// change, so the stretch of it found plain last time is not looked at again:
+// typing in a long line re-wraps nearly the same run at every key.
+std::size_t ZIvoVodu::KnownPlainPrefix(std::string_view run, std::size_t offset) {
+  TPlainSpan &known = FPlainKnown;
+  const std::uint64_t arena = FLines.ArenaId();
+  if (known.arena != arena || known.singleByte != SingleByteMode || offset < known.from ||
+      offset > known.to)
+    known = TPlainSpan{arena, SingleByteMode, offset, offset};
+  std::size_t plain = std::min(run.size(), known.to - offset);
+  if (plain == known.to - offset && plain < run.size()) {
+    plain += PlainPrefix(run.substr(plain), SingleByteMode);
+    known.to = offset + plain;
+  }
+  return plain;
 }
 
 // After a re-wrap from `start`: the caret into view, one more scroll when it

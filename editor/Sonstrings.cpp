@@ -283,6 +283,8 @@ void TSonStrings::Release(TSlot s) noexcept {
 void TSonStrings::AdoptArena(std::string &&text) {
   DestroyRows();
   FArena = std::make_unique<std::string>(std::move(text));
+  static std::atomic<std::uint64_t> arenasMade{0};
+  FArenaId = ++arenasMade;
   FArenaRows = 0;
 }
 
@@ -463,17 +465,11 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   FCapacity = capacity;
 }
 
-// Everything that can fail (the check, the room for the slots, the owned
-// rows) happens before the first slot changes.
+// Everything that can fail (the room for the slots, the owned rows, the
+// check that the lengths add up) happens before the first slot changes.
 void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int n) {
   if (first < 0 || count < 0 || n < 0 || first > FCount || count > FCount - first) Error();
   if (static_cast<long long>(FCount) - count + n > MaxListSize) Error();
-  long long had = 0, wanted = 0;
-  for (int i = 0; i < count; ++i)
-    had += static_cast<long long>(View(Slot(first + i)).size());
-  for (int k = 0; k < n; ++k)
-    wanted += lens[k];
-  if (had != wanted) Error();
   const int capacity = GrownCapacity(FCount - count, FCapacity, n);
   if (n != count) {
     ReservePhysical(FCount - count + n);
@@ -496,6 +492,7 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
   size_t segBase = 0;
   bool segSlice = false;
   const auto nextSegment = [&] {
+    if (row >= end) Error(); // the lengths add up to more than the rows hold
     segStart = rowStart;
     const TSlot s = Slot(row++);
     const size_t len = View(s).size();
@@ -516,6 +513,7 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
     std::string made;
     made.reserve(static_cast<size_t>(stop - at));
     while (at < stop) {
+      if (gatherRow >= end) Error();
       std::string_view r = View(Slot(gatherRow));
       if (gatherStart + static_cast<long long>(r.size()) <= at) {
         gatherStart += static_cast<long long>(r.size());
@@ -531,6 +529,7 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
   FRecutMade.clear();
   FRecutMade.reserve(static_cast<size_t>(n));
   long long at = 0;
+  size_t slices = 0; // new slices, counted in FArenaRows at the end
   try {
     for (int k = 0; k < n; ++k) {
       const size_t len = lens[k];
@@ -539,39 +538,54 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
         nextSegment();
       if (len == 0)
         FRecutMade.push_back(0);
-      else if (segSlice && stop <= segEnd)
-        FRecutMade.push_back(SliceSlot(segBase + static_cast<size_t>(at - segStart), len));
-      else
+      else if (segSlice && stop <= segEnd && len <= MaxSliceLength) {
+        const size_t offset = segBase + static_cast<size_t>(at - segStart);
+        FRecutMade.push_back((static_cast<TSlot>(offset) << LengthBits) | static_cast<TSlot>(len));
+        ++slices;
+      } else
         FRecutMade.push_back(OwnedSlot(gather(at, stop)));
       at = stop;
     }
+    while (row < end)
+      nextSegment();
+    if (rowStart != at) Error(); // the rows hold more than the lengths
   } catch (...) {
-    for (size_t i = FRecutMade.size(); i-- > 0;)
-      Release(FRecutMade[i]);
+    FArenaRows += slices;
+    ReleaseSlots(FRecutMade.data(), FRecutMade.size());
     FRecutMade.clear();
     throw;
   }
+  FArenaRows += slices;
 }
 
-std::string_view TSonStrings::SliceRun(int first, int &rows) const {
-  rows = 0;
-  if (first < 0 || first >= FCount) return {};
+void TSonStrings::ReleaseSlots(const TSlot *slots, size_t n) noexcept {
+  size_t slices = 0;
+  for (size_t i = n; i-- > 0;) {
+    if (Owned(slots[i]))
+      delete OwnedString(slots[i]);
+    else if (SliceLength(slots[i]) > 0)
+      ++slices;
+  }
+  FArenaRows -= slices;
+  if (slices > 0 && FArenaRows == 0) FArena.reset(); // no row refers to it any more
+}
+
+std::string_view TSonStrings::SliceRun(int first, int limit, std::int64_t base,
+                                       std::vector<std::int64_t> &starts, size_t &offset) const {
+  offset = 0;
+  limit = std::min(limit, FCount);
+  if (first < 0 || first >= limit) return {};
   const TSlot s = Slot(first);
   if (Owned(s) || s == 0) return {};
-  const size_t base = SliceOffset(s);
-  size_t expect = base;
-  int i = first;
-  for (; i < FCount; ++i) {
+  offset = SliceOffset(s);
+  size_t expect = offset;
+  for (int i = first; i < limit; ++i) {
     const TSlot t = Slot(i);
     if (Owned(t) || t == 0 || SliceOffset(t) != expect) break;
+    starts.push_back(base + static_cast<std::int64_t>(expect - offset));
     expect += SliceLength(t);
-    if (RowEndsLine(View(t))) {
-      ++i;
-      break;
-    }
   }
-  rows = i - first;
-  return std::string_view(FArena->data() + base, expect - base);
+  return std::string_view(FArena->data() + offset, expect - offset);
 }
 
 // Puts FRecutMade in place of rows [first, first + count) (the room for
@@ -582,8 +596,7 @@ void TSonStrings::PlaceRecutSlots(int first, int count) {
   if (n == count) {
     for (int i = 0; i < n; ++i)
       std::swap(Slot(first + i), FRecutMade[static_cast<size_t>(i)]);
-    for (size_t i = FRecutMade.size(); i-- > 0;)
-      Release(FRecutMade[i]);
+    ReleaseSlots(FRecutMade.data(), FRecutMade.size());
     FRecutMade.clear();
     return;
   }
@@ -593,8 +606,7 @@ void TSonStrings::PlaceRecutSlots(int first, int count) {
   FRecutMade.clear();
   FGapStart = first + n;
   FCount += n - count;
-  for (size_t i = FRecutOld.size(); i-- > 0;)
-    Release(FRecutOld[i]);
+  ReleaseSlots(FRecutOld.data(), FRecutOld.size());
   FRecutOld.clear();
 }
 
@@ -1090,4 +1102,5 @@ void TSonStrings::Swap(TSonStrings &other) noexcept {
   std::swap(FCapacity, other.FCapacity);
   std::swap(FArena, other.FArena);
   std::swap(FArenaRows, other.FArenaRows);
+  std::swap(FArenaId, other.FArenaId);
 }
