@@ -509,9 +509,9 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
   };
   int gatherRow = first; // the old row an owned new row is gathered from
   long long gatherStart = 0;
+  std::string &made = FRecutBytes;
   const auto gather = [&](long long at, long long stop) {
-    std::string made;
-    made.reserve(static_cast<size_t>(stop - at));
+    made.clear();
     while (at < stop) {
       if (gatherRow >= end) Error();
       std::string_view r = View(Slot(gatherRow));
@@ -524,7 +524,18 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
       made.append(r);
       at += static_cast<long long>(r.size());
     }
-    return made;
+  };
+  // A new row that ends in a slice segment and whose bytes before it are the
+  // arena's bytes just before the segment (an edited row's tail, carried
+  // into the next row) is a slice too: so the rows after an edit stay
+  // slices, however many keys are typed at one place.
+  const auto sliceBefore = [&](long long at, long long stop, size_t &offset) {
+    while (stop - 1 >= segEnd)
+      nextSegment();
+    const size_t ahead = static_cast<size_t>(segStart - at);
+    if (!segSlice || stop > segEnd || ahead > segBase) return false;
+    offset = segBase - ahead;
+    return std::memcmp(FArena->data() + offset, made.data(), ahead) == 0;
   };
   FRecutMade.clear();
   FRecutMade.reserve(static_cast<size_t>(n));
@@ -536,14 +547,23 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
       const long long stop = at + static_cast<long long>(len);
       while (len > 0 && at >= segEnd)
         nextSegment();
-      if (len == 0)
+      if (len == 0) {
         FRecutMade.push_back(0);
-      else if (segSlice && stop <= segEnd && len <= MaxSliceLength) {
-        const size_t offset = segBase + static_cast<size_t>(at - segStart);
+        continue;
+      }
+      size_t offset = segBase + static_cast<size_t>(at - segStart);
+      bool slice = segSlice && stop <= segEnd;
+      if (!slice) {
+        gather(at, stop);
+        slice = sliceBefore(at, stop, offset);
+      }
+      if (slice && len <= MaxSliceLength) {
         FRecutMade.push_back((static_cast<TSlot>(offset) << LengthBits) | static_cast<TSlot>(len));
         ++slices;
-      } else
-        FRecutMade.push_back(OwnedSlot(gather(at, stop)));
+      } else {
+        if (slice) gather(at, stop);
+        FRecutMade.push_back(OwnedSlot(std::string(made)));
+      }
       at = stop;
     }
     while (row < end)

@@ -246,6 +246,7 @@ private:
   std::uint64_t FArenaId = 0;
   std::vector<TSlot> FRecutMade; // RecutRows's new slots, kept from one call to the next
   std::vector<TSlot> FRecutOld;  // and the old ones it lets go
+  std::string FRecutBytes;       // and the bytes of a new row it gathers
   size_t FArenaRows = 0;         // rows that are slices of the arena
   int FPhys = 0;
   int FGapStart = 0;

@@ -258,13 +258,15 @@ TEST(ArenaRows, ALastRowEndingInALoneCrOrNulGetsItsPartner) {
 }
 
 // Re-cutting rows moves their boundaries: a new row within rows that lie one
-// after another in the buffer stays in the buffer (no byte copied); one that
-// spans an edited row becomes a string of its own. The rows around the run
-// stay as they were.
+// after another in the buffer stays in the buffer (no byte copied), and so
+// does one whose bytes ahead of such rows are the buffer's bytes before them
+// (an edited row's tail carried over); any other row that spans an edited
+// row becomes a string of its own. The rows around the run stay as they were.
 TEST(ArenaRows, RecutRowsKeepsRowsWithinARunOfSlicesInTheBuffer) {
   const std::string text = "abcd\r\nefgh\r\nijkl\r\nmn\0\0"s;
   struct Case {
     const char *name;
+    bool editRow1; // row 1 becomes "XY!\r\n", a string of its own
     int first, count;
     std::vector<std::uint32_t> lens;
     std::vector<std::string> rows;
@@ -272,28 +274,39 @@ TEST(ArenaRows, RecutRowsKeepsRowsWithinARunOfSlicesInTheBuffer) {
   };
   const std::vector<Case> cases = {
       {"same number of rows, boundaries moved",
+       false,
        0,
        3,
        {5, 7, 6},
        {"abcd\r", "\nefgh\r\n", "ijkl\r\n", "mn\0\0"s},
        {true, true, true, true}},
       {"more rows",
+       false,
        1,
        2,
        {2, 2, 2, 6},
        {"abcd\r\n", "ef", "gh", "\r\n", "ijkl\r\n", "mn\0\0"s},
        {true, true, true, true, true, true}},
       {"fewer rows, empty ones among them",
+       false,
        0,
        4,
        {0, 22, 0},
        {"", "abcd\r\nefgh\r\nijkl\r\nmn\0\0"s, ""},
        {false, true, false}},
-      {"an edited row in the run",
+      {"an edited row's tail that is the buffer's bytes before the next row",
+       true,
        0,
        4,
        {3, 6, 4, 8},
        {"abc", "d\r\nXY!", "\r\nij", "kl\r\nmn\0\0"s},
+       {true, false, true, true}},
+      {"an edited row's tail of other bytes",
+       true,
+       0,
+       4,
+       {3, 5, 5, 8},
+       {"abc", "d\r\nXY", "!\r\nij", "kl\r\nmn\0\0"s},
        {true, false, false, true}},
   };
   for (const Case &c : cases) {
@@ -301,7 +314,7 @@ TEST(ArenaRows, RecutRowsKeepsRowsWithinARunOfSlicesInTheBuffer) {
     TSonStrings s;
     s.SetText(text);
     const char *buffer = s.Row(0).data();
-    if (std::string(c.name) == "an edited row in the run") s.Put(1, "XY!\r\n");
+    if (c.editRow1) s.Put(1, "XY!\r\n");
     s.RecutRows(c.first, c.count, c.lens.data(), static_cast<int>(c.lens.size()));
     ASSERT_EQ(RowsOf(s), c.rows);
     for (int i = 0; i < s.Count(); ++i) {
