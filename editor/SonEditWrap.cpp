@@ -386,6 +386,8 @@ struct TRewrapScratch {
   }
 };
 
+constexpr int kRunRetryRows = 32;
+
 TRewrapScratch &RewrapScratch() {
   thread_local TRewrapScratch scratch;
   return scratch;
@@ -424,11 +426,17 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const int columns = FAutoWrap ? TextAreaWidth() / std::max(1, FCharWidth) : 0;
   std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
   int stop = count;
+  // The step over a long plain run is tried at the start and then once every
+  // few rows pulled: an edit in short lines pulls only a row or two.
+  int runTried = start - kRunRetryRows;
   for (;;) {
     if (!FAutoWrap && !pendEnds && pos >= plainFrom && next < count &&
-        RewrapRun(start, last, next, pulled, cut, mark, stop, pend, pos)) {
-      plainFrom = 0;
-      if (stop < count) break;
+        next - runTried >= kRunRetryRows) {
+      runTried = next;
+      if (RewrapRun(start, last, next, pulled, cut, mark, stop, pend, pos)) {
+        plainFrom = 0;
+        if (stop < count) break;
+      }
     }
     while (!pendEnds && pend.size() - pos < want && next < count) {
       if (pos > 4096) {
@@ -517,12 +525,18 @@ bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, s
   TRewrapScratch &scratch = RewrapScratch();
   std::vector<std::int64_t> &oldStarts = scratch.oldStarts;
   const std::size_t before = oldStarts.size();
+  const std::size_t column = static_cast<std::size_t>(FColumn);
+  std::size_t offset = 0;
+  // First a cheap look at the next rows: slices in a row, and plain.
+  const std::string_view probe = FLines.SliceRun(next, next + kMinRows, pulled, oldStarts, offset);
+  const bool enoughRows = oldStarts.size() - before == static_cast<std::size_t>(kMinRows);
+  oldStarts.resize(before);
+  if (!enoughRows || PlainPrefix(probe, SingleByteMode) < std::min(probe.size(), 2 * column + 64))
+    return false;
   // The run goes no further than the logical line.
   const int limit = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(next) + 1);
-  std::size_t offset = 0;
   const std::string_view run = FLines.SliceRun(next, limit, pulled, oldStarts, offset);
   const int runRows = static_cast<int>(oldStarts.size() - before);
-  const std::size_t column = static_cast<std::size_t>(FColumn);
   const std::size_t plain = runRows < kMinRows ? 0 : KnownPlainPrefix(run, offset);
   // The old rows wholly within the plain bytes: those whose end (the next
   // row's start, or the run's end) is at most `plain`.
@@ -566,6 +580,11 @@ bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, s
 std::size_t ZIvoVodu::KnownPlainPrefix(std::string_view run, std::size_t offset) {
   TPlainSpan &known = FPlainKnown;
   const std::uint64_t arena = FLines.ArenaId();
+  // Typing moves the run's start back a byte at a time.
+  if (known.arena == arena && known.singleByte == SingleByteMode && offset < known.from &&
+      known.from - offset <= run.size() &&
+      PlainBytes(run.substr(0, known.from - offset), SingleByteMode))
+    known.from = offset;
   if (known.arena != arena || known.singleByte != SingleByteMode || offset < known.from ||
       offset > known.to)
     known = TPlainSpan{arena, SingleByteMode, offset, offset};

@@ -48,6 +48,10 @@ constexpr std::string_view EndMarkerRow = TSonStrings::EndMarker;
 // Bulk loads reserve one row per this many input bytes.
 constexpr int BytesPerRow = 28;
 constexpr size_t WindowSize = 16384;
+// Released row strings RecutRows keeps for its next rows, and the longest
+// kept.
+constexpr size_t kSpareRows = 64;
+constexpr size_t kSpareRowBytes = 1024;
 
 // Finds the next byte `c` at or after `from`, remembering the last answer so
 // that repeated questions over one buffer scan it only once.
@@ -539,6 +543,7 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
   };
   FRecutMade.clear();
   FRecutMade.reserve(static_cast<size_t>(n));
+  FSpareRows.reserve(kSpareRows);
   long long at = 0;
   size_t slices = 0; // new slices, counted in FArenaRows at the end
   try {
@@ -562,7 +567,7 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
         ++slices;
       } else {
         if (slice) gather(at, stop);
-        FRecutMade.push_back(OwnedSlot(std::string(made)));
+        FRecutMade.push_back(SpareSlot(made));
       }
       at = stop;
     }
@@ -578,12 +583,31 @@ void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens
   FArenaRows += slices;
 }
 
+TSonStrings::TSlot TSonStrings::SpareSlot(std::string_view bytes) {
+  if (FSpareRows.empty() || bytes.empty()) return OwnedSlot(std::string(bytes));
+  std::string *row = FSpareRows.back();
+  FSpareRows.pop_back();
+  try {
+    row->assign(bytes);
+  } catch (...) {
+    FSpareRows.push_back(row); // room for it is reserved
+    throw;
+  }
+  return OwnedTag | static_cast<TSlot>(reinterpret_cast<std::uintptr_t>(row));
+}
+
+// An owned row's string is kept for SpareSlot while there is reserved room
+// and it is short; otherwise freed.
 void TSonStrings::ReleaseSlots(const TSlot *slots, size_t n) noexcept {
   size_t slices = 0;
   for (size_t i = n; i-- > 0;) {
-    if (Owned(slots[i]))
-      delete OwnedString(slots[i]);
-    else if (SliceLength(slots[i]) > 0)
+    if (Owned(slots[i])) {
+      std::string *row = OwnedString(slots[i]);
+      if (FSpareRows.size() < FSpareRows.capacity() && row->capacity() <= kSpareRowBytes)
+        FSpareRows.push_back(row);
+      else
+        delete row;
+    } else if (SliceLength(slots[i]) > 0)
       ++slices;
   }
   FArenaRows -= slices;
@@ -632,6 +656,9 @@ void TSonStrings::PlaceRecutSlots(int first, int count) {
 
 void TSonStrings::Clear() {
   DestroyRows();
+  for (std::string *row : FSpareRows)
+    delete row;
+  FSpareRows.clear();
   FreeSlots(FSlots, FMapped);
   FSlots = nullptr;
   FMapped = 0;

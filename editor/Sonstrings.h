@@ -247,7 +247,11 @@ private:
   std::vector<TSlot> FRecutMade; // RecutRows's new slots, kept from one call to the next
   std::vector<TSlot> FRecutOld;  // and the old ones it lets go
   std::string FRecutBytes;       // and the bytes of a new row it gathers
-  size_t FArenaRows = 0;         // rows that are slices of the arena
+  // Strings of rows RecutRows let go, for its next owned rows: a re-wrap
+  // after each key would otherwise make and free a string or two each time.
+  std::vector<std::string *> FSpareRows;
+  TSlot SpareSlot(std::string_view bytes);
+  size_t FArenaRows = 0; // rows that are slices of the arena
   int FPhys = 0;
   int FGapStart = 0;
   int FCount = 0;
