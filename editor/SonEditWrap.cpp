@@ -522,6 +522,9 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
 bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
                          std::size_t &mark, int &stop, std::string &pend, std::size_t &pos) {
   constexpr int kMinRows = 64; // a shorter run goes through the loop
+  // A row that ends its line holds a CR or NUL: no plain run starts there
+  // (the usual case of an edit in short lines).
+  if (TSonStrings::RowEndsLine(FLines.Row(next))) return false;
   TRewrapScratch &scratch = RewrapScratch();
   std::vector<std::int64_t> &oldStarts = scratch.oldStarts;
   const std::size_t before = oldStarts.size();
