@@ -463,6 +463,9 @@ private:
   void RecomputeLinePitch();
   void AfterWholeWrap(bool repaint);
   void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
+  bool RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
+                 std::size_t &mark, int &stop, std::string &pend, std::size_t &pos);
+  std::size_t KnownPlainPrefix(std::string_view run, std::size_t offset);
   int PixelFit(std::string_view s) const;
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
   bool FitsOneRow(std::string_view line) const;
@@ -714,6 +717,13 @@ private:
   bool FWrapSingleByte = false;
   unsigned FWrapThreads = 0;
   int FWholeWraps = 0;
+  // Arena bytes [from, to) the re-wrap found plain, in that byte mode.
+  struct TPlainSpan {
+    std::uint64_t arena = 0;
+    bool singleByte = false;
+    std::size_t from = 0, to = 0;
+  };
+  TPlainSpan FPlainKnown;
   bool FDragging = false;
   int FDragCursorSaved = 1;
   bool FDragCursorSwitched = false;

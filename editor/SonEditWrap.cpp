@@ -62,6 +62,18 @@ bool PlainBytes(std::string_view s, bool singleByte) {
   return none(bad(s.data() + s.size() - sizeof(Bytes)));
 }
 
+// How many bytes at the start of `s` are PlainBytes, in steps of sixteen
+// (a few plain bytes before the first that is not may be left out).
+std::size_t PlainPrefix(std::string_view s, bool singleByte) {
+  constexpr std::size_t kStep = 16;
+  std::size_t i = 0;
+  for (; i + 64 * kStep <= s.size(); i += 64 * kStep)
+    if (!PlainBytes(s.substr(i, 64 * kStep), singleByte)) break;
+  for (; i + kStep <= s.size(); i += kStep)
+    if (!PlainBytes(s.substr(i, kStep), singleByte)) return i;
+  return i;
+}
+
 } // namespace
 
 int ZIvoVodu::ExpandedLength(std::string_view s) const {
@@ -362,17 +374,19 @@ namespace {
 // logical line goes through every row after it, and lists grown afresh for
 // each keystroke would cost more than the rows.
 struct TRewrapScratch {
-  std::vector<std::uint8_t> writtenEnds;
-  std::vector<std::uint32_t> writtenLens;
+  std::vector<std::uint8_t> newEnds;
+  std::vector<std::uint32_t> newLens;
   std::vector<std::int64_t> oldStarts;
   std::string pend;
   void Clear() {
-    writtenEnds.clear();
-    writtenLens.clear();
+    newEnds.clear();
+    newLens.clear();
     oldStarts.clear();
     pend.clear();
   }
 };
+
+constexpr int kRunRetryRows = 32;
 
 TRewrapScratch &RewrapScratch() {
   thread_local TRewrapScratch scratch;
@@ -393,15 +407,12 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const bool caretInside = FCaret.Row >= start;
   const std::int64_t caretAt = FLineIndex.OffsetOfRow(FCaret.Row) + FCaret.Col;
 
-  // New rows overwrite the strings of old rows already pulled (no allocation
-  // when the split keeps its row count); the rest go to `out`.
-  int written = 0;
+  // The loop notes the new rows' lengths; the rows are cut at the end.
   TRewrapScratch &scratch = RewrapScratch();
   scratch.Clear();
-  std::vector<std::uint8_t> &writtenEnds = scratch.writtenEnds;
-  std::vector<std::uint32_t> &writtenLens = scratch.writtenLens;
+  std::vector<std::uint8_t> &newEnds = scratch.newEnds;
+  std::vector<std::uint32_t> &newLens = scratch.newLens;
   std::vector<std::int64_t> &oldStarts = scratch.oldStarts; // start offset of each pulled old row
-  std::vector<std::string> out;
   std::string &pend = scratch.pend; // pulled text; from `pos` on not yet cut into rows
   std::size_t pos = 0;
   std::size_t plainFrom = 0; // pend is PlainBytes from here to its end
@@ -415,7 +426,18 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   const int columns = FAutoWrap ? TextAreaWidth() / std::max(1, FCharWidth) : 0;
   std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
   int stop = count;
+  // The step over a long plain run is tried at the start and then once every
+  // few rows pulled: an edit in short lines pulls only a row or two.
+  int runTried = start - kRunRetryRows;
   for (;;) {
+    if (!FAutoWrap && !pendEnds && pos >= plainFrom && next < count &&
+        next - runTried >= kRunRetryRows) {
+      runTried = next;
+      if (RewrapRun(start, last, next, pulled, cut, mark, stop, pend, pos)) {
+        plainFrom = 0;
+        if (stop < count) break;
+      }
+    }
     while (!pendEnds && pend.size() - pos < want && next < count) {
       if (pos > 4096) {
         pend.erase(0, pos);
@@ -447,18 +469,8 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
       want *= 2; // the fit reached the end of what was pulled: pull more
       continue;
     }
-    // A slot is reused only when its old row starts inside the new row, so
-    // that it can never be one of the old rows kept after an early stop.
-    if (out.empty() && start + written < next && oldStarts[written] < cut + j) {
-      std::string &slot = FLines.RowRef(start + written);
-      slot.assign(rest.data(), static_cast<std::size_t>(j));
-      writtenEnds.push_back(lastRow && TSonStrings::RowEndsLine(rest) ? 1
-                                                                      : 0); // soft rows hold no CR
-      writtenLens.push_back(static_cast<std::uint32_t>(j));
-      ++written;
-    } else {
-      out.emplace_back(rest.substr(0, j));
-    }
+    newEnds.push_back(lastRow && TSonStrings::RowEndsLine(rest) ? 1 : 0); // soft rows hold no CR
+    newLens.push_back(static_cast<std::uint32_t>(j));
     pos += j;
     cut += j;
     if (lastRow) {
@@ -479,15 +491,15 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
       break;
     }
   }
-  const int newCount = written + static_cast<int>(out.size());
+  const int newCount = static_cast<int>(newLens.size());
   const int oldCount = stop - start;
-  // The rows rewritten in place above get their index entries here, the rest
-  // through ReflowRows: the text is the same, only its row boundaries moved.
-  // (Every rewritten row is replaced, even one whose length stayed: its
-  // bytes changed, and the index keeps per-row counts of them.)
-  FLineIndex.Replace(start, written, writtenEnds.data(), writtenLens.data(), written);
-  if (oldCount > written || !out.empty())
-    ReflowRows(start + written, oldCount - written, std::move(out));
+  // The text is the same, only its row boundaries moved: the store cuts the
+  // rows anew in place (rows within a run of slices stay slices, no byte
+  // moving), and the index takes the new rows. (Every row is replaced, even
+  // one whose length stayed: its bytes changed, and the index keeps per-row
+  // counts of them.)
+  FLines.RecutRows(start, oldCount, newLens.data(), newCount);
+  FLineIndex.Replace(start, oldCount, newEnds.data(), newLens.data(), newCount);
   if (caretInside) {
     const int row = std::min(FLineIndex.RowAtOffset(caretAt), FLines.Count() - 1);
     FCaret.Row = row;
@@ -498,6 +510,93 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   FCaret.X = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
   SetGoal();
   if (show) ShowRewrap(first, start, newCount, rowsMoved || newCount != oldCount);
+}
+
+// The re-wrap's step over a long run of plain rows: while the rows from
+// `next` on are slices lying one after another in the arena and hold only
+// plain bytes, the new rows are Column bytes each (what the row fit gives,
+// as in the loop) and are noted without pulling the old rows' bytes into
+// `pend`; only the bytes left over, fewer than a row and its look-ahead,
+// go there. The old rows' starts and the early stop are as in the loop.
+// False when there is no such run (nothing changed).
+bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
+                         std::size_t &mark, int &stop, std::string &pend, std::size_t &pos) {
+  constexpr int kMinRows = 64; // a shorter run goes through the loop
+  // A row that ends its line holds a CR or NUL: no plain run starts there
+  // (the usual case of an edit in short lines).
+  if (TSonStrings::RowEndsLine(FLines.Row(next))) return false;
+  TRewrapScratch &scratch = RewrapScratch();
+  std::vector<std::int64_t> &oldStarts = scratch.oldStarts;
+  const std::size_t before = oldStarts.size();
+  const std::size_t column = static_cast<std::size_t>(FColumn);
+  std::size_t offset = 0;
+  // First a cheap look at the next rows: slices in a row, and plain.
+  const std::string_view probe = FLines.SliceRun(next, next + kMinRows, pulled, oldStarts, offset);
+  const bool enoughRows = oldStarts.size() - before == static_cast<std::size_t>(kMinRows);
+  oldStarts.resize(before);
+  if (!enoughRows || PlainPrefix(probe, SingleByteMode) < std::min(probe.size(), 2 * column + 64))
+    return false;
+  // The run goes no further than the logical line.
+  const int limit = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(next) + 1);
+  const std::string_view run = FLines.SliceRun(next, limit, pulled, oldStarts, offset);
+  const int runRows = static_cast<int>(oldStarts.size() - before);
+  const std::size_t plain = runRows < kMinRows ? 0 : KnownPlainPrefix(run, offset);
+  // The old rows wholly within the plain bytes: those whose end (the next
+  // row's start, or the run's end) is at most `plain`.
+  const auto starts = oldStarts.begin() + static_cast<std::ptrdiff_t>(before);
+  const int startsIn = static_cast<int>(
+      std::upper_bound(starts, oldStarts.end(), pulled + static_cast<std::int64_t>(plain)) -
+      starts);
+  const int rows = run.size() <= plain ? runRows : std::max(0, startsIn - 1);
+  const std::size_t taken =
+      rows == runRows ? run.size() : static_cast<std::size_t>(starts[rows] - pulled);
+  if (taken < column + 4) { // the bytes left over must come from the run
+    oldStarts.resize(before);
+    return false;
+  }
+  oldStarts.resize(before + static_cast<std::size_t>(rows));
+  const std::size_t total = pend.size() - pos + taken;
+  const std::size_t made = (total - column - 4) / column + 1;
+  const std::size_t left = total - made * column; // fewer than a row and its look-ahead
+  pend.assign(run.substr(taken - left, left));
+  pos = 0;
+  next += rows;
+  pulled += static_cast<std::int64_t>(taken);
+  for (std::size_t k = 0; k < made; ++k) {
+    scratch.newEnds.push_back(0);
+    scratch.newLens.push_back(static_cast<std::uint32_t>(column));
+    cut += FColumn;
+    while (mark < oldStarts.size() && oldStarts[mark] < cut)
+      ++mark;
+    if (mark < oldStarts.size() && oldStarts[mark] == cut &&
+        start + static_cast<int>(mark) > last) {
+      stop = start + static_cast<int>(mark);
+      return true;
+    }
+  }
+  return true;
+}
+
+// PlainPrefix of a run of arena bytes at `offset`. The arena's bytes never
+// change, so the stretch of it found plain last time is not looked at again:
+// typing in a long line re-wraps nearly the same run at every key.
+std::size_t ZIvoVodu::KnownPlainPrefix(std::string_view run, std::size_t offset) {
+  TPlainSpan &known = FPlainKnown;
+  const std::uint64_t arena = FLines.ArenaId();
+  // Typing moves the run's start back a byte at a time.
+  if (known.arena == arena && known.singleByte == SingleByteMode && offset < known.from &&
+      known.from - offset <= run.size() &&
+      PlainBytes(run.substr(0, known.from - offset), SingleByteMode))
+    known.from = offset;
+  if (known.arena != arena || known.singleByte != SingleByteMode || offset < known.from ||
+      offset > known.to)
+    known = TPlainSpan{arena, SingleByteMode, offset, offset};
+  std::size_t plain = std::min(run.size(), known.to - offset);
+  if (plain == known.to - offset && plain < run.size()) {
+    plain += PlainPrefix(run.substr(plain), SingleByteMode);
+    known.to = offset + plain;
+  }
+  return plain;
 }
 
 // After a re-wrap from `start`: the caret into view, one more scroll when it

@@ -48,6 +48,10 @@ constexpr std::string_view EndMarkerRow = TSonStrings::EndMarker;
 // Bulk loads reserve one row per this many input bytes.
 constexpr int BytesPerRow = 28;
 constexpr size_t WindowSize = 16384;
+// Released row strings RecutRows keeps for its next rows, and the longest
+// kept.
+constexpr size_t kSpareRows = 64;
+constexpr size_t kSpareRowBytes = 1024;
 
 // Finds the next byte `c` at or after `from`, remembering the last answer so
 // that repeated questions over one buffer scan it only once.
@@ -287,6 +291,8 @@ void TSonStrings::Release(TSlot s) noexcept {
 void TSonStrings::AdoptArena(std::string &&text) {
   DestroyRows();
   FArena = std::make_unique<std::string>(std::move(text));
+  static std::atomic<std::uint64_t> arenasMade{0};
+  FArenaId = ++arenasMade;
   FArenaRows = 0;
 }
 
@@ -478,8 +484,196 @@ void TSonStrings::ReplaceRows(int first, int count, std::vector<std::string> row
   FCapacity = capacity;
 }
 
+// Everything that can fail (the room for the slots, the owned rows, the
+// check that the lengths add up) happens before the first slot changes.
+void TSonStrings::RecutRows(int first, int count, const std::uint32_t *lens, int n) {
+  if (first < 0 || count < 0 || n < 0 || first > FCount || count > FCount - first) Error();
+  if (static_cast<long long>(FCount) - count + n > MaxListSize) Error();
+  const int capacity = GrownCapacity(FCount - count, FCapacity, n);
+  if (n != count) {
+    ReservePhysical(FCount - count + n);
+    FRecutOld.reserve(static_cast<size_t>(count));
+  }
+  MakeRecutSlots(first, count, lens, n);
+  PlaceRecutSlots(first, count);
+  FCapacity = capacity;
+}
+
+// The old rows are read as one stream of bytes, in segments: a run of rows
+// that are slices lying one after another in the arena, or one owned row. A
+// new row inside one slice segment is a slice too; any other is gathered from
+// the old rows into an owned string.
+void TSonStrings::MakeRecutSlots(int first, int count, const std::uint32_t *lens, int n) {
+  const int end = first + count;
+  int row = first;        // the first old row not yet in a segment
+  long long rowStart = 0; // and where it starts in the stream
+  long long segStart = 0, segEnd = 0;
+  size_t segBase = 0;
+  bool segSlice = false;
+  const auto nextSegment = [&] {
+    if (row >= end) Error(); // the lengths add up to more than the rows hold
+    segStart = rowStart;
+    const TSlot s = Slot(row++);
+    const size_t len = View(s).size();
+    segSlice = !Owned(s) && len > 0;
+    segBase = segSlice ? SliceOffset(s) : 0;
+    size_t expect = segBase + len;
+    while (segSlice && row < end) {
+      const TSlot t = Slot(row);
+      if (Owned(t) || (t != 0 && SliceOffset(t) != expect)) break;
+      expect += SliceLength(t);
+      ++row;
+    }
+    segEnd = rowStart = segStart + static_cast<long long>(expect - segBase);
+  };
+  int gatherRow = first; // the old row an owned new row is gathered from
+  long long gatherStart = 0;
+  std::string &made = FRecutBytes;
+  const auto gather = [&](long long at, long long stop) {
+    made.clear();
+    while (at < stop) {
+      if (gatherRow >= end) Error();
+      std::string_view r = View(Slot(gatherRow));
+      if (gatherStart + static_cast<long long>(r.size()) <= at) {
+        gatherStart += static_cast<long long>(r.size());
+        ++gatherRow;
+        continue;
+      }
+      r = r.substr(static_cast<size_t>(at - gatherStart), static_cast<size_t>(stop - at));
+      made.append(r);
+      at += static_cast<long long>(r.size());
+    }
+  };
+  // A new row that ends in a slice segment and whose bytes before it are the
+  // arena's bytes just before the segment (an edited row's tail, carried
+  // into the next row) is a slice too: so the rows after an edit stay
+  // slices, however many keys are typed at one place.
+  const auto sliceBefore = [&](long long at, long long stop, size_t &offset) {
+    while (stop - 1 >= segEnd)
+      nextSegment();
+    const size_t ahead = static_cast<size_t>(segStart - at);
+    if (!segSlice || stop > segEnd || ahead > segBase) return false;
+    offset = segBase - ahead;
+    return std::memcmp(FArena->data() + offset, made.data(), ahead) == 0;
+  };
+  FRecutMade.clear();
+  FRecutMade.reserve(static_cast<size_t>(n));
+  FSpareRows.reserve(kSpareRows);
+  long long at = 0;
+  size_t slices = 0; // new slices, counted in FArenaRows at the end
+  try {
+    for (int k = 0; k < n; ++k) {
+      const size_t len = lens[k];
+      const long long stop = at + static_cast<long long>(len);
+      while (len > 0 && at >= segEnd)
+        nextSegment();
+      if (len == 0) {
+        FRecutMade.push_back(0);
+        continue;
+      }
+      size_t offset = segBase + static_cast<size_t>(at - segStart);
+      bool slice = segSlice && stop <= segEnd;
+      if (!slice) {
+        gather(at, stop);
+        slice = sliceBefore(at, stop, offset);
+      }
+      if (slice && len <= MaxSliceLength) {
+        FRecutMade.push_back((static_cast<TSlot>(offset) << LengthBits) | static_cast<TSlot>(len));
+        ++slices;
+      } else {
+        if (slice) gather(at, stop);
+        FRecutMade.push_back(SpareSlot(made));
+      }
+      at = stop;
+    }
+    while (row < end)
+      nextSegment();
+    if (rowStart != at) Error(); // the rows hold more than the lengths
+  } catch (...) {
+    FArenaRows += slices;
+    ReleaseSlots(FRecutMade.data(), FRecutMade.size());
+    FRecutMade.clear();
+    throw;
+  }
+  FArenaRows += slices;
+}
+
+TSonStrings::TSlot TSonStrings::SpareSlot(std::string_view bytes) {
+  if (FSpareRows.empty() || bytes.empty()) return OwnedSlot(std::string(bytes));
+  std::string *row = FSpareRows.back();
+  FSpareRows.pop_back();
+  try {
+    row->assign(bytes);
+  } catch (...) {
+    FSpareRows.push_back(row); // room for it is reserved
+    throw;
+  }
+  return OwnedTag | static_cast<TSlot>(reinterpret_cast<std::uintptr_t>(row));
+}
+
+// An owned row's string is kept for SpareSlot while there is reserved room
+// and it is short; otherwise freed.
+void TSonStrings::ReleaseSlots(const TSlot *slots, size_t n) noexcept {
+  size_t slices = 0;
+  for (size_t i = n; i-- > 0;) {
+    if (Owned(slots[i])) {
+      std::string *row = OwnedString(slots[i]);
+      if (FSpareRows.size() < FSpareRows.capacity() && row->capacity() <= kSpareRowBytes)
+        FSpareRows.push_back(row);
+      else
+        delete row;
+    } else if (SliceLength(slots[i]) > 0)
+      ++slices;
+  }
+  FArenaRows -= slices;
+  if (slices > 0 && FArenaRows == 0) FArena.reset(); // no row refers to it any more
+}
+
+std::string_view TSonStrings::SliceRun(int first, int limit, std::int64_t base,
+                                       std::vector<std::int64_t> &starts, size_t &offset) const {
+  offset = 0;
+  limit = std::min(limit, FCount);
+  if (first < 0 || first >= limit) return {};
+  const TSlot s = Slot(first);
+  if (Owned(s) || s == 0) return {};
+  offset = SliceOffset(s);
+  size_t expect = offset;
+  for (int i = first; i < limit; ++i) {
+    const TSlot t = Slot(i);
+    if (Owned(t) || t == 0 || SliceOffset(t) != expect) break;
+    starts.push_back(base + static_cast<std::int64_t>(expect - offset));
+    expect += SliceLength(t);
+  }
+  return std::string_view(FArena->data() + offset, expect - offset);
+}
+
+// Puts FRecutMade in place of rows [first, first + count) (the room for
+// them reserved) and lets the old rows go; the new slices were counted
+// first, so the arena stays while they refer to it.
+void TSonStrings::PlaceRecutSlots(int first, int count) {
+  const int n = static_cast<int>(FRecutMade.size());
+  if (n == count) {
+    for (int i = 0; i < n; ++i)
+      std::swap(Slot(first + i), FRecutMade[static_cast<size_t>(i)]);
+    ReleaseSlots(FRecutMade.data(), FRecutMade.size());
+    FRecutMade.clear();
+    return;
+  }
+  MoveGap(first + count);
+  FRecutOld.assign(FSlots + first, FSlots + first + count);
+  std::memcpy(FSlots + first, FRecutMade.data(), sizeof(TSlot) * static_cast<size_t>(n));
+  FRecutMade.clear();
+  FGapStart = first + n;
+  FCount += n - count;
+  ReleaseSlots(FRecutOld.data(), FRecutOld.size());
+  FRecutOld.clear();
+}
+
 void TSonStrings::Clear() {
   DestroyRows();
+  for (std::string *row : FSpareRows)
+    delete row;
+  FSpareRows.clear();
   FreeSlots(FSlots, FMapped);
   FSlots = nullptr;
   FMapped = 0;
@@ -970,4 +1164,5 @@ void TSonStrings::Swap(TSonStrings &other) noexcept {
   std::swap(FCapacity, other.FCapacity);
   std::swap(FArena, other.FArena);
   std::swap(FArenaRows, other.FArenaRows);
+  std::swap(FArenaId, other.FArenaId);
 }

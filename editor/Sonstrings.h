@@ -140,6 +140,25 @@ public:
   // Replaces rows [first, first + count) with `rows` in one step (re-wrap and
   // multi-row edits); the same index rules as Delete/Insert.
   void ReplaceRows(int first, int count, std::vector<std::string> rows);
+  // Rows [first, first + count) become `n` rows of lengths lens[0..n) holding
+  // the same bytes in the same order: only the row boundaries move (the
+  // re-wrap after an edit). A new row that lies within one run of rows that
+  // follow each other in the arena is a slice of it, so no byte moves; only a
+  // new row that spans other rows is made as an owned string. Raises
+  // ESonStringsError, changing nothing, for a bad index or lengths that do
+  // not add up to the rows' bytes.
+  void RecutRows(int first, int count, const std::uint32_t *lens, int n);
+  // The bytes of the rows from `first` on, before `limit`, that are slices
+  // lying one after another in the arena; the start of each of those rows,
+  // counted from `base`, is appended to `starts` (none when row `first` is
+  // not a slice), and `offset` is where the bytes lie in the arena. The view
+  // holds like Row's.
+  std::string_view SliceRun(int first, int limit, std::int64_t base,
+                            std::vector<std::int64_t> &starts, size_t &offset) const;
+  // Tells the arena apart from every other this process made (0: none).
+  // The bytes of an arena, once there, never change, so what was learnt of
+  // them holds as long as the arena does.
+  std::uint64_t ArenaId() const { return FArena ? FArenaId : 0; }
   // Exchanges the rows of two lists without copying any (a text prepared
   // elsewhere is handed over in one step).
   void Swap(TSonStrings &other) noexcept;
@@ -194,6 +213,9 @@ private:
   void AdoptArena(std::string &&text);
   void SplitArena();
   bool JoinRun(int first, int last, int into);
+  void MakeRecutSlots(int first, int count, const std::uint32_t *lens, int n);
+  void PlaceRecutSlots(int first, int count);
+  void ReleaseSlots(const TSlot *slots, size_t n) noexcept;
 
   // Rows live in a gap buffer over raw slot memory: logical rows
   // [0, FGapStart) sit at the same physical slots, the rest sit behind a gap
@@ -225,6 +247,14 @@ private:
   TSlot *FSlots = nullptr;
   size_t FMapped = 0; // bytes of the slot array's own mapping; 0: from operator new
   std::unique_ptr<std::string> FArena;
+  std::uint64_t FArenaId = 0;
+  std::vector<TSlot> FRecutMade; // RecutRows's new slots, kept from one call to the next
+  std::vector<TSlot> FRecutOld;  // and the old ones it lets go
+  std::string FRecutBytes;       // and the bytes of a new row it gathers
+  // Strings of rows RecutRows let go, for its next owned rows: a re-wrap
+  // after each key would otherwise make and free a string or two each time.
+  std::vector<std::string *> FSpareRows;
+  TSlot SpareSlot(std::string_view bytes);
   size_t FArenaRows = 0; // rows that are slices of the arena
   int FPhys = 0;
   int FGapStart = 0;

@@ -195,6 +195,64 @@ TEST_P(SonEditRewrapDiff, EditsGiveTheRowsOfAFreshWrap) {
   }
 }
 
+// Three keys at column 7 of a row.
+void TypeThreeKeys(ZIvoVodu &ed, int row) {
+  for (int key = 0; key < 3; ++key) {
+    ed.MoveCaretTo(7, row, 0);
+    ed.TypeText("z");
+  }
+}
+
+void ExpectLikeAFreshWrap(const ZIvoVodu &ed) {
+  MetricsHost freshHost(nullptr);
+  ZIvoVodu fresh(freshHost);
+  Configure(fresh, kConfigs[0]);
+  fresh.SetText(ed.GetText());
+  ExpectLikeFresh(ed, fresh, ed.TextOffset(ed.CaretCol(), ed.CaretRow()));
+}
+
+const std::vector<std::string> kNotPlain = {"\t", "\x88\x9F", "\xB1", "\r\n"};
+
+// Typing in a long plain line, then the same in a new text of the same size
+// whose bytes are not plain at the same places (its buffer may well lie
+// where the old one did): what the re-wrap learnt of the old text's bytes
+// must not cut the new one.
+TEST(SonEditRewrapAfterNewText, WhatWasLearntOfTheOldTextDoesNotCutTheNewOne) {
+  const std::size_t size = 20000;
+  for (const std::string &piece : kNotPlain) {
+    SCOPED_TRACE(testing::PrintToString(piece));
+    MetricsHost host(nullptr);
+    ZIvoVodu ed(host);
+    Configure(ed, kConfigs[0]);
+    // Plain up to well after the edit, then the piece every few hundred bytes.
+    std::string other(size, 'a');
+    for (std::size_t at = size / 2; at + 2 < size; at += 397)
+      other.replace(at, piece.size(), piece);
+    for (const std::string &text : {std::string(size, 'a'), other}) {
+      ed.SetText(text);
+      TypeThreeKeys(ed, ed.RowCount() / 3);
+    }
+    ExpectLikeAFreshWrap(ed);
+  }
+}
+
+// Typing after a byte that is not plain and then before it: the stretch
+// found plain after it must not be taken to reach back over it.
+TEST(SonEditRewrapAfterNewText, WhatWasLearntAfterAByteIsNotStretchedOverIt) {
+  for (const std::string &piece : kNotPlain) {
+    SCOPED_TRACE(testing::PrintToString(piece));
+    MetricsHost host(nullptr);
+    ZIvoVodu ed(host);
+    Configure(ed, kConfigs[0]);
+    std::string text(20000, 'a');
+    text.replace(8000, piece.size(), piece); // in row 200 of 40 bytes
+    ed.SetText(text);
+    TypeThreeKeys(ed, 300);
+    TypeThreeKeys(ed, 190);
+    ExpectLikeAFreshWrap(ed);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Configs, SonEditRewrapDiff, testing::ValuesIn(kConfigs),
                          [](const testing::TestParamInfo<Config> &info) {
                            return std::string(info.param.name);

@@ -1,5 +1,5 @@
 // The row store's loaded rows are slices of one shared buffer: random edits,
-// cuts, joins, new texts and swaps against a plain list of strings, and the
+// cuts, joins, re-cuts, new texts and swaps against a plain list of strings, and the
 // places where a slice must stay a slice (no copy per row).
 #include "editor/Sonstrings.h"
 
@@ -112,9 +112,31 @@ public:
     store.Swap(other);
   }
 
+  // Moves the boundaries of a random run of rows: random lengths that add
+  // up to the run's bytes, some of them empty.
+  void Recut() {
+    const int n = static_cast<int>(model.size());
+    const int first = Pick(n);
+    const int count = 1 + Pick(std::min(n - first, 6));
+    std::string bytes;
+    for (int i = first; i < first + count; ++i)
+      bytes += model[static_cast<size_t>(i)];
+    std::vector<std::uint32_t> lens;
+    std::vector<std::string> rows;
+    for (size_t at = 0; at < bytes.size() || lens.empty();) {
+      const size_t len = std::min<size_t>(static_cast<size_t>(Pick(7)), bytes.size() - at);
+      lens.push_back(static_cast<std::uint32_t>(len));
+      rows.push_back(bytes.substr(at, len));
+      at += len;
+    }
+    store.RecutRows(first, count, lens.data(), static_cast<int>(lens.size()));
+    model.erase(model.begin() + first, model.begin() + first + count);
+    model.insert(model.begin() + first, rows.begin(), rows.end());
+  }
+
   void Step() {
     const int n = static_cast<int>(model.size());
-    switch (Pick(11)) {
+    switch (Pick(12)) {
     case 0:
       SetText(Pick(2) == 0);
       break;
@@ -175,6 +197,9 @@ public:
                    rows.end());
       break;
     }
+    case 11:
+      if (n > 0) Recut();
+      break;
     }
   }
 };
@@ -230,6 +255,116 @@ TEST(ArenaRows, ALastRowEndingInALoneCrOrNulGetsItsPartner) {
     EXPECT_EQ(RowsOf(s), c.rows) << c.text.size();
     EXPECT_EQ(RowsOf(s), TSonStrings::SplitToRows(c.text)) << c.text.size();
   }
+}
+
+// Re-cutting rows moves their boundaries: a new row within rows that lie one
+// after another in the buffer stays in the buffer (no byte copied), and so
+// does one whose bytes ahead of such rows are the buffer's bytes before them
+// (an edited row's tail carried over); any other row that spans an edited
+// row becomes a string of its own. The rows around the run stay as they were.
+TEST(ArenaRows, RecutRowsKeepsRowsWithinARunOfSlicesInTheBuffer) {
+  const std::string text = "abcd\r\nefgh\r\nijkl\r\nmn\0\0"s;
+  struct Case {
+    const char *name;
+    bool editRow1; // row 1 becomes "XY!\r\n", a string of its own
+    int first, count;
+    std::vector<std::uint32_t> lens;
+    std::vector<std::string> rows;
+    std::vector<bool> inBuffer; // for each row of the result
+  };
+  const std::vector<Case> cases = {
+      {"same number of rows, boundaries moved",
+       false,
+       0,
+       3,
+       {5, 7, 6},
+       {"abcd\r", "\nefgh\r\n", "ijkl\r\n", "mn\0\0"s},
+       {true, true, true, true}},
+      {"more rows",
+       false,
+       1,
+       2,
+       {2, 2, 2, 6},
+       {"abcd\r\n", "ef", "gh", "\r\n", "ijkl\r\n", "mn\0\0"s},
+       {true, true, true, true, true, true}},
+      {"fewer rows, empty ones among them",
+       false,
+       0,
+       4,
+       {0, 22, 0},
+       {"", "abcd\r\nefgh\r\nijkl\r\nmn\0\0"s, ""},
+       {false, true, false}},
+      {"an edited row's tail that is the buffer's bytes before the next row",
+       true,
+       0,
+       4,
+       {3, 6, 4, 8},
+       {"abc", "d\r\nXY!", "\r\nij", "kl\r\nmn\0\0"s},
+       {true, false, true, true}},
+      {"an edited row's tail of other bytes",
+       true,
+       0,
+       4,
+       {3, 5, 5, 8},
+       {"abc", "d\r\nXY", "!\r\nij", "kl\r\nmn\0\0"s},
+       {true, false, false, true}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TSonStrings s;
+    s.SetText(text);
+    const char *buffer = s.Row(0).data();
+    if (c.editRow1) s.Put(1, "XY!\r\n");
+    s.RecutRows(c.first, c.count, c.lens.data(), static_cast<int>(c.lens.size()));
+    ASSERT_EQ(RowsOf(s), c.rows);
+    for (int i = 0; i < s.Count(); ++i) {
+      const std::string_view row = s.Row(i);
+      const bool inside = !row.empty() && row.data() >= buffer && row.data() < buffer + text.size();
+      EXPECT_EQ(inside, c.inBuffer[static_cast<size_t>(i)]) << "row " << i;
+    }
+  }
+}
+
+// Lengths that do not add up to the rows' bytes, or a bad index, raise and
+// leave the rows as they were; a run re-cut into strings of its own lets the
+// buffer go.
+TEST(ArenaRows, RecutRowsChecksItsLengthsAndLetsTheBufferGo) {
+  TSonStrings s;
+  s.SetText("ab\r\ncd\0\0"s);
+  const std::vector<std::string> rows = RowsOf(s);
+  const std::uint32_t tooFew[] = {3, 4};
+  const std::uint32_t tooMany[] = {3, 6};
+  EXPECT_THROW(s.RecutRows(0, 2, tooFew, 2), ESonStringsError);
+  EXPECT_THROW(s.RecutRows(0, 2, tooMany, 2), ESonStringsError);
+  EXPECT_THROW(s.RecutRows(1, 2, tooFew, 1), ESonStringsError);
+  EXPECT_EQ(RowsOf(s), rows);
+  EXPECT_GT(s.ArenaBytes(), 0u);
+  s.Put(1, "cd\0\0"s);
+  const std::uint32_t whole[] = {8};
+  s.RecutRows(0, 2, whole, 1);
+  EXPECT_EQ(RowsOf(s), (std::vector<std::string>{"ab\r\ncd\0\0"s}));
+  EXPECT_EQ(s.ArenaBytes(), 0u);
+}
+
+// The bytes of a run of rows lying one after another in the buffer, with
+// their starts: up to the limit, an edited row or a row elsewhere.
+TEST(ArenaRows, SliceRunGivesTheBytesOfRowsLyingInARow) {
+  TSonStrings s;
+  s.SetText("ab\r\ncd\r\nef\r\ngh\0\0"s);
+  s.Put(2, "EF\r\n");
+  std::vector<std::int64_t> starts{-1};
+  size_t offset = 99;
+  EXPECT_EQ(s.SliceRun(0, 4, 10, starts, offset), "ab\r\ncd\r\n");
+  EXPECT_EQ(starts, (std::vector<std::int64_t>{-1, 10, 14}));
+  EXPECT_EQ(offset, 0u);
+  starts.clear();
+  EXPECT_EQ(s.SliceRun(1, 2, 0, starts, offset), "cd\r\n");
+  EXPECT_EQ(offset, 4u);
+  starts.clear();
+  EXPECT_EQ(s.SliceRun(2, 4, 0, starts, offset), "");
+  EXPECT_TRUE(starts.empty());
+  EXPECT_EQ(s.SliceRun(3, 4, 0, starts, offset), "gh\0\0"s);
+  EXPECT_EQ(offset, 12u);
 }
 
 // Cut and joined rows that were edited (owned strings) join into a string
