@@ -91,9 +91,8 @@ void TLoadJob::RewrapStep() {
   }
 }
 
-// The rows are cut as whole lines first and the text let go before they are
-// wrapped: a whole wrap holds the rows twice for a moment, and the text
-// beside them would make that the peak of the load.
+// The rows become slices of the loaded text itself, with no copy: cut as
+// whole lines first, then wrapped in place.
 void TLoadJob::CutRows(std::string &&given) {
   const bool wrap = FPrepared->WordWrap();
   FPrepared->SetWordWrap(false);
