@@ -44,6 +44,8 @@ class TSonReadFile; // a file being read (Sonstrings.cpp)
 class TSonStrings {
 public:
   static constexpr int MaxListSize = 134217727;
+  // Bulk loads reserve one row per this many bytes of text.
+  static constexpr int BytesPerRow = 28;
 
   // ---- the row format (every layer that looks at rows asks here) ----------
   // The end-of-text marker: the last row, and only the last, ends with it.

@@ -1,0 +1,312 @@
+// Reading and writing document files into and out of the row list: a file
+// is read once, its line breaks made CR LF as it is read, and the bytes
+// become the rows' shared buffer.
+#include "editor/Sonstrings.h"
+
+#include "plat/FileIO.h"
+
+#include <algorithm>
+#include <cstring>
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+// A file opened for reading (plat::FileReader), whose failures are the line
+// store's ESonFileError.
+class TSonReadFile {
+public:
+  explicit TSonReadFile(const std::string &name) : FName(name), FReader(Open(name)) {}
+  long long Size() const { return FReader.Size(); }
+  size_t Read(char *buffer, size_t size) {
+    try {
+      return FReader.Read(buffer, size);
+    } catch (const plat::FileError &e) {
+      throw ESonFileError(FName, e.Errno);
+    }
+  }
+
+private:
+  static plat::FileReader Open(const std::string &name) {
+    try {
+      return plat::FileReader(name);
+    } catch (const plat::FileError &e) {
+      throw ESonFileError(name, e.Errno);
+    }
+  }
+  std::string FName;
+  plat::FileReader FReader;
+};
+
+namespace {
+
+constexpr std::string_view EndMarkerRow = TSonStrings::EndMarker;
+constexpr size_t WindowSize = 16384;
+
+// Finds the next byte `c` at or after `from`, remembering the last answer so
+// that repeated questions over one buffer scan it only once.
+class NextByte {
+public:
+  NextByte(const char *end, char c) : FEnd(end), FByte(c) {}
+  const char *From(const char *from) {
+    if (FFound < from) {
+      const void *hit = std::memchr(from, FByte, static_cast<size_t>(FEnd - from));
+      FFound = hit ? static_cast<const char *>(hit) : FEnd;
+    }
+    return FFound;
+  }
+
+private:
+  const char *FEnd;
+  const char *FFound = nullptr;
+  char FByte;
+};
+
+size_t ReadSome(TSonReadFile &file, const std::string &, char *buffer, size_t size) {
+  return file.Read(buffer, size);
+}
+
+// Appends up to `size` more bytes of the file to `text`; 0 at the end.
+size_t ReadMore(TSonReadFile &fd, const std::string &fileName, std::string &text, size_t size) {
+  size_t old = text.size();
+  text.resize(old + size);
+  size_t got = ReadSome(fd, fileName, text.data() + old, size);
+  text.resize(old + got);
+  return got;
+}
+
+// The first of two bytes in [p, end), or end: a memchr pass per byte beats a
+// byte-at-a-time loop by far over a long first line.
+const char *FirstOf2(const char *p, const char *end, char a, char b) {
+  for (char byte : {a, b}) {
+    if (const void *hit = std::memchr(p, byte, static_cast<size_t>(end - p)))
+      end = static_cast<const char *>(hit);
+  }
+  return end;
+}
+
+enum class LineBreak { None, CrLf, Cr, Lf };
+
+// Reads from the start of the file until its first line break (CR or LF) is
+// known, however far it lies; `head` keeps every byte read. No break at all
+// counts as CR. A NUL byte is no line break: taking one for a CR would read a
+// CR LF file with the CR reader, which moves every LF into the next row.
+LineBreak SniffFirstBreak(TSonReadFile &fd, const std::string &fileName, long long fileSize,
+                          std::string &head) {
+  size_t scanned = 0;
+  for (;;) {
+    // Past the first window the first row is long: make room for the whole
+    // file (and the marker) at once, so that it is never copied to grow.
+    if (scanned > 0 && fileSize > static_cast<long long>(head.capacity()))
+      head.reserve(static_cast<size_t>(fileSize) + 2);
+    size_t got = ReadMore(fd, fileName, head, std::max(WindowSize, head.capacity() - head.size()));
+    const char *begin = head.data();
+    const char *end = begin + head.size();
+    const char *hit = FirstOf2(begin + scanned, end, '\r', '\n');
+    if (hit != end) {
+      if (*hit == '\n') return LineBreak::Lf;
+      if (hit + 1 < end) return hit[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+      if (got == 0) return LineBreak::Cr;
+    }
+    if (got == 0) return head.empty() ? LineBreak::None : LineBreak::Cr;
+    scanned = static_cast<size_t>(hit - begin);
+  }
+}
+
+// Reads the rest of the file behind `all` (sized from the file's size when
+// it is known, then whatever the size did not tell: a file that grew, or
+// not a plain file).
+void ReadRest(TSonReadFile &fd, const std::string &fileName, std::string &all, long long fileSize) {
+  if (fileSize > static_cast<long long>(all.size())) {
+    all.reserve(static_cast<size_t>(fileSize) + 2); // and the end-of-text marker
+    while (all.size() < static_cast<size_t>(fileSize) &&
+           ReadMore(fd, fileName, all, static_cast<size_t>(fileSize) - all.size()) > 0) {
+    }
+  }
+  char window[WindowSize];
+  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
+    all.append(window, got);
+}
+
+// The text an LF or CR file's rows give back (LoadBrokenLines, then
+// GetText): NUL bytes dropped, each `lineBreak` byte made CR LF.
+std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                            char lineBreak, long long fileSize) {
+  std::string text;
+  // Each line break grows by a byte: room for one per 4 bytes up front (the
+  // pages not written to cost no memory), so that millions of short lines
+  // never make the text grow by a copy.
+  const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
+  text.reserve(expect + expect / 4 + 64);
+  auto feed = [&](const char *p, const char *end) {
+    while (p < end) {
+      const char *stop = FirstOf2(p, end, lineBreak, '\0');
+      text.append(p, stop);
+      if (stop == end) return;
+      if (*stop == lineBreak) text.append("\r\n", 2);
+      p = stop + 1;
+    }
+  };
+  feed(head.data(), head.data() + head.size());
+  head = std::string();
+  std::string window(WindowSize * 16, '\0');
+  while (size_t got = ReadSome(fd, fileName, window.data(), window.size())) {
+    if (text.capacity() - text.size() < got + got / 8) text.reserve(2 * text.capacity() + got);
+    feed(window.data(), window.data() + got);
+  }
+  return text;
+}
+
+int RowsForBytes(long long bytes) {
+  return static_cast<int>(
+      std::min<long long>(bytes / TSonStrings::BytesPerRow, TSonStrings::MaxListSize));
+}
+
+} // namespace
+
+// The text a CR LF file's rows give back (LoadCrLf, then GetText), from the
+// file's bytes: the same bytes, except at the end. The loader appends a NUL
+// and splits; a run of CR and NUL bytes at the end pairs up from its start,
+// so with an odd run the last of them takes that NUL as its partner: a final
+// NUL then ends the text as its marker (and is dropped), a final CR keeps
+// the NUL and gets a marker row of its own.
+void TSonStrings::PairUpFinalRun(std::string &bytes) {
+  size_t run = 0;
+  while (run < bytes.size() &&
+         (bytes[bytes.size() - 1 - run] == '\r' || bytes[bytes.size() - 1 - run] == '\0'))
+    ++run;
+  if (run % 2 == 0) return;
+  if (bytes.back() == '\0')
+    bytes.pop_back();
+  else
+    bytes.push_back('\0');
+}
+
+// ---- files and streams -----------------------------------------------------
+
+void TSonStrings::LoadFromFile(const std::string &fileName) {
+  TSonReadFile file(fileName);
+  std::string head;
+  switch (SniffFirstBreak(file, fileName, file.Size(), head)) {
+  case LineBreak::None:
+    Clear();
+    Add(std::string(EndMarkerRow));
+    break;
+  case LineBreak::CrLf:
+    LoadCrLf(file, fileName, std::move(head), file.Size());
+    break;
+  case LineBreak::Cr:
+    LoadBrokenLines(file, fileName, std::move(head), '\r', file.Size());
+    break;
+  case LineBreak::Lf:
+    LoadBrokenLines(file, fileName, std::move(head), '\n', file.Size());
+    break;
+  }
+  SetCapacity(FCount);
+}
+
+std::string TSonStrings::ReadFileText(const std::string &fileName) {
+  TSonReadFile file(fileName);
+  std::string text;
+  switch (SniffFirstBreak(file, fileName, file.Size(), text)) {
+  case LineBreak::None:
+    return {};
+  case LineBreak::CrLf:
+    ReadRest(file, fileName, text, file.Size());
+    PairUpFinalRun(text);
+    return text;
+  case LineBreak::Cr:
+    return BrokenLinesText(file, fileName, std::move(text), '\r', file.Size());
+  case LineBreak::Lf:
+    return BrokenLinesText(file, fileName, std::move(text), '\n', file.Size());
+  }
+  return text;
+}
+
+// CR LF files are read whole and split like SetText, with one NUL appended so
+// that the last row always ends in the end-of-text marker. The bytes read
+// become the arena.
+void TSonStrings::LoadCrLf(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                           long long fileSize) {
+  Clear();
+  std::string all = std::move(head);
+  ReadRest(fd, fileName, all, fileSize);
+  all.push_back('\0');
+  SetTextGiven(std::move(all));
+  EnsureEndMarkerRow();
+}
+
+// A file that ends in a lone CR leaves a last row ending in CR and the
+// appended NUL; without a row of its own for the marker the text would lose
+// that CR. Give the marker its own row, as SetText does for such a text.
+void TSonStrings::EnsureEndMarkerRow() {
+  if (FCount == 0 || !TSonStrings::HasEndMarker(View(Slot(FCount - 1))))
+    Add(std::string(EndMarkerRow));
+}
+
+// LF and CR files are read through a window into the arena: bytes other than
+// NUL and the line break join the current row, the line break ends it with
+// CR LF, NUL bytes are dropped.
+void TSonStrings::LoadBrokenLines(TSonReadFile &fd, const std::string &fileName, std::string &&head,
+                                  char lineBreak, long long fileSize) {
+  Clear();
+  SetCapacity(RowsForBytes(fileSize >= 0 ? fileSize : static_cast<long long>(head.size())));
+  // A first row longer than the sniffed bytes starts the arena as it stands,
+  // rather than as a copy of up to the whole file.
+  const bool whole = std::memchr(head.data(), lineBreak, head.size()) == nullptr &&
+                     std::memchr(head.data(), '\0', head.size()) == nullptr;
+  // Room for the line breaks' CR as BrokenLinesText makes it.
+  const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
+  std::string first = whole ? std::move(head) : std::string();
+  AdoptArena(std::move(first));
+  std::string &arena = *FArena;
+  arena.reserve(expect + expect / 4 + 64);
+  size_t rowStart = 0;
+  auto addRow = [&] {
+    InsertUnchecked(FCount, SliceSlot(rowStart, arena.size() - rowStart));
+    rowStart = arena.size();
+  };
+  auto feed = [&](const char *p, const char *end) {
+    NextByte nextNul(end, '\0');
+    while (p < end) {
+      const void *hit = std::memchr(p, lineBreak, static_cast<size_t>(end - p));
+      const char *stop = hit ? static_cast<const char *>(hit) : end;
+      for (const char *nul; (nul = nextNul.From(p)) < stop; p = nul + 1)
+        arena.append(p, nul);
+      arena.append(p, stop);
+      if (!hit) return;
+      arena.append("\r\n", 2);
+      addRow();
+      p = stop + 1;
+    }
+  };
+  if (!whole) feed(head.data(), head.data() + head.size());
+  head = std::string();
+  char window[WindowSize];
+  while (size_t got = ReadSome(fd, fileName, window, sizeof window))
+    feed(window, window + got);
+  // The row still open (it has no line break) takes the marker; else the
+  // marker is a row of its own.
+  arena.append(EndMarkerRow);
+  addRow();
+}
+
+void TSonStrings::SaveToFile(const std::string &fileName) const {
+  try {
+    plat::AtomicFileWriter out(fileName);
+    for (int i = 0; i + 1 < FCount; ++i)
+      out.Write(View(Slot(i)));
+    if (FCount > 0) {
+      const std::string_view last = View(Slot(FCount - 1));
+      if (last.size() > 2) out.Write(last.substr(0, last.size() - 2));
+    }
+    out.Commit();
+  } catch (const plat::FileError &e) {
+    throw ESonFileError(fileName, e.Errno);
+  }
+}
+
+void TSonStrings::LoadFromStream(std::istream &in) {
+  Clear();
+  if (in.peek() == std::char_traits<char>::eof()) return;
+  SetTextGiven(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+}
