@@ -1,5 +1,6 @@
 #include "docwin/LoadJob.h"
 
+#include "model/FileText.h"
 #include "plat/qt/QtTextMetrics.h"
 
 #include <QMetaObject>
@@ -19,7 +20,7 @@ std::unique_ptr<plat::TextMetrics> OwnMetrics(const plat::TextMetrics &shown) {
 }
 
 std::string NotOpened(const std::string &fileName) {
-  return "\"" + fileName + "\"が開けません";
+  return CannotOpenText(fileName);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditorLooks.h"
 #include "editor/SonEdit.h"
+#include "model/FileText.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtTimerOnce.h"
 #include "ui/SonEditWidget.h"
@@ -61,7 +62,7 @@ void TMemoPage::LoadFromFile() {
     return;
   }
   if (!ZIvoVodu::ReadTextFile(path, text)) {
-    FCore.Tell("\"" + path + "\"が開けません");
+    FCore.Tell(CannotOpenText(path));
     return;
   }
   SetText(text);

@@ -771,7 +771,7 @@ void TMain::CmdInsertFromFile() {
   const std::string &file = chosen.files.front();
   std::string text;
   if (!ReadFileText(file, text)) {
-    FCore.Tell("\"" + file + "\"が開けません");
+    FCore.Tell(CannotOpenText(file));
     return;
   }
   text = LinesJoinedCrLf(text);

@@ -9,11 +9,11 @@
 #include "docwin/LoadProgress.h"
 #include "editor/SonEdit.h"
 #include "model/DocCodec.h"
+#include "model/FileText.h"
 #include "plat/ErrorGuard.h"
 #include "plat/FileIO.h"
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
-
 
 #include <filesystem>
 
@@ -21,7 +21,7 @@ void TMain::EditLoad(const std::string &fileName) {
   AbandonLoad(); // a load still under way gives way to this one
   // A pipe or device would block the window or never end: only regular files.
   if (plat::CheckRegularFile(fileName) != 0) {
-    FCore.Tell("\"" + fileName + "\"が開けません");
+    FCore.Tell(CannotOpenText(fileName));
     return;
   }
   FLoadInline = !LoadsBehind(fileName);

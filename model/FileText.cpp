@@ -13,3 +13,7 @@ std::string LinesJoinedCrLf(std::string_view bytes) {
   if (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
   return out;
 }
+
+std::string CannotOpenText(std::string_view fileName) {
+  return "\"" + std::string(fileName) + "\"が開けません";
+}

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// The message for a file that cannot be opened: "\"NAME\"が開けません".
+std::string CannotOpenText(std::string_view fileName);
+
 // Reads the whole file into `bytes`; false when it cannot be opened or read.
 bool ReadFileText(const std::string &fileName, std::string &bytes);
 
