@@ -15,12 +15,30 @@
 using Rows = std::vector<std::string>;
 
 // What the engine is given before a test starts, in this order: the client
-// size, word wrap, the wrap column, then ApplySettings.
+// size, the wrap column, word wrap, then ApplySettings.
 struct TEngineSetup {
   int width = 800, height = 400;
-  std::optional<bool> wordWrap;
   std::optional<int> column;
+  std::optional<bool> wordWrap;
   bool applySettings = false;
+
+  TEngineSetup &Size(int w, int h) {
+    width = w;
+    height = h;
+    return *this;
+  }
+  TEngineSetup &Column(int c) {
+    column = c;
+    return *this;
+  }
+  TEngineSetup &WordWrap(bool on) {
+    wordWrap = on;
+    return *this;
+  }
+  TEngineSetup &Applied() {
+    applySettings = true;
+    return *this;
+  }
 };
 
 struct Engine {
@@ -31,14 +49,14 @@ struct Engine {
 
   explicit Engine(const TEngineSetup &setup = {}) {
     ed.SetClientSize(setup.width, setup.height);
-    if (setup.wordWrap) ed.SetWordWrap(*setup.wordWrap);
     if (setup.column) ed.SetColumn(*setup.column);
+    if (setup.wordWrap) ed.SetWordWrap(*setup.wordWrap);
     if (setup.applySettings) ed.ApplySettings();
   }
   // The usual setup of the tests that edit: 800 x 400, the given column and
   // word wrap.
   static TEngineSetup Editing(bool wrap, int column) {
-    return {.width = 800, .height = 400, .wordWrap = wrap, .column = column};
+    return TEngineSetup().Column(column).WordWrap(wrap);
   }
 
   Rows rows() const {
@@ -48,9 +66,16 @@ struct Engine {
     return out;
   }
   std::pair<int, int> Caret() const { return {ed.CaretCol(), ed.CaretRow()}; }
+  void At(int col, int row) { ed.MoveCaretTo(col, row, 0); }
   void Key(WORD key, TShiftState shift = 0) {
     ed.KeyDown(key, shift);
     ed.KeyUp(key, shift);
+  }
+  int Count(const std::string &event) const {
+    int n = 0;
+    for (const std::string &e : events)
+      n += e == event ? 1 : 0;
+    return n;
   }
 
   // Records "Change", "Modify(0|1)" and "Redo(0|1)" in `events`, and with
