@@ -2,13 +2,11 @@
 // lock file and the hand-over socket, and the exclusive lock itself.
 #pragma once
 
+#include "plat/UserFolders.h"
+
 #include <string>
 
 namespace plat {
-
-// The instance identifier: the lock's, the socket's and the settings folder's
-// name.
-inline constexpr const char *InstanceId = "KM271954-jp,Torvel";
 
 // The folder only this user can reach: "$XDG_RUNTIME_DIR/KM271954-jp,Torvel",
 // or, without XDG_RUNTIME_DIR, "/tmp/torvel-<uid>/KM271954-jp,Torvel". Every
