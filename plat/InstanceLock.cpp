@@ -10,12 +10,33 @@
 #include <unistd.h>
 
 namespace plat {
+namespace {
+
+// This machine's short name (up to the first "."), as a part of a file
+// name: short, for the socket's path has room for 107 bytes only.
+std::string HostPart() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+  std::string host(name, std::strcspn(name, "."));
+  for (char &c : host)
+    if (c == '/') c = '_';
+  return host.empty() ? "localhost" : host;
+}
+
+} // namespace
 
 std::string InstanceDir(std::string *error) {
   std::string dir = ProgramFolder(TUserFolder::Runtime);
   int ownDepth = 1;
   if (dir.empty()) {
-    dir = "/tmp/torvel-" + std::to_string(geteuid()) + "/" + InstanceId;
+    const std::string cache = ProgramFolder(TUserFolder::Cache);
+    if (cache.empty()) {
+      if (error)
+        *error = "no folder for the instance lock: neither XDG_RUNTIME_DIR, "
+                 "XDG_CACHE_HOME nor HOME names one";
+      return {};
+    }
+    dir = cache + "/runtime-" + HostPart();
     ownDepth = 2;
   }
   if (!EnsurePrivateFolder(dir, ownDepth, error)) return {};
