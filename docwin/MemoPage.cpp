@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditorLooks.h"
 #include "editor/SonEdit.h"
+#include "editor/Sonstrings.h"
 #include "model/FileText.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtTimerOnce.h"
@@ -56,12 +57,14 @@ void TMemoPage::SetText(const std::string &text) {
 
 void TMemoPage::LoadFromFile() {
   const std::string path = FilePath();
-  std::string text;
   if (!plat::PathExists(path)) {
     SetText({});
     return;
   }
-  if (!ZIvoVodu::ReadTextFile(path, text)) {
+  std::string text;
+  try {
+    text = TSonStrings::ReadFileText(path);
+  } catch (...) {
     FCore.Tell(CannotOpenText(path));
     return;
   }

@@ -19,6 +19,7 @@
 #include "editor/SonEditPaintCache.h"
 #include "editor/SonEditScope.h"
 #include "editor/SonEditSearch.h"
+#include "editor/SonEditSettings.h"
 #include "editor/SonEditUndo.h"
 #include "editor/Sonstrings.h"
 #include "plat/Color.h"
@@ -33,14 +34,10 @@
 #include <string_view>
 #include <vector>
 
-enum class TLineSizeUnit { uPercent, uPixel };
-enum class TBorderStyle { bsNone, bsSingle };
-enum class TDragMode { dmManual, dmAutomatic };
-
 // One change of the text as OnTextChanged reports it: at text offset Offset
 // (a hard line end counts 2 bytes, a soft row boundary 0), Removed bytes were
 // taken out and Inserted put in. Reset: the whole text was replaced (SetText,
-// LoadFromFile, Clear); then Offset is 0, Removed the old length and Inserted
+// TakeText, Clear); then Offset is 0, Removed the old length and Inserted
 // is empty: the observer reads the new text from Lines().
 struct TTextEdit {
   std::int64_t Offset = 0;
@@ -56,84 +53,20 @@ using TNotifyEvent = plat::TListeners<void(ZIvoVodu &sender)>;
 using TBoolEvent = plat::TListeners<void(ZIvoVodu &sender, bool value)>;
 using TTextEditEvent = plat::TListeners<void(ZIvoVodu &sender, const TTextEdit &edit)>;
 
-class ZIvoVodu {
+class ZIvoVodu : public TSonEditSettings {
 public:
   explicit ZIvoVodu(TSonEditHost &host);
   ~ZIvoVodu();
   ZIvoVodu(const ZIvoVodu &) = delete;
   ZIvoVodu &operator=(const ZIvoVodu &) = delete;
 
-  // ---- published properties (defaults as the control is created) ----------
-  bool UndoRec = true;
-  bool CaretScrollFix = false;
-  std::uint8_t ScrollStep = 2;
-  std::uint8_t WheelStep = 2;
-  bool CurSetMode = true;
-  bool ShowUnderLine = false;
-  bool AutoIndent = false;
-  bool ReadOnly = false;
-  bool HorzScrollBar = false;
-  bool VertScrollBar = true;
-  bool TabStop = true;
-  bool WantTabs = true;
-  bool ColorPrintF = true;
-  bool SingleByteMode = false;
-  std::string Inyostr = ">";
-  std::string Version = "ZIvoVodu Ver1.28";
-  TDragMode DragMode = TDragMode::dmAutomatic;
-  int DragCursor = 1;
-  TSonEditFont Font;
-
-  int UndoBuf() const { return FHistory.Budget; }
-  void SetUndoBuf(int bytes);
-  int TopMargin() const { return FTopMargin; }
-  void SetTopMargin(int v); // 0..30
-  int LeftMargin() const { return FLeftMargin; }
-  void SetLeftMargin(int v); // 0..30
-  int TabCount() const { return FTabCount; }
-  void SetTabCount(int v); // 1..8
-  int LineSpace() const { return FLineSpace; }
-  void SetLineSpace(int v); // 0..100
-  TLineSizeUnit LineSpaceUnit() const { return FLineSpaceUnit; }
-  void SetLineSpaceUnit(TLineSizeUnit v) { FLineSpaceUnit = v; }
-  int LineNoColumn() const { return FLineNoColumn; }
-  void SetLineNoColumn(int v); // 1..5
-  bool ShowLineNumber() const { return FShowLineNumber; }
-  void SetShowLineNumber(bool v) { FShowLineNumber = v; }
-  bool ShowEOF() const { return FShowEOF; }
-  void SetShowEOF(bool v) { FShowEOF = v; }
-  bool ShowCR() const { return FShowCR; }
-  void SetShowCR(bool v) { FShowCR = v; }
-  bool ShowDblSpace() const { return FShowDblSpace; }
-  void SetShowDblSpace(bool v) { FShowDblSpace = v; }
-  bool ShowTAB() const { return FShowTAB; }
-  void SetShowTAB(bool v) { FShowTAB = v; }
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle v);
-
-  // Colours are stored resolved to RGB.
-  TColor Color() const { return FColor; }
+  // ---- published properties (TSonEditSettings) -------------------------------
+  // These setters also re-wrap or repaint; the others are the settings'.
   void SetColor(TColor c); // also repaints
-  TColor SelColor() const { return FSelColor; }
-  void SetSelColor(TColor c) { FSelColor = ColorToRGB(c); }
-  TColor CREOFcolor() const { return FCREOFcolor; }
-  void SetCREOFcolor(TColor c) { FCREOFcolor = ColorToRGB(c); }
-  TColor URLColor() const { return FURLColor; }
-  void SetURLColor(TColor c) { FURLColor = ColorToRGB(c); }
-  TColor InyoColor() const { return FInyoColor; }
-  void SetInyoColor(TColor c) { FInyoColor = ColorToRGB(c); }
-  TColor UlineColor() const { return FUlineColor; }
-  void SetUlineColor(TColor c) { FUlineColor = ColorToRGB(c); }
-
-  bool WordWrap() const { return FWordWrap; }
+  void SetBorderStyle(TBorderStyle v);
   void SetWordWrap(bool on);
-  int Column() const { return FColumn; }
   void SetColumn(int v); // at least 10
-  bool AutoWrap() const { return FAutoWrap; }
-  void SetAutoWrap(bool on) {
-    if (on != FAutoWrap) FWrapWidth = -1;
-    FAutoWrap = on;
-  }
+  const TSonEditSettings &Settings() const { return *this; }
 
   // ---- events ---------------------------------------------------------------
   TNotifyEvent OnChange;
@@ -169,19 +102,15 @@ public:
   void PrepareLike(const ZIvoVodu &shown);
   bool WrapsAsPrepared(const ZIvoVodu &prepared) const;
   void TakeText(ZIvoVodu &prepared);
-  bool LoadFromFile(const std::string &fileName);
-  // Reads a file's text as LoadFromFile and GetText would give it (line
-  // breaks made CR LF), without making rows: opening a document reads it
-  // with this and splits it into rows once, in SetText. False when the file
-  // cannot be read; `text` then holds nothing.
-  static bool ReadTextFile(const std::string &fileName, std::string &text);
-  bool SaveToFile(const std::string &fileName);
   void Clear();
   void Recreate();
   // Published (the host calls it after changing what the wrap depends on):
   // with WordWrap on, unwraps and wraps the whole text again; else repaints.
   void Refresh();
   void ApplySettings();
+  // Takes `settings` whole (a window laying its settings record over the
+  // engine's), re-wrapping as they ask, then applies them as above.
+  void ApplySettings(const TSonEditSettings &settings);
 
   // ---- undo -----------------------------------------------------------------
   void Undo();
@@ -191,7 +120,7 @@ public:
   // Raises OnChangeModify when the flag changes. A document recovered after
   // a crash is set modified: its text was never saved.
   void SetModified(bool m);
-  bool CanUndo() const { return !FHistory.Undo.empty() && FHistory.Budget != 0; }
+  bool CanUndo() const { return !FHistory.Undo.empty() && UndoBuf() != 0; }
   bool CanRedo() const { return !FHistory.Redo.empty(); }
   bool HistoryTruncated() const { return FHistory.Truncated; }
   const TUndoList &UndoList() const { return FHistory.Undo; }
@@ -359,7 +288,6 @@ public:
   int CharWidth() const { return FCharWidth; }
   int CharHeight() const { return FCharHeight; }
   int GutterWidth() const { return FGutterWidth; }
-  void SetGutterWidth(int w) { FGutterWidth = w; }
   int TextLeft() const { return FLeftMargin + FGutterWidth; }
   int TextAreaWidth() const { return FClientWidth - TextLeft(); }
   int TextAreaHeight() const { return FClientHeight - FTopMargin; }
@@ -375,7 +303,6 @@ public:
   int MaxTopRow() const;
   // Widest expanded row on the page in pixels, measured by the painter.
   int WidestRow() const { return FPaint.WidestRow; }
-  void SetWidestRow(int px) { FPaint.WidestRow = px; }
   int GoalCol() const { return FCaret.GoalCol; }
   int GoalX() const { return FCaret.GoalX; }
   // Remembers the caret column (and its pixel x) for vertical moves.
@@ -463,10 +390,8 @@ private:
   void ReflowRows(int first, int count, std::vector<std::string> rows);
   void RowPut(int row, std::string text);
   void RebuildIndex();
-  void EnsureEndMarker();
 
   void ResetState();
-  void RefreshAfterLoad();
   void ShowNewRows();
   bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
@@ -524,28 +449,6 @@ private:
     int RowsBefore = 0; // the row count when the outermost scope began
     TEditChange Change;
   } FBatch;
-
-  int FTopMargin = 4;
-  int FLeftMargin = 10;
-  int FTabCount = 6;
-  int FLineSpace = 10;
-  TLineSizeUnit FLineSpaceUnit = TLineSizeUnit::uPercent;
-  int FLineNoColumn = 5;
-  bool FShowLineNumber = false;
-  bool FShowEOF = true;
-  bool FShowCR = true;
-  bool FShowDblSpace = true;
-  bool FShowTAB = false;
-  TBorderStyle FBorderStyle = TBorderStyle::bsNone;
-  TColor FColor = clWhite;
-  TColor FSelColor = clBlack;
-  TColor FCREOFcolor = clTeal;
-  TColor FURLColor = clBlue;
-  TColor FInyoColor = clGray;
-  TColor FUlineColor = clBlack;
-  bool FWordWrap = true;
-  int FColumn = 72;
-  bool FAutoWrap = false;
 
   // layout and scrolling
   int FClientWidth = 640, FClientHeight = 480;
@@ -733,11 +636,22 @@ private:
   bool FHasFocus = false;
   bool FReflowPending = false;
   bool FSizePending = false;
-  int FWrapWidth = -1; // the text area width the rows were wholly wrapped for; -1: none
-  // The font the host measures with, and the font and byte mode of the last
-  // whole wrap: settings applied again with the same ones cut nothing anew.
-  std::optional<TSonEditFont> FAppliedFont, FWrapFont;
-  bool FWrapSingleByte = false;
+  // The font the host measures with.
+  std::optional<TSonEditFont> FAppliedFont;
+  // What a whole wrap's rows depend on: a whole wrap with the same basis
+  // cuts the same rows (the width only with AutoWrap, else -1).
+  struct TWrapBasis {
+    bool autoWrap = false;
+    int column = 0, tabCount = 0;
+    bool singleByte = false;
+    std::optional<TSonEditFont> font;
+    int width = -1, charWidth = 0;
+    friend bool operator==(const TWrapBasis &, const TWrapBasis &) = default;
+  };
+  TWrapBasis WrapBasis() const;
+  // The basis of the last whole wrap while the rows still show it: settings
+  // applied again with the same basis cut nothing anew.
+  std::optional<TWrapBasis> FWrapped;
   unsigned FWrapThreads = 0;
   int FWholeWraps = 0;
   // Arena bytes [from, to) the re-wrap found plain, in that byte mode.

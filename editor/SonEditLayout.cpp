@@ -50,7 +50,7 @@ void ZIvoVodu::SetClientSize(int width, int height) {
   FClientHeight = std::max(0, height);
   // Rows wrapped for this very width stay as they are (only the height
   // changed, or a burst of resizes came back to it).
-  if (FWordWrap && FAutoWrap && TextAreaWidth() != FWrapWidth) {
+  if (FWordWrap && FAutoWrap && FWrapped != WrapBasis()) {
     UnwrapAll();
     WrapAll();
     AfterWholeWrap(true);

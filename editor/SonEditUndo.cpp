@@ -46,13 +46,13 @@ bool ZIvoVodu::RecordUndo(std::uint8_t kind, std::string_view text, int col, int
   // Within an unrecorded span nothing is recorded, whatever UndoRec says: a
   // record made against the shown text would be replayed at the wrong place.
   if (FHistory.Unrecorded) return false;
-  if (!UndoRec || FHistory.Budget == 0) {
+  if (!UndoRec || UndoBuf() == 0) {
     // The edit goes unrecorded: older records would no longer match the text.
     if (!FHistory.Undo.empty() || !FHistory.Redo.empty()) DropHistory();
     return false;
   }
   const auto len = static_cast<std::int64_t>(text.size());
-  const bool fits = FHistory.MakeRoom(len);
+  const bool fits = FHistory.MakeRoom(len, UndoBuf());
   bool kept = false;
   if (fits) {
     try {
@@ -170,7 +170,7 @@ void ZIvoVodu::ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo) {
 }
 
 void ZIvoVodu::Undo() {
-  if (FHistory.Undo.empty() || FHistory.Budget == 0 || FHistory.Unrecorded) return;
+  if (FHistory.Undo.empty() || UndoBuf() == 0 || FHistory.Unrecorded) return;
   ApplyHead(FHistory.Undo, FHistory.Redo, false);
   if (!FHistory.RedoAvailable && !FHistory.Redo.empty()) {
     FHistory.RedoAvailable = true;

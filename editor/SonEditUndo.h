@@ -37,7 +37,6 @@ public:
   TUndoList Undo;
   TUndoList Redo;
   std::int64_t Total = 0; // text bytes held by Undo
-  int Budget = 1015808;   // UndoBuf: the most text bytes Undo may hold
   bool Truncated = false; // a record was dropped or not kept for lack of room
   bool RedoAvailable = false;
   bool Applying = false;  // the deletion half of an insertion record is applied
@@ -57,15 +56,15 @@ public:
     Truncated = RedoAvailable = Applying = Replaying = Unrecorded = false;
     Net.Reset();
   }
-  // Drops the oldest undo records until `len` more bytes fit the budget;
-  // false when a record of `len` bytes cannot fit at all.
-  bool MakeRoom(std::int64_t len) {
-    while (Total + len > Budget && !Undo.empty()) {
+  // Drops the oldest undo records until `len` more bytes fit the budget
+  // (UndoBuf); false when a record of `len` bytes cannot fit at all.
+  bool MakeRoom(std::int64_t len, int budget) {
+    while (Total + len > budget && !Undo.empty()) {
       Total -= static_cast<std::int64_t>(Undo.back().Text.size());
       Undo.pop_back();
       Truncated = true;
     }
-    return len <= Budget;
+    return len <= budget;
   }
   // Drops the undo list, for when it no longer matches the text.
   void DropUndo() {

@@ -1,6 +1,7 @@
 // The editor model: whole-text operations, caret and selection, typing and
 // the editing keys, and when the events fire.
 #include "EngineFixture.h"
+#include "tests/support/EngineFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -381,15 +382,15 @@ TEST(SonEditModel, ClientPointsMapToNearestCharacterBoundaries) {
 TEST(SonEditModel, LoadAndSaveReportFailureAsFalse) {
   ModelEngine e;
   e.ed.SetText("keep");
-  EXPECT_FALSE(e.ed.LoadFromFile("/nonexistent/dir/file.txt"));
+  EXPECT_FALSE(LoadEngineFromFile(e.ed, "/nonexistent/dir/file.txt"));
   EXPECT_EQ(e.rows().back().substr(e.rows().back().size() - 2), "\0\0"s)
       << "the rows keep their end-of-text marker";
-  EXPECT_FALSE(e.ed.SaveToFile("/nonexistent/dir/file.txt"));
+  EXPECT_FALSE(SaveEngineToFile(e.ed, "/nonexistent/dir/file.txt"));
   const std::string path = ::testing::TempDir() + "/sonedit_model_save.txt";
   e.ed.SetText("a\r\nb");
-  ASSERT_TRUE(e.ed.SaveToFile(path));
+  ASSERT_TRUE(SaveEngineToFile(e.ed, path));
   e.ed.SetText("other");
-  ASSERT_TRUE(e.ed.LoadFromFile(path));
+  ASSERT_TRUE(LoadEngineFromFile(e.ed, path));
   EXPECT_EQ(e.ed.GetText(), "a\r\nb");
   EXPECT_FALSE(e.ed.Modified());
 }

@@ -156,3 +156,25 @@ TEST(SonEditTakeTextPending, AShownEngineWaitingForItsSizeWrapsAtIt) {
 }
 
 } // namespace
+
+namespace {
+
+// The prepared engine takes the shown one's settings whole, whatever they
+// are, not only those the wrap depends on.
+TEST(SonEditTakeTextSettings, PreparingTakesTheShownSettingsWhole) {
+  for (const bool wrap : {true, false}) {
+    TakeEngine shown, prepared;
+    shown.ed.SetWordWrap(wrap);
+    shown.ed.SetTabCount(3);
+    shown.ed.SetLineSpace(40);
+    shown.ed.SetShowTAB(true);
+    shown.ed.SetSelColor(clNavy);
+    shown.ed.Inyostr = "|";
+    shown.ed.Font.Size = 11;
+    ASSERT_FALSE(prepared.ed.Settings() == shown.ed.Settings());
+    prepared.ed.PrepareLike(shown.ed);
+    EXPECT_TRUE(prepared.ed.Settings() == shown.ed.Settings()) << "word wrap " << wrap;
+  }
+}
+
+} // namespace
