@@ -91,7 +91,7 @@ void ZIvoVodu::ResetState() {
   FCaret.Composing = false;
   FCaret.InsertMode = true;
   FSearch.Reset();
-  ResetHistory();
+  FHistory.Reset();
 }
 
 void ZIvoVodu::SetText(std::string_view text) {

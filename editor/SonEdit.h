@@ -54,6 +54,8 @@ using TBoolEvent = plat::TListeners<void(ZIvoVodu &sender, bool value)>;
 using TTextEditEvent = plat::TListeners<void(ZIvoVodu &sender, const TTextEdit &edit)>;
 
 class ZIvoVodu : public TSonEditSettings {
+  friend class TUndoHistory;
+
 public:
   explicit ZIvoVodu(TSonEditHost &host);
   ~ZIvoVodu();
@@ -112,32 +114,16 @@ public:
   // engine's), re-wrapping as they ask, then applies them as above.
   void ApplySettings(const TSonEditSettings &settings);
 
-  // ---- undo -----------------------------------------------------------------
-  void Undo();
-  void Redo();
-  void ClearUndo();
-  bool Modified() const { return FModified; }
+  // ---- undo (the history: SonEditUndo.h) -------------------------------------
+  void Undo() { FHistory.Undo(); }
+  void Redo() { FHistory.Redo(); }
+  void ClearUndo() { FHistory.Reset(); }
+  bool Modified() const { return FHistory.Modified(); }
   // Raises OnChangeModify when the flag changes. A document recovered after
   // a crash is set modified: its text was never saved.
-  void SetModified(bool m);
-  bool CanUndo() const { return !FHistory.Undo.empty() && UndoBuf() != 0; }
-  bool CanRedo() const { return !FHistory.Redo.empty(); }
-  bool HistoryTruncated() const { return FHistory.Truncated; }
-  const TUndoList &UndoList() const { return FHistory.Undo; }
-  const TUndoList &RedoList() const { return FHistory.Redo; }
-  std::int64_t UndoTotal() const { return FHistory.Total; }
-
-  // Edits shown but never recorded (the enclosure pick list's preview).
-  // BeginUnrecorded switches UndoRec off; from then on no edit is recorded,
-  // and Undo and Redo do nothing, until EndUnrecorded switches UndoRec on
-  // again. When the text is then exactly what it was at BeginUnrecorded,
-  // the undo and redo lists and Modified are as they were before and
-  // EndUnrecorded returns true. Otherwise the old records no longer match
-  // the text and the history is dropped, as after any unrecorded edit.
-  // A new text (SetText, Clear, ClearUndo) ends the span.
-  void BeginUnrecorded();
-  bool EndUnrecorded();
-  bool InUnrecorded() const { return FHistory.Unrecorded; }
+  void SetModified(bool m) { FHistory.SetModified(m); }
+  TUndoHistory &History() { return FHistory; }
+  const TUndoHistory &History() const { return FHistory; }
 
   // ---- caret and selection --------------------------------------------------
   int CaretRow() const { return FCaret.Row; }
@@ -425,24 +411,13 @@ private:
   void FireChange();
   void NormalizeCaret();
 
-  bool RecordUndo(std::uint8_t kind, std::string_view text, int col, int row);
-  void ClearRedo();
-  void DropHistory();
-  void ResetHistory();
-  void ApplyInsertion(std::uint8_t kind, const std::string &text, int col, int row);
-  std::string TextAtOffsets(std::int64_t from, std::int64_t to) const;
-  void NoteUnrecorded(std::int64_t offset, std::int64_t removed, std::int64_t inserted);
-  void ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo);
-  void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
-
   TSonEditHost &FHost;
   TSonStrings FLines;
   TSonLineIndex FLineIndex;
   TCaretSelection FCaret;
-  TUndoHistory FHistory;
+  TUndoHistory FHistory{*this};
   TSonEditSearch FSearch;
   TPaintCache FPaint;
-  bool FModified = false;
   struct TEditBatch {
     int Depth = 0;
     TEditView View = TEditView::Rows;

@@ -54,7 +54,7 @@ TEST(SonEditModel, SetTextResetsStateAndRaisesBothFlags) {
   EXPECT_FALSE(e.ed.SelAvail());
   EXPECT_TRUE(e.ed.InsertMode());
   EXPECT_FALSE(e.ed.Modified());
-  EXPECT_FALSE(e.ed.CanUndo());
+  EXPECT_FALSE(e.ed.History().CanUndo());
   ASSERT_GE(e.events.size(), 2u);
   EXPECT_EQ(e.events[0], "Modify(0)");
   EXPECT_EQ(e.events[1], "Redo(0)");
@@ -354,9 +354,9 @@ TEST(SonEditModel, WordDeletion) {
   e.ed.SetText("abc def");
   e.ed.MoveCaretTo(4, 0, 0);
   e.ed.DeleteWordRight();
-  ASSERT_FALSE(e.ed.UndoList().empty());
-  EXPECT_EQ(e.ed.UndoList().front().Kind, ukSelDelete);
-  EXPECT_EQ(e.ed.UndoList().front().Text, "def");
+  ASSERT_FALSE(e.ed.History().UndoList().empty());
+  EXPECT_EQ(e.ed.History().UndoList().front().Kind, ukSelDelete);
+  EXPECT_EQ(e.ed.History().UndoList().front().Text, "def");
 }
 
 TEST(SonEditModel, ClientPointsMapToNearestCharacterBoundaries) {
@@ -402,7 +402,7 @@ TEST(SonEditModel, ClearAndRecreate) {
   e.ed.Clear();
   EXPECT_EQ(e.rows(), Rows{"\0\0"s});
   EXPECT_FALSE(e.ed.Modified());
-  EXPECT_FALSE(e.ed.CanUndo());
+  EXPECT_FALSE(e.ed.History().CanUndo());
   e.ed.Recreate();
   EXPECT_EQ(e.host.Recreated, 1);
 }

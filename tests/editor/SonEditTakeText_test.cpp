@@ -74,7 +74,7 @@ TEST_P(SonEditTakeText, RowsAreWhatSetTextGivesNow) {
   EXPECT_EQ(shown.ed.CaretRow(), 0);
   EXPECT_EQ(shown.ed.CaretCol(), 0);
   EXPECT_EQ(shown.ed.TopRow(), 0);
-  EXPECT_FALSE(shown.ed.CanUndo());
+  EXPECT_FALSE(shown.ed.History().CanUndo());
   EXPECT_GT(shown.host.InvalidatedAll, repaints);
   EXPECT_EQ(prepared.ed.GetText(), "old text\r\ntypedto be replaced") << "left the old rows";
 }
