@@ -117,9 +117,9 @@ struct Editor {
     links.push_back(
         ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
                              int from, int limit, int &x, int &len) {
-          if (prepared != e.Search().Generation) {
+          if (prepared != e.Search().Generation()) {
             matcher.Prepare(findchr, options);
-            prepared = e.Search().Generation;
+            prepared = e.Search().Generation();
           }
           TFindMatch m = matcher.Find(str, from, limit);
           x = m.Pos + 1;

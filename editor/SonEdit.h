@@ -55,6 +55,7 @@ using TTextEditEvent = plat::TListeners<void(ZIvoVodu &sender, const TTextEdit &
 
 class ZIvoVodu : public TSonEditSettings {
   friend class TUndoHistory;
+  friend class TSonEditSearch;
 
 public:
   explicit ZIvoVodu(TSonEditHost &host);
@@ -183,24 +184,26 @@ public:
   TFindChangeEndEvent OnFindChangeEnd;
 
   // Takes a new search text; the next search starts at the caret.
-  void FindReset(std::string_view text);
+  void FindReset(std::string_view text) { FSearch.FindReset(text); }
   // Forward from the top; forward from the caret (after a move) or after the
   // last hit; backward from the caret or before the last hit. After a search
   // that found nothing the next one in the same direction starts over.
-  void FindFirst();
-  void FindNext();
-  void FindPrev();
+  void FindFirst() { FSearch.FindFirst(); }
+  void FindNext() { FSearch.FindNext(); }
+  void FindPrev() { FSearch.FindPrev(); }
   // Replaces the hits of findText by replaceText: over the whole text (from
   // the top, or from the caret) or only in the selection; with confirm, each
   // replacement is asked for through OnFindChange. Each replacement is one
   // undo step. Without confirmation the page is repainted once, at the end.
   void ReplaceAll(std::string_view findText, std::string_view replaceText, bool wholeText,
-                  bool confirm, bool fromTop);
+                  bool confirm, bool fromTop) {
+    FSearch.ReplaceAll(findText, replaceText, wholeText, confirm, fromTop);
+  }
   // Paints the last hit like a selection in `color` (nothing without one).
-  void HighlightHit(TColor color);
+  void HighlightHit(TColor color) { FSearch.HighlightHit(color); }
   // Forgets the hit (repainting it normally when nothing is selected); the
   // next search starts at the caret. Every caret move and Esc call it.
-  void ClearHit();
+  void ClearHit() { FSearch.ClearHit(); }
   const TSonEditSearch &Search() const { return FSearch; }
 
   // ---- the one way into the text ----------------------------------------------
@@ -339,22 +342,6 @@ public:
   TSonEditHost &Host() { return FHost; }
 
 private:
-  // search and replace
-  bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
-  bool SearchForward(std::int64_t from, TSonFindHit &hit);
-  bool SearchBackward(std::int64_t end, TSonFindHit &hit);
-  void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
-  void SetWindowRange(TSonFindWindow &w) const;
-  void SetFindText(std::string_view text);
-  void MoveToHit(const TSonFindHit &hit);
-  void ReportHit(const TSonFindHit &hit);
-  void ReportNoHit();
-  void FinishStep(bool found, const TSonFindHit &hit, bool forward);
-  void ReplaceHit(const TSonFindHit &hit);
-  bool AskReplace(const TSonFindHit &hit);
-  bool StepOneCharacter(std::int64_t &at) const;
-  void FinishReplace();
-
   // The two primitives: every change of the text goes through them. They
   // change the rows and the line index together, record the undo step of
   // `kind` (unless a record is being replayed) and raise OnTextChanged; no
@@ -416,7 +403,7 @@ private:
   TSonLineIndex FLineIndex;
   TCaretSelection FCaret;
   TUndoHistory FHistory{*this};
-  TSonEditSearch FSearch;
+  TSonEditSearch FSearch{*this};
   TPaintCache FPaint;
   struct TEditBatch {
     int Depth = 0;

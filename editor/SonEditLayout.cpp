@@ -132,7 +132,7 @@ void ZIvoVodu::UpdateCaret() {
     FCaret.LastRepRow = FCaret.Row;
     FCaret.LastRepCol = FCaret.Col;
     FCaret.LastRepX = FCaret.X;
-    if (!FSearch.Moving) ClearHit(); // a moved caret forgets the hit: the next search starts here
+    if (!FSearch.Moving()) ClearHit(); // a moved caret forgets the hit: the next search starts here
     FireCaretEvents();
   }
 }

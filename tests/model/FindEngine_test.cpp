@@ -44,9 +44,9 @@ struct Doc {
     links.push_back(
         ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
                              int from, int limit, int &x, int &len) {
-          if (prepared != e.Search().Generation || !(preparedOptions == options)) {
+          if (prepared != e.Search().Generation() || !(preparedOptions == options)) {
             matcher.Prepare(findchr, options);
-            prepared = e.Search().Generation;
+            prepared = e.Search().Generation();
             preparedOptions = options;
           }
           TFindMatch m = matcher.Find(str, from, limit);
