@@ -78,7 +78,7 @@ std::string ZIvoVodu::GetText() const {
 
 void ZIvoVodu::ResetState() {
   // The view's own state: a search hit and a text drag do not outlive the text.
-  ClearHitPaint();
+  FPainter.ClearHitPaint();
   if (Dragging()) CancelDrag();
   FCaret.Row = FCaret.Col = 0;
   FCaret.X = FCaret.Y = 0;

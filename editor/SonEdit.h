@@ -16,7 +16,7 @@
 #include "editor/SonEditCaret.h"
 #include "editor/SonEditHost.h"
 #include "editor/SonEditLineIndex.h"
-#include "editor/SonEditPaintCache.h"
+#include "editor/SonEditPaint.h"
 #include "editor/SonEditScope.h"
 #include "editor/SonEditSearch.h"
 #include "editor/SonEditSettings.h"
@@ -56,6 +56,7 @@ using TTextEditEvent = plat::TListeners<void(ZIvoVodu &sender, const TTextEdit &
 class ZIvoVodu : public TSonEditSettings {
   friend class TUndoHistory;
   friend class TSonEditSearch;
+  friend class TSonEditPainter;
 
 public:
   explicit ZIvoVodu(TSonEditHost &host);
@@ -290,8 +291,6 @@ public:
   int HorzOffset() const { return FHorzOffset; }
   void SetHorzOffset(int px) { FHorzOffset = px; }
   int MaxTopRow() const;
-  // Widest expanded row on the page in pixels, measured by the painter.
-  int WidestRow() const { return FPaint.WidestRow; }
   int GoalCol() const { return FCaret.GoalCol; }
   int GoalX() const { return FCaret.GoalX; }
   // Remembers the caret column (and its pixel x) for vertical moves.
@@ -404,7 +403,7 @@ private:
   TCaretSelection FCaret;
   TUndoHistory FHistory{*this};
   TSonEditSearch FSearch{*this};
-  TPaintCache FPaint;
+  TSonEditPainter FPainter{*this};
   struct TEditBatch {
     int Depth = 0;
     TEditView View = TEditView::Rows;
@@ -452,27 +451,13 @@ public:
   TNotifyEvent OnIMEReConvert;
   TManualStartDragEvent OnManualStartDrag;
 
-  // Painting. The shell's paint pass calls Paint with the dirty rectangle:
-  // the rows it meets, the gutter beside them, the area below the text and
-  // (when it reaches above TopMargin) the top strip are painted. A dirty
-  // rectangle that covers the client area is a full repaint (OnUserDraw,
-  // OnUserClientDraw, OnPaint). Canvas() is the surface while a paint pass
-  // runs (the OnUserDraw handler draws on it), else null.
-  void Paint(plat::Surface &surface, const plat::TRect &dirty);
-  plat::Surface *Canvas() const { return FCanvas; }
-  // The font the rows are drawn in (pixel height at 96 dots per inch).
-  plat::FontSpec CanvasFont() const;
-  // Grows or shrinks the gutter after the row count changed; true when the
-  // text left edge moved (then everything is repainted).
-  bool UpdateGutterWidth();
-  // Marks the old and the new caret-row underline dirty when the caret
-  // changed rows.
-  void UpdateUnderline();
-  // A range painted like a selection in `color`, its text in the inverse
-  // colour (the search hit); positions in text order.
-  void SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color);
-  void ClearHitPaint();
-  bool HitPainted() const { return FPaint.HitOn; }
+  // Painting (the painter: SonEditPaint.h). The shell's paint pass calls
+  // Paint with the dirty rectangle; Canvas() is the surface while a paint
+  // pass runs (the OnUserDraw handler draws on it), else null.
+  void Paint(plat::Surface &surface, const plat::TRect &dirty) { FPainter.Paint(surface, dirty); }
+  plat::Surface *Canvas() const { return FPainter.Canvas(); }
+  TSonEditPainter &Painter() { return FPainter; }
+  const TSonEditPainter &Painter() const { return FPainter; }
 
   // Input in platform-neutral form: virtual keys with the Shift/Ctrl/Alt
   // state, client-pixel points. No exception leaves these: a failure shows
@@ -528,25 +513,6 @@ public:
   static LPARAM PackPos(int col, int row);
 
 private:
-  // painting
-  struct TRowPaint;
-  int PaintRow(plat::Surface &s, int row); // returns the row's pixel width
-  void PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor bg, TColor fg,
-                    bool inverted);
-  void PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor color);
-  void DrawRowText(plat::Surface &s, const TRowPaint &rp, const plat::TRect &clip);
-  void PaintLineEndMark(plat::Surface &s, int x, int y, TColor color);
-  void PaintLinks(plat::Surface &s, const TRowPaint &rp);
-  void PaintGutter(plat::Surface &s, int first, int last);
-  void PaintCaretUnderline(plat::Surface &s);
-  void PaintTopStrip(plat::Surface &s);
-  TColor QuoteColorOfRow(int row) const;
-  bool SelectedSpanOfRow(int row, int &b, int &d) const;
-  bool HitSpanOfRow(int row, int &b, int &d) const;
-  void MeasureMarkerBoxes();
-  int RowTop(int row) const { return (row - FTopRow) * FLinePitch + FTopMargin; }
-  int LastRowOnPage() const;
-
   // keys and caret moves
   void DoKey(WORD key, TShiftState shift);
   void ReConvert();
@@ -583,8 +549,6 @@ private:
   LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT CopyTextTo(WPARAM size, LPARAM buffer);
   LRESULT CopyLineTo(std::intptr_t row, LPARAM buffer);
-
-  plat::Surface *FCanvas = nullptr;
 
   int FWheelRest = 0; // wheel delta short of a notch
   int FKeyRepeat = 0;

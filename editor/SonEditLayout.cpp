@@ -199,7 +199,7 @@ void ZIvoVodu::UpdateScrollBars() {
     FHost.EnableScrollBar(TScrollBarKind::Vert, v.enabled);
     if (HorzScrollBar) {
       const TScrollBarState h =
-          HorzScrollBarFor(FPaint.WidestRow, TextAreaWidth(), HorzStep(), FHorzOffset);
+          HorzScrollBarFor(FPainter.WidestRow(), TextAreaWidth(), HorzStep(), FHorzOffset);
       FHost.SetScrollRange(TScrollBarKind::Horz, 0, h.max);
       FHost.SetScrollPos(TScrollBarKind::Horz, h.pos);
       FHost.EnableScrollBar(TScrollBarKind::Horz, h.enabled);

@@ -159,12 +159,12 @@ void TSonEditSearch::HighlightHit(TColor color) {
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   FEd.PosAtOffset(FHitStart, c1, r1);
   FEd.PosAtOffset(FHitStart + FHitLen, c2, r2);
-  FEd.SetHitPaint(c1, r1, c2, r2, color);
+  FEd.FPainter.SetHitPaint(c1, r1, c2, r2, color);
 }
 
 void TSonEditSearch::ClearHit() {
   FRestart = true;
-  if (!FEd.SelAvail()) FEd.ClearHitPaint();
+  if (!FEd.SelAvail()) FEd.FPainter.ClearHitPaint();
   FHitLen = 0;
   FHitShown = false;
 }
@@ -186,14 +186,14 @@ void TSonEditSearch::FindReset(std::string_view text) {
   FNoHit = false;
   FExhausted = false;
   FCount = 0;
-  FEd.ClearHitPaint();
+  FEd.FPainter.ClearHitPaint();
   FHitLen = 0;
   FHitShown = false;
 }
 
 void TSonEditSearch::FinishStep(bool found, const TSonFindHit &hit, bool forward) {
   FRestart = false;
-  FEd.ClearHitPaint();
+  FEd.FPainter.ClearHitPaint();
   FEd.RemoveSelectionState();
   FForward = forward;
   FNoHit = false;
@@ -281,7 +281,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
   FForward = true;
   FNoHit = FAbort = FExhausted = false;
   FCount = 0;
-  FEd.ClearHitPaint();
+  FEd.FPainter.ClearHitPaint();
   FHitLen = 0;
   FHitShown = false;
 
@@ -329,7 +329,7 @@ void TSonEditSearch::FinishReplace() {
   FHitShown = false;
   FRangeEnd = -1;
   FRestart = true; // the next search starts at the caret
-  FEd.ClearHitPaint();
+  FEd.FPainter.ClearHitPaint();
   if (FEd.OnFindChangeEnd) FEd.OnFindChangeEnd(FEd, FFindText, FReplaceText, FCount);
 }
 
@@ -345,7 +345,7 @@ bool TSonEditSearch::AskReplace(const TSonFindHit &hit) {
                      FAbort);
   }
   if (FAbort) {
-    FEd.ClearHitPaint();
+    FEd.FPainter.ClearHitPaint();
     return false;
   }
   return change;

@@ -83,7 +83,7 @@ TEST_F(FindFixture, EnterFindsAndMarksInNavy) {
   Type("two");
   Enter(dlg->FindText);
   EXPECT_EQ(Ed().CaretCol(), 4);
-  EXPECT_TRUE(Ed().HitPainted());
+  EXPECT_TRUE(Ed().Painter().HitPainted());
   EXPECT_FALSE(main->MainFind().FNothingFound);
   Enter(dlg->FindText);
   EXPECT_EQ(Ed().CaretCol(), 8);

@@ -154,15 +154,15 @@ TEST(FindEngine, TheHitIsMarkedUntilTheCaretMovesOrEsc) {
   d.ed.FindReset("ab");
   d.ed.FindNext();
   d.ed.FindNext();
-  EXPECT_TRUE(d.ed.HitPainted());
+  EXPECT_TRUE(d.ed.Painter().HitPainted());
   EXPECT_EQ(d.ed.CaretCol(), 3);
   d.ed.KeyDown(VK_ESCAPE, {});
-  EXPECT_FALSE(d.ed.HitPainted());
+  EXPECT_FALSE(d.ed.Painter().HitPainted());
   d.ed.FindNext(); // Esc set the restart: from the caret, the same hit again
   EXPECT_EQ(d.ed.CaretCol(), 3);
-  EXPECT_TRUE(d.ed.HitPainted());
+  EXPECT_TRUE(d.ed.Painter().HitPainted());
   d.ed.KeyDown(VK_RIGHT, {}); // a caret move clears it too
-  EXPECT_FALSE(d.ed.HitPainted());
+  EXPECT_FALSE(d.ed.Painter().HitPainted());
   d.ed.FindNext();
   EXPECT_EQ(d.ed.CaretCol(), 6);
 }
