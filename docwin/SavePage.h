@@ -23,5 +23,5 @@ private:
   TDocument &FDocument;
   QComboBox *FJCode = nullptr;
   QComboBox *FRCode = nullptr;
-  TDocument::TListening FListening;
+  plat::TSubscription FListening; // to the document
 };

@@ -49,5 +49,5 @@ private:
   TDocument &FDocument;
   QWidget *FStrip = nullptr; // holds the panels, laid out by their widths
   std::vector<QLabel *> FPanels;
-  TDocument::TListening FListening;
+  plat::TSubscription FListening; // to the document
 };

@@ -42,15 +42,6 @@ namespace {
 const char kAppName[] = "Torvel";
 const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
 
-// Puts `handler` after whatever handler the event already has.
-template <class Event, class Handler> void Chain(Event &event, Handler handler) {
-  Event previous = std::move(event);
-  event = [previous, handler](auto &&...args) {
-    if (previous) previous(args...);
-    handler(args...);
-  };
-}
-
 QString Q(const std::string &utf8) {
   return plat::Utf8ToQString(utf8);
 }
@@ -147,24 +138,10 @@ TMain::~TMain() {
   // The loading thread measures and posts to this window: it ends first.
   FLoader.reset();
   FlushMemo();
-  ZIvoVodu &e = Edit();
-  e.OnSelectionChange = nullptr;
-  e.OnChangeRedoMode = nullptr;
-  e.OnChangeModify = nullptr;
-  e.OnChangeInsMode = nullptr;
-  e.OnFind = nullptr;
-  e.OnFindHit = nullptr;
-  e.OnFindNoHit = nullptr;
-  e.OnFindChange = nullptr;
-  e.OnFindChangeEnd = nullptr;
-  e.OnSelectionChange = nullptr;
-  e.OnChange = nullptr;
-  e.OnEnter = nullptr;
-  e.OnExit = nullptr;
-  e.OnKeyUP = nullptr;
-  e.OnUserDraw = nullptr;
-  e.OnUserClientDraw = nullptr;
-  FListening.Stop();
+  // The editor outlives this object's members: it stops calling them now.
+  FEditorLinks.clear();
+  if (FFind) FFind->Detach();
+  FListening.reset();
   FDocument.reset(); // the document is closed: nothing is left to recover
   FCore.MainDestroyed(this);
 }
@@ -195,11 +172,8 @@ void TMain::SetUpEditor() {
   FFind = std::make_unique<TMainFind>(*this, FCore);
   FFind->Attach(e);
   ApplyEditorLook(e, MainEditLook);
-  TBoolEvent previousIns = std::move(e.OnChangeInsMode);
-  e.OnChangeInsMode = [this, previousIns](ZIvoVodu &sender, bool ins) {
-    if (previousIns) previousIns(sender, ins);
-    InsModeChanged(ins);
-  };
+  FEditorLinks.push_back(
+      e.OnChangeInsMode.Add([this](ZIvoVodu &, bool ins) { InsModeChanged(ins); }));
 }
 
 void TMain::BuildMenus() {
@@ -211,16 +185,10 @@ void TMain::BuildMenus() {
 // the document's modified flag, redo whether it can redo.
 void TMain::WireCommandStates() {
   ZIvoVodu &e = Edit();
-  TNotifyEvent previousSelection = std::move(e.OnSelectionChange);
-  e.OnSelectionChange = [this, previousSelection](ZIvoVodu &sender) {
-    if (previousSelection) previousSelection(sender);
-    FMenus->Follow(TCommandRule::Selection, sender.SelAvail());
-  };
-  TBoolEvent previousRedo = std::move(e.OnChangeRedoMode);
-  e.OnChangeRedoMode = [this, previousRedo](ZIvoVodu &sender, bool redo) {
-    if (previousRedo) previousRedo(sender, redo);
-    FMenus->Follow(TCommandRule::Redo, redo);
-  };
+  FEditorLinks.push_back(e.OnSelectionChange.Add(
+      [this](ZIvoVodu &sender) { FMenus->Follow(TCommandRule::Selection, sender.SelAvail()); }));
+  FEditorLinks.push_back(e.OnChangeRedoMode.Add(
+      [this](ZIvoVodu &, bool redo) { FMenus->Follow(TCommandRule::Redo, redo); }));
   // Characters the Shift-JIS text cannot hold became "?": said, never silent.
   auto pastedWithLoss = [this](int replaced) {
     FParts.wfInfoCore1->Add("貼り付けた文字列のうちShift-JISで表せない" + std::to_string(replaced) +
@@ -302,23 +270,24 @@ void TMain::SetUpViewRooms() {
     if (index == TSideBar::InfoPage) RunTelling(FCore, [&] { UIP(); });
   });
   ZIvoVodu &e = Edit();
-  Chain(e.OnSelectionChange, [this](ZIvoVodu &) { SelectionChanged(); });
-  Chain(e.OnChange, [this](ZIvoVodu &) {
+  FEditorLinks.push_back(e.OnSelectionChange.Add([this](ZIvoVodu &) { SelectionChanged(); }));
+  FEditorLinks.push_back(e.OnChange.Add([this](ZIvoVodu &) {
     if (FSideBar->Shows(TSideBar::InfoPage)) UIP();
     DrawLineNumber();
-  });
-  Chain(e.OnEnter, [this](ZIvoVodu &) { EditorEntered(); });
-  Chain(e.OnExit, [this](ZIvoVodu &) { EditorLeft(); });
-  Chain(e.OnKeyUP, [this](ZIvoVodu &sender, WORD &, TShiftState) {
+  }));
+  FEditorLinks.push_back(e.OnEnter.Add([this](ZIvoVodu &) { EditorEntered(); }));
+  FEditorLinks.push_back(e.OnExit.Add([this](ZIvoVodu &) { EditorLeft(); }));
+  FEditorLinks.push_back(e.OnKeyUP.Add([this](ZIvoVodu &sender, WORD &, TShiftState) {
     if (FCore.Cnf().ShowCN) FRuler->MoveMarker(sender);
-  });
-  Chain(e.OnUserDraw, [this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
+  }));
+  FEditorLinks.push_back(e.OnUserDraw.Add([this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
     DrawLineNumber();
     if (FCore.Cnf().ShowCN && sender.Canvas())
       FRuler->Draw(sender, *sender.Canvas(), c1, c2, x1, FParts.ToolBar1->isHidden());
-  });
+  }));
   // Rows repainted after a scroll or an edit: their numbers may have moved.
-  Chain(e.OnUserClientDraw, [this](ZIvoVodu &, int, int, int, int) { DrawLineNumber(); });
+  FEditorLinks.push_back(
+      e.OnUserClientDraw.Add([this](ZIvoVodu &, int, int, int, int) { DrawLineNumber(); }));
 }
 
 void TMain::UIP() {

@@ -9,6 +9,7 @@
 
 #include "model/Document.h"
 #include "model/KakomiHints.h"
+#include "plat/Listeners.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 class TCommandToolBar;
@@ -142,6 +144,8 @@ private:
   std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TMainLoad> FLoader;
   TSideBar *FSideBar = nullptr;
-  TDocument::TListening FListening;
+  plat::TSubscription FListening; // to the document
+  // What this window listens to on its editor; cleared first when it goes.
+  std::vector<plat::TSubscription> FEditorLinks;
   QPointer<QWidget> FLastControl; // the last control that had the focus
 };

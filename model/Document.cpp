@@ -33,40 +33,8 @@ const char kJournalFailure[] =
 
 } // namespace
 
-// ---- listeners -----------------------------------------------------------------
-
-struct TDocument::TListening::TList {
-  std::vector<std::pair<int, TListener>> entries;
-  int next = 0;
-};
-
-TDocument::TListening &TDocument::TListening::operator=(TListening &&other) noexcept {
-  if (this != &other) {
-    Stop();
-    FList = std::move(other.FList);
-    FId = std::exchange(other.FId, 0);
-    other.FList.reset();
-  }
-  return *this;
-}
-
-void TDocument::TListening::Stop() {
-  if (auto list = FList.lock())
-    std::erase_if(list->entries, [this](const auto &entry) { return entry.first == FId; });
-  FList.reset();
-}
-
-TDocument::TListening TDocument::Listen(TListener listener) {
-  const int id = ++FListeners->next;
-  FListeners->entries.emplace_back(id, std::move(listener));
-  return TListening(FListeners, id);
-}
-
-// A listener may stop listening, or another start, while it is told.
-void TDocument::Notify(TDocChange change) {
-  const auto entries = FListeners->entries;
-  for (const auto &entry : entries)
-    entry.second(change);
+plat::TSubscription TDocument::Listen(std::function<void(TDocChange)> listener) {
+  return FChanged.Add(std::move(listener));
 }
 
 // ---- life ----------------------------------------------------------------------
@@ -75,24 +43,20 @@ TDocument::TDocument(ZIvoVodu &edit, TTvlCnf &settings, TDocumentSeam seam,
                      std::string recoveryFolder)
     : FEdit(edit), FSettings(settings), FSeam(std::move(seam)),
       FFolder(plat::WithSlash(settings.fdir)), FJCode(Clamped(settings.DefJCT, kJCodes)),
-      FRCode(Clamped(settings.DefRCT, kRCodes)), FAlive(std::make_shared<bool>(true)),
-      FListeners(std::make_shared<TListening::TList>()) {
+      FRCode(Clamped(settings.DefRCT, kRCodes)), FAlive(std::make_shared<bool>(true)) {
   // Unsaved work goes to a recovery journal as it is typed.
   FJournal = std::make_unique<TDocJournal>(edit, std::move(recoveryFolder), [this] {
     return TRecoveryInfo{FFileName, FJCode, FRCode};
   });
-  edit.OnTextChanged = [this](ZIvoVodu &, const TTextEdit &change) { TextChanged(change); };
-  TBoolEvent previous = std::move(edit.OnChangeModify);
-  edit.OnChangeModify = [this, previous](ZIvoVodu &sender, bool modified) {
-    if (previous) previous(sender, modified);
-    ModifiedChanged(modified);
-  };
+  FEditorLinks.push_back(
+      edit.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &change) { TextChanged(change); }));
+  FEditorLinks.push_back(
+      edit.OnChangeModify.Add([this](ZIvoVodu &, bool modified) { ModifiedChanged(modified); }));
 }
 
 TDocument::~TDocument() {
   *FAlive = false;
-  FEdit.OnTextChanged = nullptr;
-  FEdit.OnChangeModify = nullptr;
+  FEditorLinks.clear();
   FJournal.reset(); // the document is closed: nothing is left to recover
 }
 
@@ -114,12 +78,12 @@ void TDocument::TextChanged(const TTextEdit &edit) {
   const std::string error = FJournal->TakeError();
   if (error.empty()) return;
   FJournalFailure = kJournalFailure + error;
-  Notify(TDocChange::JournalFailed);
+  FChanged(TDocChange::JournalFailed);
 }
 
 void TDocument::ModifiedChanged(bool modified) {
   FJournal->ModifiedChanged(modified);
-  Notify(TDocChange::Modified);
+  FChanged(TDocChange::Modified);
 }
 
 // ---- the file and the save settings --------------------------------------------
@@ -131,7 +95,7 @@ void TDocument::ChangeFileName(const std::string &name) {
     FSettings.fdir = FFolder;
   }
   FJournal->InfoChanged();
-  Notify(TDocChange::FileName);
+  FChanged(TDocChange::FileName);
 }
 
 std::string TDocument::DialogFolder() const {
@@ -145,7 +109,7 @@ void TDocument::SetCode(int &code, int index, int count) {
   code = index;
   // The save settings are part of what a recovered document gets back.
   FJournal->InfoChanged();
-  Notify(TDocChange::Codes);
+  FChanged(TDocChange::Codes);
 }
 
 void TDocument::SetJCode(int index) {

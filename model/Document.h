@@ -17,6 +17,7 @@
 #include "model/DocOpening.h"
 #include "model/Utf8Document.h"
 #include "plat/FileIdentity.h"
+#include "plat/Listeners.h"
 
 #include <functional>
 #include <memory>
@@ -71,24 +72,6 @@ enum class TDocChange {
 
 class TDocument {
 public:
-  using TListener = std::function<void(TDocChange)>;
-  // Keeps a listener listening; it stops when this goes.
-  class TListening {
-  public:
-    TListening() = default;
-    ~TListening() { Stop(); }
-    TListening(TListening &&other) noexcept { *this = std::move(other); }
-    TListening &operator=(TListening &&other) noexcept;
-    void Stop();
-
-  private:
-    friend class TDocument;
-    struct TList;
-    TListening(std::weak_ptr<TList> list, int id) : FList(std::move(list)), FId(id) {}
-    std::weak_ptr<TList> FList;
-    int FId = 0;
-  };
-
   // `settings` gives the defaults of the save settings and of the questions,
   // and keeps the last folder (fdir) and the dialogs' filter (FIndex).
   // `recoveryFolder` holds the journals of unsaved work; empty: none is kept.
@@ -98,7 +81,8 @@ public:
   TDocument &operator=(const TDocument &) = delete;
 
   ZIvoVodu &Edit() const { return FEdit; }
-  [[nodiscard]] TListening Listen(TListener listener);
+  // Tells `listener` of every change until the handle goes.
+  plat::TSubscription Listen(std::function<void(TDocChange)> listener);
 
   // ---- the file
   // Full path of the document's file; empty when never saved or loaded.
@@ -177,7 +161,6 @@ public:
   const std::string &JournalFailure() const { return FJournalFailure; }
 
 private:
-  void Notify(TDocChange change);
   void SetCode(int &code, int index, int count);
   void TextChanged(const TTextEdit &edit);
   void ModifiedChanged(bool modified);
@@ -203,5 +186,6 @@ private:
   bool FToldInPlaceSave = false; // the folder forces saving in place; said once
   int FOpenings = 0;             // openings begun: a later one supersedes
   std::shared_ptr<bool> FAlive;  // false once the document is gone
-  std::shared_ptr<TListening::TList> FListeners;
+  plat::TListeners<void(TDocChange)> FChanged;
+  std::vector<plat::TSubscription> FEditorLinks;
 };

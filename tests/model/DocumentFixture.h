@@ -39,8 +39,8 @@ protected:
   }
   void TearDown() override { plat::SetWriteFaultForTesting({}); }
 
-  // A document of its own on the engine (the one before goes first: it
-  // takes its hooks on the engine with it).
+  // A document of its own on the engine; the one before goes first, so that
+  // one document at a time follows the engine.
   void Remake(const std::string &recovery = {}) {
     Doc.reset();
     Doc = Make(recovery);

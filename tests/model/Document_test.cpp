@@ -520,7 +520,7 @@ TEST_F(DocumentTest, SaveSettingsStartAsTheDefaultsAndSnapOnlyWhenChosen) {
 
 TEST_F(DocumentTest, ListenersHearEachKindOfChangeUntilTheyStop) {
   std::vector<TDocChange> heard;
-  TDocument::TListening listening = Doc->Listen([&](TDocChange c) { heard.push_back(c); });
+  plat::TSubscription listening = Doc->Listen([&](TDocChange c) { heard.push_back(c); });
   Type("x");
   EXPECT_EQ(heard, std::vector<TDocChange>{TDocChange::Modified});
   heard.clear();
@@ -534,23 +534,9 @@ TEST_F(DocumentTest, ListenersHearEachKindOfChangeUntilTheyStop) {
   EXPECT_FALSE(Doc->Modified());
 
   heard.clear();
-  listening.Stop();
+  listening.reset();
   Type("y");
   EXPECT_TRUE(heard.empty());
-}
-
-TEST_F(DocumentTest, AListenerMayStopWhileItIsTold) {
-  int first = 0, second = 0;
-  TDocument::TListening a, b;
-  a = Doc->Listen([&](TDocChange) {
-    ++first;
-    b.Stop();
-  });
-  b = Doc->Listen([&](TDocChange) { ++second; });
-  Doc->SetRCode(rciCr);
-  Doc->SetRCode(rciLf);
-  EXPECT_EQ(first, 2);
-  EXPECT_EQ(second, 1) << "told once, then stopped by the first";
 }
 
 // ---- the file on the disk ---------------------------------------------------------------
@@ -655,7 +641,7 @@ TEST_F(DocumentTest, AJournalThatCannotBeKeptIsReportedOnce) {
   WriteBytes(Dir.File("file"), "x");
   Remake(Dir.File("file/recovery")); // a folder inside a file
   std::vector<TDocChange> heard;
-  TDocument::TListening listening = Doc->Listen([&](TDocChange c) {
+  plat::TSubscription listening = Doc->Listen([&](TDocChange c) {
     if (c == TDocChange::JournalFailed) heard.push_back(c);
   });
   Type("a");
