@@ -96,6 +96,17 @@ pid_t Spawn(const std::vector<std::string> &argv, const std::vector<std::string>
 }
 
 // The exit status of `pid`, or -1 when it has not ended by the deadline.
+// Whether process `pid` has a socket open (a launch: its connection to the
+// running instance).
+bool HoldsSocket(pid_t pid) {
+  std::error_code ec;
+  for (const auto &fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code linkError;
+    if (fs::read_symlink(fd.path(), linkError).string().starts_with("socket:")) return true;
+  }
+  return false;
+}
+
 int WaitExit(pid_t pid, int ms = 15000) {
   int status = 0;
   bool ended = PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, ms);
@@ -478,8 +489,9 @@ TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionOpensNothing) {
   ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
 }
 
-// Four launches caught in the middle of their texts hold every slot.
-TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
+// Four launches caught in the middle of their texts hold every slot: a fifth
+// waits for one instead of giving up, and opens its file once they go.
+TEST_F(EndToEnd, AFifthSimultaneousSenderWaitsUntilAnotherDisconnects) {
   Install();
   StartInstance();
   std::vector<std::unique_ptr<plat::InstanceClient>> holders;
@@ -490,32 +502,17 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
     holders.push_back(std::move(client));
   }
 
-  std::string refused = File("refused.txt");
-  EXPECT_EQ(HandOver({refused}), 1);
-  EXPECT_NE(ReadBytes(errLog).find("refused the request; not handed over: " + refused),
-            std::string::npos);
-  const std::string busy = "tell\tTorvel\tInterprocエラー：他のプロセスと通信できません\t";
-  EXPECT_TRUE(PollUntil([&] { return ReadBytes(questionLog).find(busy) != std::string::npos; }))
-      << ReadBytes(questionLog);
-
+  std::string waiting = File("waiting.txt");
+  pid_t launch = Launch({waiting});
+  // Connected: from here on it asks for a slot.
+  ASSERT_TRUE(PollUntil([&] { return HoldsSocket(launch); }));
   holders.clear();
-  // The instance frees the slots once it has seen the senders go: until
-  // then a probe is refused like the launch above.
-  ASSERT_TRUE(PollUntil([&] {
-    plat::InstanceClient probe;
-    if (!probe.Connect(SocketPath(), 1000)) return false;
-    std::optional<int64_t> slot = probe.Send({WM_REQUEST_BEGIN, '#', 0}, 5000);
-    if (!slot || *slot == 0) return false;
-    return probe.Send({WM_REQUEST_COMMAND, *slot, RequestRelease}, 5000).has_value();
-  }));
-
-  std::string later = File("later.txt");
-  EXPECT_EQ(HandOver({later}), 0);
-  EXPECT_TRUE(XWindowAppears("^" + Titled(later) + "$"));
-  // The log is in order: the refused file would stand before the later one.
+  EXPECT_EQ(WaitExit(launch), 0) << ReadBytes(errLog);
+  EXPECT_TRUE(XWindowAppears("^" + Titled(waiting) + "$"));
   ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
-  EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(waiting)}));
+  EXPECT_EQ(ReadBytes(questionLog).find("他のプロセスと通信できません"), std::string::npos)
+      << ReadBytes(questionLog);
 }
 
 namespace {

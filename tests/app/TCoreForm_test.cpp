@@ -87,8 +87,23 @@ struct CoreFixture : ::testing::Test {
   void SetUp() override { MakeCore(); }
 };
 
+// A launch's clock that moves on only when the launch pauses; `onPause`
+// runs on the launch's thread at each pause.
+struct LaunchClock {
+  std::int64_t now = 0;
+  std::function<void()> onPause;
+  THandOverClock Clock() {
+    return {[this] { return now; },
+            [this](int ms) {
+              now += ms;
+              if (onPause) onPause();
+            }};
+  }
+};
+
 // A core that also listens for later launches.
 struct ChannelFixture : CoreFixture {
+  LaunchClock launchClock;
   TempDir run;
   plat::InstanceServer server;
   std::string socketPath;
@@ -101,7 +116,8 @@ struct ChannelFixture : CoreFixture {
   }
   int HandOverNow(const std::vector<std::string> &texts, std::string *err = nullptr) {
     std::ostringstream out;
-    int rc = ServeWhile([&] { return HandOver(texts, socketPath, 2000, out); });
+    int rc =
+        ServeWhile([&] { return HandOver(texts, socketPath, 2000, out, launchClock.Clock()); });
     if (err) *err = out.str();
     return rc;
   }
@@ -649,19 +665,25 @@ TEST_F(ChannelFixture, ALaunchDuringAModalDialogOpensNothing) {
   EXPECT_EQ(core->MainList().size(), 1u);
 }
 
-TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
-  // Four launches that took a slot and stalled.
-  std::vector<RawLaunch> holders(4);
-  std::vector<int64_t> taken = ServeWhile([&] {
-    std::vector<int64_t> got;
-    for (RawLaunch &h : holders)
-      got.push_back(h.Connect(socketPath) ? h.Send({WM_REQUEST_BEGIN, '/', 0}) : -1);
-    return got;
-  });
-  EXPECT_EQ(taken, (std::vector<int64_t>{1, 2, 3, 4}));
+// Four launches that took a slot each and stalled.
+struct BusySlotsFixture : ChannelFixture {
+  std::vector<RawLaunch> holders{4};
+  void SetUp() override {
+    ChannelFixture::SetUp();
+    std::vector<int64_t> taken = ServeWhile([&] {
+      std::vector<int64_t> got;
+      for (RawLaunch &h : holders)
+        got.push_back(h.Connect(socketPath) ? h.Send({WM_REQUEST_BEGIN, '/', 0}) : -1);
+      return got;
+    });
+    ASSERT_EQ(taken, (std::vector<int64_t>{1, 2, 3, 4}));
+  }
+};
 
+TEST_F(BusySlotsFixture, AFifthSenderWaitsItsTimeThenIsRefusedAndAGoneSenderFreesItsSlot) {
   std::string err;
   EXPECT_EQ(HandOverNow({"#"}, &err), 1);
+  EXPECT_GE(launchClock.now, HandOverSlotWaitMs);
   EXPECT_NE(err.find("refused"), std::string::npos) << err;
   ASSERT_TRUE(WaitUntil([&] { return !ToldTexts(answers).empty(); }));
   EXPECT_EQ(ToldTexts(answers),
@@ -672,6 +694,25 @@ TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
   ASSERT_TRUE(WaitUntil([&] { return !core->RequestSlots().Busy(3); }));
   EXPECT_EQ(HandOverNow({"#"}), 0);
   ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+}
+
+TEST_F(BusySlotsFixture, ALaunchThatFindsEverySlotBusyWaitsAndTakesTheFirstOneFreed) {
+  std::atomic<int> gone{0};
+  server.OnGone = [&, served = server.OnGone](plat::InstanceServer::Connection c) {
+    served(c);
+    ++gone;
+    gone.notify_all();
+  };
+  int pauses = 0;
+  launchClock.onPause = [&] {
+    if (++pauses != 3) return;
+    holders[1].Close(); // that launch handed its file over and ended
+    gone.wait(0);       // the instance has freed its slot
+  };
+  EXPECT_EQ(HandOverNow({"#"}), 0);
+  EXPECT_EQ(launchClock.now, 3 * SlotRetryMs);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+  EXPECT_TRUE(ToldTexts(answers).empty());
 }
 
 TEST_F(ChannelFixture, ARequestThatFailsIsAnsweredWithZeroAndReported) {
