@@ -53,6 +53,12 @@ bool Closing(char32_t c) {
   return marks.find(c) != std::u32string_view::npos;
 }
 
+// Marks a line should not end with.
+bool Opening(char32_t c) {
+  static constexpr std::u32string_view marks = U"（「『【〔〈《［｛";
+  return marks.find(c) != std::u32string_view::npos;
+}
+
 bool BreakAfter(const Char &c) {
   return c.code == U'/' || c.code == U' ' || c.columns == 2;
 }
@@ -74,6 +80,8 @@ std::size_t LineEnd(const std::vector<Char> &chars, std::size_t start, int maxCo
     columns -= chars[i - 1].columns;
   }
   end = std::max(end, start + 1);
+  for (int moved = 0; end > start + 1 && Opening(chars[end - 1].code) && moved < 2; ++moved)
+    --end;
   while (end < chars.size() && chars[end].code == U' ')
     ++end; // blanks end the line before, unseen
   for (int pulled = 0; end < chars.size() && Closing(chars[end].code) && pulled < 2; ++pulled)

@@ -18,6 +18,7 @@ int MessageColumns(char32_t c);
 // last "/", space or wide character that leaves at least half the width
 // filled, else at the width itself; never inside a character. A line does
 // not start with a blank or a closing mark ("、", "。", "）", "」" ...): they
-// stay on the line before, which may then be a few columns longer. Removing
+// stay on the line before, which may then be a few columns longer; nor end
+// with an opening mark ("（", "「" ...): it goes to the next line. Removing
 // the breaks gives the text back.
 std::string WrapMessageText(std::string_view text, int maxColumns);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // The widest line of `text` in columns.
@@ -59,11 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "日本語のファイル名です", 10, "日本語のフ\nァイル名で\nす"},
         WrapCase{"a closing mark stays on the line before", "あいうえお。かきくけこ", 10,
                  "あいうえお。\nかきくけこ"},
+        WrapCase{"an opening mark goes to the next line", "あいうえ（かきくけこ）", 10,
+                 "あいうえ\n（かきくけ\nこ）"},
         WrapCase{"the breaks are the text's own line separator", "abcdefghijkl\r\nxy", 8,
                  "abcdefgh\r\nijkl\r\nxy"},
         WrapCase{"a byte that is no character counts one column and stays whole",
-                 std::string("ab\xFF\xE3\x81" "cdefghij"), 8,
-                 std::string("ab\xFF\xE3\x81") + "cde\nfghij"},
+                 std::string("ab\xFF\xE3\x81"
+                             "cdefghij"),
+                 8, std::string("ab\xFF\xE3\x81") + "cde\nfghij"},
         WrapCase{"a path after Japanese text breaks where the sentence gives way",
                  "ファイル /tmp/abcdefgh を開けません", 12,
                  "ファイル /\ntmp/abcdefgh \nを開けません"}));
