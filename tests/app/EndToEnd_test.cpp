@@ -465,11 +465,16 @@ TEST_F(EndToEnd, ALaunchWithoutARunningInstanceBecomesTheInstance) {
   EXPECT_TRUE(ReadBytes(questionLog).empty());
 }
 
-TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionOpensNothing) {
+// The instance takes no file while it asks its first question: a launch
+// meanwhile waits, as for a busy slot, and hands its file over once the
+// question is answered.
+TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionWaitsUntilItIsAnswered) {
   scripted = false; // the question box is really shown, and waits
   instances.push_back(Launch({}));
   ASSERT_TRUE(XWindowAppears("^Torvel$")) << "the question box did not appear";
-  EXPECT_EQ(HandOver({File("early.txt")}), 1);
+  const std::string early = File("early.txt");
+  pid_t launch = Launch({early});
+  ASSERT_TRUE(PollUntil([&] { return HoldsSocket(launch); }));
 
   // Yes, then the two reports: each box is answered with Enter.
   for (int box = 1; box <= 3; ++box) {
@@ -482,11 +487,12 @@ TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionOpensNothing) {
       return std::count(log.begin(), log.end(), '\n') == box;
     })) << log;
   }
-  ASSERT_TRUE(PollUntil([&] { return !Shown().empty(); }));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel"}));
+  EXPECT_EQ(WaitExit(launch), 0) << ReadBytes(errLog);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(early)}));
   EXPECT_TRUE(fs::is_directory(SettingsDir()));
   EXPECT_EQ(HandOver({"#"}), 0);
-  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 3; }));
 }
 
 // Four launches caught in the middle of their texts hold every slot: a fifth
