@@ -2,6 +2,7 @@
 #include "app/TTagList.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/TempFiles.h"
 
 #include "app/HandOver.h"
@@ -10,6 +11,7 @@
 #include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 #include "model/KakomiHints.h"
+#include "plat/FileIO.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"
 #include "plat/qt/QtClipboard.h"
@@ -30,6 +32,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,16 +47,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the event loop until `done` holds; false when the deadline passed.
-template <class P> bool WaitUntil(P done, int ms = 5000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Runs `work` on another thread (a launch's blocking side) and serves events
 // here until it is done.
@@ -565,12 +558,14 @@ TEST_F(CoreFixture, ADamagedSettingsFileIsReportedAndTheDefaultsStay) {
 }
 
 TEST_F(CoreFixture, ASettingsFileThatCannotBeWrittenIsReported) {
-  fs::create_directory(settings.File("part3")); // a folder in the way of the pairs file
+  plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; }); // the disk is full
   core->SaveSettings();
-  EXPECT_TRUE(fs::exists(settings.File("part1")));
+  plat::SetWriteFaultForTesting({});
+  EXPECT_FALSE(fs::exists(settings.File("part1")));
   std::vector<std::string> told = ToldTexts(answers);
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("part3"), std::string::npos) << told[0];
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find("part1"), std::string::npos) << told[0];
+  EXPECT_NE(told[1].find("part3"), std::string::npos) << told[1];
 }
 
 TEST_F(CoreFixture, TheFileEngineReadsAndWritesWithoutAScreen) {
