@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
-#include <unistd.h>
 
 namespace {
 
@@ -75,18 +74,6 @@ private:
 };
 
 } // namespace
-
-std::optional<std::string> WorkingFolder() {
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return std::nullopt;
-    buf.resize(buf.size() * 2);
-  }
-  // A folder deleted while a process is in it reads "(unreachable)" on
-  // some systems instead of failing.
-  if (buf[0] != '/') return std::nullopt;
-  return std::string(buf.data());
-}
 
 std::vector<std::string> RelativeArguments(const std::vector<std::string> &args) {
   std::vector<std::string> relative;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/MemoSaver.h"
+#include "plat/Listeners.h"
 
 #include <QWidget>
 
@@ -44,4 +45,5 @@ private:
   TCoreServices &FCore;
   std::unique_ptr<TMemoSaver> FSaver;
   bool FSettingText = false;
+  plat::TSubscription FTextChanged;
 };

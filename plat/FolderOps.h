@@ -1,6 +1,9 @@
-// Listing and removing the entries of a folder without following links.
+// Listing, removing and renaming the entries of a folder without following
+// links, where a link leads; the
+// process's working folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +31,10 @@ std::string FinalLinkTarget(const std::string &path);
 // Renames the entry `from` to `to` (in the same file system), unless
 // something already stands at `to`: EEXIST then. Returns 0 or errno.
 int RenameNoReplace(const std::string &from, const std::string &to);
+
+// The process's working folder; empty when it cannot be known (it was
+// deleted, or is out of reach), so that no relative name is resolved against
+// a wrong folder.
+std::optional<std::string> WorkingFolder();
 
 } // namespace plat
