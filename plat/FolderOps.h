@@ -1,6 +1,5 @@
 // Listing, removing and renaming the entries of a folder without following
-// links, where a link leads; the
-// process's working folder.
+// links, and where a link leads; the process's working folder.
 #pragma once
 
 #include <optional>
