@@ -35,7 +35,7 @@ void TMainLoad::EditLoad(const std::string &fileName) {
   edit.ReadOnly = true; // typing would go into the text about to be replaced
   FBar.Begin(fileName);
   FBar.Follow(job->Progress);
-  job->Run(&TLoadJob::ReadStep, FWindow, [this, job] { LoadRead(job); });
+  job->Run(&TLoadJob::ReadStep, FWindow, [this](const auto &j) { LoadRead(j); });
 }
 
 bool TMainLoad::LoadsBehind(const std::string &fileName) const {
@@ -55,7 +55,7 @@ void TMainLoad::LoadRead(const std::shared_ptr<TLoadJob> &job) {
   // A question runs events: the window may have gone, or another load begun.
   if (!alive || job != FJob) return;
   if (!job->Open.Failure.empty()) return EndLoad(*job);
-  job->Run(&TLoadJob::ConvertStep, FWindow, [this, job] { LoadConverted(job); });
+  job->Run(&TLoadJob::ConvertStep, FWindow, [this](const auto &j) { LoadConverted(j); });
 }
 
 void TMainLoad::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
@@ -67,7 +67,7 @@ void TMainLoad::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
   // what still differs then, a new font say, is wrapped on taking them).
   if (ready && !job->Rewrapped && !edit.SizePending() && !edit.WrapsAsPrepared(job->Prepared())) {
     job->TakeSettings(edit);
-    job->Run(&TLoadJob::RewrapStep, FWindow, [this, job] { LoadConverted(job); });
+    job->Run(&TLoadJob::RewrapStep, FWindow, [this](const auto &j) { LoadConverted(j); });
     return;
   }
   if (ready) {
