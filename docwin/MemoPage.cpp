@@ -12,6 +12,24 @@
 
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
+namespace {
+
+// The memo's text as the row store reads a file (line breaks made CR LF);
+// false when it cannot be read.
+bool ReadMemoText(const std::string &path, std::string &text) {
+  try {
+    text = TSonStrings::ReadFileText(path);
+    return true;
+  } catch (...) {
+    text.clear();
+    return false;
+  }
+}
+
+} // namespace
+
 TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TDebounceTimer> timer)
     : QWidget(parent), FCore(core) {
   auto *layout = new QVBoxLayout(this);
@@ -40,10 +58,6 @@ void TMemoPage::SetUpEditor() {
   ApplyEditorLook(MemoEdit->Edit(), MemoEditLook);
 }
 
-std::string TMemoPage::FilePath() const {
-  return SettingsFilePath(FCore.SettingsDir(), MemoFile);
-}
-
 std::string TMemoPage::Text() const {
   return MemoEdit->Edit().GetText();
 }
@@ -56,19 +70,15 @@ void TMemoPage::SetText(const std::string &text) {
 }
 
 void TMemoPage::LoadFromFile() {
-  const std::string path = FilePath();
-  if (!plat::PathExists(path)) {
-    SetText({});
-    return;
-  }
+  TSettingsFileGuard &guard = FCore.MemoGuard();
+  TSettingsRead read = ReadSettingsFile(guard.Path());
   std::string text;
-  try {
-    text = TSonStrings::ReadFileText(path);
-  } catch (...) {
-    FCore.Tell(CannotOpenText(path));
-    return;
+  if (read.kind == TSettingsRead::Read && !ReadMemoText(guard.Path(), text)) {
+    read.kind = TSettingsRead::Failed; // gone or changed since the look just now
+    read.reason = CannotOpenText(guard.Path());
   }
-  SetText(text);
+  if (guard.Loaded(read)) FCore.Tell(guard.FailureText(read));
+  if (read.kind != TSettingsRead::Failed) SetText(text);
 }
 
 void TMemoPage::Flush() {
@@ -76,5 +86,12 @@ void TMemoPage::Flush() {
 }
 
 void TMemoPage::WriteFile(const std::string &text) {
-  plat::WriteFileAtomically(FilePath(), text);
+  TSettingsFileGuard &guard = FCore.MemoGuard();
+  guard.Checked(ReadSettingsFile(guard.Path()));
+  const TSettingsFileGuard::TPermit permit =
+      guard.BeforeWrite([this](const std::string &q, const std::vector<std::string> &c, int d) {
+        return FCore.Ask(q, c, d);
+      });
+  if (!permit.error.empty()) throw std::runtime_error(permit.error);
+  if (permit.write) plat::WriteFileAtomically(permit.path, text);
 }
