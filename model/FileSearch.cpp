@@ -371,8 +371,8 @@ TFileResult SearchFile(const std::string &path, TFindMatcher &matcher, const TCo
 namespace {
 
 // Files of this size or more are read one at a time: each is held whole in
-// memory while it is searched.
-constexpr long long kLargeFile = 64ll << 20;
+// memory while it is searched (and its reading uses several threads).
+constexpr long long kLargeFile = 16ll << 20;
 // Files handed out that no worker has taken yet, at most.
 constexpr std::size_t kQueued = 4096;
 
@@ -427,11 +427,16 @@ private:
       Deliver(NextIndex(), std::move(failed));
       if (entries.empty()) return;
     }
+    // An empty file has nothing to find.
     for (const plat::TFolderEntry &e : entries)
-      if (e.kind == plat::TEntryKind::File && FNames.Accepts(e.name)) Hand(folder + e.name, e.size);
+      if (e.kind == plat::TEntryKind::File && e.size > 0 && FNames.Accepts(e.name))
+        Hand(folder + e.name, e.size);
     if (!FQuery.Subfolders) return;
-    for (const plat::TFolderEntry &e : entries)
-      if (e.kind == plat::TEntryKind::Folder) Walk(folder + e.name + "/", false);
+    for (const plat::TFolderEntry &e : entries) {
+      if (e.kind != plat::TEntryKind::Folder) continue;
+      const std::string sub = folder + e.name + "/";
+      if (!plat::OnKernelFileSystem(sub)) Walk(sub, false);
+    }
   }
 
   std::size_t NextIndex() {

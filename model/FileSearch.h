@@ -5,7 +5,8 @@
 // question's default answer, EUC-JP; JIS is searched in its Shift-JIS form),
 // and its Shift-JIS text is searched by the find dialog's matcher
 // (TFindMatcher) line by line, as the editor's rows hold it. Binary files are
-// skipped.
+// skipped, and so are empty files and, below the starting folder, the
+// folders of the file systems the kernel makes up (/proc, /sys).
 //
 // The walk runs on the calling thread and hands files to worker threads;
 // results come back in the order of the walk (names sorted, a folder's files

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <utility>
 
 namespace plat {
@@ -59,6 +61,30 @@ int ListFolderEntries(const std::string &dir, std::vector<TFolderEntry> &entries
   std::sort(entries.begin(), entries.end(),
             [](const TFolderEntry &a, const TFolderEntry &b) { return a.name < b.name; });
   return err;
+}
+
+bool OnKernelFileSystem(const std::string &folder) {
+  struct statfs fs {};
+  if (statfs(folder.c_str(), &fs) != 0) return false;
+  // The magic numbers of linux/magic.h.
+  static const unsigned long kinds[] = {
+      0x9fa0,     // proc
+      0x62656572, // sysfs
+      0x1cd1,     // devpts
+      0x74726163, // tracefs
+      0x64626720, // debugfs
+      0x73636673, // securityfs
+      0x27e0eb,   // cgroup
+      0x63677270, // cgroup2
+      0xcafe4a11, // bpf
+      0x6165676c, // pstore
+      0x62656570, // configfs
+      0x65735543, // fusectl
+      0xf97cff8c, // selinuxfs
+      0xde5e81e4, // efivarfs
+  };
+  const auto kind = static_cast<unsigned long>(fs.f_type);
+  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
 }
 
 } // namespace plat

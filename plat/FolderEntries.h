@@ -25,4 +25,9 @@ struct TFolderEntry {
 // far are kept).
 int ListFolderEntries(const std::string &dir, std::vector<TFolderEntry> &entries);
 
+// Whether `folder` lies on a file system the kernel makes up (/proc, /sys,
+// the tracing and control file systems): its files are no documents, and
+// reading some of them waits for ever.
+bool OnKernelFileSystem(const std::string &folder);
+
 } // namespace plat

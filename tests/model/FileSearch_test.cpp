@@ -115,10 +115,11 @@ TEST(FileSearch, FindsTheWordInEveryCodeAtItsPlaceInTheDocument) {
   }
 }
 
-TEST(FileSearch, SkipsBinaryFilesAndCountsThem) {
+TEST(FileSearch, SkipsBinaryAndEmptyFiles) {
   TempDir dir;
   WriteBytes(dir.File("image.bin"), "\x01\x02\x03"s + kWord + "\r\n");
   WriteBytes(dir.File("text.txt"), kWord);
+  WriteBytes(dir.File("empty.txt"), ""); // not even read
   const Outcome o = Search(Query(dir.Path, kWord));
   EXPECT_EQ(Paths(o, dir.Path), std::vector<std::string>{"text.txt"});
   EXPECT_EQ(o.counts.Binary, 1);

@@ -1,6 +1,9 @@
 // Listing a folder for a walk: names sorted, each entry's kind and a file's
-// size, links to files taken as files, links to folders never followed.
+// size, links to files taken as files, links to folders never followed;
+// the kernel's own file systems told apart.
 #include "plat/FolderEntries.h"
+
+#include "plat/FileIO.h"
 
 #include "../support/TempFiles.h"
 
@@ -47,6 +50,15 @@ TEST(FolderEntries, AMissingFolderGivesItsErrno) {
   EXPECT_TRUE(entries.empty());
   WriteBytes(dir.File("file"), "x");
   EXPECT_EQ(plat::ListFolderEntries(dir.File("file"), entries), ENOTDIR);
+}
+
+TEST(FolderEntries, TellsTheKernelsFileSystems) {
+  TempDir dir;
+  EXPECT_FALSE(plat::OnKernelFileSystem(dir.Path));
+  if (plat::IsFolder("/proc/self")) {
+    EXPECT_TRUE(plat::OnKernelFileSystem("/proc/self/"));
+  }
+  EXPECT_FALSE(plat::OnKernelFileSystem(dir.File("missing")));
 }
 
 } // namespace
