@@ -5,9 +5,10 @@
 # `rg -c --no-ignore --encoding shift_jis` (--no-ignore: the tree lies in a
 # git work tree whose ignore rules would hide it), on all cores and on one
 # (taskset -c 0). The tree: FILES files (default 10,000) of MB MB in all
-# (default 200), 45% Shift-JIS, 25% EUC-JP, 25% UTF-8, 5% binary, in two
-# shapes of lines (gentext_tool's long, 20-120 bytes, and short, 10-60
-# bytes). Searched for: a Japanese word (word-ja, 時計台), an ASCII word
+# (default 200), 45% Shift-JIS, 25% EUC-JP, 25% UTF-8, 5% binary, in three
+# shapes of lines: gentext_tool's long (20-120 bytes) and short (10-60
+# bytes), and huge (the long lines joined 5000 at a time: about 350 KB, a
+# file of a line or a few). Searched for: a Japanese word (word-ja, 時計台), an ASCII word
 # (word-ascii, needle) and a regular expression (alt-ja, 東京|大阪), about
 # once in 1000 or 3000 lines. Goal: at most 1.0 times rg. Figures
 # are the best of RUNS runs (default 3), in seconds.
@@ -34,17 +35,18 @@ source "$(dirname "$0")/timing.sh"
 # round a source again at its end).
 source_mb=$(awk -v m="$mb" 'BEGIN { s = m / 5; printf "%.2f", s < 0.05 ? 0.05 : s }')
 tree_for() { # shape
-  local shape=$1 tree="$data/tree-$shape-$files-$mb"
+  local shape=$1 tree="$data/tree-$1-$files-$mb" lines=$1 join=1
+  if [ "$shape" = huge ]; then lines=long join=5000; fi
   if [ ! -d "$tree" ]; then
-    local s="$data/src-$shape-$source_mb"
-    [ -s "$s-sjis.txt" ] || "$bin/gentext_tool" --mb "$source_mb" --code sjis --lines "$shape" --seed 3 "$s-sjis.txt"
-    [ -s "$s-euc.txt" ] || "$bin/gentext_tool" --mb "$source_mb" --code euc --lines "$shape" --seed 4 "$s-euc.txt"
+    local s="$data/src-$lines-$source_mb"
+    [ -s "$s-sjis.txt" ] || "$bin/gentext_tool" --mb "$source_mb" --code sjis --lines "$lines" --seed 3 "$s-sjis.txt"
+    [ -s "$s-euc.txt" ] || "$bin/gentext_tool" --mb "$source_mb" --code euc --lines "$lines" --seed 4 "$s-euc.txt"
     if [ ! -s "$s-utf8.txt" ]; then
-      "$bin/gentext_tool" --mb "$source_mb" --code sjis --lines "$shape" --seed 5 "$s-utf8.sjis"
+      "$bin/gentext_tool" --mb "$source_mb" --code sjis --lines "$lines" --seed 5 "$s-utf8.sjis"
       iconv -f CP932 -t UTF-8 "$s-utf8.sjis" >"$s-utf8.txt"
       rm "$s-utf8.sjis"
     fi
-    "$bin/filetree_tool" --files "$files" --mb "$mb" "$tree.part" \
+    "$bin/filetree_tool" --files "$files" --mb "$mb" --join "$join" "$tree.part" \
       "sjis:$s-sjis.txt" "euc:$s-euc.txt" "utf8:$s-utf8.txt"
     mv "$tree.part" "$tree"
   fi
@@ -54,7 +56,7 @@ tree_for() { # shape
 echo "== search in files: $files files, $mb MB (seconds, best of $runs)"
 printf '%-6s %-14s %-5s %8s %8s %6s %10s %10s\n' shape pattern cores torvel rg ratio torvel_n rg_n
 worst=0
-for shape in long short; do
+for shape in long short huge; do
   tree=$(tree_for "$shape")
   for what in word-ja word-ascii alt-ja; do
     case $what in

@@ -1,7 +1,7 @@
 // filetree_tool: cuts generated texts into a tree of files for the search in
 // files benchmark.
 //
-//   filetree_tool --files N --mb M OUTDIR SOURCE...
+//   filetree_tool --files N --mb M [--join K] OUTDIR SOURCE...
 //
 // Each SOURCE is CODE:PATH with CODE sjis, euc or utf8 (texts made by
 // gentext_tool, the UTF-8 one converted by iconv). The tree holds N files
@@ -12,7 +12,10 @@
 // the start again at the source's end). Codes go by the file's number: of
 // every 20 files 9 are Shift-JIS, 5 EUC-JP, 5 UTF-8 (when those sources are
 // given; else the first source), and 1 is binary (random bytes with NULs,
-// named .bin). The rest are named .txt, every 7th .c. Deterministic.
+// named .bin). The rest are named .txt, every 7th .c. With --join K only
+// every Kth line break of the sources is kept (the others become blanks),
+// and a file may end after any blank: files of a line or a few, of about
+// the same sizes. Deterministic.
 #include "bench/SplitMix.h"
 
 #include <cerrno>
@@ -34,12 +37,14 @@ namespace {
 struct Source {
   std::string text;
   size_t at = 0;
-  // Whole lines of about `bytes` bytes from where the last file stopped.
+  const char *cuts = "\n"; // where a file may end: after a line, or (joined) after a blank
+  // Whole lines (or pieces of joined lines) of about `bytes` bytes from
+  // where the last file stopped.
   std::string Take(size_t bytes) {
     std::string out;
     while (out.size() < bytes) {
       if (at >= text.size()) at = 0;
-      size_t end = text.find('\n', std::min(text.size(), at + (bytes - out.size())));
+      size_t end = text.find_first_of(cuts, std::min(text.size(), at + (bytes - out.size())));
       end = end == std::string::npos ? text.size() : end + 1;
       out.append(text, at, end - at);
       at = end;
@@ -77,14 +82,14 @@ std::string BinaryBytes(Random &rnd, size_t size) {
 }
 
 int Usage() {
-  std::fputs("usage: filetree_tool --files N --mb M OUTDIR CODE:PATH...\n", stderr);
+  std::fputs("usage: filetree_tool --files N --mb M [--join K] OUTDIR CODE:PATH...\n", stderr);
   return 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  long files = 0;
+  long files = 0, join = 1;
   double mb = 0;
   std::string out;
   std::map<std::string, Source> sources;
@@ -95,6 +100,8 @@ int main(int argc, char **argv) {
       files = std::atol(argv[++i]);
     else if (a == "--mb" && i + 1 < argc)
       mb = std::atof(argv[++i]);
+    else if (a == "--join" && i + 1 < argc)
+      join = std::atol(argv[++i]);
     else if (out.empty())
       out = a;
     else {
@@ -110,7 +117,13 @@ int main(int argc, char **argv) {
       }
     }
   }
-  if (files <= 0 || mb <= 0 || out.empty() || sources.empty()) return Usage();
+  if (files <= 0 || mb <= 0 || join <= 0 || out.empty() || sources.empty()) return Usage();
+  for (auto &[code, source] : sources) {
+    long seen = 0;
+    for (char &c : source.text)
+      if (c == '\n' && ++seen % join != 0) c = ' ';
+    if (join > 1) source.cuts = "\n ";
+  }
   try {
     Random rnd(7);
     std::vector<double> sizes(static_cast<size_t>(files));
