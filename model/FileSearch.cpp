@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -512,7 +513,8 @@ private:
     } catch (const std::exception &e) {
       TFileResult failed;
       failed.Path = file.path;
-      failed.Error = plat::FailureReason(e);
+      failed.Error =
+          dynamic_cast<const std::bad_alloc *>(&e) ? "メモリが足りません" : plat::FailureReason(e);
       FOwner.FCounts.Failed.fetch_add(1);
       return failed;
     }
