@@ -226,22 +226,38 @@ public:
 private:
   // Whether a step of EucToSjis over the store's text begins at the CR that
   // stands at `at` (CR LF files) or that the line break at `at` becomes. The
-  // conversion takes every byte up to 0x80 and 0xFF alone and every other
-  // byte with the byte after it, so a step begins just after the last byte
-  // up to 0x80 before `at`; from there the bytes pair off up to `at`. The
-  // LF and CR readers drop NUL bytes: they are passed over.
+  // conversion takes every byte up to 0x80 and 0xFF alone, 0x8F with the two
+  // bytes after it when both are 0xA1-0xFE, and every other byte with the
+  // byte after it, so a step begins just after the last byte up to 0x80
+  // before `at`; from there the bytes go in steps up to `at`. The LF and CR
+  // readers drop NUL bytes: they are passed over.
   bool EucStepAt(std::size_t at) const {
     const bool dropsNul = FReader != Reader::CrLf;
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(FText[i]); };
+    auto dropped = [&](std::size_t i) { return dropsNul && byte(i) == 0; };
     std::size_t run = at;
-    while (run > 0 && (byte(run - 1) > 0x80 || (dropsNul && byte(run - 1) == 0)))
+    while (run > 0 && (byte(run - 1) > 0x80 || dropped(run - 1)))
       --run;
-    bool trailNext = false;
-    for (std::size_t i = run; i < at; ++i) {
-      if (dropsNul && byte(i) == 0) continue;
-      trailNext = !trailNext && byte(i) != 0xFF;
+    // The index of the next byte the conversion sees after `i`.
+    auto next = [&](std::size_t i) {
+      for (++i; i < at && dropped(i);)
+        ++i;
+      return i;
+    };
+    auto cell = [&](std::size_t i) { return i < at && byte(i) >= 0xA1 && byte(i) != 0xFF; };
+    std::size_t i = run;
+    while (i < at && dropped(i))
+      ++i;
+    while (i < at) {
+      const std::size_t second = next(i);
+      if (byte(i) == 0xFF)
+        i = second;
+      else if (byte(i) == 0x8F && cell(second) && cell(next(second)))
+        i = next(next(second));
+      else
+        i = next(second);
     }
-    return !trailNext;
+    return i == at;
   }
 
   template <typename Line> void CrLfRows(const Piece &piece, Line &line) const {
