@@ -4,7 +4,9 @@
 #include "docwin/CoreServices.h"
 #include "docwin/MainFind.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "editor/SonEdit.h"
+#include "model/Document.h"
 #include "model/FileHitPlace.h"
 #include "model/FileSearchJob.h"
 #include "model/FindMatcher.h"
@@ -222,8 +224,9 @@ bool SameFile(const std::string &a, const std::string &b) {
 // The folder a search starts in for `main`: its file's, else the one its
 // dialogs open in.
 std::string FolderFor(TMain &main) {
-  if (!main.FFileName.empty()) return plat::FolderPart(main.FFileName);
-  if (!main.FFolder.empty()) return main.FFolder;
+  const TDocument &doc = main.Document();
+  if (!doc.FileName().empty()) return plat::FolderPart(doc.FileName());
+  if (!doc.Folder().empty()) return doc.Folder();
   return main.Core().Cnf().fdir;
 }
 
@@ -463,17 +466,17 @@ void TFileSearchDialog::OpenResult(int row) {
   const TFileHit hit = *ResultHit(row);
   TMain *main = nullptr;
   for (TMain *m : FCore->MainList())
-    if (SameFile(m->FFileName, path)) main = m;
+    if (SameFile(m->Document().FileName(), path)) main = m;
   if (!main) main = FCore->CreateTMain(path);
   if (!main) return;
   QPointer<TMain> alive(main);
   // Once the text is there (a large file loads behind its window), and
   // once the window is laid out, so that the hit is brought into view.
-  main->AfterLoad([alive, hit] {
+  main->Loader().AfterLoad([alive, hit] {
     QMetaObject::invokeMethod(
         alive,
         [alive, hit] {
-          SelectFileHit(alive->Edit(), hit, alive->OpenedUnconverted());
+          SelectFileHit(alive->Edit(), hit, alive->Document().Unconverted());
           alive->raise();
           alive->activateWindow();
           alive->MainEdit->setFocus();

@@ -9,6 +9,7 @@
 #include "FakeCore.h"
 #include "docwin/MainMenus.h"
 #include "jtext/jconvert.h"
+#include "model/Document.h"
 #include "plat/CodePage.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DialogSeam.h"
@@ -76,7 +77,7 @@ TEST_F(FileSearchFixture, TheCommandShowsTheWindowWithTheSelectionAndTheFolder) 
   QAction *command = main->Menus().Action(Q("ファイルから検索(&G).."));
   ASSERT_NE(command, nullptr);
   EXPECT_EQ(command->shortcut(), QKeySequence(Q("Ctrl+Shift+F")));
-  main->FFileName = dir.File("a-sjis.txt");
+  main->Document().ChangeFileName(dir.File("a-sjis.txt"));
   main->Edit().SetText(Sjis("探す語\r\n次"));
   main->Edit().SetSelection(0, 0, 6, 0);
   command->trigger();
