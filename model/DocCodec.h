@@ -56,13 +56,6 @@ struct TCodeChoice {
 TCodeChoice ChooseCode(int detected, const TCodeSettings &s, const TAskFn &ask,
                        const TTellFn &tell);
 
-// Decides the character code of `text` (the file's content with CR LF line
-// breaks), asking or warning through `ask`/`tell`, and converts EUC-JP to
-// Shift-JIS. UTF-8 is recognised before the other codes and converted; a
-// warning says when it held characters the document cannot.
-TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
-                             const TTellFn &tell);
-
 // The RCode index for a file whose first line break is `lineEnd` (leNone ...
 // leLf), given the decided JCode and the current RCode index.
 int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s);

@@ -1,8 +1,7 @@
 // torvel-text detect: the character code and line break of files.
-#include "editor/Sonstrings.h"
+#include "jtext/CrLfText.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
-#include "plat/MemoryFile.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
 
@@ -28,15 +27,16 @@ const char kDetectHelp[] =
     "others are\n"
     "still examined; the exit status is then 1.\n";
 
-// The file is read once; the loader then reads its bytes from memory, so
-// that the code is judged on the rows exactly as the editor makes them.
-void DetectOne(const std::string &name, plat::MemoryFile &memory) {
+// The code is judged on the text exactly as the editor makes it from the
+// file's bytes.
+void DetectOne(const std::string &name) {
   const std::string bytes = InputFile(name).ReadAll();
-  memory.Assign(bytes);
-  TSonStrings rows;
-  rows.LoadFromFile(memory.Path());
-  const int code = DetectTextCode(rows.GetText());
-  const int lineEnd = DetectLineEnd(bytes);
+  std::string text;
+  TCrLfTextBuilder builder(text);
+  builder.Take(bytes.data(), bytes.size());
+  builder.End();
+  const int code = DetectTextCode(text);
+  const int lineEnd = builder.LineEnd();
   std::printf("%s\t%d %s\t%d %s\n", name.c_str(), code, JCodeName(code), lineEnd,
               LineEndName(lineEnd));
 }
@@ -53,10 +53,9 @@ int RunDetect(const std::vector<std::string> &args) {
     return 2;
   }
   int status = 0;
-  plat::MemoryFile memory;
   for (const std::string &name : args) {
     try {
-      DetectOne(name, memory);
+      DetectOne(name);
     } catch (const std::exception &e) {
       std::fflush(stdout);
       std::fprintf(stderr, "torvel-text: detect: %s\n", e.what());
