@@ -67,7 +67,7 @@ void TLoadJob::ConvertStep() {
   try {
     Step = Load.Convert(Progress);
     if (Step != TLoadStep::Done) return;
-    CutRows(std::move(Load.Loaded().text));
+    CutRows(std::move(Load.Loaded().Text));
     Progress.Finish();
     if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
   } catch (const std::exception &e) {

@@ -92,8 +92,8 @@ void TMain::HandOver(TLoadJob &job) {
   TLoadedText &loaded = job.Load.Loaded();
   const std::string &fileName = job.Load.FileName();
   SetJCodeIndex(loaded.JCode);
-  FUnconverted = loaded.unconverted;
-  FUtf8 = std::move(loaded.utf8);
+  FUnconverted = loaded.Unconverted;
+  FUtf8 = std::move(loaded.Utf8);
   FUtf8.fileName = fileName;
   SetRCodeIndex(job.Load.RCode());
   Edit().ReadOnly = FReadOnlyBeforeLoad;

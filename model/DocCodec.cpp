@@ -43,7 +43,7 @@ TCodeChoice ChooseCode(int detected, const TCodeSettings &s, const TAskFn &ask,
   default: // binary or JIS: kept as it is, whatever DefJCT says
     if (tell) tell(UnsupportedWarning);
     out.JCode = s.DefJCT;
-    out.unconverted = true;
+    out.Unconverted = true;
     break;
   }
   return out;

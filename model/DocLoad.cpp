@@ -23,7 +23,7 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   plat::FileReader file(FFileName);
   FSize = std::max<long long>(file.Size(), 0);
   progress.Start(3 * (FSize + 1));
-  std::string &text = FLoaded.text;
+  std::string &text = FLoaded.Text;
   // Room for a line break in three growing by a byte, and for the one byte
   // the conversion may write past the end: pages never written cost nothing.
   text.clear();
@@ -47,7 +47,7 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   if (FFound.utf8) {
     text = std::move(FFound.utf8->text);
     FLoaded.JCode = FFound.utf8->JCode;
-    FLoaded.utf8 = std::move(FFound.utf8->origin);
+    FLoaded.Utf8 = std::move(FFound.utf8->origin);
   }
   progress.Reach(FSize + 1);
   return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
@@ -61,18 +61,18 @@ void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &as
   if (!FFound.utf8) {
     const TCodeChoice choice = ChooseCode(FFound.detected, s, ask, tell);
     FLoaded.JCode = choice.JCode;
-    FLoaded.unconverted = choice.unconverted;
+    FLoaded.Unconverted = choice.Unconverted;
   }
   FRCode = DecideRCode(FLineEnd, FLoaded.JCode, currentRCode, s);
 }
 
 TLoadStep TDocLoad::Convert(TLoadProgress &progress) {
   const std::int64_t base = FSize + 1;
-  if (FLoaded.JCode != jciEuc || FLoaded.unconverted || FFound.utf8) {
+  if (FLoaded.JCode != jciEuc || FLoaded.Unconverted || FFound.utf8) {
     progress.Reach(2 * base);
     return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
   }
-  std::string &text = FLoaded.text;
+  std::string &text = FLoaded.Text;
   const std::size_t size = text.size();
   text.push_back('\0'); // a lead byte at the very end writes one byte further
   const std::string_view euc(text.data(), size);

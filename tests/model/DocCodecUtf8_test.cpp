@@ -10,7 +10,7 @@ namespace {
 
 TLoadedText Open(std::string_view bytes, const TCodeSettings &s, const TAskFn &ask,
                  const TTellFn &tell) {
-  return OpenBytes(bytes, s, ask, tell).loaded;
+  return OpenBytes(bytes, s, ask, tell).Loaded;
 }
 
 const std::string kWaveYen = "9\xE6\x99\x82\xE3\x80\x9C\xC2\xA5"
@@ -24,21 +24,21 @@ TEST(OpeningUtf8, Utf8IsDecidedBeforeTheOtherCodesAndConverted) {
   const TCodeSettings s{jciEuc, rciCrLf, true, true};
   TLoadedText plain = Open(kWaveYen, s, ask, tell);
   EXPECT_EQ(plain.JCode, jciUtf8);
-  EXPECT_EQ(plain.text, "9\x8E\x9E\x81\x60\\5\r\n");
-  EXPECT_FALSE(plain.unconverted);
+  EXPECT_EQ(plain.Text, "9\x8E\x9E\x81\x60\\5\r\n");
+  EXPECT_FALSE(plain.Unconverted);
   TLoadedText marked = Open("\xEF\xBB\xBF"
                             "abc",
                             s, ask, tell);
   EXPECT_EQ(marked.JCode, jciUtf8Bom);
-  EXPECT_EQ(marked.text, "abc");
+  EXPECT_EQ(marked.Text, "abc");
   // ASCII stays ASCII and takes DefJCT, as before.
   EXPECT_EQ(Open("abc", s, ask, tell).JCode, jciEuc);
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(told.empty());
   // An emoji: the warning, and the placeholder in the text.
   TLoadedText lossy = Open("a\xF0\x9F\x98\x80", s, ask, tell);
-  EXPECT_EQ(lossy.text, "a\x81\xAC");
-  EXPECT_EQ(lossy.utf8.lost, 1);
+  EXPECT_EQ(lossy.Text, "a\x81\xAC");
+  EXPECT_EQ(lossy.Utf8.lost, 1);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], LostOnOpenText(1, {1, 2}));
 }
@@ -57,8 +57,8 @@ TEST(OpeningUtf8, SavingWritesTheFileBack) {
   for (const std::string &file : {kWaveYen, "\xEF\xBB\xBF" + kWaveYen}) {
     std::string lf = ChangeLineEnds(file, leLf);
     TLoadedText doc = Open(file, s, nullptr, nullptr);
-    EXPECT_EQ(EncodeForSaving(doc.text, doc.JCode, rciCrLf, false, doc.utf8.pairs), file);
-    EXPECT_EQ(EncodeForSaving(doc.text, doc.JCode, rciLf, false, doc.utf8.pairs), lf);
+    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciCrLf, false, doc.Utf8.pairs), file);
+    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciLf, false, doc.Utf8.pairs), lf);
   }
   // A Shift-JIS document saved as UTF-8 gets the forms iconv gives.
   EXPECT_EQ(EncodeForSaving("\x81\x60\r\n", jciUtf8Bom, rciLf, false),

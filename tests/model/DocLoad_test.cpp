@@ -62,8 +62,8 @@ Outcome WholeFilePath(const std::string &file, int answer) {
   const std::string bytes = ReadBytes(file);
   TLoadedText loaded = DecodeWholeText(SlowDocumentText(bytes), Settings, d.Ask(), d.Tell());
   const int rcode = DecideRCode(DetectLineEnd(bytes), loaded.JCode, CurrentRCode, Settings);
-  return {loaded.text,       loaded.JCode,     rcode, loaded.unconverted,
-          loaded.utf8.JCode, loaded.utf8.lost, d.said};
+  return {loaded.Text,       loaded.JCode,     rcode, loaded.Unconverted,
+          loaded.Utf8.JCode, loaded.Utf8.lost, d.said};
 }
 
 Outcome Loader(const std::string &file, int answer, std::size_t piece) {
@@ -75,7 +75,7 @@ Outcome Loader(const std::string &file, int answer, std::size_t piece) {
   load.Decide(Settings, CurrentRCode, d.Ask(), d.Tell());
   EXPECT_EQ(load.Convert(progress), TLoadStep::Done);
   const TLoadedText &l = load.Loaded();
-  return {l.text, l.JCode, load.RCode(), l.unconverted, l.utf8.JCode, l.utf8.lost, d.said};
+  return {l.Text, l.JCode, load.RCode(), l.Unconverted, l.Utf8.JCode, l.Utf8.lost, d.said};
 }
 
 struct FileCase {

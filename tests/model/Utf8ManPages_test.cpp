@@ -39,10 +39,10 @@ struct RoundTrip {
 
 RoundTrip OpenAndSave(const std::string &bytes) {
   const TOpenedBytes opened = OpenBytes(bytes, TCodeSettings(), nullptr, nullptr);
-  const TLoadedText &doc = opened.loaded;
+  const TLoadedText &doc = opened.Loaded;
   if (!IsUtf8JCode(doc.JCode)) return {};
-  return {EncodeForSaving(doc.text, doc.JCode, opened.RCode, doc.unconverted, doc.utf8.pairs),
-          doc.utf8.lost};
+  return {EncodeForSaving(doc.Text, doc.JCode, opened.RCode, doc.Unconverted, doc.Utf8.pairs),
+          doc.Utf8.lost};
 }
 
 TEST(Utf8ManPages, EveryPageWithShiftJisCharactersOnlyRoundTrips) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 struct TOpenedBytes {
-  TLoadedText loaded;
+  TLoadedText Loaded;
   int RCode = 0;
   int LineEnd = 0;
 };

@@ -20,15 +20,15 @@ inline TLoadedText DecodeWholeText(std::string text, const TCodeSettings &s, con
       tell(t);
   TLoadedText out;
   if (found.utf8) {
-    out.text = std::move(found.utf8->text);
+    out.Text = std::move(found.utf8->text);
     out.JCode = found.utf8->JCode;
-    out.utf8 = std::move(found.utf8->origin);
+    out.Utf8 = std::move(found.utf8->origin);
     return out;
   }
   const TCodeChoice choice = ChooseCode(found.detected, s, ask, tell);
   out.JCode = choice.JCode;
-  out.unconverted = choice.unconverted;
-  out.text = out.JCode == jciEuc && !out.unconverted ? RecodeTextFrom(text, jcEuc, jcSjis)
+  out.Unconverted = choice.Unconverted;
+  out.Text = out.JCode == jciEuc && !out.Unconverted ? RecodeTextFrom(text, jcEuc, jcSjis)
                                                      : std::move(text);
   return out;
 }
