@@ -6,7 +6,7 @@
 // shortened paths and right-aligned shortcut texts. Each menu owns one
 // TMenuDrawParam with all drawing settings, shared by its submenus.
 
-#include "ui/MenuRules.h"
+#include "model/MenuRules.h"
 
 #include <QFont>
 #include <QList>
