@@ -16,10 +16,6 @@
 
 namespace {
 
-QString Q(const char *utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 const char kPlaceholderName[] = "PagePlaceholder";
 
 // Shows a page's note exactly while nothing else is on the page: a room may
@@ -50,7 +46,7 @@ QWidget *EmptyPage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto *note = new QLabel(Q("（内容はまだありません）"), page);
+  auto *note = new QLabel(plat::Utf8ToQString("（内容はまだありません）"), page);
   note->setObjectName(kPlaceholderName);
   note->setAlignment(Qt::AlignCenter);
   note->setEnabled(false); // drawn in the grey of disabled text
@@ -72,8 +68,8 @@ TSideBar::TSideBar(TCoreServices &core, QWidget *parent) : QWidget(parent), FCor
   FPages->setUsesScrollButtons(false);
   layout->addWidget(FPages);
   for (const char *caption : {"テンプレート", "メモ帳", "文書情報"})
-    FPages->addTab(EmptyPage(), Q(caption));
-  FPages->addTab(BuildSavePage(), Q("保存設定"));
+    FPages->addTab(EmptyPage(), plat::Utf8ToQString(caption));
+  FPages->addTab(BuildSavePage(), plat::Utf8ToQString("保存設定"));
 }
 
 QWidget *TSideBar::BuildSavePage() {
@@ -82,13 +78,13 @@ QWidget *TSideBar::BuildSavePage() {
   JCode = new QComboBox(save);
   JCode->setObjectName("JCode");
   for (const char *item : {"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)"})
-    JCode->addItem(Q(item));
+    JCode->addItem(plat::Utf8ToQString(item));
   RCode = new QComboBox(save);
   RCode->setObjectName("RCode");
   for (const char *item : {"デフォルト", "CR+LF", "LF", "CR"})
-    RCode->addItem(Q(item));
-  form->addRow(Q("文字コード"), JCode);
-  form->addRow(Q("改行コード"), RCode);
+    RCode->addItem(plat::Utf8ToQString(item));
+  form->addRow(plat::Utf8ToQString("文字コード"), JCode);
+  form->addRow(plat::Utf8ToQString("改行コード"), RCode);
 
   // Only a choice by the user snaps "デフォルト" to the default setting:
   // activated is not emitted when the index is set from code.

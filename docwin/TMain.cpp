@@ -61,10 +61,6 @@ const char kCtrlDropNotice[] =
     "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください";
 const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
 
-QString Q(const std::string &utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 // An existing file that is not a folder.
 bool NamesFile(const std::string &path) {
   return plat::PathExists(path) && !plat::IsFolder(path);
@@ -72,7 +68,7 @@ bool NamesFile(const std::string &path) {
 
 TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
                                    const TFileDialogRequest &req) {
-  QFileDialog dlg(owner, Q(req.title), Q(req.initialFolder));
+  QFileDialog dlg(owner, plat::Utf8ToQString(req.title), plat::Utf8ToQString(req.initialFolder));
   // Qt's own dialog: translated like the program, centred over its window.
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setNameFilters(req.nameFilters);
@@ -84,8 +80,8 @@ TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
   } else {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDefaultSuffix(Q(req.defaultExt));
-    dlg.selectFile(Q(req.suggestedName));
+    dlg.setDefaultSuffix(plat::Utf8ToQString(req.defaultExt));
+    dlg.selectFile(plat::Utf8ToQString(req.suggestedName));
   }
   TFileDialogResult result;
   if (core.ShowModalFor(&dlg, owner) == QDialog::Accepted)
@@ -162,7 +158,8 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   AboutBar->setObjectName("ToolBar3");
   AboutBar->setFixedSize(20 + 8, 16 + 6);
   statusBar()->insertWidget(0, AboutBar);
-  SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));
+  SetStatusText(TStatusPanels::InputMode,
+                plat::Utf8ToQString(Edit().InsertMode() ? "挿入" : "上書"));
   SetUpViewRooms();
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -239,7 +236,7 @@ void TMain::BuildMenus() {
   FMenus = std::make_unique<TMainMenus>(*this, FCore);
   MainMenu = FMenus->Bar();
   setMenuBar(MainMenu);
-  FActRevert = FMenus->Action(Q("復帰(&R)"));
+  FActRevert = FMenus->Action(plat::Utf8ToQString("復帰(&R)"));
 }
 
 // The commands' enabling follows MainEdit: cut and copy its selection, undo
@@ -320,13 +317,14 @@ bool TMain::EditorFocused() const {
 void TMain::ModifiedChanged(bool modified) {
   if (FJournal) FJournal->ModifiedChanged(modified);
   FMenus->Follow(TCommandRule::Modified, Edit().Modified());
-  SetStatusText(TStatusPanels::Modified, modified ? Q("変更あり") : QString());
+  SetStatusText(TStatusPanels::Modified, modified ? plat::Utf8ToQString("変更あり") : QString());
 }
 
 void TMain::InsModeChanged(bool ins) {
   bool lock = FCore.Cnf().InsL;
   Edit().SetInsertMode(ins || lock);
-  SetStatusText(TStatusPanels::InputMode, Q(ins || lock ? "通常入力" : "上書入力"));
+  SetStatusText(TStatusPanels::InputMode,
+                plat::Utf8ToQString(ins || lock ? "通常入力" : "上書入力"));
 }
 
 void TMain::SetAcceptDrops(bool accept) {
@@ -387,7 +385,7 @@ void TMain::SelectionChanged() {
 }
 
 void TMain::EditorEntered() {
-  SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
+  SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(ShiftHintText));
   if (InfoPageShown()) DocInfo->ShowDisplayPos(Edit());
 }
 
@@ -421,7 +419,9 @@ void TMain::MoveRulerMarker() {
 QStringList TMain::DialogFilters() const {
   QString user = plat::SjisToQString(FCore.Cnf().FileExt);
   user.replace(';', ' ');
-  return {Q("テキストファイル (*.txt)"), Q("ユーザー定義 (") + user + ")", Q("全てのファイル (*)")};
+  return {plat::Utf8ToQString("テキストファイル (*.txt)"),
+          plat::Utf8ToQString("ユーザー定義 (") + user + ")",
+          plat::Utf8ToQString("全てのファイル (*)")};
 }
 
 void TMain::DoUpdate() {
@@ -461,7 +461,7 @@ void TMain::ChangeFileName(const std::string &name) {
   if (!name.empty()) {
     FFolder = plat::FolderPart(name);
     FCore.Cnf().fdir = FFolder;
-    setWindowTitle(Q(name + " on " + kAppName));
+    setWindowTitle(plat::Utf8ToQString(name + " on " + kAppName));
     FActRevert->setEnabled(true);
   } else {
     setWindowTitle(kAppName);
@@ -757,7 +757,7 @@ void TMain::FilesDropped(const std::vector<std::string> &files, bool ctrl) {
       wfInfoCore1->Add(kDropHint, 3000, true, 0);
     } else {
       FCore.CreateTMain(file);
-      SetStatusText(TStatusPanels::Hint, Q(kCtrlDropNotice));
+      SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(kCtrlDropNotice));
     }
   }
 }
@@ -791,7 +791,7 @@ void TMain::Activated() {
   FCore.SetCurrentForm(this);
   // The focus itself follows the activation: the window's focused control
   // is already known.
-  if (EditorFocused()) SetStatusText(TStatusPanels::Hint, Q(ShiftHintText));
+  if (EditorFocused()) SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(ShiftHintText));
 }
 
 // Uninstalling removes the settings folder: the memo goes with it.
