@@ -1,5 +1,7 @@
 #include "app/TCoreForm.h"
 
+#include "conf/SettingsFiles.h"
+
 #include "model/DocCodec.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
@@ -68,7 +70,7 @@ std::function<TemplateClock()> ClockFromEnvironment() {
 TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent)
     : QWidget(parent), FSettingsDir(plat::WithSlash(std::move(settingsDir))),
       FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost),
-      FTemplates(FSettingsDir) {
+      FTemplates(FSettingsDir), FCnfGuard(SettingsFilePath(FSettingsDir, SettingsIniFile)) {
   setWindowTitle(kCaption);
   FTagList = new TTagList(FKakomiPairs.Pairs, this);
   wfInfoCore1 = new TwfInfoCore(this);
@@ -91,7 +93,7 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
   TemplateClockNow = ClockFromEnvironment();
   if (!TemplateClockNow) TemplateClockNow = LocalTemplateClock;
 
-  SettingsResult loaded = LoadSettings(FCnf, FSettingsDir);
+  SettingsResult loaded = LoadSettings(FCnf, FCnfGuard);
   if (!loaded.ok) Tell(loaded.error);
 }
 
@@ -116,10 +118,16 @@ TCoreForm::~TCoreForm() {
 // ---- settings --------------------------------------------------------------
 
 void TCoreForm::SaveSettings() {
-  SettingsResult saved = ::SaveSettings(FCnf, FSettingsDir);
+  SettingsResult saved = ::SaveSettings(FCnf, FCnfGuard, AskFn());
   if (!saved.ok) Tell(saved.error);
-  std::string pairsError = FKakomiPairs.Save(FSettingsDir);
+  std::string pairsError = FKakomiPairs.Save(FSettingsDir, AskFn());
   if (!pairsError.empty()) Tell(pairsError);
+}
+
+TSettingsAsk TCoreForm::AskFn() {
+  return [this](const std::string &text, const std::vector<std::string> &choices, int preselected) {
+    return Ask(text, choices, preselected);
+  };
 }
 
 void TCoreForm::LoadKakomiPairs() {
@@ -455,17 +463,14 @@ void TCoreForm::ReadT() {
   TemplateStore::Result read = FTemplates.ReadT();
   Panel1->Refresh();
   TemplateSelectionChanged();
-  if (read.ok) return;
+  if (read.error.empty()) return;
   std::string text = read.error;
-  text += FTemplates.TemplatesLoaded()
-              ? "\r\nテンプレートは前回読み込んだ内容のままです。"
-              : "\r\nこのファイルを読み込めるまで、テンプレートの変更は保存されません。";
+  if (FTemplates.TemplatesLoaded()) text += "\r\nテンプレートは前回読み込んだ内容のままです。";
   Tell(text);
-  FTemplates.ReadFailureSeen();
 }
 
 void TCoreForm::WriteT() {
-  TemplateStore::Result written = FTemplates.WriteT();
+  TemplateStore::Result written = FTemplates.WriteT(AskFn());
   if (!written.ok) Tell(written.error);
 }
 

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,7 @@ void TLoadJob::Cancel() {
 void TLoadJob::Abandon() {
   Cancel();
   Join();
+  FDone = nullptr;
 }
 
 void TLoadJob::Join() {
@@ -104,23 +106,37 @@ void TLoadJob::CutRows(std::string &&given) {
   if (wrap) FPrepared->SetWordWrap(true);
 }
 
-void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, std::function<void()> done,
-                   bool inline_) {
+void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, TDone done, bool inline_) {
   Join();
-  auto runHere = [&] {
+  if (inline_) {
     (this->*step)();
-    done();
-  };
-  if (inline_) return runHere();
+    return done(shared_from_this());
+  }
+  FDone = std::move(done);
   // `context` outlives the thread: its owner abandons the job before it goes.
-  // `done` is moved on, not kept: what it holds must never be released on
-  // this thread (it may hold the job itself).
+  // The thread holds the job by `this` alone, which stays valid because the
+  // job joins the thread before it goes; the end it posts (and every copy
+  // Qt makes of it) holds a weak reference, taken here.
   try {
-    FThread = std::thread([this, step, context, done]() mutable {
+    FThread = std::thread([this, step, context, weak = weak_from_this()] {
       (this->*step)();
-      QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          context, [weak] { Deliver(weak); }, Qt::QueuedConnection);
+      if (AfterPosting) AfterPosting();
     });
   } catch (const std::system_error &) {
-    runHere(); // no thread to be had: the window waits instead
+    // No thread to be had: the window waits instead.
+    (this->*step)();
+    Deliver(weak_from_this());
   }
+}
+
+// On the window's thread: the job, if it is still there and still waited for,
+// hears that its step ended. The reference taken here ends here, on this
+// thread, after `done` has run.
+void TLoadJob::Deliver(const std::weak_ptr<TLoadJob> &weak) {
+  const std::shared_ptr<TLoadJob> job = weak.lock();
+  if (!job) return;
+  TDone done = std::exchange(job->FDone, nullptr);
+  if (done) done(job);
 }

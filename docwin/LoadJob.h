@@ -4,6 +4,12 @@
 // measures as the shown one does; the window takes them in one step
 // (ZIvoVodu::TakeText). Each step's end is posted to the window's event
 // queue. Destroying the job cancels it and waits for its thread.
+//
+// The job belongs to the window's thread alone: it is held by shared_ptr
+// there, and the loading thread never holds a reference to it (what it
+// posts names the job by a weak reference, locked on the window's thread).
+// So the last reference always goes on the window's thread, and the thread
+// is never joined from itself, whichever of the two finishes first.
 #pragma once
 
 #include "editor/SonEdit.h"
@@ -17,7 +23,7 @@
 #include <string>
 #include <thread>
 
-class TLoadJob {
+class TLoadJob : public std::enable_shared_from_this<TLoadJob> {
 public:
   // `shown` is the engine the text is for: its settings and size are copied
   // and its font measured with metrics of the job's own.
@@ -43,17 +49,28 @@ public:
   TLoadStep Step = TLoadStep::Done;
   std::string Failure;
 
+  // What runs on the window's thread when a step has ended, given the job.
+  // It is kept by the job until then, so it must not hold the job itself.
+  using TDone = std::function<void(const std::shared_ptr<TLoadJob> &)>;
   // Runs `step` on the job's thread, then `done` on `context`'s thread
-  // (dropped when `context` is gone by then). `inline_` runs both at once on
-  // the calling thread instead.
-  void Run(void (TLoadJob::*step)(), QObject *context, std::function<void()> done, bool inline_);
+  // (dropped when `context` or the job is gone by then, or the job was
+  // abandoned). `inline_` runs both at once on the calling thread instead.
+  // The job must be owned by a shared_ptr.
+  void Run(void (TLoadJob::*step)(), QObject *context, TDone done, bool inline_);
   // Asks the thread to stop at its next piece.
   void Cancel();
-  // Cancels and waits for the thread: what the window does before it goes.
+  // Cancels and waits for the thread, and drops the step's `done`: what the
+  // window does before it goes.
   void Abandon();
+
+  // Runs on the loading thread once it has posted a step's end, before the
+  // thread ends (set before Run; tests hold the thread there to force an
+  // order).
+  std::function<void()> AfterPosting;
 
 private:
   void Join();
+  static void Deliver(const std::weak_ptr<TLoadJob> &weak);
   void CutRows(std::string &&text);
 
   class Host : public TNullEditHost {
@@ -69,5 +86,6 @@ private:
   std::unique_ptr<Host> FHost;
   std::unique_ptr<ZIvoVodu> FPrepared;
   std::unique_ptr<ZIvoVodu> FSettings; // an empty engine set like the shown one
+  TDone FDone;                         // touched on the window's thread only
   std::thread FThread;
 };

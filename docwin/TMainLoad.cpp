@@ -34,7 +34,7 @@ void TMain::EditLoad(const std::string &fileName) {
     LoadBar->Follow(job->Progress);
   }
   job->Run(
-      &TLoadJob::ReadStep, this, [this, job] { LoadRead(job); }, FLoadInline);
+      &TLoadJob::ReadStep, this, [this](const auto &j) { LoadRead(j); }, FLoadInline);
 }
 
 bool TMain::LoadsBehind(const std::string &fileName) const {
@@ -67,7 +67,7 @@ void TMain::LoadRead(const std::shared_ptr<TLoadJob> &job) {
   if (!alive || job != FLoadJob) return;
   if (!job->Failure.empty()) return EndLoad(*job);
   job->Run(
-      &TLoadJob::ConvertStep, this, [this, job] { LoadConverted(job); }, FLoadInline);
+      &TLoadJob::ConvertStep, this, [this](const auto &j) { LoadConverted(j); }, FLoadInline);
 }
 
 void TMain::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
@@ -80,7 +80,7 @@ void TMain::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
       !Edit().WrapsAsPrepared(job->Prepared())) {
     job->TakeSettings(Edit());
     job->Run(
-        &TLoadJob::RewrapStep, this, [this, job] { LoadConverted(job); }, false);
+        &TLoadJob::RewrapStep, this, [this](const auto &j) { LoadConverted(j); }, false);
     return;
   }
   if (ready) HandOver(*job);

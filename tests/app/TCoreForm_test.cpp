@@ -2,6 +2,7 @@
 #include "app/TTagList.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/TempFiles.h"
 
 #include "app/HandOver.h"
@@ -10,6 +11,7 @@
 #include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 #include "model/KakomiHints.h"
+#include "plat/FileIO.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"
 #include "plat/qt/QtClipboard.h"
@@ -30,6 +32,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,16 +47,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the event loop until `done` holds; false when the deadline passed.
-template <class P> bool WaitUntil(P done, int ms = 5000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Runs `work` on another thread (a launch's blocking side) and serves events
 // here until it is done.
@@ -87,8 +80,23 @@ struct CoreFixture : ::testing::Test {
   void SetUp() override { MakeCore(); }
 };
 
+// A launch's clock that moves on only when the launch pauses; `onPause`
+// runs on the launch's thread at each pause.
+struct LaunchClock {
+  std::int64_t now = 0;
+  std::function<void()> onPause;
+  THandOverClock Clock() {
+    return {[this] { return now; },
+            [this](int ms) {
+              now += ms;
+              if (onPause) onPause();
+            }};
+  }
+};
+
 // A core that also listens for later launches.
 struct ChannelFixture : CoreFixture {
+  LaunchClock launchClock;
   TempDir run;
   plat::InstanceServer server;
   std::string socketPath;
@@ -101,7 +109,8 @@ struct ChannelFixture : CoreFixture {
   }
   int HandOverNow(const std::vector<std::string> &texts, std::string *err = nullptr) {
     std::ostringstream out;
-    int rc = ServeWhile([&] { return HandOver(texts, socketPath, 2000, out); });
+    int rc =
+        ServeWhile([&] { return HandOver(texts, socketPath, 2000, out, launchClock.Clock()); });
     if (err) *err = out.str();
     return rc;
   }
@@ -549,12 +558,14 @@ TEST_F(CoreFixture, ADamagedSettingsFileIsReportedAndTheDefaultsStay) {
 }
 
 TEST_F(CoreFixture, ASettingsFileThatCannotBeWrittenIsReported) {
-  fs::create_directory(settings.File("part3")); // a folder in the way of the pairs file
+  plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; }); // the disk is full
   core->SaveSettings();
-  EXPECT_TRUE(fs::exists(settings.File("part1")));
+  plat::SetWriteFaultForTesting({});
+  EXPECT_FALSE(fs::exists(settings.File("part1")));
   std::vector<std::string> told = ToldTexts(answers);
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("part3"), std::string::npos) << told[0];
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find("part1"), std::string::npos) << told[0];
+  EXPECT_NE(told[1].find("part3"), std::string::npos) << told[1];
 }
 
 TEST_F(CoreFixture, TheFileEngineReadsAndWritesWithoutAScreen) {
@@ -649,19 +660,25 @@ TEST_F(ChannelFixture, ALaunchDuringAModalDialogOpensNothing) {
   EXPECT_EQ(core->MainList().size(), 1u);
 }
 
-TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
-  // Four launches that took a slot and stalled.
-  std::vector<RawLaunch> holders(4);
-  std::vector<int64_t> taken = ServeWhile([&] {
-    std::vector<int64_t> got;
-    for (RawLaunch &h : holders)
-      got.push_back(h.Connect(socketPath) ? h.Send({WM_REQUEST_BEGIN, '/', 0}) : -1);
-    return got;
-  });
-  EXPECT_EQ(taken, (std::vector<int64_t>{1, 2, 3, 4}));
+// Four launches that took a slot each and stalled.
+struct BusySlotsFixture : ChannelFixture {
+  std::vector<RawLaunch> holders{4};
+  void SetUp() override {
+    ChannelFixture::SetUp();
+    std::vector<int64_t> taken = ServeWhile([&] {
+      std::vector<int64_t> got;
+      for (RawLaunch &h : holders)
+        got.push_back(h.Connect(socketPath) ? h.Send({WM_REQUEST_BEGIN, '/', 0}) : -1);
+      return got;
+    });
+    ASSERT_EQ(taken, (std::vector<int64_t>{1, 2, 3, 4}));
+  }
+};
 
+TEST_F(BusySlotsFixture, AFifthSenderWaitsItsTimeThenIsRefusedAndAGoneSenderFreesItsSlot) {
   std::string err;
   EXPECT_EQ(HandOverNow({"#"}, &err), 1);
+  EXPECT_GE(launchClock.now, HandOverSlotWaitMs);
   EXPECT_NE(err.find("refused"), std::string::npos) << err;
   ASSERT_TRUE(WaitUntil([&] { return !ToldTexts(answers).empty(); }));
   EXPECT_EQ(ToldTexts(answers),
@@ -672,6 +689,25 @@ TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
   ASSERT_TRUE(WaitUntil([&] { return !core->RequestSlots().Busy(3); }));
   EXPECT_EQ(HandOverNow({"#"}), 0);
   ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+}
+
+TEST_F(BusySlotsFixture, ALaunchThatFindsEverySlotBusyWaitsAndTakesTheFirstOneFreed) {
+  std::atomic<int> gone{0};
+  server.OnGone = [&, served = server.OnGone](plat::InstanceServer::Connection c) {
+    served(c);
+    ++gone;
+    gone.notify_all();
+  };
+  int pauses = 0;
+  launchClock.onPause = [&] {
+    if (++pauses != 3) return;
+    holders[1].Close(); // that launch handed its file over and ended
+    gone.wait(0);       // the instance has freed its slot
+  };
+  EXPECT_EQ(HandOverNow({"#"}), 0);
+  EXPECT_EQ(launchClock.now, 3 * SlotRetryMs);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+  EXPECT_TRUE(ToldTexts(answers).empty());
 }
 
 TEST_F(ChannelFixture, ARequestThatFailsIsAnsweredWithZeroAndReported) {

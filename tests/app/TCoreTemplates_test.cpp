@@ -9,6 +9,7 @@
 #include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 #include "plat/CodePage.h"
+#include "plat/FileIO.h"
 #include "plat/qt/QtClipboard.h"
 #include "tests/support/TempFiles.h"
 #include "ui/DialogSeam.h"
@@ -18,6 +19,7 @@
 
 #include <QTabWidget>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -199,8 +201,9 @@ TEST_F(CoreTemplates, ToolButtonHintsReachTheStatusBar) {
 
 TEST_F(CoreTemplates, AFailedWriteIsReportedAndTheTreeStays) {
   Activated();
-  std::filesystem::create_directory(Part2()); // nothing can replace a folder
+  plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; }); // the disk is full
   core->Panel1->CmdNewGroup();
+  plat::SetWriteFaultForTesting({});
   ASSERT_FALSE(Told().empty());
   EXPECT_NE(Told().back().find(Part2()), std::string::npos);
   EXPECT_NE(Node(Sj("新規グループ")), TemplateTree::None);
