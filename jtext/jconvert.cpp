@@ -28,7 +28,6 @@ inline bool In(Byte b, Byte lo, Byte hi) {
 }
 
 constexpr Byte kEsc = 0x1B;
-constexpr Byte kLf = 0x0A;
 
 // ---- character-code detection ----
 
