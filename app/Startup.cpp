@@ -7,6 +7,7 @@
 #include "model/RecoveryStore.h"
 #include "plat/ErrorGuard.h"
 #include "plat/InstanceLock.h"
+#include "plat/MessageLocale.h"
 #include "plat/qt/InstanceChannel.h"
 #include "ui/DialogSeam.h"
 
@@ -164,7 +165,8 @@ int TorvelMain(int argc, char **argv) {
   int status = 1;
   plat::RunReporting(
       [&] {
-        if (std::optional<int> answered = AnswerInfoOption(Arguments(argc, argv), std::cout))
+        if (std::optional<int> answered =
+                AnswerInfoOption(Arguments(argc, argv), std::cout, plat::JapaneseMessages()))
           status = *answered;
         else
           status = StartInstanceOrHandOver(argc, argv);
