@@ -43,6 +43,10 @@ QPixmap Picture() {
 
 } // namespace
 
+QString AboutVersionText() {
+  return QStringLiteral("ver." TORVEL_VERSION "\nZIvoVodu Ver1.28");
+}
+
 QString ReadmePath(const QString &programFolder) {
   const QString beside = programFolder + QStringLiteral("/Readme.txt");
   const QString shared = programFolder + QStringLiteral("/../share/doc/torvel/Readme.txt");
@@ -57,6 +61,7 @@ TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFixedSize(320, 240);
   OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+  ProgramFolder = QCoreApplication::applicationDirPath();
 
   auto *layout = new QVBoxLayout(this);
   auto *picture = new QLabel(this);
@@ -69,7 +74,7 @@ TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(
                       ? style()->standardIcon(QStyle::SP_FileIcon).pixmap(32)
                       : QApplication::windowIcon().pixmap(32));
   versions->addWidget(icon);
-  auto *texts = new QLabel(QStringLiteral("ver.304\nZIvoVodu Ver1.28"), this);
+  auto *texts = new QLabel(AboutVersionText(), this);
   texts->setObjectName("Versions");
   versions->addWidget(texts, 1);
   layout->addLayout(versions);
@@ -89,9 +94,17 @@ TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(
     move(screen->availableGeometry().center() - rect().center());
 }
 
+namespace {
+
+void TellNotOpened(TCoreServices &core, const QString &what) {
+  core.Tell("\"" + what.toStdString() + "\"を開けませんでした");
+}
+
+} // namespace
+
 void TVIForm::Open(const QUrl &url, const QString &what) {
   RunTelling(FCore, [&] {
-    if (!OpenUrl(url)) FCore.Tell("\"" + what.toStdString() + "\"を開けませんでした");
+    if (url.isEmpty() || !OpenUrl(url)) TellNotOpened(FCore, what);
   });
 }
 
@@ -100,9 +113,18 @@ void TVIForm::OpenWebPage() {
 }
 
 // The path is built from the program's own folder, never taken from text.
+// Without an application for it (no launcher installed), Torvel shows it.
 void TVIForm::OpenReadme() {
-  const QString path = ReadmePath(QCoreApplication::applicationDirPath());
-  Open(QUrl::fromLocalFile(path), path);
+  const QString path = ReadmePath(ProgramFolder);
+  if (!QFileInfo(path).isFile()) {
+    Open(QUrl(), path); // said, as any file that does not open
+    return;
+  }
+  bool opened = true;
+  RunTelling(FCore, [&] { opened = OpenUrl(QUrl::fromLocalFile(path)); });
+  if (opened) return;
+  FReadmeForWindow = path;
+  accept();
 }
 
 void TVIForm::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -124,6 +146,12 @@ void TVIForm::keyPressEvent(QKeyEvent *event) {
 }
 
 void ShowAbout(TMain &main) {
-  TVIForm form(main.Core(), &main);
-  main.Core().ShowModalFor(&form, &main);
+  TCoreServices &core = main.Core();
+  TVIForm form(core, &main);
+  core.ShowModalFor(&form, &main);
+  const QString readme = form.ReadmeForWindow();
+  if (readme.isEmpty()) return;
+  RunTelling(core, [&] {
+    if (!core.CreateTMain(readme.toStdString())) TellNotOpened(core, readme);
+  });
 }
