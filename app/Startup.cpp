@@ -2,10 +2,14 @@
 
 #include "app/CommandLine.h"
 #include "app/HandOver.h"
+#include "app/QtState.h"
 #include "app/TCoreForm.h"
 #include "conf/SettingsFolder.h"
+#include "docwin/SettingsCommands.h"
 #include "model/RecoveryStore.h"
+#include "model/Uninstall.h"
 #include "plat/ErrorGuard.h"
+#include "plat/FileIO.h"
 #include "plat/InstanceLock.h"
 #include "plat/MessageLocale.h"
 #include "plat/qt/InstanceChannel.h"
@@ -104,7 +108,10 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   TCoreForm core(settingsDir, desktop);
   core.ServeChannel(server);
   core.LoadKakomiPairs();
-  core.SetRecoveryDir(RecoveryFolder());
+  const std::string recovery = RecoveryFolder();
+  core.SetRecoveryDir(recovery);
+  if (const std::string why = KeepQtStateBeside(recovery); !why.empty())
+    std::cerr << "torvel: Qt's file dialogs keep their state in the usual place: " << why << '\n';
   const int recovered = core.OfferRecovery();
   std::vector<std::string> args = Arguments(argc, argv);
   // Recovered documents stand in for the empty window of a bare start.
@@ -116,7 +123,15 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
     core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
   SetHintColor();
-  return app.exec();
+  const int status = app.exec();
+  // Every window has gone, and with them the journals: what is left of the
+  // program's state and cache folders goes too.
+  if (core.Uninstalling()) {
+    const std::string left = UninstallLeftoversText(
+        RemoveUninstallLeftovers(ParentFolder(recovery), ParentFolder(plat::BackupFolder())));
+    if (!left.empty()) TDialogSeam::Tell(left, kCaption);
+  }
+  return status;
 }
 
 // The lock decides which kind of launch this is before any window system is

@@ -3,6 +3,7 @@
 #include "model/DocCodec.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
+#include "model/Uninstall.h"
 
 #include "app/EditMenu.h"
 #include "app/TCnfWin.h"
@@ -216,6 +217,10 @@ void TCoreForm::ShowSettingsDialog(TMain *owner) {
   FCnfWin->ReadBack(FCnf, FKakomiPairs.Pairs);
   MarkAllPending(*this);
   if (FActiveMain) FActiveMain->DoUpdate();
+}
+
+bool TCoreForm::InstalledFromPackage() const {
+  return ListedInPackage(QCoreApplication::applicationFilePath().toStdString(), PackageFileList);
 }
 
 void TCoreForm::EndUninstalled() {

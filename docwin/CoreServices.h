@@ -88,6 +88,9 @@ public:
   // Ends the program once the settings folder is gone: every window closes
   // without a question and nothing is written again.
   virtual void EndUninstalled() {}
+  // Whether the running program was installed from the Debian package, so
+  // that uninstalling tells how the package itself is removed.
+  virtual bool InstalledFromPackage() const { return false; }
 };
 
 // Runs a handler's work; whatever it raises is told through the core window
