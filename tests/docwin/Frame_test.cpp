@@ -340,14 +340,41 @@ TEST(ToolButtons, ImageOffsetsFollowTheButtonState) {
     EXPECT_EQ(ToolImageOffset(c.checkable, c.down, c.hot), c.at) << c.checkable << c.down << c.hot;
 }
 
-TEST(ToolButtons, EveryButtonHasAnImageAtBothSizes) {
+// Every button has the program's own picture, drawn for both sizes and in
+// both colourings, with a sharp one for a screen scaled by two: nothing comes
+// from the desktop's theme.
+TEST(ToolButtons, EveryButtonHasItsOwnImageAtBothSizesAndScales) {
   for (const TCommandRow &row : DocumentCommands()) {
     if (row.image < 0) continue;
-    QIcon icon = ToolBarIcon(row.image);
-    ASSERT_FALSE(icon.isNull()) << row.caption;
-    EXPECT_FALSE(icon.pixmap(16).isNull()) << row.caption;
-    EXPECT_FALSE(icon.pixmap(24).isNull()) << row.caption;
+    for (bool dark : {false, true}) {
+      QIcon icon = ToolBarIcon(row.image, dark);
+      ASSERT_FALSE(icon.isNull()) << row.caption;
+      for (int size : {16, 24})
+        for (qreal scale : {1.0, 2.0}) {
+          const QPixmap pixmap = icon.pixmap(QSize(size, size), scale);
+          EXPECT_EQ(pixmap.size(), QSize(size, size) * scale) << row.caption << ' ' << size;
+          EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(size, size)) << row.caption;
+        }
+    }
+    // The two colourings differ: the dark one is not the light one.
+    EXPECT_NE(ToolBarIcon(row.image, false).pixmap(16).toImage(),
+              ToolBarIcon(row.image, true).pixmap(16).toImage())
+        << row.caption;
   }
+}
+
+TEST(ToolButtons, TheBarTakesTheDarkColouringOnADarkPalette) {
+  FakeCore core;
+  TMain *main = core.NewWindow();
+  TFlatToolButton *find = main->ToolBar1->Button("ToolButton3");
+  ASSERT_NE(find, nullptr);
+  const QImage light = find->icon().pixmap(16).toImage();
+  EXPECT_EQ(light, ToolBarIcon(8, false).pixmap(16).toImage());
+  QPalette dark = main->ToolBar1->palette();
+  dark.setColor(QPalette::Window, QColor(40, 40, 40));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  main->ToolBar1->setPalette(dark);
+  EXPECT_EQ(find->icon().pixmap(16).toImage(), ToolBarIcon(8, true).pixmap(16).toImage());
 }
 
 TEST_F(FrameTest, ToolBarHintsShowTheirShortPartAsToolTip) {

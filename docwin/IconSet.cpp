@@ -1,0 +1,28 @@
+#include "docwin/IconSet.h"
+
+#include <QFile>
+#include <QSize>
+
+// The resource lies in a static library: it is pulled in by name.
+static void InitIconResource() {
+  Q_INIT_RESOURCE(toolicons);
+}
+
+QIcon OwnIcon(const QString &name, bool dark) {
+  static const bool loaded = (InitIconResource(), true);
+  (void)loaded;
+  const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+  QIcon icon;
+  for (int size : {16, 24}) {
+    const QString base = QStringLiteral(":/icons/%1/%2/%3").arg(theme).arg(size).arg(name);
+    if (!QFile::exists(base + ".png")) continue;
+    icon.addFile(base + ".png", QSize(size, size));
+    icon.addFile(base + "@2x.png", QSize(2 * size, 2 * size));
+  }
+  return icon;
+}
+
+bool IsDarkPalette(const QPalette &palette) {
+  return palette.color(QPalette::Window).lightness() <
+         palette.color(QPalette::WindowText).lightness();
+}
