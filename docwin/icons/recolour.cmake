@@ -1,21 +1,17 @@
 # cmake -DIN=light.svg -DOUT=dark.svg -DMAP=dark-colours.txt -P recolour.cmake
 # Writes the drawing IN with every colour of MAP's left column replaced by
 # the colour beside it, all at once (a colour that is replaced is never
-# replaced again).
+# replaced again): each goes to a mark @markN@ first, then every mark to its
+# colour in one pass.
 file(READ ${IN} _svg)
 file(STRINGS ${MAP} _pairs REGEX "^#[0-9a-fA-F]+ #[0-9a-fA-F]+$")
 set(_n 0)
 foreach(_pair ${_pairs})
-  string(REPLACE " " ";" _pair ${_pair})
-  list(GET _pair 0 _from)
-  string(REPLACE "${_from}" "@colour${_n}@" _svg "${_svg}")
+  string(REGEX MATCHALL "#[0-9a-fA-F]+" _colours ${_pair})
+  list(GET _colours 0 _from)
+  list(GET _colours 1 mark${_n})
+  string(REPLACE "${_from}" "@mark${_n}@" _svg "${_svg}")
   math(EXPR _n "${_n} + 1")
 endforeach()
-set(_n 0)
-foreach(_pair ${_pairs})
-  string(REPLACE " " ";" _pair ${_pair})
-  list(GET _pair 1 _to)
-  string(REPLACE "@colour${_n}@" "${_to}" _svg "${_svg}")
-  math(EXPR _n "${_n} + 1")
-endforeach()
+string(CONFIGURE "${_svg}" _svg @ONLY)
 file(WRITE ${OUT} "${_svg}")
