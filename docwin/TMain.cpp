@@ -9,6 +9,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/DocInfoPage.h"
 #include "docwin/EditorLooks.h"
+#include "docwin/FileDialogFit.h"
 #include "docwin/KakomiKeys.h"
 #include "docwin/LineNumberPane.h"
 #include "docwin/LoadJob.h"
@@ -96,6 +97,7 @@ TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
     dlg.setDefaultSuffix(Q(req.defaultExt));
     dlg.selectFile(Q(req.suggestedName));
   }
+  FitFileDialogColumns(dlg);
   TFileDialogResult result;
   if (core.ShowModalFor(&dlg, owner) == QDialog::Accepted)
     for (const QString &f : dlg.selectedFiles())
