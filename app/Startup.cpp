@@ -5,6 +5,7 @@
 #include "app/QtState.h"
 #include "app/TCoreForm.h"
 #include "conf/SettingsFolder.h"
+#include "docwin/IconSet.h"
 #include "docwin/SettingsCommands.h"
 #include "model/RecoveryStore.h"
 #include "model/Uninstall.h"
@@ -78,6 +79,10 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   // The program ends when its last document window is gone, not when the
   // last visible window (a start-up question, say) closes.
   app.setQuitOnLastWindowClosed(false);
+  // Its windows carry its picture; a Wayland compositor finds its name and
+  // icon through the desktop entry.
+  app.setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("torvel"));
   LoadQtJapanese(app);
 
   // Launches that arrive before the core window exists are refused: they

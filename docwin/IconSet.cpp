@@ -8,9 +8,17 @@ static void InitIconResource() {
   Q_INIT_RESOURCE(toolicons);
 }
 
-QIcon OwnIcon(const QString &name, bool dark) {
+namespace {
+
+void LoadIconResource() {
   static const bool loaded = (InitIconResource(), true);
   (void)loaded;
+}
+
+} // namespace
+
+QIcon OwnIcon(const QString &name, bool dark) {
+  LoadIconResource();
   const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
   QIcon icon;
   for (int size : {16, 24}) {
@@ -25,4 +33,12 @@ QIcon OwnIcon(const QString &name, bool dark) {
 bool IsDarkPalette(const QPalette &palette) {
   return palette.color(QPalette::Window).lightness() <
          palette.color(QPalette::WindowText).lightness();
+}
+
+QIcon ProgramIcon() {
+  LoadIconResource();
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/icons/program/%1.png").arg(size), QSize(size, size));
+  return icon;
 }

@@ -19,3 +19,7 @@ QIcon OwnIcon(const QString &name, bool dark);
 // Whether icons on `palette` want the dark colouring: its window colour is
 // darker than its text.
 bool IsDarkPalette(const QPalette &palette);
+
+// The program's own picture (desktop/torvel.svg) at every size it was
+// rendered to: the icon of its windows and of the about box.
+QIcon ProgramIcon();

@@ -171,6 +171,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar());
   AboutBar = new TCommandToolBar(*FMenus, kAboutBar, DocumentCommands(), statusBar());
   AboutBar->setObjectName("ToolBar3");
+  AboutBar->SetTight(true);
   AboutBar->setFixedSize(20 + 8, 16 + 6);
   statusBar()->insertWidget(0, AboutBar);
   SetStatusText(TStatusPanels::InputMode, Q(Edit().InsertMode() ? "挿入" : "上書"));

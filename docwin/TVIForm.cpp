@@ -24,9 +24,11 @@ QString Q(const char *utf8) {
   return QString::fromUtf8(utf8);
 }
 
-// The program's picture: its name on a soft grey gradient.
-QPixmap Picture() {
-  QPixmap pixmap(300, 90);
+// The program's picture: its name on a soft grey gradient, as many pixels
+// as the screen's scale wants.
+QPixmap Picture(qreal scale) {
+  QPixmap pixmap(QSize(300, 90) * scale);
+  pixmap.setDevicePixelRatio(scale);
   QPainter p(&pixmap);
   QLinearGradient fill(0, 0, 0, 90);
   fill.setColorAt(0, QColor(238, 238, 238));
@@ -65,14 +67,15 @@ TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(
 
   auto *layout = new QVBoxLayout(this);
   auto *picture = new QLabel(this);
-  picture->setPixmap(Picture());
+  picture->setPixmap(Picture(devicePixelRatioF()));
   picture->setAlignment(Qt::AlignCenter);
   layout->addWidget(picture);
   auto *versions = new QHBoxLayout;
   auto *icon = new QLabel(this);
-  icon->setPixmap(QApplication::windowIcon().isNull()
-                      ? style()->standardIcon(QStyle::SP_FileIcon).pixmap(32)
-                      : QApplication::windowIcon().pixmap(32));
+  const QIcon programIcon = QApplication::windowIcon().isNull()
+                                ? style()->standardIcon(QStyle::SP_FileIcon)
+                                : QApplication::windowIcon();
+  icon->setPixmap(programIcon.pixmap(QSize(32, 32), devicePixelRatioF()));
   versions->addWidget(icon);
   auto *texts = new QLabel(AboutVersionText(), this);
   texts->setObjectName("Versions");

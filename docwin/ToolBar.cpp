@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 
 namespace {
@@ -84,8 +85,19 @@ TCommandToolBar::TCommandToolBar(TMainMenus &menus, const char *place,
   }
 }
 
+void TCommandToolBar::SetTight(bool tight) {
+  FTight = tight;
+  ApplyMargins();
+}
+
+// The style sets the layout's margins again whenever it changes.
+void TCommandToolBar::ApplyMargins() {
+  if (FTight && layout()) layout()->setContentsMargins(0, 0, 0, 0);
+}
+
 void TCommandToolBar::changeEvent(QEvent *event) {
   QToolBar::changeEvent(event);
+  if (event->type() == QEvent::StyleChange) ApplyMargins();
   if (event->type() != QEvent::PaletteChange) return;
   // The icons follow the palette: a dark one takes the dark colouring.
   const bool dark = IsDarkPalette(palette());

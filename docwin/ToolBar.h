@@ -46,7 +46,14 @@ public:
                   QWidget *parent = nullptr);
   // The button of the row with this object name, nullptr when there is none.
   TFlatToolButton *Button(const char *name) const;
+  // A tight bar has no margins around its buttons (the style's would take
+  // from a small fixed bar what its button needs for its image).
+  void SetTight(bool tight);
 
 protected:
   void changeEvent(QEvent *event) override;
+
+private:
+  void ApplyMargins();
+  bool FTight = false;
 };

@@ -363,6 +363,21 @@ TEST(ToolButtons, EveryButtonHasItsOwnImageAtBothSizesAndScales) {
   }
 }
 
+// Every button's image lies whole inside it at its offset, also in the
+// small fixed bar of the about button beside the status bar.
+TEST(ToolButtons, EveryImageFitsItsButton) {
+  FakeCore core;
+  TMain *main = core.NewWindow();
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  for (TCommandToolBar *bar : {main->ToolBar1, main->AboutBar})
+    for (TFlatToolButton *button : bar->findChildren<TFlatToolButton *>()) {
+      const QRect image(ToolImageOffset(button->isCheckable(), true, false), bar->iconSize());
+      EXPECT_TRUE(button->rect().contains(image)) << button->objectName().toStdString() << " "
+                                                  << button->width() << "x" << button->height();
+    }
+}
+
 TEST(ToolButtons, TheBarTakesTheDarkColouringOnADarkPalette) {
   FakeCore core;
   TMain *main = core.NewWindow();
