@@ -27,19 +27,20 @@ QString Q(const char *utf8) {
 // The program's picture: its name on a soft grey gradient, as many pixels
 // as the screen's scale wants.
 QPixmap Picture(qreal scale) {
-  QPixmap pixmap(QSize(300, 90) * scale);
+  const QRect area(0, 0, 300, 90); // in the painter's (unscaled) pixels
+  QPixmap pixmap(area.size() * scale);
   pixmap.setDevicePixelRatio(scale);
   QPainter p(&pixmap);
-  QLinearGradient fill(0, 0, 0, 90);
+  QLinearGradient fill(0, 0, 0, area.height());
   fill.setColorAt(0, QColor(238, 238, 238));
   fill.setColorAt(1, QColor(204, 204, 204));
-  p.fillRect(pixmap.rect(), fill);
+  p.fillRect(area, fill);
   QFont font;
   font.setPixelSize(40);
   font.setBold(true);
   p.setFont(font);
   p.setPen(QColor(102, 102, 102));
-  p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Torvel"));
+  p.drawText(area, Qt::AlignCenter, QStringLiteral("Torvel"));
   return pixmap;
 }
 

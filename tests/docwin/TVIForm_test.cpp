@@ -43,6 +43,28 @@ TEST_F(AboutBox, IsABorderless320By240BoxOnTopWithBothVersions) {
             "ver." TORVEL_VERSION "\nZIvoVodu Ver1.28");
 }
 
+// The picture has as many pixels as the screen's scale wants, its name in
+// the middle whatever the scale.
+TEST(AboutPicture, IsDrawnAtTheScaleOfTheScreen) {
+  FakeCore core;
+  TVIForm form(core);
+  const QLabel *picture = nullptr;
+  for (const QLabel *label : form.findChildren<QLabel *>())
+    if (!label->pixmap().isNull() && label->pixmap().deviceIndependentSize().width() == 300)
+      picture = label;
+  ASSERT_NE(picture, nullptr);
+  const QPixmap pixmap = picture->pixmap();
+  EXPECT_EQ(pixmap.size(), QSize(300, 90) * form.devicePixelRatioF());
+  // The text's ink is centred: the left and right edges are plain gradient.
+  const QImage image = pixmap.toImage();
+  const int mid = image.height() / 2;
+  EXPECT_EQ(image.pixel(1, mid), image.pixel(image.width() - 2, mid));
+  bool ink = false;
+  for (int x = 0; x < image.width(); ++x)
+    ink = ink || qGray(image.pixel(x, mid)) < 150;
+  EXPECT_TRUE(ink);
+}
+
 TEST_F(AboutBox, ButtonsOpenTheFixedPageAndTheProgramsReadme) {
   TempDir dir;
   WriteBytes(dir.File("Readme.txt"), "Torvel\n");
