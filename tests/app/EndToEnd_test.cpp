@@ -6,6 +6,7 @@
 #include "model/RequestSlots.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
+#include "tests/support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,6 @@
 extern char **environ;
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -60,16 +60,6 @@ std::string ReadBytes(const std::string &path) {
 
 void WriteBytes(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Checks `done` until it holds or the deadline passes.
-template <class P> bool PollUntil(P done, int ms = 30000) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 pid_t Spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,

@@ -3,6 +3,9 @@
 // commits a Japanese text through the compositor's text input
 // (test_input_method.c). The program starts, shows and paints its window,
 // takes the input method's text and the keys, and saves.
+#include "tests/support/PollUntil.h"
+#include "tests/support/TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,25 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path &path, const std::string &bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Checks `done` until it holds or the deadline passes.
-template <class P> bool PollUntil(P done, int ms = 30000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 // Starts `argv` with exactly `env`, its output into `log`; it ends with the
 // test process.
@@ -97,8 +81,9 @@ struct WaylandSession : ::testing::Test {
     westonLog = root / "weston.log";
     programLog = root / "torvel.log";
     windowLog = root / "windows";
-    WriteBytes(root / "weston.ini", "[core]\nidle-time=0\n[input-method]\npath=" TEST_INPUT_METHOD
-                                    "\n[keyboard]\nkeymap_layout=us\n");
+    WriteBytes((root / "weston.ini").string(),
+               "[core]\nidle-time=0\n[input-method]\npath=" TEST_INPUT_METHOD
+               "\n[keyboard]\nkeymap_layout=us\n");
     const std::vector<std::string> env = {
         "XDG_RUNTIME_DIR=" + run.string(), "TORVEL_WESTON_KEYS=" + keys.string(),
         // 日本語, committed by the input method
@@ -108,14 +93,17 @@ struct WaylandSession : ::testing::Test {
                     "--shell=desktop-shell.so", "--socket=" + socket, "--modules=" TEST_SEAT,
                     "--config=" + (root / "weston.ini").string(), "--width=1024", "--height=768"},
                    env, westonLog);
-    ASSERT_TRUE(PollUntil([&] { return fs::exists(run / socket); })) << "weston did not start:\n"
-                                                                     << ReadBytes(westonLog);
+    ASSERT_TRUE(PollUntil([&] { return fs::exists(run / socket); }))
+        << "weston did not start:\n"
+        << ReadBytes(westonLog.string());
   }
   void TearDown() override {
     Stop(program);
     Stop(weston);
     if (HasFailure())
-      std::cerr << "weston:\n" << ReadBytes(westonLog) << "torvel:\n" << ReadBytes(programLog);
+      std::cerr << "weston:\n"
+                << ReadBytes(westonLog.string()) << "torvel:\n"
+                << ReadBytes(programLog.string());
     std::error_code ec;
     fs::remove_all(root, ec);
   }
@@ -131,11 +119,11 @@ struct WaylandSession : ::testing::Test {
                                     "LANG=C.UTF-8",
                                     "TORVEL_ANSWERS=" + (root / "answers").string(),
                                     "TORVEL_WINDOW_LOG=" + windowLog.string()};
-    WriteBytes(root / "answers", "");
+    WriteBytes((root / "answers").string(), "");
     program = Start({TORVEL_BIN, file.string()}, env, programLog);
   }
   bool Painted(const std::string &title) const {
-    std::stringstream log(ReadBytes(windowLog));
+    std::stringstream log(ReadBytes(windowLog.string()));
     for (std::string line; std::getline(log, line);)
       if (line.rfind("painted\t", 0) == 0 && line.size() >= title.size() &&
           line.compare(line.size() - title.size(), title.size(), title) == 0)
@@ -157,11 +145,11 @@ struct WaylandSession : ::testing::Test {
 
 TEST_F(WaylandSession, StartsShowsTakesTheInputMethodsTextAndKeysAndSaves) {
   const fs::path doc = root / "doc.txt";
-  WriteBytes(doc, "");
+  WriteBytes(doc.string(), "");
   StartProgram(doc);
   ASSERT_TRUE(PollUntil([&] { return Painted(doc.string() + " on Torvel"); }))
       << "no window painted:\n"
-      << ReadBytes(windowLog);
+      << ReadBytes(windowLog.string());
   // The editor asked for input: the input method committed its text.
   ASSERT_TRUE(PollUntil([&] { return fs::exists(imDone); }))
       << "the input method was never asked for text";
@@ -173,7 +161,8 @@ TEST_F(WaylandSession, StartsShowsTakesTheInputMethodsTextAndKeysAndSaves) {
   // 日本語abc in Shift-JIS.
   const std::string saved = "\x93\xfa\x96\x7b\x8c\xea"
                             "abc";
-  EXPECT_TRUE(PollUntil([&] { return ReadBytes(doc) == saved; })) << ReadBytes(doc);
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(doc.string()) == saved; }))
+      << ReadBytes(doc.string());
 }
 
 } // namespace
