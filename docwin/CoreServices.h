@@ -3,8 +3,11 @@
 // state only through it, so the layers still point downwards.
 #pragma once
 
+#include "conf/SettingsFileGuard.h"
+#include "conf/SettingsFiles.h"
 #include "plat/ErrorGuard.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +94,17 @@ public:
   // Whether the running program was installed from the Debian package, so
   // that uninstalling tells how the package itself is removed.
   virtual bool InstalledFromPackage() const { return false; }
+
+  // What guards the memo's file "part4": one for the process, so that what a
+  // read of it found holds in every window.
+  TSettingsFileGuard &MemoGuard() {
+    std::string path = SettingsFilePath(SettingsDir(), MemoFile);
+    if (!FMemoGuard || FMemoGuard->Path() != path) FMemoGuard.emplace(std::move(path));
+    return *FMemoGuard;
+  }
+
+private:
+  std::optional<TSettingsFileGuard> FMemoGuard;
 };
 
 // Runs a handler's work; whatever it raises is told through the core window

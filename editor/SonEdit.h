@@ -17,11 +17,13 @@
 #include "editor/SonEditHost.h"
 #include "editor/SonEditLineIndex.h"
 #include "editor/SonEditPaintCache.h"
+#include "editor/SonEditScope.h"
 #include "editor/SonEditSearch.h"
 #include "editor/SonEditUndo.h"
 #include "editor/Sonstrings.h"
 #include "plat/Color.h"
 #include "plat/Geometry.h"
+#include "plat/Listeners.h"
 
 #include <cstdint>
 #include <deque>
@@ -48,9 +50,11 @@ struct TTextEdit {
 };
 
 class ZIvoVodu;
-using TNotifyEvent = std::function<void(ZIvoVodu &sender)>;
-using TBoolEvent = std::function<void(ZIvoVodu &sender, bool value)>;
-using TTextEditEvent = std::function<void(ZIvoVodu &sender, const TTextEdit &edit)>;
+// Events are listener lists (plat/Listeners.h): Add returns the handle that
+// keeps the listener; `var` answers are reference arguments.
+using TNotifyEvent = plat::TListeners<void(ZIvoVodu &sender)>;
+using TBoolEvent = plat::TListeners<void(ZIvoVodu &sender, bool value)>;
+using TTextEditEvent = plat::TListeners<void(ZIvoVodu &sender, const TTextEdit &edit)>;
 
 class ZIvoVodu {
 public:
@@ -247,16 +251,16 @@ public:
   // length; the host sets x to the 1-based position of the first match from
   // `from` (0: none) and len to its length (0 allowed).
   using TFindEvent =
-      std::function<void(ZIvoVodu &sender, std::string_view Str, const std::string &findchr,
-                         int index, int from, int limit, int &x, int &len)>;
-  using TFindHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr, int x,
-                                           int y, int len, int Count)>;
-  using TFindNoHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr)>;
-  using TFindChangeEvent = std::function<void(
+      plat::TListeners<void(ZIvoVodu &sender, std::string_view Str, const std::string &findchr,
+                            int index, int from, int limit, int &x, int &len)>;
+  using TFindHitEvent = plat::TListeners<void(ZIvoVodu &sender, const std::string &findchr, int x,
+                                              int y, int len, int Count)>;
+  using TFindNoHitEvent = plat::TListeners<void(ZIvoVodu &sender, const std::string &findchr)>;
+  using TFindChangeEvent = plat::TListeners<void(
       ZIvoVodu &sender, const std::string &findchr, const std::string &Changechr, int x, int y,
       int len, int Count, bool &ChangeF, bool &kakuninF, bool &AbortF)>;
-  using TFindChangeEndEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr,
-                                                 const std::string &ChangeStr, int Count)>;
+  using TFindChangeEndEvent = plat::TListeners<void(ZIvoVodu &sender, const std::string &findchr,
+                                                    const std::string &ChangeStr, int Count)>;
   TFindEvent OnFind;
   TFindHitEvent OnFindHit;
   TFindNoHitEvent OnFindNoHit;
@@ -295,6 +299,13 @@ public:
   // templates, previews); the editing keys below use the same primitives.
   void InsertText(int col, int row, std::string_view text);
   void DeleteRange(int startCol, int startRow, int endCol, int endRow);
+
+  // ---- the edit scope (SonEditScope.h) ----------------------------------------
+  // Edits between BeginEdit and EndEdit (nestable; TEditScope calls both)
+  // re-wrap the lines they touched and repaint once, when the outermost
+  // scope ends. A Page scope anywhere in the nest repaints the page.
+  void BeginEdit(TEditView view = TEditView::Rows);
+  void EndEdit();
 
   // ---- editing (the key and input handlers call these; each raises OnChange
   // when it changed the text) ---------------------------------------------------
@@ -429,7 +440,6 @@ private:
   void ReplaceHit(const TSonFindHit &hit);
   bool AskReplace(const TSonFindHit &hit);
   bool StepOneCharacter(std::int64_t &at) const;
-  void WrapHeldLines();
   void FinishReplace();
 
   // The two primitives: every change of the text goes through them. They
@@ -438,9 +448,14 @@ private:
   // caret, re-wrap or repaint. InsertBytes returns whether rows were added
   // and where the text ends; EraseBytes whether the row count changed.
   // (c1, r1) must not be after (c2, r2); both valid text positions.
+  // A caller that knows the text offset of (col, row) or (c1, r1) passes it
+  // as `at` (a replace run), sparing its lookup.
   bool InsertBytes(int col, int row, std::string_view text, std::uint8_t kind, int &endCol,
-                   int &endRow);
-  bool EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind);
+                   int &endRow, std::int64_t at = -1);
+  bool EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind, std::int64_t at = -1);
+  std::int64_t BeforeEdit(int col, int row, std::int64_t known);
+  void AfterEdit(int col, int row, std::int64_t at, std::int64_t inserted, std::int64_t removed,
+                 int endCol, int endRow);
   void NotifyEdit(std::int64_t offset, std::int64_t removed, std::string_view inserted);
   void NotifyReset(std::int64_t removed);
   // Re-flow: the row boundaries move, the text stays (wrapping, joining soft
@@ -471,9 +486,11 @@ private:
   bool FitsOneRow(std::string_view line) const;
 
   bool InsertRaw(std::string_view text, std::uint8_t kind);
-  void AfterInsert(int firstRow, bool rowsAdded, bool show);
-  void AfterDelete(int row, bool rowsRemoved);
-  void InsertAtCaret(std::string_view text, bool show);
+  // The view after the outermost edit scope: the touched lines re-wrapped,
+  // the caret brought into view, the touched rows or the page repainted.
+  void ShowEdit(TEditView view, const TEditChange &change, bool rowsMoved);
+  void AfterErase();
+  void InsertAtCaret(std::string_view text);
   void InsertKeepCaret(std::string_view text, int col, int row);
   void JoinAfterCaret(int need);
   bool DeleteCharAtCaret(std::uint8_t kind);
@@ -501,6 +518,12 @@ private:
   TSonEditSearch FSearch;
   TPaintCache FPaint;
   bool FModified = false;
+  struct TEditBatch {
+    int Depth = 0;
+    TEditView View = TEditView::Rows;
+    int RowsBefore = 0; // the row count when the outermost scope began
+    TEditChange Change;
+  } FBatch;
 
   int FTopMargin = 4;
   int FLeftMargin = 10;
@@ -535,16 +558,16 @@ private:
 public:
   // ---- painting, input, messages, clipboard (SonEditPaint/Input/Messages/Clip.cpp) ----
 public:
-  using TUserDrawEvent = std::function<void(ZIvoVodu &sender, int c1, int c2, int x1, int x2)>;
+  using TUserDrawEvent = plat::TListeners<void(ZIvoVodu &sender, int c1, int c2, int x1, int x2)>;
   using TUserClientDrawEvent =
-      std::function<void(ZIvoVodu &sender, int x1, int x2, int L1, int L2)>;
-  using TKeyEvent = std::function<void(ZIvoVodu &sender, WORD &key, TShiftState shift)>;
-  using TKeyPressEvent = std::function<void(ZIvoVodu &sender, char &key)>;
-  using TMouseEvent =
-      std::function<void(ZIvoVodu &sender, TMouseButton button, TShiftState shift, int x, int y)>;
-  using TMouseMoveEvent = std::function<void(ZIvoVodu &sender, TShiftState shift, int x, int y)>;
+      plat::TListeners<void(ZIvoVodu &sender, int x1, int x2, int L1, int L2)>;
+  using TKeyEvent = plat::TListeners<void(ZIvoVodu &sender, WORD &key, TShiftState shift)>;
+  using TKeyPressEvent = plat::TListeners<void(ZIvoVodu &sender, char &key)>;
+  using TMouseEvent = plat::TListeners<void(ZIvoVodu &sender, TMouseButton button,
+                                            TShiftState shift, int x, int y)>;
+  using TMouseMoveEvent = plat::TListeners<void(ZIvoVodu &sender, TShiftState shift, int x, int y)>;
   using TManualStartDragEvent =
-      std::function<void(ZIvoVodu &sender, const std::string &selectStr, bool &canDrag)>;
+      plat::TListeners<void(ZIvoVodu &sender, const std::string &selectStr, bool &canDrag)>;
 
   TUserDrawEvent OnUserDraw;
   TUserClientDrawEvent OnUserClientDraw;

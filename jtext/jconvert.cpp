@@ -4,6 +4,8 @@
 #include "jtext/EucToSjisPieces.h"
 
 #include "plat/CodePage.h"
+#include "plat/Cp932Map.h"
+#include "plat/EucJpMs.h"
 #include "plat/FileIO.h"
 
 #include <algorithm>
@@ -123,18 +125,73 @@ private:
 };
 
 // EUC-JP to Shift-JIS: JisPairToSjis of both bytes with the top bit cleared.
+// Earlier versions wrote the IBM extensions 0xFA-0xFC by that arithmetic
+// backwards, as lead bytes 0x93-0x98 (no EUC-JP lead byte) with a trail byte
+// 0xA1-0xFE: those pairs are read back as they were written.
 const PairTable &EucPairs() {
-  static const PairTable table(
-      [](Byte lead, Byte trail) { return JisPairToSjis(lead & 0x7F, trail & 0x7F); });
+  static const PairTable table([](Byte lead, Byte trail) {
+    if (In(lead, 0x93, 0x98) && In(trail, 0xA1, 0xFE)) return JisPairToSjis(lead, trail & 0x7F);
+    return JisPairToSjis(lead & 0x7F, trail & 0x7F);
+  });
   return table;
 }
 
-// Shift-JIS to EUC-JP: SjisPairToJis with the top bit of both bytes set.
-const PairTable &SjisPairs() {
-  static const PairTable table([](Byte lead, Byte trail) {
-    const BytePair j = SjisPairToJis(lead, trail);
-    return BytePair{static_cast<Byte>(j.first | 0x80), static_cast<Byte>(j.second | 0x80)};
-  });
+// Shift-JIS to EUC-JP, indexed by lead * 256 + trail: the byte count and
+// the bytes. The IBM extensions (rows 0xED-0xEE and 0xFA-0xFC) are written as
+// glibc's EUC-JP-MS writes them, mostly as three-byte JIS X 0212 characters,
+// so that other programs read them; every other pair is SjisPairToJis with
+// the top bit of both bytes set.
+class SjisToEucTable {
+public:
+  SjisToEucTable() : FCodes(65536) {
+    for (int lead = 0; lead < 256; ++lead)
+      for (int trail = 0; trail < 256; ++trail) {
+        const BytePair j = SjisPairToJis(static_cast<Byte>(lead), static_cast<Byte>(trail));
+        FCodes[lead * 256 + trail] = {2, static_cast<Byte>(j.first | 0x80),
+                                      static_cast<Byte>(j.second | 0x80), 0};
+      }
+    for (int lead : {0xED, 0xEE, 0xFA, 0xFB, 0xFC})
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        const char32_t cp = plat::Cp932ToUnicode(lead * 256 + trail);
+        const plat::EucBytes e = plat::EucJpMsFromUnicode(cp);
+        if (cp == plat::kNoUnicode || e.size < 2) continue;
+        FCodes[lead * 256 + trail] = {e.size, e.bytes[0], e.bytes[1], e.bytes[2]};
+      }
+  }
+  // Four bytes: the count, then up to three bytes of EUC-JP.
+  const Byte *Get(Byte lead, Byte trail) const { return FCodes[lead * 256 + trail].data(); }
+
+private:
+  std::vector<std::array<Byte, 4>> FCodes;
+};
+
+const SjisToEucTable &SjisPairs() {
+  static const SjisToEucTable table;
+  return table;
+}
+
+// EUC-JP's three-byte characters (0x8F, then two bytes 0xA1-0xFE) as CP932
+// codes, indexed by (second - 0xA1) * 94 + third - 0xA1; 0 where CP932 has
+// no code for the character glibc's EUC-JP-MS reads.
+class ThreeByteTable {
+public:
+  ThreeByteTable() : FCodes(94 * 94, 0) {
+    for (int c = 0; c < 94; ++c)
+      for (int d = 0; d < 94; ++d) {
+        const char32_t cp = plat::EucJpMsThreeByteToUnicode(static_cast<Byte>(0xA1 + c),
+                                                            static_cast<Byte>(0xA1 + d));
+        const int code = cp == plat::kNoUnicode ? plat::kNoCp932 : plat::Cp932FromUnicode(cp);
+        if (code > 0) FCodes[c * 94 + d] = static_cast<std::uint16_t>(code);
+      }
+  }
+  std::uint16_t Get(Byte c, Byte d) const { return FCodes[(c - 0xA1) * 94 + (d - 0xA1)]; }
+
+private:
+  std::vector<std::uint16_t> FCodes;
+};
+
+const ThreeByteTable &ThreeBytes() {
+  static const ThreeByteTable table;
   return table;
 }
 
@@ -158,6 +215,7 @@ constexpr Byte kHandakuten = 0xDF;
 // 〓, the customary mark for a character that cannot be shown: what a byte
 // after the EUC-JP prefix 0x8E that is no half-width katakana becomes.
 constexpr BytePair kGeta = {0x22, 0x2E};
+constexpr std::uint16_t kGetaSjis = 0x81AC;
 
 // The JIS bytes of kana `k` followed by the voiced-sound mark `mark` (0 for
 // none); `merged` tells whether the mark became part of the character.
@@ -327,6 +385,23 @@ std::string JisToSjis(std::string_view text) {
 
 namespace {
 
+// The bytes at `p` (`left` of them, the first 0x8F) are a three-byte
+// character: 0x8F and two bytes 0xA1-0xFE. Any other byte after 0x8F pairs
+// with it as with any lead byte.
+inline bool IsThreeByte(const Byte *p, std::size_t left) {
+  return left >= 3 && In(p[1], 0xA1, 0xFE) && In(p[2], 0xA1, 0xFE);
+}
+
+// Writes the CP932 code of the three-byte character 0x8F `c` `d`, or 〓 where
+// CP932 has none; returns the end of what it wrote (at most two bytes).
+Byte *PutThreeByte(Byte *dst, Byte c, Byte d) {
+  std::uint16_t code = ThreeBytes().Get(c, d);
+  if (code == 0) code = kGetaSjis;
+  if (code >= 0x100) *dst++ = static_cast<Byte>(code >> 8);
+  *dst++ = static_cast<Byte>(code & 0xFF);
+  return dst;
+}
+
 // Converts the EUC-JP bytes [src, src + n) to Shift-JIS at `dst` and returns
 // the number of bytes written: at most n, or n + 1 when the last byte is a
 // lead byte, which pairs with the 0x00 after the end.
@@ -344,6 +419,10 @@ std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst) {
     const Byte next = i + 1 < n ? src[i + 1] : 0;
     if (b == 0x8E) {
       *dst++ = next;
+    } else if (b == 0x8F && IsThreeByte(src + i, n - i)) {
+      dst = PutThreeByte(dst, next, src[i + 2]);
+      i += 3;
+      continue;
     } else {
       std::memcpy(dst, pairs.Get(b, next), 2);
       dst += 2;
@@ -376,7 +455,8 @@ std::vector<std::size_t> PieceBounds(std::string_view text, unsigned pieces) {
 std::size_t EucToSjisPieces(const Byte *src, const std::vector<std::size_t> &bounds, Byte *dst) {
   const std::size_t count = bounds.size() - 1;
   std::vector<std::size_t> written(count);
-  EucPairs(); // built here, so that no thread can fail to build it
+  EucPairs(); // built here, so that no thread can fail to build them
+  ThreeBytes();
   RunEach(count, [&](std::size_t k) {
     written[k] = EucToSjisRun(src + bounds[k], bounds[k + 1] - bounds[k], dst + bounds[k]);
   });
@@ -420,11 +500,13 @@ std::string EucToSjis(std::string_view text) {
 
 std::string SjisToEuc(std::string_view text) {
   const std::size_t n = text.size();
-  std::string out(2 * n, '\0');
+  // At most two bytes for one (half-width katakana), and room for the
+  // unused bytes a pair writes past its end.
+  std::string out(2 * n + 3, '\0');
   const Byte *src = reinterpret_cast<const Byte *>(text.data());
   Byte *const base = reinterpret_cast<Byte *>(out.data());
   Byte *dst = base;
-  const PairTable &pairs = SjisPairs();
+  const SjisToEucTable &pairs = SjisPairs();
   std::size_t i = 0;
   while (i < n) {
     const Byte b = src[i];
@@ -437,8 +519,9 @@ std::string SjisToEuc(std::string_view text) {
       dst += 2;
       ++i;
     } else {
-      std::memcpy(dst, pairs.Get(b, i + 1 < n ? src[i + 1] : 0), 2);
-      dst += 2;
+      const Byte *euc = pairs.Get(b, i + 1 < n ? src[i + 1] : 0);
+      std::memcpy(dst, euc + 1, 3);
+      dst += euc[0];
       i += 2;
     }
   }

@@ -1,6 +1,5 @@
 #include "model/Uninstall.h"
 
-#include "plat/FileIO.h"
 #include "plat/FolderOps.h"
 
 #include <algorithm>
@@ -26,7 +25,14 @@ std::string Reason(const std::string &path, int err) {
   return path + ": " + std::strerror(err);
 }
 
-enum class TFolderFate { Gone, Kept, Failed };
+// Kept: it holds what is not ours to remove; Busy: only the folders of
+// running instances (the lock and the socket, in the cache folder when the
+// user has no runtime folder), this one's among them until it ends.
+enum class TFolderFate { Gone, Kept, Busy, Failed };
+
+bool IsInstanceFolder(const std::string &name) {
+  return name.rfind("runtime-", 0) == 0;
+}
 
 class TRemover {
 public:
@@ -38,10 +44,13 @@ public:
     if (err && err != ENOENT && err != EISDIR) Fail(Reason(path, err));
   }
   // Removes `dir` when it is empty; one that is not there is gone already.
+  // A folder that holds only instance folders is left without a word.
   TFolderFate RemoveIfEmpty(const std::string &dir) {
     std::vector<std::string> names;
     if (const int err = plat::ListFolder(dir, names))
       return err == ENOENT ? TFolderFate::Gone : Fail(Reason(dir, err));
+    if (std::all_of(names.begin(), names.end(), IsInstanceFolder) && !names.empty())
+      return TFolderFate::Busy;
     if (!names.empty()) return TFolderFate::Kept;
     const int err = plat::RemoveEmptyFolder(dir);
     if (err && err != ENOENT) return Fail(Reason(dir, err));
@@ -69,13 +78,20 @@ private:
 
 } // namespace
 
-bool ListedInPackage(const std::string &program, const std::string &listFile) {
-  std::string list;
-  if (program.empty() || plat::ReadWholeFile(listFile, list) != 0) return false;
-  std::istringstream lines(list);
+bool PackageHoldsFile(const std::string &dpkgQueryAnswer, const std::string &package) {
+  std::istringstream lines(dpkgQueryAnswer);
   std::string line;
-  while (std::getline(lines, line))
-    if (line == program) return true;
+  while (std::getline(lines, line)) {
+    // "pkg1, pkg2: /path": the packages before the first ": ".
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    std::istringstream packages(line.substr(0, colon));
+    std::string name;
+    while (std::getline(packages, name, ',')) {
+      const std::size_t first = name.find_first_not_of(' ');
+      if (first != std::string::npos && name.substr(first) == package) return true;
+    }
+  }
   return false;
 }
 

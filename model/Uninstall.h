@@ -1,19 +1,20 @@
 // What uninstalling needs to know and to remove besides the settings folder
 // (conf/SettingsRemoval): whether the program came from the Debian package
-// (which the user then removes with apt), and the program's state and cache
-// folders once every window has gone.
+// (which the user then removes with apt; app/PackageInstall asks dpkg), and
+// the program's state and cache folders once every window has gone.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// dpkg's list of the package's files.
-inline constexpr char PackageFileList[] = "/var/lib/dpkg/info/torvel.list";
+// The Debian package the program comes in.
+inline constexpr char PackageName[] = "torvel";
 
-// Whether the list of a package's files at `listFile` names `program`: the
-// running program was installed from that package. False when the list
-// cannot be read.
-bool ListedInPackage(const std::string &program, const std::string &listFile);
+// Whether the answer of `dpkg-query -S FILE` says that the package
+// `package` holds the file ("torvel: /usr/bin/torvel"; a file held by
+// several packages is "a, torvel: /path"). dpkg's own interface is asked,
+// never its database.
+bool PackageHoldsFile(const std::string &dpkgQueryAnswer, const std::string &package);
 
 struct TLeftoverRemoval {
   // Folders left because something is still in them: journals of unsaved
@@ -31,6 +32,8 @@ std::string ParentFolder(const std::string &path);
 // $XDG_STATE_HOME/KM271954-jp,Torvel) the recovery folder when it is empty
 // and Qt's QtProject.conf (the file dialogs' state, kept there), from its
 // cache folder (`cacheDir`) the backup folder when it is empty, and each of
-// the two when nothing is left in it. A folder that does not exist is no
+// the two when nothing is left in it. The instance folders in the cache
+// folder ("runtime-HOST", where the user has no runtime folder) belong to
+// running instances, this one included: they stay, unnamed. A folder that does not exist is no
 // error; nothing else is touched, a link is removed as a link. Never throws.
 TLeftoverRemoval RemoveUninstallLeftovers(const std::string &stateDir, const std::string &cacheDir);

@@ -12,9 +12,6 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -24,47 +21,24 @@ bool IsRowStop(char c) {
   return c == '\r' || c == '\0';
 }
 
-// The file's bytes: mapped when it is a plain file, else read whole.
+// The file's bytes: mapped, or read whole when it cannot be mapped.
 class FileBytes {
 public:
-  explicit FileBytes(const std::string &name) {
-    InputFile file(name);
-    struct stat st;
-    if (fstat(file.Fd(), &st) != 0) file.Fail(errno);
-    if (S_ISDIR(st.st_mode)) file.Fail(EISDIR);
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-      const auto size = static_cast<std::size_t>(st.st_size);
-      void *p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Fd(), 0);
-      if (p != MAP_FAILED) {
-        FMap = p;
-        FBytes = std::string_view(static_cast<const char *>(p), size);
-        return;
-      }
-    }
-    char buffer[1 << 16];
-    while (std::size_t got = file.Read(buffer, sizeof buffer))
-      FOwned.append(buffer, got);
+  explicit FileBytes(const std::string &name) : FFile(name) {
+    FBytes = FFile.Reader().Map();
+    if (!FBytes.empty()) return;
+    FOwned = FFile.ReadAll();
     FBytes = FOwned;
   }
-  ~FileBytes() {
-    if (FMap) munmap(FMap, FBytes.size());
-  }
-  FileBytes(const FileBytes &) = delete;
-  FileBytes &operator=(const FileBytes &) = delete;
 
   std::string_view Bytes() const { return FBytes; }
 
   // Gives back the pages that lie wholly in [from, to): searched text need
   // not stay resident (the mapping reads it again should it be touched).
-  void Release(std::size_t from, std::size_t to) const {
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t first = (from + page - 1) / page * page;
-    const std::size_t end = to / page * page;
-    if (FMap && end > first) madvise(static_cast<char *>(FMap) + first, end - first, MADV_DONTNEED);
-  }
+  void Release(std::size_t from, std::size_t to) { FFile.Reader().DropMapped(from, to); }
 
 private:
-  void *FMap = nullptr;
+  InputFile FFile;
   std::string FOwned;
   std::string_view FBytes;
 };
@@ -226,22 +200,38 @@ public:
 private:
   // Whether a step of EucToSjis over the store's text begins at the CR that
   // stands at `at` (CR LF files) or that the line break at `at` becomes. The
-  // conversion takes every byte up to 0x80 and 0xFF alone and every other
-  // byte with the byte after it, so a step begins just after the last byte
-  // up to 0x80 before `at`; from there the bytes pair off up to `at`. The
-  // LF and CR readers drop NUL bytes: they are passed over.
+  // conversion takes every byte up to 0x80 and 0xFF alone, 0x8F with the two
+  // bytes after it when both are 0xA1-0xFE, and every other byte with the
+  // byte after it, so a step begins just after the last byte up to 0x80
+  // before `at`; from there the bytes go in steps up to `at`. The LF and CR
+  // readers drop NUL bytes: they are passed over.
   bool EucStepAt(std::size_t at) const {
     const bool dropsNul = FReader != Reader::CrLf;
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(FText[i]); };
+    auto dropped = [&](std::size_t i) { return dropsNul && byte(i) == 0; };
     std::size_t run = at;
-    while (run > 0 && (byte(run - 1) > 0x80 || (dropsNul && byte(run - 1) == 0)))
+    while (run > 0 && (byte(run - 1) > 0x80 || dropped(run - 1)))
       --run;
-    bool trailNext = false;
-    for (std::size_t i = run; i < at; ++i) {
-      if (dropsNul && byte(i) == 0) continue;
-      trailNext = !trailNext && byte(i) != 0xFF;
+    // The index of the next byte the conversion sees after `i`.
+    auto next = [&](std::size_t i) {
+      for (++i; i < at && dropped(i);)
+        ++i;
+      return i;
+    };
+    auto cell = [&](std::size_t i) { return i < at && byte(i) >= 0xA1 && byte(i) != 0xFF; };
+    std::size_t i = run;
+    while (i < at && dropped(i))
+      ++i;
+    while (i < at) {
+      const std::size_t second = next(i);
+      if (byte(i) == 0xFF)
+        i = second;
+      else if (byte(i) == 0x8F && cell(second) && cell(next(second)))
+        i = next(next(second));
+      else
+        i = next(second);
     }
-    return !trailNext;
+    return i == at;
   }
 
   template <typename Line> void CrLfRows(const Piece &piece, Line &line) const {
@@ -391,7 +381,7 @@ struct PieceResult {
 
 long long SearchFileLines(const std::string &fileName, const MakeLineFilter &makeFilter,
                           const SelectedLine &selected, const FileLinesLayout &layout) {
-  const FileBytes file(fileName);
+  FileBytes file(fileName);
   const std::string_view text = file.Bytes();
   FileLines lines(text, ChooseReader(text));
   if (lines.GetReader() == Reader::Empty) return 0;

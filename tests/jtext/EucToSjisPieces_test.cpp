@@ -39,10 +39,13 @@ std::string RandomEuc(std::mt19937 &rng, std::size_t size) {
       text += '\x8E';
       text += rng() % 2 ? '\n' : 'a';
       break;
-    case 4:
+    case 4: // a three-byte character, or 0x8F and a byte before a line feed
       text += '\x8F';
       byte(0xA1, 0xFE);
-      byte(0xA1, 0xFE);
+      if (rng() % 3 == 0)
+        text += '\n';
+      else
+        byte(0xA1, 0xFE);
       break;
     case 5:
       text += rng() % 2 ? '\x80' : '\xFF';

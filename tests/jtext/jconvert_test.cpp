@@ -182,6 +182,53 @@ TEST(PairArithmetic, EucToSjisAgreesWithSystemTables) {
   EXPECT_GT(compared, 6000) << "the system tables were not usable";
 }
 
+std::string Code(int code) {
+  return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+// Every double-byte CP932 character but the user-defined area (0xF040-0xF9FC)
+// written as EUC-JP is what glibc's EUC-JP-MS reads as the same character,
+// the IBM extensions (rows 0xED-0xEE and 0xFA-0xFC) included, and reads back
+// as a code of that character.
+TEST(EucJpMs, EveryCp932CharacterIsReadByGlibcAsItself) {
+  int ibm = 0;
+  for (int lead :
+       {0x81, 0x82, 0x83, 0x84, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x91,
+        0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xE0,
+        0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xED, 0xEE, 0xFA, 0xFB, 0xFC})
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      const std::string sjis = Code(lead * 256 + trail);
+      const std::string utf8 = IconvOrEmpty("UTF-8", "CP932", sjis);
+      if (utf8.empty()) continue;
+      const std::string euc = SjisToEuc(sjis);
+      EXPECT_EQ(IconvOrEmpty("UTF-8", "EUC-JP-MS", euc), utf8)
+          << ToHex(sjis) << " as " << ToHex(euc);
+      EXPECT_EQ(IconvOrEmpty("UTF-8", "CP932", EucToSjis(euc)), utf8) << ToHex(sjis);
+      if (lead == 0xED || lead == 0xEE || lead >= 0xFA) ++ibm;
+    }
+  EXPECT_GT(ibm, 450) << "the system tables were not usable";
+  EXPECT_EQ(ToHex(SjisToEuc(Hex("FB FC"))), "8F F4 FB");              // 髙
+  EXPECT_EQ(ToHex(SjisToEuc(Hex("'a' FA 55 0A"))), "61 8F A2 C3 0A"); // ￤
+}
+
+// Files written before the IBM extensions went out as EUC-JP-MS has them
+// hold them as the pair arithmetic gave them; those bytes read back as the
+// same codes.
+TEST(EucJpMs, ArithmeticBytesOfEarlierFilesReadBack) {
+  int compared = 0;
+  for (int lead : {0xED, 0xEE, 0xFA, 0xFB, 0xFC})
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (IconvOrEmpty("UTF-8", "CP932", Code(lead * 256 + trail)).empty()) continue;
+      const BytePair j =
+          SjisPairToJis(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+      const std::string old = {static_cast<char>(j.first | 0x80),
+                               static_cast<char>(j.second | 0x80)};
+      EXPECT_EQ(ToHex(EucToSjis(old)), ToHex(Code(lead * 256 + trail))) << ToHex(old);
+      ++compared;
+    }
+  EXPECT_GT(compared, 750);
+}
+
 // ---- half-width katakana ----
 
 struct KanaCase {
@@ -336,6 +383,8 @@ TEST(Conversions, ShiftJisSurvivesEucRoundTrip) {
     sjis += static_cast<char>(k);
   for (int j1 = 0x21; j1 <= 0x7E; ++j1)
     for (int j2 = 0x21; j2 <= 0x7E; j2 += 7) {
+      // Rows 0x79-0x7C are the IBM extensions, written as EUC-JP-MS has them.
+      if (j1 >= 0x79 && j1 <= 0x7C) continue;
       const BytePair s =
           JisPairToSjis(static_cast<unsigned char>(j1), static_cast<unsigned char>(j2));
       sjis += static_cast<char>(s.first);

@@ -10,16 +10,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TEST(ListedInPackage, TheProgramIsALineOfThePackagesFileList) {
-  TempDir dir;
-  const std::string list = dir.File("torvel.list");
-  WriteBytes(list, "/.\n/usr\n/usr/bin\n/usr/bin/torvel\n/usr/bin/torvel-text\n");
-  EXPECT_TRUE(ListedInPackage("/usr/bin/torvel", list));
-  EXPECT_TRUE(ListedInPackage("/usr/bin/torvel-text", list));
-  EXPECT_FALSE(ListedInPackage("/usr/bin/torv", list)); // a part of a line
-  EXPECT_FALSE(ListedInPackage("/home/u/torvel/build/app/torvel", list));
-  EXPECT_FALSE(ListedInPackage("", list));
-  EXPECT_FALSE(ListedInPackage("/usr/bin/torvel", dir.File("none.list"))); // not installed
+TEST(PackageHoldsFile, ThePackageIsNamedBeforeThePath) {
+  const struct {
+    const char *answer;
+    bool held;
+  } cases[] = {
+      {"torvel: /usr/bin/torvel\n", true},
+      {"diversion by x from: /usr/bin/torvel\ntorvel: /usr/bin/torvel\n", true},
+      {"other, torvel: /usr/share/doc/torvel\n", true},
+      {"torvel-extra: /usr/bin/torvel\n", false}, // another package's name
+      {"dpkg-query: no path found matching pattern /home/u/build/app/torvel\n", false},
+      {"", false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(PackageHoldsFile(c.answer, PackageName), c.held) << c.answer;
 }
 
 TEST(ParentFolder, TheFolderAPathLiesIn) {
@@ -51,6 +55,18 @@ TEST_F(Leftovers, EmptyFoldersAndQtsFileDialogStateGo) {
   // The shared parents are the user's.
   EXPECT_TRUE(fs::is_directory(Root.File("state")));
   EXPECT_TRUE(fs::is_directory(Root.File("cache")));
+}
+
+// Without a runtime folder the running instance's lock and socket lie in
+// the cache folder: they stay, and are not named as the user's work.
+TEST_F(Leftovers, TheFoldersOfRunningInstancesStayUnnamed) {
+  fs::create_directories(Cache + "/runtime-host1");
+  WriteBytes(Cache + "/runtime-host1/lock", "");
+  const TLeftoverRemoval r = RemoveUninstallLeftovers(State, Cache);
+  EXPECT_TRUE(r.Kept.empty());
+  EXPECT_EQ(r.Error, "");
+  EXPECT_FALSE(fs::exists(Cache + "/backup"));
+  EXPECT_TRUE(fs::exists(Cache + "/runtime-host1/lock"));
 }
 
 TEST_F(Leftovers, CopiesOfTheUsersWorkStayAndAreNamedOnce) {

@@ -190,6 +190,11 @@ const TrickyText kTricky[] = {
     {"EUC-JP, a lead byte eats the CR", kAnEuc + "\r\nx\xa4\r\ny\r\n\xa4\xa4\r\nz"},
     {"EUC-JP LF, a NUL inside a character", kAnEuc + "\n" + std::string("\xa4\0\xa2\n\xa4", 5)},
     {"EUC-JP, half-width kana prefix before a break", kAnEuc + "\n\x8e\nq\n\x8e\xb1\n"},
+    {"EUC-JP, three-byte characters and a cut one before breaks",
+     kAnEuc + "\r\n\x8f\xb0\xa1\r\n\xa4\x8f\xb0\xa1\r\n\x8f\xb0\r\n\xa4\x8f\xb0\r\n" +
+         "\x8f\xb0\xa1\xa4\r\nz\r\n\x8f\xb0\xa1\xa4\nz"},
+    {"EUC-JP LF, a NUL inside a three-byte character",
+     kAnEuc + "\n" + std::string("\x8f\xb0\0\xa1\n\x8f\0\xb0\n", 10)},
     {"EUC-JP CR LF, ends in a NUL", kAnEuc + "\r\nb" + std::string(1, '\0')},
     {"EUC-JP CR LF, ends in a lone CR", kAnEuc + "\r\nb\r"},
     {"a byte below 8 read as a trail byte after 1024",
@@ -216,8 +221,8 @@ TEST_F(FileLinesTest, TrickyTextsGiveTheStoresLines) {
 // Random texts of the bytes that matter to the readers, the detector and the
 // converters, behind a start that chooses each reader and each code.
 TEST_F(FileLinesTest, RandomTextsGiveTheStoresLines) {
-  const std::string alphabet("ab\r\n\r\n\0\xa4\xa2\x82\x8e\xb1\xff\xf0\x1b$B(\xe0@\xe6\x97\xef",
-                             24);
+  const std::string alphabet("ab\r\n\r\n\0\xa4\xa2\x82\x8e\xb1\xff\xf0\x1b$B(\xe0@\xe6\x97\xef\x8f",
+                             25);
   const std::string starts[] = {
       "", "x\r\n", "x\n", "x\r", kAnEuc + "\n", kAnEuc + "\r\n", kAiSjis + "\n", "\x1b$B"};
   std::mt19937 rng(7);
