@@ -31,6 +31,13 @@ const char *const kMenuOrder[] = {kFileMenu, kEditMenu, kFindMenu, kViewMenu};
 const char kTransformMenu[] = "選択範囲の文字列変換(&S)";
 const char kRareMenu[] = "普段使わないメニュー(&/)";
 
+// The hint of a submenu's own item; one without a hint clears the panel.
+std::string SubmenuHint(const QString &submenu) {
+  if (submenu == plat::Utf8ToQString(kRareMenu))
+    return "説明書等で指示があった場合以外は使う必要のないメニューです";
+  return {};
+}
+
 // A command of the window's file commands room.
 std::function<void(TMain &)> FileCommand(void (TFileCommands::*command)()) {
   return [command](TMain &main) { (main.FileCommands().*command)(); };
@@ -275,6 +282,9 @@ TDrawMenu *TMainMenus::MenuFor(const TCommandRow &row) {
   if (!row.submenu) return top;
   if (TDrawMenu *sub = FoundMenu(plat::Utf8ToQString(row.submenu))) return sub;
   TDrawMenu *sub = top->AddDrawMenu(plat::Utf8ToQString(row.submenu));
+  // The submenu's item is hovered like any other: it shows its own hint, or
+  // none, never the one of the item hovered before it.
+  ShowHintOnHover(sub->menuAction(), SubmenuHint(plat::Utf8ToQString(row.submenu)));
   FMenus[plat::Utf8ToQString(row.submenu)] = sub;
   return sub;
 }
@@ -307,9 +317,7 @@ QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   action->setChecked(row.checked);
   action->setToolTip(plat::Utf8ToQString(ShortHint(row.hint)));
   if (row.name) action->setObjectName(row.name);
-  std::string hint = row.hint;
-  QObject::connect(action, &QAction::hovered, &FOwner,
-                   [this, hint] { RunTelling(FCore, [&] { FCore.SubstituteHint(hint); }); });
+  ShowHintOnHover(action, row.hint);
   if (row.action)
     QObject::connect(action, &QAction::triggered, &FOwner,
                      [this, run = row.action] { RunTelling(FCore, [&] { run(FOwner); }); });
@@ -317,6 +325,11 @@ QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   if (row.rule != TCommandRule::None && row.action) FRuled.emplace_back(row.rule, action);
   FPlaced.emplace_back(row.menu, action);
   return action;
+}
+
+void TMainMenus::ShowHintOnHover(QAction *action, const std::string &hint) {
+  QObject::connect(action, &QAction::hovered, &FOwner,
+                   [this, hint] { RunTelling(FCore, [&] { FCore.SubstituteHint(hint); }); });
 }
 
 void TMainMenus::ClearHint() {
