@@ -311,8 +311,9 @@ TEST_F(TMainTest, FullDiskKeepsOldFileNameAndModifiedFlag) {
   EXPECT_EQ(Main->StatusText(2), "変更あり");
   EXPECT_EQ(Main->FFileName, file);
   ASSERT_EQ(Core.Told.size(), 1u);
-  EXPECT_NE(Core.Told[0].find("\"" + file + "\""), std::string::npos);
-  EXPECT_NE(Core.Told[0].find(std::strerror(ENOSPC)), std::string::npos);
+  // The reason in Japanese, also without a Japanese locale.
+  EXPECT_EQ(Core.Told[0],
+            "\"" + file + "\"を保存できませんでした\r\nデバイスに空き領域がありません");
   // Only the temporary file was written to, and it is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path), fs::directory_iterator()), 1);
 }
@@ -327,8 +328,7 @@ TEST_F(TMainTest, FolderThatIsAFileFailsWithReason) {
   EXPECT_EQ(Main->windowTitle(), "Torvel");
   EXPECT_EQ(ReadBytes(Dir.File("plain")), "x");
   ASSERT_EQ(Core.Told.size(), 1u);
-  EXPECT_NE(Core.Told[0].find(target), std::string::npos);
-  EXPECT_NE(Core.Told[0].find(std::strerror(ENOTDIR)), std::string::npos);
+  EXPECT_EQ(Core.Told[0], "\"" + target + "\"を保存できませんでした\r\nディレクトリではありません");
 }
 
 TEST_F(TMainTest, FailedSaveFallsBackToSaveAs) {
