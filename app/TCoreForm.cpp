@@ -27,6 +27,7 @@
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
@@ -139,11 +140,21 @@ void TCoreForm::LoadKakomiPairs() {
 
 int TCoreForm::Ask(const std::string &text, const std::vector<std::string> &choices,
                    int defaultIndex) {
-  return wfInfoCore1->Ask(text, choices, defaultIndex);
+  return wfInfoCore1->Ask(text, choices, defaultIndex, 0, AskingWindow());
 }
 
 void TCoreForm::Tell(const std::string &text) {
-  wfInfoCore1->Tell(text);
+  wfInfoCore1->Tell(text, AskingWindow());
+}
+
+QWidget *TCoreForm::SetAskingWindow(QWidget *window) {
+  return std::exchange(FAskingWindow, window).data();
+}
+
+QWidget *TCoreForm::AskingWindow() const {
+  for (QWidget *window : {FAskingWindow.data(), QApplication::activeWindow(), FCurrentForm.data()})
+    if (window && window->isVisible()) return window;
+  return nullptr;
 }
 
 // ---- document windows ------------------------------------------------------

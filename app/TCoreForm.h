@@ -47,6 +47,12 @@ public:
   int Ask(const std::string &text, const std::vector<std::string> &choices,
           int defaultIndex) override;
   void Tell(const std::string &text) override;
+  QWidget *SetAskingWindow(QWidget *window) override;
+  // The window the boxes of Ask and Tell appear over: the one set through
+  // SetAskingWindow while it is shown, else the active window of the
+  // program, else CurrentForm while it is shown; nullptr: none (the middle
+  // of the screen).
+  QWidget *AskingWindow() const;
   TMain *CreateTMain(const std::string &fileName) override;
   int ShowModalFor(QDialog *form, TMain *owner) override;
   const std::vector<TMain *> &MainList() const override { return FMainList; }
@@ -160,6 +166,7 @@ private:
   TMain *FActiveMain = nullptr;
   TMain *FModalOwner = nullptr;
   QPointer<QWidget> FCurrentForm;
+  QPointer<QWidget> FAskingWindow;
   int FCascadeCount = 0;
   bool FUninstalling = false;
   bool FDestroying = false;

@@ -3,6 +3,7 @@
 #include "docwin/CharTransformCommands.h"
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
+#include "docwin/MenuBarFocus.h"
 #include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
 #include "docwin/SettingsCommands.h"
@@ -13,6 +14,7 @@
 #include "jtext/CharTransforms.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
+#include "ui/SonEditWidget.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -261,6 +263,10 @@ TDrawMenu *TMainMenus::TopMenu(const char *caption) {
   // The bar draws its item as selected while the drop-down is open.
   QObject::connect(menu, &QMenu::aboutToShow, FBar, [this] { FBar->update(); });
   QObject::connect(menu, &QMenu::aboutToHide, FBar, [this] { FBar->update(); });
+  ReturnFocusAfterMenu(*FBar, *menu, [this]() -> QWidget * {
+    QWidget *control = FOwner.FocusedControl();
+    return control ? control : FOwner.MainEdit;
+  });
   FMenus[Q(caption)] = menu;
   return menu;
 }

@@ -281,6 +281,26 @@ TEST_F(CoreFixture, ANestedModalDialogLeavesTheOuterOwnerMarked) {
   EXPECT_EQ(core->ModalOwner(), nullptr);
 }
 
+// A question goes over the window it concerns while one is named, else over
+// the active window; a hidden window is passed over.
+TEST_F(CoreFixture, QuestionsGoOverTheWindowTheyConcern) {
+  TMain *a = core->CreateTMain("");
+  TMain *b = core->CreateTMain("");
+  b->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+  EXPECT_EQ(core->AskingWindow(), b);
+  {
+    TAskingWindow asking(*core, a);
+    EXPECT_EQ(core->AskingWindow(), a);
+    {
+      TAskingWindow hidden(*core, core.get()); // the core window is never shown
+      EXPECT_EQ(core->AskingWindow(), b);
+    }
+    EXPECT_EQ(core->AskingWindow(), a);
+  }
+  EXPECT_EQ(core->AskingWindow(), b);
+}
+
 TEST_F(CoreFixture, ActivationAndClosingTrackActiveMainAndCurrentForm) {
   TMain *a = core->CreateTMain("");
   TMain *b = core->CreateTMain("");

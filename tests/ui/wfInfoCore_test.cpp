@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -221,6 +222,26 @@ TEST(AskRules, LayoutOfAReportAndOfAQuestion) {
   EXPECT_EQ(ask.OkButton.left, 286 - 84);
 }
 
+// A box goes over the middle of the window that asks, pushed back onto the
+// screen where that window lies partly off it.
+TEST(AskRules, TheBoxStandsOverTheAskingWindowAndOnTheScreen) {
+  const plat::TRect screen = plat::RectFromSize(0, 0, 1000, 800);
+  struct {
+    const char *name;
+    plat::TRect over;
+    int width, height;
+    plat::TPoint at;
+  } cases[] = {
+      {"over a window", plat::RectFromSize(100, 100, 400, 300), 200, 100, {200, 200}},
+      {"no window: the screen", {}, 200, 100, {400, 350}},
+      {"a window off the right edge", plat::RectFromSize(900, 100, 400, 300), 200, 100, {800, 200}},
+      {"a window above the top", plat::RectFromSize(100, -300, 400, 300), 200, 100, {200, 0}},
+      {"a box larger than the screen", plat::RectFromSize(100, 100, 400, 300), 1200, 900, {0, 0}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(AskBoxPlace(c.over, c.width, c.height, screen), c.at) << c.name;
+}
+
 // Real dialogs on the offscreen display, driven from inside their modal loop.
 class RealDialog : public ::testing::Test {
 protected:
@@ -249,6 +270,36 @@ TEST_F(RealDialog, AskPreselectsTheFirstItemForABadDefaultAndReturnsIt) {
     d->OKButton->click();
   });
   EXPECT_EQ(strip.Ask("どうしますか", {"一つ目", "二つ目"}, 5, 2), 1);
+}
+
+// The box of a question belongs to the window that asks and stands over its
+// middle, not in the middle of the screen.
+TEST_F(RealDialog, TheBoxBelongsToTheAskingWindowAndStandsOverIt) {
+  QWidget asking;
+  asking.setGeometry(60, 80, 500, 400); // its middle 90 pixels left of the screen's
+  asking.show();
+  WhenShown([&](Twficf *d) {
+    EXPECT_EQ(d->parentWidget(), &asking);
+    // Within the width of a frame (the screen's middle lies 90 pixels away).
+    const QPoint off = d->frameGeometry().center() - asking.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 4);
+    EXPECT_LE(std::abs(off.y()), 4);
+    d->findChild<QRadioButton *>("item2")->click();
+    d->OKButton->click();
+  });
+  EXPECT_EQ(strip.Ask("上書登録しますか？", {"する", "キャンセル"}, 1, 0, &asking), 2);
+}
+
+// A window that goes while its question is up takes the box with it; the
+// question then has its preselected answer.
+TEST_F(RealDialog, AWindowThatGoesTakesItsBoxAndThePreselectedAnswerStands) {
+  auto *asking = new QWidget;
+  asking->show();
+  WhenShown([&](Twficf *d) {
+    d->findChild<QRadioButton *>("item1")->click();
+    delete asking;
+  });
+  EXPECT_EQ(strip.Ask("上書登録しますか？", {"する", "キャンセル"}, 2, 0, asking), 2);
 }
 
 TEST_F(RealDialog, SelectingTheSecondItemReturnsTwoAndEscapeDoesNotClose) {
