@@ -1,5 +1,7 @@
 #include "docwin/MainMenus.h"
 
+#include "docwin/FileCommands.h"
+
 #include "FakeCore.h"
 #include "docwin/TMain.h"
 #include "tests/support/QtWait.h"
@@ -54,7 +56,9 @@ TEST_F(MainMenusTest, MenusAppearInTheirFixedOrderWhateverTheRowOrder) {
       {.menu = kViewMenu, .caption = "表示1", .action = [&](TMain &) { ++found; }},
       {.menu = "その他", .caption = "他1", .action = nullptr},
       {.menu = kFindMenu, .caption = "検索(&F)..", .shortcut = "Ctrl+F", .action = nullptr},
-      {.menu = kFileMenu, .caption = "新規(&N)", .action = &TMain::CmdNewWindow},
+      {.menu = kFileMenu,
+       .caption = "新規(&N)",
+       .action = [](TMain &main) { main.FileCommands().NewWindow(); }},
   };
   TMainMenus menus(*Main, Core, rows);
   EXPECT_EQ(MenuTitles(menus), (QStringList{"ファイル(&F)", "検索(&S)", "表示(&V)", "その他"}));
@@ -128,12 +132,12 @@ TEST(MenuBarFocus, EscapeFromADropDownGivesTheKeyboardBackToTheEditor) {
   ASSERT_TRUE(WaitUntil([&] { return main->MainEdit->hasFocus(); }));
   QTest::keyClick(main->MainEdit, Qt::Key_F, Qt::AltModifier);
   ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
-  EXPECT_TRUE(main->MainMenu->hasFocus());
+  EXPECT_TRUE(main->Menus().Bar()->hasFocus());
   // Over to the next drop-down first: the bar keeps the keyboard meanwhile.
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
   ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
   QCoreApplication::processEvents();
-  EXPECT_TRUE(main->MainMenu->hasFocus());
+  EXPECT_TRUE(main->Menus().Bar()->hasFocus());
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
   EXPECT_TRUE(WaitUntil([&] { return main->MainEdit->hasFocus(); }));
   QTest::keyClicks(main->MainEdit, "x");

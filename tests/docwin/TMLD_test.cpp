@@ -105,13 +105,13 @@ TEST_F(GotoTest, NeverLandsInsideADoubleByteCharacter) {
 // Back in the editor the page shows the display row, marked as one, until the
 // next edit analyses again: line 10 of this text is its eleventh row.
 TEST_F(GotoTest, ThePageShowsTheRowMarkedAsOneUntilTheNextEdit) {
-  Main->ShowRightPage(TSideBar::InfoPage);
+  Main->SideBar().ShowPage(TSideBar::InfoPage);
   Main->Edit().MoveCaretTo(2, 0, 0);
   GoTo("10");
   Main->Edit().FocusIn();
-  EXPECT_EQ(Main->DocInfo->IL_XY->text(), QString::fromUtf8("11行 3列（表示行）"));
+  EXPECT_EQ(Main->Parts().DocInfo->IL_XY->text(), QString::fromUtf8("11行 3列（表示行）"));
   Main->Edit().TypeText("x");
-  EXPECT_EQ(Main->DocInfo->IL_XY->text(), QString::fromUtf8("10行 4列"));
+  EXPECT_EQ(Main->Parts().DocInfo->IL_XY->text(), QString::fromUtf8("10行 4列"));
 }
 
 TEST_F(GotoTest, ClosedWithoutOkMovesNothing) {
