@@ -11,6 +11,7 @@
 #include "docwin/CoreServices.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
+#include "model/ModalGate.h"
 #include "model/RequestSlots.h"
 #include "model/TemplateExpand.h"
 #include "model/TemplateStore.h"
@@ -58,6 +59,8 @@ public:
   const std::vector<TMain *> &MainList() const override { return FMainList; }
   TMain *ActiveMain() const override { return FActiveMain; }
   TMain *ModalOwner() const override { return FModalOwner; }
+  // The files handed over while a modal dialog is up, waiting for it.
+  const TModalGate &ModalGate() const { return FModalGate; }
   ZIvoVodu &FileEditor() override { return FFileEdit; }
   std::string SettingsDir() const override { return FSettingsDir; }
   std::string DesktopDir() const override { return FDesktopDir; }
@@ -148,6 +151,7 @@ private:
   void HoldOpen(const std::string &text, TRequestSlots::Sender sender);
   void ReleaseOpens(TRequestSlots::Sender sender);
   void QueueOpen(const std::string &text);
+  void ModalDialogClosed();
   void QueueTell(const std::string &text);
   void ShowQueuedTell(const std::string &text);
   void PlaceNewMain(TMain *main);
@@ -165,6 +169,7 @@ private:
   std::vector<TMain *> FMainList;
   TMain *FActiveMain = nullptr;
   TMain *FModalOwner = nullptr;
+  TModalGate FModalGate; // files handed over during a modal dialog wait for it
   QPointer<QWidget> FCurrentForm;
   QPointer<QWidget> FAskingWindow;
   int FCascadeCount = 0;

@@ -8,6 +8,7 @@
 #include "docwin/MenuBarFocus.h"
 #include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
+#include "docwin/QuitAll.h"
 #include "docwin/SettingsCommands.h"
 #include "docwin/TMLD.h"
 #include "docwin/TMain.h"
@@ -75,6 +76,8 @@ const std::vector<TCommandRow> &DocumentCommands() {
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
        .hint = "このウインドウを閉じます", .action = [](TMain &main) { main.close(); }},
+      {.menu = kFileMenu, .caption = "すべて閉じて終了(&X)", .shortcut = "Ctrl+Q",
+       .hint = "すべてのウインドウを閉じてTorvelを終了します", .action = &CmdQuitAll},
 
       {.menu = kEditMenu, .caption = "元に戻す(&U)", .shortcut = "Ctrl+Z",
        .hint = "直前の動作を取り消します", .enabled = false, .rule = R::Modified,
