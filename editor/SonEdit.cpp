@@ -79,7 +79,7 @@ std::string ZIvoVodu::GetText() const {
 void ZIvoVodu::ResetState() {
   // The view's own state: a search hit and a text drag do not outlive the text.
   FPainter.ClearHitPaint();
-  if (Dragging()) CancelDrag();
+  if (FInput.Dragging()) FInput.CancelDrag();
   FCaret.Row = FCaret.Col = 0;
   FCaret.X = FCaret.Y = 0;
   FCaret.GoalCol = FCaret.GoalX = 0;

@@ -15,6 +15,7 @@
 
 #include "editor/SonEditCaret.h"
 #include "editor/SonEditHost.h"
+#include "editor/SonEditInput.h"
 #include "editor/SonEditLineIndex.h"
 #include "editor/SonEditPaint.h"
 #include "editor/SonEditScope.h"
@@ -57,6 +58,7 @@ class ZIvoVodu : public TSonEditSettings {
   friend class TUndoHistory;
   friend class TSonEditSearch;
   friend class TSonEditPainter;
+  friend class TSonEditInput;
 
 public:
   explicit ZIvoVodu(TSonEditHost &host);
@@ -130,14 +132,9 @@ public:
   // ---- caret and selection --------------------------------------------------
   int CaretRow() const { return FCaret.Row; }
   int CaretCol() const { return FCaret.Col; }
-  plat::TPoint Anchor() const {
-    return {FCaret.AnchorCol, FCaret.AnchorRow};
-  } // x = column, y = row
-  plat::TPoint SelEnd() const {
-    return {FCaret.SelEndCol, FCaret.SelEndRow};
-  }                                                  // x = column, y = row
-  bool Selecting() const { return FCaret.Selected; } // the selection flag
-  bool AllSelected() const { return FCaret.AllSelected; }
+  // The caret, the selection's anchor and end, the selection flags and the
+  // goal column, as they stand.
+  const TCaretSelection &Caret() const { return FCaret; }
   bool InsertMode() const { return FCaret.InsertMode; }
   void SetInsertMode(bool on) { FCaret.InsertMode = on; }
   bool Composing() const { return FCaret.Composing; }
@@ -291,8 +288,6 @@ public:
   int HorzOffset() const { return FHorzOffset; }
   void SetHorzOffset(int px) { FHorzOffset = px; }
   int MaxTopRow() const;
-  int GoalCol() const { return FCaret.GoalCol; }
-  int GoalX() const { return FCaret.GoalX; }
   // Remembers the caret column (and its pixel x) for vertical moves.
   void SetGoal();
   // Brings the caret into view: mode 0 least movement, 1 centred, 2 a fifth of
@@ -404,6 +399,7 @@ private:
   TUndoHistory FHistory{*this};
   TSonEditSearch FSearch{*this};
   TSonEditPainter FPainter{*this};
+  TSonEditInput FInput{*this};
   struct TEditBatch {
     int Depth = 0;
     TEditView View = TEditView::Rows;
@@ -459,33 +455,10 @@ public:
   TSonEditPainter &Painter() { return FPainter; }
   const TSonEditPainter &Painter() const { return FPainter; }
 
-  // Input in platform-neutral form: virtual keys with the Shift/Ctrl/Alt
-  // state, client-pixel points. No exception leaves these: a failure shows
-  // its message in the host's error box and the control carries on.
-  void KeyDown(WORD key, TShiftState shift);
-  void KeyUp(WORD key, TShiftState shift);
-  void KeyPress(unsigned char ch, TShiftState shift);
-  void SysKeyDown(WORD key, TShiftState shift);
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void MouseMove(TShiftState shift, int x, int y);
-  // A release outside the client area ends a text drag without dropping.
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  void DblClick();
-  void MouseWheel(int delta);
-  // Scroll requests (SB_* codes); VScroll returns the rows scrolled.
-  int VScroll(int code, int thumbPos);
-  void HScroll(int code, int thumbPos);
-  // The client area's new size. With WordWrap and AutoWrap the text is
-  // re-wrapped once a burst of resizes is over: at the zero-time reflow timer
-  // or the next paint, whichever comes first.
-  void Resize(int width, int height);
-  void TimerFired(int id);
-  void FocusIn();
-  void FocusOut();
-  bool MouseSelecting() const { return FMouseSelecting; }
-  bool Dragging() const { return FDragging; }
-  // Ends a text drag without dropping: the text stays where it was.
-  void CancelDrag();
+  // Input (SonEditInput.h): keys, mouse, wheel, scroll requests, focus,
+  // resizes, timers, compositions and the text drag.
+  TSonEditInput &Input() { return FInput; }
+  const TSonEditInput &Input() const { return FInput; }
 
   static constexpr int kAutoScrollTimer = 1;
   static constexpr int kReflowTimer = 2;
@@ -495,9 +468,6 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
-  void CompositionStart();
-  void CompositionResult(std::string_view sjis);
-  void CompositionEnd();
 
   // Window messages (plat/Messages.h).
   LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -505,61 +475,10 @@ public:
       plat::RegisterWindowMessage("WM_ZIVOVODU_GETCARETPOS");
   static constexpr UINT WM_ZIVOVODU_SETCARETPOS =
       plat::RegisterWindowMessage("WM_ZIVOVODU_SETCARETPOS");
-  // Messages whose parameters point into the caller's memory: never to be
-  // accepted from another process.
-  static bool MessageTakesPointer(UINT msg);
-  // A position packed into 32 bits: column low, row high (rows above 32767
-  // as 32767, columns above 65535 as 65535).
-  static LPARAM PackPos(int col, int row);
+  // (SonEditMessages.h: how positions are packed, which messages carry
+  // pointers.)
 
 private:
-  // keys and caret moves
-  void DoKey(WORD key, TShiftState shift);
-  void ReConvert();
-  void BeginCaretMove();
-  void EndCaretMove(bool extend);
-  void ScrollRowsWithView(int delta);
-  void SetHorzOffsetAndRepaint(int offset);
-  void MoveLeft(bool word);
-  void MoveRight(bool word);
-  void CaretToGoal();
-  void MoveRows(int delta);
-  void MoveDown();
-  void MoveUp();
-  void MoveHome();
-  void MoveEnd();
-  void MoveTextHome();
-  void MoveTextEnd();
-  void MovePage(int direction);
-  // scrolling
-  int ApplyVertStep(int requested, bool fromKey, bool moveCaret);
-  void ApplyHorzStep(int requested);
-  // mouse and drag
-  bool PosInSelection(int col, int row) const;
-  void SelectCaretRowFromMargin();
-  void FollowPointer(int x, int y);
-  void AutoScrollTick();
-  void StopAutoScroll();
-  void RestoreScrollFix();
-  void StartTextDrag();
-  void EndTextDrag(bool copy);
-  void FinishDrag();
-  void NormalizeRangeEnd(int &col, int &row) const;
-  // messages
-  LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT CopyTextTo(WPARAM size, LPARAM buffer);
-  LRESULT CopyLineTo(std::intptr_t row, LPARAM buffer);
-
-  int FWheelRest = 0; // wheel delta short of a notch
-  int FKeyRepeat = 0;
-  bool FMouseSelecting = false;
-  int FAutoScrollDir = 0; // a TAutoScroll
-  plat::TPoint FLastMouse;
-  bool FInKeyHandler = false;
-  bool FInVScroll = false;
-  bool FScrollFixSaved = false;
-  bool FScrollFixSuspended = false;
-  bool FHasFocus = false;
   bool FReflowPending = false;
   bool FSizePending = false;
   // The font the host measures with.
@@ -587,9 +506,4 @@ private:
     std::size_t from = 0, to = 0;
   };
   TPlainSpan FPlainKnown;
-  bool FDragging = false;
-  int FDragCursorSaved = 1;
-  bool FDragCursorSwitched = false;
-  int FDragOriginRow = 0, FDragOriginCol = 0;
-  int FMarginRow = -1; // the row a press in the margin selected, while the mouse selects
 };

@@ -128,7 +128,7 @@ TEST(SonEditWrap, TogglingWordWrapKeepsTextCaretAndAnchor) {
   e.ed.SetWordWrap(true);
   EXPECT_EQ(e.ed.GetText(), text);
   EXPECT_EQ(e.caretOffset(), caret);
-  EXPECT_EQ(e.ed.TextOffset(e.ed.Anchor().x, e.ed.Anchor().y), 24);
+  EXPECT_EQ(e.ed.TextOffset(e.Anchor().x, e.Anchor().y), 24);
   EXPECT_EQ(e.ed.SelText(), selected);
 }
 
@@ -210,12 +210,12 @@ TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
   EXPECT_EQ(e.ed.GetText(), text);
   const int wraps = e.ed.WholeWraps();
   e.ed.SetColumn(40);
-  e.ed.Resize(shown, 300);
-  e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+  e.ed.Input().Resize(shown, 300);
+  e.ed.Input().TimerFired(ZIvoVodu::kReflowTimer);
   EXPECT_EQ(e.rows(), sized.rows());
   EXPECT_EQ(e.ed.WholeWraps(), wraps + 1);
-  e.ed.Resize(shown, 500); // only the height changes
-  e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+  e.ed.Input().Resize(shown, 500); // only the height changes
+  e.ed.Input().TimerFired(ZIvoVodu::kReflowTimer);
   e.ed.SetClientSize(shown, 200);
   EXPECT_EQ(e.ed.WholeWraps(), wraps + 1);
   e.ed.SetClientSize(shown + 8 * 5, 200);
@@ -283,8 +283,8 @@ TEST(SonEditWrap, ReWrapFollowsTheCaretAndAnchor) {
   EXPECT_EQ(e.rows(), (Rows{Letters(9) + "X", "Y\r\n", "\0\0"s}));
   EXPECT_EQ(e.ed.CaretRow(), 1);
   EXPECT_EQ(e.ed.CaretCol(), 1);
-  EXPECT_EQ(e.ed.Anchor(), (plat::TPoint{1, 1}));
-  EXPECT_EQ(e.ed.GoalCol(), 1);
+  EXPECT_EQ(e.Anchor(), (plat::TPoint{1, 1}));
+  EXPECT_EQ(e.ed.Caret().GoalCol, 1);
 }
 
 } // namespace
