@@ -22,6 +22,7 @@
 #include "editor/SonEditSearch.h"
 #include "editor/SonEditSettings.h"
 #include "editor/SonEditUndo.h"
+#include "editor/SonEditWrap.h"
 #include "editor/Sonstrings.h"
 #include "plat/Color.h"
 #include "plat/Geometry.h"
@@ -59,12 +60,13 @@ class ZIvoVodu : public TSonEditSettings {
   friend class TSonEditSearch;
   friend class TSonEditPainter;
   friend class TSonEditInput;
+  friend class TSonEditWrap;
 
 public:
   explicit ZIvoVodu(TSonEditHost &host);
   ~ZIvoVodu();
-  ZIvoVodu(const ZIvoVodu &) = delete;
-  ZIvoVodu &operator=(const ZIvoVodu &) = delete;
+  // Not copyable: its parts (rows, listener lists, roles) keep a reference
+  // to the engine or are not copyable themselves.
 
   // ---- published properties (TSonEditSettings) -------------------------------
   // These setters also re-wrap or repaint; the others are the settings'.
@@ -305,33 +307,9 @@ public:
   // Removes a selection or the select-all state, repainting what it covered.
   void RemoveSelectionState();
 
-  // ---- word wrap --------------------------------------------------------------
-  // How many leading bytes of `rest` (the rest of a logical line, terminator
-  // included) fit on one row.
-  int RowFit(std::string_view rest) const;
-  // The column count of `s` after tab expansion, and the expansion itself.
-  int ExpandedLength(std::string_view s) const;
-  std::string ExpandTabs(std::string_view s) const;
-  void WrapAll();
-  void UnwrapAll();
-  // With AutoWrap a whole wrap needs the text area's real width. The shell
-  // sets the size pending while its window has not been laid out: until the
-  // first size arrives (SetClientSize, Resize) SetText and the whole wraps
-  // keep each logical line in one row and leave the wrap to the reflow that
-  // the first size or paint runs, so a document opened into a new window is
-  // wrapped once, at the width it is shown with.
-  void SetSizePending(bool pending) { FSizePending = pending; }
-  bool SizePending() const { return FSizePending; }
-  // Whole wraps share the lines out to this many threads (0: as many as the
-  // text's size is worth); every number gives the same rows.
-  void SetWrapThreads(unsigned threads) { FWrapThreads = threads; }
-  // How many times the whole text was cut into rows (for tests).
-  int WholeWraps() const { return FWholeWraps; }
-  // Rebuilds the rows of the logical lines that rows [first, last] belong to;
-  // the caret keeps its place in the text, the anchor follows it.
-  // `rowsMoved` tells that the edit before it already added or removed rows,
-  // so the rows below have moved even when the re-wrap keeps its row count.
-  void Rewrap(int first, int last, bool show, bool rowsMoved);
+  // ---- word wrap (SonEditWrap.h) ----------------------------------------------
+  TSonEditWrap &Wrap() { return FWrap; }
+  const TSonEditWrap &Wrap() const { return FWrap; }
 
   TSonEditHost &Host() { return FHost; }
 
@@ -360,22 +338,8 @@ private:
 
   void ResetState();
   void ShowNewRows();
-  bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
-  unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
-  // Cuts rows [from, to), each a whole logical line, into `rows`; `done`
-  // counts the lines whose rows were moved out of the store.
-  void WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const;
-  void NoteWholeWrap();
   void RecomputeMetrics();
   void RecomputeLinePitch();
-  void AfterWholeWrap(bool repaint);
-  void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
-  bool RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
-                 std::size_t &mark, int &stop, std::string &pend, std::size_t &pos);
-  std::size_t KnownPlainPrefix(std::string_view run, std::size_t offset);
-  int PixelFit(std::string_view s) const;
-  int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
-  bool FitsOneRow(std::string_view line) const;
 
   bool InsertRaw(std::string_view text, std::uint8_t kind);
   // The view after the outermost edit scope: the touched lines re-wrapped,
@@ -400,6 +364,7 @@ private:
   TSonEditSearch FSearch{*this};
   TSonEditPainter FPainter{*this};
   TSonEditInput FInput{*this};
+  TSonEditWrap FWrap{*this};
   struct TEditBatch {
     int Depth = 0;
     TEditView View = TEditView::Rows;
@@ -480,30 +445,6 @@ public:
 
 private:
   bool FReflowPending = false;
-  bool FSizePending = false;
   // The font the host measures with.
   std::optional<TSonEditFont> FAppliedFont;
-  // What a whole wrap's rows depend on: a whole wrap with the same basis
-  // cuts the same rows (the width only with AutoWrap, else -1).
-  struct TWrapBasis {
-    bool autoWrap = false;
-    int column = 0, tabCount = 0;
-    bool singleByte = false;
-    std::optional<TSonEditFont> font;
-    int width = -1, charWidth = 0;
-    friend bool operator==(const TWrapBasis &, const TWrapBasis &) = default;
-  };
-  TWrapBasis WrapBasis() const;
-  // The basis of the last whole wrap while the rows still show it: settings
-  // applied again with the same basis cut nothing anew.
-  std::optional<TWrapBasis> FWrapped;
-  unsigned FWrapThreads = 0;
-  int FWholeWraps = 0;
-  // Arena bytes [from, to) the re-wrap found plain, in that byte mode.
-  struct TPlainSpan {
-    std::uint64_t arena = 0;
-    bool singleByte = false;
-    std::size_t from = 0, to = 0;
-  };
-  TPlainSpan FPlainKnown;
 };

@@ -143,7 +143,7 @@ TSonEditWidget::TSonEditWidget(QWidget *parent)
     FEdit->Input().Resize(viewport()->width(), viewport()->height());
     // Not laid out yet: the size that counts for wrapping comes when the
     // window is shown.
-    if (!isVisible()) FEdit->SetSizePending(true);
+    if (!isVisible()) FEdit->Wrap().SetSizePending(true);
   });
 }
 
