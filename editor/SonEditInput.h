@@ -7,19 +7,16 @@
 // in the host's error box and the control carries on.
 #pragma once
 
+#include "editor/SonEditRole.h"
 #include "plat/Geometry.h"
 #include "plat/Messages.h"
 #include "plat/VirtualKeys.h"
 
 #include <string_view>
 
-class ZIvoVodu;
-
-class TSonEditInput {
+class TSonEditInput : public TSonEditRole {
 public:
-  explicit TSonEditInput(ZIvoVodu &editor) : FEd(editor) {}
-  TSonEditInput(const TSonEditInput &) = delete;
-  TSonEditInput &operator=(const TSonEditInput &) = delete;
+  explicit TSonEditInput(ZIvoVodu &editor) : TSonEditRole(editor) {}
 
   void KeyDown(WORD key, TShiftState shift);
   void KeyUp(WORD key, TShiftState shift);
@@ -85,7 +82,6 @@ private:
   void FinishDrag();
   void NormalizeRangeEnd(int &col, int &row) const;
 
-  ZIvoVodu &FEd;
   int FWheelRest = 0; // wheel delta short of a notch
   int FKeyRepeat = 0;
   bool FMouseSelecting = false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "editor/SonEditHost.h"
+#include "editor/SonEditRole.h"
 #include "editor/Sonstrings.h"
 
 #include <cstddef>
@@ -16,13 +17,9 @@
 #include <string>
 #include <string_view>
 
-class ZIvoVodu;
-
-class TSonEditWrap {
+class TSonEditWrap : public TSonEditRole {
 public:
-  explicit TSonEditWrap(ZIvoVodu &editor) : FEd(editor) {}
-  TSonEditWrap(const TSonEditWrap &) = delete;
-  TSonEditWrap &operator=(const TSonEditWrap &) = delete;
+  explicit TSonEditWrap(ZIvoVodu &editor) : TSonEditRole(editor) {}
 
   // How many leading bytes of `rest` (the rest of a logical line, terminator
   // included) fit on one row.
@@ -90,7 +87,6 @@ private:
                  std::size_t &mark, int &stop, std::string &pend, std::size_t &pos);
   std::size_t KnownPlainPrefix(std::string_view run, std::size_t offset);
 
-  ZIvoVodu &FEd;
   bool FSizePending = false;
   unsigned FThreads = 0;
   int FWholeWraps = 0;
