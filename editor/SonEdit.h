@@ -1,16 +1,19 @@
-// ZIvoVodu: the editor control's engine. It owns the rows, caret, selection,
-// undo history, word wrap, layout metrics and scrolling state, and reaches the
-// window only through TSonEditHost and the host's TextMetrics. No toolkit code
-// here: the shell in ui/ forwards input to it and paints through it.
+// ZIvoVodu: the editor control's engine. It owns the rows and their line
+// index, the caret and selection, the layout metrics and scrolling state,
+// and its parts that keep a role of their own, each with its state: the
+// settings it is (TSonEditSettings), the undo history (TUndoHistory), the
+// search loop (TSonEditSearch), the painter (TSonEditPainter), input
+// (TSonEditInput) and word wrap (TSonEditWrap). It reaches the window only
+// through TSonEditHost and the host's TextMetrics. No toolkit code here: the
+// shell in ui/ forwards input to it and paints through it.
 //
 // Positions are (row, byte column), both 0-based. The text changes only
 // through two primitives, InsertBytes and EraseBytes (public: InsertText and
 // DeleteRange), which keep the rows, the line index and the undo history in
-// step and raise OnTextChanged. Re-wrapping moves the row boundaries without
-// changing the text, through the re-flow helpers (ReflowRows, RebuildIndex).
-// The state lives in small types: TCaretSelection (SonEditCaret.h),
-// TUndoHistory (SonEditUndo.h), TPaintCache (SonEditPaintCache.h) and
-// TSonEditSearch (SonEditSearch.h).
+// step, raise OnTextChanged and note what they touched in the edit scope
+// they run in (SonEditScope.h); the view follows once, when the outermost
+// scope ends. Re-wrapping moves the row boundaries without changing the
+// text, through the re-flow helpers (ReflowRows, RebuildIndex).
 #pragma once
 
 #include "editor/SonEditCaret.h"
@@ -29,8 +32,6 @@
 #include "plat/Listeners.h"
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
