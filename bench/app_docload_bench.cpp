@@ -1,8 +1,10 @@
 // Opening a file in a document window until its first page is painted:
-// TMain::EditLoad (the hidden editor's read, code detection, EUC-JP to
-// Shift-JIS, the line-break decision, SetText with word wrap) and one paint of
-// the editor at 1280 x 800, offscreen. The file is named by TORVEL_BENCH_EUC;
-// bench/docload.sh generates it and runs iconv on it in the same run.
+// TMain::EditLoad (a large file loads on a thread of its own: the read, code
+// detection, EUC-JP to Shift-JIS, the line-break decision, the rows cut and
+// wrapped), the window's events until the text is in the editor, and one
+// paint of the editor at 1280 x 800, offscreen. The file is named by
+// TORVEL_BENCH_EUC; bench/docload.sh generates it and runs iconv on it in the
+// same run.
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 
@@ -58,6 +61,7 @@ void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
     return;
   }
   BenchCore core;
+  int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto main = std::make_unique<TMain>(core);
@@ -70,15 +74,20 @@ void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
     state.ResumeTiming();
 
     main->EditLoad(file);
+    // The loading thread hands each step back through the window's queue.
+    while (main->Loading())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QPixmap page = main->MainEdit->viewport()->grab();
     benchmark::DoNotOptimize(page);
 
     state.PauseTiming();
-    if (main->Edit().RowCount() < 2) state.SkipWithError("the file did not load");
+    rows = main->Edit().RowCount();
     main.reset();
     QApplication::processEvents();
     state.ResumeTiming();
   }
+  state.counters["rows"] = rows;
+  if (rows < 2) state.SkipWithError("the file did not load");
 }
 void BM_OpenEucToFirstPaint(benchmark::State &state) {
   OpenEucToFirstPaint(state, true);

@@ -16,12 +16,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-10}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 10)
+mb=$(bench_mb 100)
 
 cmake --build "$build" --target torvel gentext_tool >/dev/null
 bin="$build/app/torvel"
-data="$build/bench-data/startup"
-mkdir -p "$data"
+data=$(bench_data startup)
 export QT_QPA_PLATFORM=offscreen
 
 # The peer, compiled once into the build folder.
@@ -132,7 +133,6 @@ start_med=$(printf '%s\n' "${start_times[@]}" | median)
 handover_med=$(printf '%s\n' "${handover_times[@]}" | median)
 start_max=$(printf '%s\n' "${start_times[@]}" | sort -n | tail -1)
 handover_max=$(printf '%s\n' "${handover_times[@]}" | sort -n | tail -1)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo "runs: $runs (median, slowest)"
 echo "plain Qt window to first paint (peer):   $(ms "$peer_med") ms"
@@ -144,7 +144,7 @@ echo "hand-over of one file to painted window: $(ms "$handover_med") ms, slowest
 # 3. Large files handed over: the launch must end before the load.
 for shape in long short; do
   big="$data/big-$shape.txt"
-  [ -s "$big" ] || "$build/bench/gentext_tool" --mb 100 --code sjis --lines "$shape" "$big"
+  [ -s "$big" ] || "$build/bench/gentext_tool" --mb "$mb" --code sjis --lines "$shape" "$big"
   user=$(fresh_user)
   run_env "$user" "$bin" 2>/dev/null &
   pid=$!
