@@ -12,10 +12,12 @@
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
+#include "docwin/FileCommands.h"
 #include "docwin/SettingsCommands.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "docwin/Tfind.h"
 #include "model/HintText.h"
 #include "model/KakomiHints.h"
@@ -168,37 +170,32 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   main->SettingsPending = true;
   PlaceNewMain(main);
   if (!FCnf.DefVSideBar) main->ChangeSBV();
-  main->FFolder = plat::WithSlash(FCnf.fdir);
-  main->FReuseWindow = false;
-  main->SetStatusText(4, QString::fromUtf8(main->Edit().InsertMode() ? "挿入" : "上書"));
-  main->SetAcceptDrops(true);
-  main->SetJCodeIndex(FCnf.DefJCT);
-  main->SetRCodeIndex(FCnf.DefRCT);
-  main->ShowRightPage(0);
+  // The window's document starts with the settings' folder (fdir) and save
+  // settings (DefJCT, DefRCT); its status bar shows the input mode.
+  main->FileCommands().SetAcceptDrops(true);
+  main->SideBar().ShowPage(TSideBar::TemplatesPage);
   if (FCnf.Max_State) main->setWindowState(main->windowState() | Qt::WindowMaximized);
   ++FCascadeCount;
-  main->ResetDocument();
+  main->Document().Empty();
 
   QPointer<TMain> alive(main);
-  // A load that fails midway (out of memory, say) is reported like a file
-  // that cannot be read: the window still shows, as one that is never shown
-  // could not be closed and would keep the program from ending.
-  main->OnLoadFailed = [this](const std::string &text) {
-    FFileEdit.Clear();
-    Tell(text);
-  };
   // A large file loads behind the window, shown first so that its rows are
   // cut at the width they are shown with; the window log notes it shown
   // (and then painted) once it shows the file's text. A small one is there
-  // when the window first shows.
-  const bool behind = !file.empty() && main->LoadsBehind(file);
+  // when the window first shows. A load that fails midway (out of memory,
+  // say) is reported like a file that cannot be read: the window still
+  // shows, as one that is never shown could not be closed and would keep
+  // the program from ending.
+  const bool behind = !file.empty() && main->Loader().LoadsBehind(file);
   if (behind) main->show();
-  if (!file.empty()) plat::RunReporting([&] { main->EditLoad(file); }, main->OnLoadFailed);
+  if (!file.empty())
+    plat::RunReporting([&] { main->EditLoad(file); },
+                       [this](const std::string &text) { Tell(text); });
   // A question while loading runs events: the window may have gone meanwhile.
   if (!alive) return nullptr;
   if (!behind) main->show();
   if (FWindowLog)
-    main->AfterLoad([this, main] { FWindowLog->Shown(main, main->MainEdit->viewport()); });
+    main->Loader().AfterLoad([this, main] { FWindowLog->Shown(main, main->MainEdit->viewport()); });
   return main;
 }
 
@@ -249,15 +246,15 @@ std::string TCoreForm::SubstituteHint(const std::string &hint) {
 void TCoreForm::ShowHint() {
   if (!FActiveMain || !FActiveMain->isActiveWindow()) return;
   if (FHint.empty() && FActiveMain->EditorFocused())
-    FActiveMain->SetStatusText(1, plat::Utf8ToQString(ShiftHintText));
+    FActiveMain->StatusPanels().ShowHint(ShiftHintText);
   else
-    FActiveMain->SetStatusText(1, plat::Utf8ToQString(FHint));
+    FActiveMain->StatusPanels().ShowHint(FHint);
 }
 
 void TCoreForm::ShowTagList(TMain &main) {
   ZIvoVodu &edit = main.Edit();
   if (edit.Composing() || FKakomiPairs.Pairs.empty()) return;
-  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(KakomiPickHint));
+  main.StatusPanels().ShowHint(KakomiPickHint);
   FTagListOwner = &main;
   QPointer<TMain> alive(&main);
   try {
@@ -270,7 +267,7 @@ void TCoreForm::ShowTagList(TMain &main) {
   FTagListOwner = nullptr;
   if (!alive) return;
   FCurrentForm = &main;
-  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(ShiftHintText));
+  main.StatusPanels().ShowHint(ShiftHintText);
 }
 
 void TCoreForm::GiveSearchText(TMain *main) {
@@ -285,7 +282,7 @@ void TCoreForm::MainActivated(TMain *main) {
     // Active first: a report of ReadT below runs events, and the activation
     // that follows it must not read again.
     FActiveMain = main;
-    Panel1->MoveTo(main->TemplatePage());
+    Panel1->MoveTo(main->SideBar().Page(TSideBar::TemplatesPage));
     // The file is the reference: it is read again when no window was active
     // or no other is open, and the side bar shows the tree.
     if (!another && main->SideBarVisible()) ReadT();
@@ -438,7 +435,7 @@ int TCoreForm::OfferRecovery() {
     if (answer == 1) {
       TMain *main = CreateTMain("");
       if (!main) continue; // kept for the next start
-      main->RestoreRecovered(*r);
+      main->Document().Restore(*r);
       ++recovered;
     }
     orphan->Remove();
@@ -535,7 +532,7 @@ void TCoreForm::TemplateDialogActivated(Ttuika *dialog) {
   FCurrentForm = dialog;
   if (!FActiveMain) return;
   if (!FActiveMain->SideBarVisible()) FActiveMain->ChangeSBV();
-  FActiveMain->ShowRightPage(TSideBar::TemplatesPage);
+  FActiveMain->SideBar().ShowPage(TSideBar::TemplatesPage);
 }
 
 void TCoreForm::TemplateDialogClosed(Ttuika *dialog) {

@@ -1,19 +1,18 @@
 // Opening a file in a document window until its first page is painted:
-// TMain::EditLoad (a large file loads on a thread of its own: the read, code
-// detection, EUC-JP to Shift-JIS, the line-break decision, the rows cut and
-// wrapped), the window's events until the text is in the editor, and one
-// paint of the editor at 1280 x 800, offscreen. The file is named by
-// TORVEL_BENCH_EUC; bench/docload.sh generates it and runs iconv on it in the
-// same run.
+// TMain::EditLoad (the read on the loading thread, code detection, EUC-JP to
+// Shift-JIS, the line-break decision, the rows cut and wrapped there, the
+// document taking them) and one paint of the editor at 1280 x 800,
+// offscreen. The file is named by TORVEL_BENCH_EUC;
+// bench/docload.sh generates it and runs iconv on it in the same run.
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "editor/SonEdit.h"
 #include "ui/SonEditWidget.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 
@@ -74,20 +73,25 @@ void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
     state.ResumeTiming();
 
     main->EditLoad(file);
-    // The loading thread hands each step back through the window's queue.
-    while (main->Loading())
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // A file this large loads off the window's thread: the window has it
+    // once the load has ended.
+    while (main->Loader().Loading())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QPixmap page = main->MainEdit->viewport()->grab();
     benchmark::DoNotOptimize(page);
 
     state.PauseTiming();
     rows = main->Edit().RowCount();
+    const bool loaded = rows >= 2;
     main.reset();
     QApplication::processEvents();
+    if (!loaded) {
+      state.SkipWithError("the file did not load");
+      break;
+    }
     state.ResumeTiming();
   }
   state.counters["rows"] = rows;
-  if (rows < 2) state.SkipWithError("the file did not load");
 }
 void BM_OpenEucToFirstPaint(benchmark::State &state) {
   OpenEucToFirstPaint(state, true);

@@ -124,7 +124,7 @@ protected:
       core.Cnf().Width = 900;
       core.KakomiPairs().Pairs.insert(core.KakomiPairs().Pairs.begin(), "[ ]");
       core.Panel1->CmdNewGroup();
-      main->Memo->MemoEdit->Edit().TypeText("typed");
+      main->Parts().Memo->MemoEdit->Edit().TypeText("typed");
       main->close();
       ASSERT_TRUE(WaitUntil([&] { return gone == 1; }));
     }

@@ -3,6 +3,7 @@
 // the window and the loading thread finishes first. The tests hold the
 // loading thread after it posted, so the window runs first.
 #include "docwin/LoadJob.h"
+#include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
 #include "tests/support/TempFiles.h"
 
@@ -45,13 +46,11 @@ protected:
   }
   // Runs the read step with an end that holds `held` and notes its call.
   void RunHolding(std::shared_ptr<int> held) {
-    Job->Run(
-        &TLoadJob::ReadStep, &Context,
-        [this, held = std::move(held)](const std::shared_ptr<TLoadJob> &job) {
-          EXPECT_EQ(job, Job);
-          ++Delivered;
-        },
-        false);
+    Job->Run(&TLoadJob::ReadStep, &Context,
+             [this, held = std::move(held)](const std::shared_ptr<TLoadJob> &job) {
+               EXPECT_EQ(job, Job);
+               ++Delivered;
+             });
   }
 
   TempDir Dir;
@@ -72,7 +71,7 @@ TEST_F(LoadJobOrder, TheEndAndAllItHoldsGoOnTheWindowsThreadWhileTheLoadingThrea
   EXPECT_TRUE(probe.released);
   EXPECT_EQ(probe.releasedOn, std::this_thread::get_id());
   EXPECT_EQ(Job->Step, TLoadStep::Done);
-  EXPECT_TRUE(Job->Failure.empty());
+  EXPECT_TRUE(Job->Open.Failure.empty());
 }
 
 TEST_F(LoadJobOrder, AJobDroppedBeforeItsEndArrivesIsNotToldAndGoesOnTheWindowsThread) {
@@ -103,16 +102,12 @@ TEST_F(LoadJobOrder, AnAbandonedJobIsNotToldAndLetsGoOfItsEndAtOnce) {
 
 TEST_F(LoadJobOrder, AnotherStepFromTheEndOfOneWaitsForTheFirstThreadOnTheWindowsThread) {
   int converted = 0;
-  Job->Run(
-      &TLoadJob::ReadStep, &Context,
-      [&](const std::shared_ptr<TLoadJob> &job) {
-        ++Delivered;
-        Release.count_down(); // the first thread may end: the next Run joins it
-        job->Run(
-            &TLoadJob::ConvertStep, &Context,
-            [&](const std::shared_ptr<TLoadJob> &) { ++converted; }, false);
-      },
-      false);
+  Job->Run(&TLoadJob::ReadStep, &Context, [&](const std::shared_ptr<TLoadJob> &job) {
+    ++Delivered;
+    Release.count_down(); // the first thread may end: the next Run joins it
+    job->Run(&TLoadJob::ConvertStep, &Context,
+             [&](const std::shared_ptr<TLoadJob> &) { ++converted; });
+  });
   ASSERT_TRUE(QTest::qWaitFor([&] { return converted == 1; }));
   EXPECT_EQ(Delivered, 1);
   EXPECT_EQ(Job->Prepared().GetText(), "abc\r\ndef\r\n");
