@@ -1,8 +1,7 @@
 #include "tools/StoreText.h"
 
+#include "jtext/CrLfText.h"
 #include "jtext/jconvert.h"
-
-#include <cstring>
 
 namespace {
 
@@ -22,24 +21,8 @@ std::size_t TrailingRun(std::string_view bytes) {
 
 std::size_t TStoreTextStream::Put(std::string_view bytes, bool last, std::string &out) {
   if (FBreak == leCrLf) return PutCrLf(bytes, last, out);
-  const char lineBreak = FBreak == leLf ? '\n' : '\r'; // no line break at all: a CR file
-  const char *p = bytes.data();
-  const char *const end = p + bytes.size();
-  const void *nul = std::memchr(p, '\0', bytes.size());
-  const char *nextNul = nul ? static_cast<const char *>(nul) : end;
-  while (p < end) {
-    const void *hit = std::memchr(p, lineBreak, static_cast<std::size_t>(nextNul - p));
-    const char *stop = hit ? static_cast<const char *>(hit) : nextNul;
-    out.append(p, stop);
-    if (stop == end) break;
-    if (*stop == lineBreak) {
-      out.append("\r\n", 2);
-    } else { // a NUL, dropped
-      nul = std::memchr(stop + 1, '\0', static_cast<std::size_t>(end - stop - 1));
-      nextNul = nul ? static_cast<const char *>(nul) : end;
-    }
-    p = stop + 1;
-  }
+  // No line break at all: read as a CR file.
+  AppendBrokenLines(out, bytes.data(), bytes.data() + bytes.size(), FBreak == leLf ? '\n' : '\r');
   return bytes.size();
 }
 

@@ -50,7 +50,7 @@ const char kDetectHelpJa[] =
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 // DetectLineEnd of the file's bytes, read only as far as the first line break.
-int FirstLineBreak(InputFile &file) {
+int FileFirstBreak(InputFile &file) {
   TReadWindow window(file, kPieceBytes);
   for (;;) {
     const bool more = window.Read();
@@ -88,7 +88,7 @@ int StoreTextCode(InputFile &file, int lineEnd) {
 
 void DetectOne(const std::string &name) {
   InputFile file(name);
-  const int lineEnd = FirstLineBreak(file);
+  const int lineEnd = FileFirstBreak(file);
   file.Rewind();
   const int code = StoreTextCode(file, lineEnd);
   std::printf("%s\t%d %s\t%d %s\n", name.c_str(), code, JCodeName(code), lineEnd,
