@@ -3,6 +3,7 @@
 #include "conf/SettingsFiles.h"
 
 #include "model/DocCodec.h"
+#include "model/InterruptedSaves.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
 
@@ -453,6 +454,10 @@ void TCoreForm::ShowQueuedTell(const std::string &text) {
 }
 
 // ---- recovery of unsaved work --------------------------------------------------
+
+int TCoreForm::OfferInterruptedSaves() {
+  return ::OfferInterruptedSaves(AskFn(), [this](const std::string &text) { Tell(text); });
+}
 
 int TCoreForm::OfferRecovery() {
   if (FRecoveryDir.empty()) return 0;
