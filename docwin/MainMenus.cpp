@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
 #include "docwin/FileCommands.h"
+#include "docwin/FileSearchDialog.h"
 #include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
 #include "docwin/SettingsCommands.h"
@@ -23,16 +24,19 @@
 
 namespace {
 
-QString Q(const char *utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 // The menus of the menu bar in their fixed order; a menu shows only when a
 // row uses it, so a feature's menu appears in its place with its first row.
 const char *const kMenuOrder[] = {kFileMenu, kEditMenu, kFindMenu, kViewMenu};
 
 const char kTransformMenu[] = "選択範囲の文字列変換(&S)";
 const char kRareMenu[] = "普段使わないメニュー(&/)";
+
+// The hint of a submenu's own item; one without a hint clears the panel.
+std::string SubmenuHint(const QString &submenu) {
+  if (submenu == plat::Utf8ToQString(kRareMenu))
+    return "説明書等で指示があった場合以外は使う必要のないメニューです";
+  return {};
+}
 
 // A command of the window's file commands room.
 std::function<void(TMain &)> FileCommand(void (TFileCommands::*command)()) {
@@ -134,6 +138,8 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "検索を上へ進めます", .action = &CmdFindUp},
       {.menu = kFindMenu, .caption = "最初を検索(&S)", .shortcut = "Ctrl+F3",
        .hint = "最初の位置を検索します", .action = &CmdFindFromTop},
+      {.menu = kFindMenu, .caption = "ファイルから検索(&G)..", .shortcut = "Ctrl+Shift+F",
+       .hint = "フォルダ内のファイルから文字列を探します", .action = &CmdSearchInFiles},
       SeparatorIn(kFindMenu),
       {.menu = kFindMenu, .caption = "指定行に移動(&J)..", .shortcut = "Ctrl+J",
        .hint = "指定した行に移動します", .action = &GotoLineCommand},
@@ -261,22 +267,25 @@ TDrawMenu *TMainMenus::FoundMenu(const QString &caption) const {
 // A closed menu leaves no hint behind, so the panel goes back to what it
 // shows without one.
 TDrawMenu *TMainMenus::TopMenu(const char *caption) {
-  if (TDrawMenu *menu = FoundMenu(Q(caption))) return menu;
-  TDrawMenu *menu = FBar->AddDrawMenu(Q(caption));
+  if (TDrawMenu *menu = FoundMenu(plat::Utf8ToQString(caption))) return menu;
+  TDrawMenu *menu = FBar->AddDrawMenu(plat::Utf8ToQString(caption));
   QObject::connect(menu, &QMenu::aboutToHide, &FOwner, [this] { ClearHint(); });
   // The bar draws its item as selected while the drop-down is open.
   QObject::connect(menu, &QMenu::aboutToShow, FBar, [this] { FBar->update(); });
   QObject::connect(menu, &QMenu::aboutToHide, FBar, [this] { FBar->update(); });
-  FMenus[Q(caption)] = menu;
+  FMenus[plat::Utf8ToQString(caption)] = menu;
   return menu;
 }
 
 TDrawMenu *TMainMenus::MenuFor(const TCommandRow &row) {
   TDrawMenu *top = TopMenu(row.menu);
   if (!row.submenu) return top;
-  if (TDrawMenu *sub = FoundMenu(Q(row.submenu))) return sub;
-  TDrawMenu *sub = top->AddDrawMenu(Q(row.submenu));
-  FMenus[Q(row.submenu)] = sub;
+  if (TDrawMenu *sub = FoundMenu(plat::Utf8ToQString(row.submenu))) return sub;
+  TDrawMenu *sub = top->AddDrawMenu(plat::Utf8ToQString(row.submenu));
+  // The submenu's item is hovered like any other: it shows its own hint, or
+  // none, never the one of the item hovered before it.
+  ShowHintOnHover(sub->menuAction(), SubmenuHint(plat::Utf8ToQString(row.submenu)));
+  FMenus[plat::Utf8ToQString(row.submenu)] = sub;
   return sub;
 }
 
@@ -288,7 +297,8 @@ void TMainMenus::AddRow(const TCommandRow &row) {
   }
   QAction *action = MakeAction(row, menu);
   menu->addAction(action);
-  if (!FActions.count(Q(row.caption))) FActions[Q(row.caption)] = action;
+  if (!FActions.count(plat::Utf8ToQString(row.caption)))
+    FActions[plat::Utf8ToQString(row.caption)] = action;
 }
 
 void TMainMenus::AddPopupRow(const TCommandRow &row) {
@@ -300,16 +310,14 @@ void TMainMenus::AddPopupRow(const TCommandRow &row) {
 }
 
 QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
-  auto *action = new QAction(Q(row.caption), parent);
-  action->setShortcut(QKeySequence(Q(row.shortcut)));
+  auto *action = new QAction(plat::Utf8ToQString(row.caption), parent);
+  action->setShortcut(QKeySequence(plat::Utf8ToQString(row.shortcut)));
   action->setEnabled(row.enabled && row.action);
   action->setCheckable(row.checkable);
   action->setChecked(row.checked);
   action->setToolTip(plat::Utf8ToQString(ShortHint(row.hint)));
   if (row.name) action->setObjectName(row.name);
-  std::string hint = row.hint;
-  QObject::connect(action, &QAction::hovered, &FOwner,
-                   [this, hint] { RunTelling(FCore, [&] { FCore.SubstituteHint(hint); }); });
+  ShowHintOnHover(action, row.hint);
   if (row.action)
     QObject::connect(action, &QAction::triggered, &FOwner,
                      [this, run = row.action] { RunTelling(FCore, [&] { run(FOwner); }); });
@@ -317,6 +325,11 @@ QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   if (row.rule != TCommandRule::None && row.action) FRuled.emplace_back(row.rule, action);
   FPlaced.emplace_back(row.menu, action);
   return action;
+}
+
+void TMainMenus::ShowHintOnHover(QAction *action, const std::string &hint) {
+  QObject::connect(action, &QAction::hovered, &FOwner,
+                   [this, hint] { RunTelling(FCore, [&] { FCore.SubstituteHint(hint); }); });
 }
 
 void TMainMenus::ClearHint() {

@@ -42,10 +42,6 @@ namespace {
 const char kAppName[] = "Torvel";
 const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
 
-QString Q(const std::string &utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 } // namespace
 
 TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(core) {
@@ -123,6 +119,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar(), *FDocument);
   FParts.AboutBar = new TCommandToolBar(*FMenus, kAboutBar, DocumentCommands(), statusBar());
   FParts.AboutBar->setObjectName("ToolBar3");
+  FParts.AboutBar->SetTight(true);
   FParts.AboutBar->setFixedSize(20 + 8, 16 + 6);
   statusBar()->insertWidget(0, FParts.AboutBar);
   FStatusPanels->ShowFirstInputMode(Edit().InsertMode());
@@ -206,8 +203,9 @@ void TMain::DocumentChanged(TDocChange change) {
   switch (change) {
   case TDocChange::FileName: {
     const std::string &name = FDocument->FileName();
-    setWindowTitle(name.empty() ? QString(kAppName) : Q(name + " on " + kAppName));
-    FMenus->Action(Q("復帰(&R)"))->setEnabled(!name.empty());
+    setWindowTitle(name.empty() ? QString(kAppName)
+                                : plat::Utf8ToQString(name + " on " + kAppName));
+    FMenus->Action(plat::Utf8ToQString("復帰(&R)"))->setEnabled(!name.empty());
     break;
   }
   case TDocChange::Modified:
@@ -324,25 +322,27 @@ void TMain::DoUpdate() {
   FFileCommands->UpdateFilters();
   FMenus->Bar()->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
   ZIvoVodu &e = Edit();
-  e.AutoIndent = cnf.AutoIndent;
-  e.SetShowCR(cnf.ShowCR);
-  e.SetShowDblSpace(cnf.ShowDS);
-  e.SetShowEOF(cnf.ShowEOF);
-  e.SetShowTAB(cnf.ShowTab);
-  e.ShowUnderLine = cnf.ShowUL;
-  e.HorzScrollBar = !cnf.WordWrap;
+  // The settings record laid over the editor's settings, given back whole.
+  TSonEditSettings look = e.Settings();
+  look.AutoIndent = cnf.AutoIndent;
+  look.SetShowCR(cnf.ShowCR);
+  look.SetShowDblSpace(cnf.ShowDS);
+  look.SetShowEOF(cnf.ShowEOF);
+  look.SetShowTAB(cnf.ShowTab);
+  look.ShowUnderLine = cnf.ShowUL;
+  look.HorzScrollBar = !cnf.WordWrap;
+  look.SetWordWrap(cnf.WordWrap);
+  look.SetColumn(cnf.Column);
+  look.SetTabCount(cnf.TabCount);
+  look.SetTopMargin(cnf.ShowCN ? 14 : 4);
+  e.ApplySettings(look);
   // The scroll bars belong to the window: the shell shows or hides them.
   MainEdit->RecreateWindow();
-  e.SetWordWrap(cnf.WordWrap);
-  e.SetColumn(cnf.Column);
-  e.SetTabCount(cnf.TabCount);
-  e.SetTopMargin(cnf.ShowCN ? 14 : 4);
   if (cnf.InsL) InsModeChanged(true);
   FParts.LNPaintBox->setVisible(cnf.ShowLN);
   FParts.ToolBar1->setVisible(cnf.VToolBar);
   statusBar()->setVisible(cnf.VStatusBar);
   SettingsPending = false;
-  e.ApplySettings();
   e.UpdateScrollBars();
   e.UpdateCaret();
   MainEdit->viewport()->update();

@@ -1,6 +1,8 @@
 #include "ui/DrawMenus.h"
 
 #include "plat/qt/FontResolve.h"
+#include "plat/qt/QtStrings.h"
+#include "ui/PixelPaint.h"
 #include "ui/stdGraphics.h"
 #include "ui/wfInfoCore.h"
 
@@ -17,10 +19,6 @@
 
 namespace {
 
-QString Q(const std::string &s) {
-  return QString::fromStdString(s);
-}
-
 QRect ToQRect(const plat::TRect &r) {
   return QRect(r.left, r.top, r.Width(), r.Height());
 }
@@ -32,7 +30,9 @@ plat::TRect ToTRect(const QRect &r) {
 class QtMenuMeasure : public TMenuTextMeasure {
 public:
   explicit QtMenuMeasure(const QFont &font) : FMetrics(font) {}
-  int TextWidth(const std::string &s) const override { return FMetrics.horizontalAdvance(Q(s)); }
+  int TextWidth(const std::string &s) const override {
+    return FMetrics.horizontalAdvance(plat::Utf8ToQString(s));
+  }
   int TextHeight(const std::string &) const override { return FMetrics.height(); }
 
 private:
@@ -42,32 +42,22 @@ private:
 // The pen of a QPainter as the gradient helpers see it.
 class PainterLines : public TLineCanvas {
 public:
-  explicit PainterLines(QPainter &p) : FPainter(p) { FPainter.setPen(QPen(Qt::black, 1)); }
+  explicit PainterLines(QPainter &p) : FPainter(p) {}
   TColor PenColor() const override { return FColor; }
   int PenWidth() const override { return FWidth; }
-  void SetPenColor(TColor c) override {
-    FColor = c;
-    Apply();
-  }
-  void SetPenWidth(int w) override {
-    FWidth = w;
-    Apply();
-  }
+  void SetPenColor(TColor c) override { FColor = c; }
+  void SetPenWidth(int w) override { FWidth = w; }
   void MoveTo(int x, int y) override { FAt = QPoint(x, y); }
   // A flat cap leaves the end point out, as the desktop the menus were made
-  // for draws its lines.
+  // for draws its lines; whole pixels keep them inside their item on a
+  // scaled screen.
   void LineTo(int x, int y) override {
     const QPoint to(x, y);
-    if (to != FAt) FPainter.drawLine(FAt, to);
+    FlatLine(FPainter, FAt, to, ToQColor(FColor), FWidth);
     FAt = to;
   }
 
 private:
-  void Apply() {
-    QPen pen(ToQColor(FColor), FWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    FPainter.setPen(pen);
-  }
   QPainter &FPainter;
   TColor FColor = clBlack;
   int FWidth = 1;
@@ -146,11 +136,6 @@ std::string ShortCutToText(const QKeySequence &shortcut) {
 
 // ---- settings ------------------------------------------------------------
 
-void TMenuLine::SetHeight(unsigned height) {
-  FHeight = height;
-  if (FOwner) FOwner->UpdateItems();
-}
-
 void TGradient::SetEnabled(bool enabled) {
   FEnabled = enabled;
   if (FOwner) FOwner->UpdateItems();
@@ -172,7 +157,6 @@ void TGradient::SetCaptionFont(const QFont &font) {
 }
 
 TMenuDrawParam::TMenuDrawParam(QObject *owner) : QObject(owner), FStyle(new TMenuStyle) {
-  SeparateLine.FOwner = this;
   GradationBar.FOwner = this;
   QFont caption = QApplication::font();
   if (caption.pointSize() > 0) caption.setPointSize(caption.pointSize() + 4);
@@ -202,15 +186,6 @@ void TMenuDrawParam::SetPathLength(unsigned length) {
 
 void TMenuDrawParam::SetOwnerDraw(bool on) {
   FOwnerDraw = on;
-  UpdateItems();
-}
-
-void TMenuDrawParam::SetImages(const QList<QPixmap> &images) {
-  FImages = images;
-  const QSize size = images.isEmpty() ? QSize() : images.first().size();
-  const TItemSize cell = MenuCellSize(!images.isEmpty(), size.width(), size.height());
-  FCellWidth = cell.Width;
-  FCellHeight = cell.Height;
   UpdateItems();
 }
 
@@ -413,8 +388,7 @@ void TDrawMenu::paintEvent(QPaintEvent *event) {
   }
   QPainter p(this);
   p.fillRect(rect(), ToQColor(clMenu));
-  p.setPen(ToQColor(clBtnShadow));
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  FrameRect(p, rect(), ToQColor(clBtnShadow));
 
   const std::vector<TMenuItemInfo> items = ItemInfos();
   const QtMenuMeasure measure(WithFace(font(), FParam->Font));
@@ -440,10 +414,8 @@ void TDrawMenu::DrawItem(QPainter &p, const std::vector<TMenuItemInfo> &items, i
   const QRect bg = ToQRect(l.Background);
   switch (b.How) {
   case TItemBackground::OutlinedRect:
-    p.setPen(ToQColor(b.Color2));
-    p.setBrush(ToQColor(b.Color1));
-    p.drawRect(bg.adjusted(0, 0, -1, -1));
-    p.setBrush(Qt::NoBrush);
+    p.fillRect(bg, ToQColor(b.Color1));
+    FrameRect(p, bg, ToQColor(b.Color2));
     break;
   case TItemBackground::Gradient:
     PaintGradient(p, l.Background, gdLeftToRight, b.Color1, b.Color2);
@@ -452,10 +424,7 @@ void TDrawMenu::DrawItem(QPainter &p, const std::vector<TMenuItemInfo> &items, i
     p.fillRect(bg, ToQColor(b.Color1));
     break;
   }
-  if (b.Frame) {
-    p.setPen(ToQColor(b.FrameColor));
-    p.drawRect(bg.adjusted(0, 0, -1, -1));
-  }
+  if (b.Frame) FrameRect(p, bg, ToQColor(b.FrameColor));
 
   DrawCheck(p, l.Cell, item);
   if (item.IsSeparator) {
@@ -472,10 +441,10 @@ void TDrawMenu::DrawItem(QPainter &p, const std::vector<TMenuItemInfo> &items, i
   const QRect text = ToQRect(l.Text);
   const std::string caption = ElidePath(MenuCaptionText(items, index), text.width(), measure);
   p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-             Q(caption));
+             plat::Utf8ToQString(caption));
   if (!item.ShortcutText.empty())
     p.drawText(ToQRect(l.Shortcut), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-               Q(ShortcutDisplayText(item.ShortcutText)));
+               plat::Utf8ToQString(ShortcutDisplayText(item.ShortcutText)));
   if (action->menu()) {
     // The submenu arrow, in the margin right of the texts.
     const int cx = rect.right() - 6, cy = rect.center().y();
@@ -490,7 +459,9 @@ void TDrawMenu::DrawSideBar(QPainter &p, const plat::TRect &bar) {
   const TGradient &g = FParam->GradationBar;
   PaintGradient(p, bar, gdTopToBottom, g.StartColor, g.EndColor);
   if (!g.ShowCaption) return;
-  const QString caption = g.Caption.empty() ? Q(StripHotkey(title().toStdString())) : Q(g.Caption);
+  const QString caption = g.Caption.empty()
+                              ? plat::Utf8ToQString(StripHotkey(title().toStdString()))
+                              : plat::Utf8ToQString(g.Caption);
   const QFontMetrics fm(g.CaptionFont());
   const int h = fm.height();
   p.save();
@@ -542,7 +513,8 @@ void TDrawMenu::DrawSeparator(QPainter &p, const plat::TRect &s, const TMenuItem
     p.setFont(QApplication::font());
     p.setPen(ToQColor(clMenuText));
     p.setClipping(false);
-    p.drawText(ToQRect(s), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, Q(item.Hint));
+    p.drawText(ToQRect(s), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+               plat::Utf8ToQString(item.Hint));
   }
   p.restore();
 }
