@@ -1,7 +1,11 @@
 // torvel-text convert: a file's bytes in another character code and line break.
+#include "jtext/BigBytes.h"
 #include "jtext/CodeValidity.h"
+#include "jtext/EucToSjisPieces.h"
+#include "jtext/Utf8Exact.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
+#include "plat/CodePage.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
 
@@ -28,12 +32,15 @@ const char kConvertHelp[] =
     "target is UTF-8 with the mark (a note on standard error says so). The file\n"
     "itself is never written.\n"
     "\n"
-    "From UTF-8 to a Japanese code, characters that Shift-JIS cannot hold (emoji,\n"
-    "other scripts, most of JIS X 0213) are written as the placeholder 〓; a note\n"
-    "on standard error counts them and names the first, and the exit status is 1.\n"
-    "Of the two Unicode forms of a Shift-JIS character (WAVE DASH and FULLWIDTH\n"
-    "TILDE, ...) both are converted. To UTF-8, each character is written in the\n"
-    "form glibc's CP932 table gives it.\n";
+    "From UTF-8 to a Japanese code, characters that the target cannot hold (emoji,\n"
+    "other scripts, most of JIS X 0213; EUC-JP holds the JIS X 0212 kanji) are\n"
+    "written as the placeholder 〓; a note on standard error counts them and names\n"
+    "the first, and the exit status is 1. Of the two Unicode forms of a Shift-JIS\n"
+    "character (WAVE DASH and FULLWIDTH TILDE, ...) both are converted. EUC-JP's\n"
+    "three-byte characters (JIS X 0212) are read as glibc's EUC-JP-MS reads them,\n"
+    "and a note counts them; those that Shift-JIS lacks are kept when the target is\n"
+    "UTF-8. To UTF-8, each character is written in the form glibc's CP932 table\n"
+    "gives it.\n";
 
 struct Options {
   int to = -1;
@@ -150,20 +157,62 @@ bool IsUtf8(int code) {
   return code == jcUtf8 || code == jcUtf8Bom;
 }
 
-// UTF-8 to a Japanese code: what CP932 cannot hold becomes 〓, and a note
-// says how much and where it starts.
-std::string FromUtf8(const Options &o, std::string_view bytes, bool &lost) {
-  // Both forms of a pair stand for the same Shift-JIS character here: only
-  // the editor, which writes the file back, has to keep one of them.
-  const TUtf8Decoded doc = Utf8ToCp932(bytes);
-  if (doc.lost > 0) {
+// A text read into the editor's Shift-JIS, with the table of the characters
+// beyond it, as the editor reads it.
+struct Document {
+  std::string text;
+  TUdcTable table;
+};
+
+Document FromUtf8(std::string_view bytes) {
+  TUtf8Kept kept = KeepUtf8(bytes, ThreadsFor(bytes.size()));
+  return {std::move(kept.text), std::move(kept.table)};
+}
+
+// EUC-JP: the three-byte characters (JIS X 0212) that CP932 lacks take
+// table codes; a note says how many characters were three-byte ones.
+Document FromEuc(const Options &o, std::string_view bytes) {
+  Document doc;
+  const TEucThreeByte three = SurveyEucThreeByte(bytes, doc.table, ThreadsFor(bytes.size()));
+  doc.text = EucToSjisInPieces(bytes, ThreadsFor(bytes.size()), &three.codes);
+  if (three.count > 0)
+    std::fprintf(stderr, "torvel-text: convert: %s: %ld characters of JIS X 0212\n", o.file.c_str(),
+                 three.count);
+  return doc;
+}
+
+// The line and character of `offset` in Shift-JIS text.
+TTextPlace PlaceInSjis(std::string_view sjis, std::size_t offset) {
+  TTextPlace place{1, 1};
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (sjis[i] == '\n') {
+      place = {place.line + 1, 1};
+      continue;
+    }
+    if (plat::IsSjisLeadByte(static_cast<unsigned char>(sjis[i]))) ++i;
+    ++place.column;
+  }
+  return place;
+}
+
+// The document in a Japanese code: what the code cannot hold becomes 〓, and
+// a note says how much and where it starts.
+std::string ToJapanese(const Options &o, const Document &doc, bool &lost) {
+  const std::size_t first = FirstUnwritable(doc.text, doc.table, o.to == jcEuc ? jcEuc : jcSjis);
+  long unwritable = 0;
+  std::string out = o.to == jcEuc ? DocumentToEuc(doc.text, doc.table, &unwritable)
+                                  : DocumentToSjis(doc.text, doc.table, &unwritable);
+  if (o.to == jcJisNew) out = SjisToJis(out);
+  if (unwritable > 0) {
+    const TTextPlace place = PlaceInSjis(doc.text, first);
     std::fprintf(stderr,
-                 "torvel-text: convert: %s: %ld characters that Shift-JIS cannot hold written as "
+                 "torvel-text: convert: %s: %ld characters that %s cannot hold written as "
                  "\xE3\x80\x93 (the first at line %ld, character %ld)\n",
-                 o.file.c_str(), doc.lost, doc.firstLost.line, doc.firstLost.column);
+                 o.file.c_str(), unwritable, o.to == jcEuc ? "EUC-JP" : "Shift-JIS", place.line,
+                 place.column);
     lost = true;
   }
-  return RecodeTextFrom(doc.text, jcSjis, o.to);
+  return out;
 }
 
 // The bytes of FILE (in `source`) in the target code; `lost` is set when a
@@ -174,7 +223,12 @@ std::string Recode(const Options &o, std::string_view bytes, int source, bool &l
     if (DetectUtf8(bytes) == jcUtf8Bom) bytes.remove_prefix(3);
     return (bom ? std::string("\xEF\xBB\xBF") : std::string()) + std::string(bytes);
   }
-  if (IsUtf8(source)) return FromUtf8(o, bytes, lost);
+  if (source == jcEuc && o.to == jcEuc) return std::string(bytes);
+  if (IsUtf8(source) || (source == jcEuc && o.to != jcJisNew)) {
+    const Document doc = IsUtf8(source) ? FromUtf8(bytes) : FromEuc(o, bytes);
+    if (IsUtf8(o.to)) return DocumentToUtf8(doc.text, {}, doc.table, bom).bytes;
+    return ToJapanese(o, doc, lost);
+  }
   if (!IsUtf8(o.to)) return RecodeTextFrom(bytes, source, o.to);
   if (source == jcBinary || source == jcEucOrSjis || (source == jcAscii && !bom))
     return std::string(bytes); // passed unconverted, as the note says
