@@ -1,5 +1,7 @@
 #include "jtext/BigBytes.h"
 
+#include "plat/Cores.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +34,7 @@ void MakePresent(char *p, std::size_t size, unsigned threads) {
 
 unsigned ThreadsFor(std::size_t bytes) {
   if (bytes < kThreadsFrom) return 1;
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  static const std::size_t cores = plat::UsableCores();
   return static_cast<unsigned>(
       std::min({bytes / kBytesPerThread, cores, std::size_t{kMaxThreads}}));
 }

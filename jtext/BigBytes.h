@@ -10,7 +10,8 @@
 #include <vector>
 
 // The number of threads worth using on `bytes` bytes of work: one below
-// 8 MB, then one per 4 MB, at most 8 and the number of cores.
+// 8 MB, then one per 4 MB, at most 8 and the number of cores the process
+// may use.
 unsigned ThreadsFor(std::size_t bytes);
 
 // Runs work(k) for every k in [0, count): k > 0 on threads of their own where

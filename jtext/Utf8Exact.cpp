@@ -120,6 +120,17 @@ template <class Sink> void Walk(std::string_view s, Sink &sink) {
     if (const std::uint16_t code = cp < 0x10000 ? plain[cp] : 0) {
       prevStart = start, prevCp = cp, prevOut = sink.Pos();
       sink.Code(code);
+      // Kana and kanji mostly follow each other: a tight loop over them.
+      while (n - i >= 3) {
+        const Byte b = s[i], c1 = s[i + 1], c2 = s[i + 2];
+        if (b < 0xE1 || b > 0xEF || b == 0xED || (c1 & 0xC0) != 0x80 || (c2 & 0xC0) != 0x80) break;
+        const char32_t next = (char32_t(b & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | (c2 & 0x3F);
+        const std::uint16_t nextCode = plain[next];
+        if (nextCode == 0) break;
+        prevStart = i, prevCp = next, prevOut = sink.Pos();
+        sink.Code(nextCode);
+        i += 3;
+      }
       continue;
     }
     // A mark or joiner belongs to the character before it.
@@ -152,13 +163,15 @@ struct PieceFinds {
   bool wellFormed = true;
   bool multiByte = false;
   std::vector<std::pair<int, char32_t>> forms; // the first form of each paired code seen
-  std::vector<int> ownCodes;                   // user-defined codes standing for themselves
   struct Cluster {
     std::string text;
     long times;
     std::size_t first; // offset in the whole text
+    int own;           // a user-defined code the cluster stands for itself, or -1
   };
-  std::vector<Cluster> clusters; // clusters that may need a code, in the order first seen
+  // Clusters that may need a code, and user-defined characters that stand
+  // for their own code, in the order first seen.
+  std::vector<Cluster> clusters;
   std::unordered_map<std::string, std::size_t> index;
 };
 
@@ -175,34 +188,38 @@ public:
   }
   void Cluster(std::string_view text, std::size_t from, std::size_t) {
     FFinds.multiByte = true;
-    if (MayStandAlone(text)) return;
+    int own = -1;
+    if (MayStandAlone(text, own)) return;
     auto [it, added] = FFinds.index.emplace(std::string(text), FFinds.clusters.size());
     if (added)
-      FFinds.clusters.push_back({it->first, 1, FBase + from});
+      FFinds.clusters.push_back({it->first, 1, FBase + from, own});
     else
       ++FFinds.clusters[it->second].times;
   }
 
 private:
-  // Whether every code point of the cluster may become its own code, which
-  // for a paired form only the whole text's first form decides. Notes the
-  // forms and the user-defined codes met.
-  bool MayStandAlone(std::string_view text) {
+  // Whether every code point of the cluster surely becomes its own code. A
+  // cluster of characters that Shift-JIS holds notes the first form of its
+  // paired characters, which the whole text's first form decides, and a
+  // user-defined character (`own`), whose code the table may have given
+  // away before it.
+  bool MayStandAlone(std::string_view text, int &own) {
     bool sure = true;
     for (std::size_t i = 0; i < text.size();) {
       char32_t cp;
       NextCodePoint(text, i, cp);
       const int code = Cp932Of(cp);
-      if (code == plat::kNoCp932 || (IsUdcCode(code) && FTable.Has(code))) return false;
-      if (IsUdcCode(code)) FFinds.ownCodes.push_back(code);
-      if (IsPairedCode(code)) {
-        if (code < 0x80) {
-          if (cp != static_cast<char32_t>(code)) return false;
-        } else {
-          Note(code, cp);
-          sure = false;
-        }
-      }
+      if (code == plat::kNoCp932 || (code < 0x80 && cp != static_cast<char32_t>(code)))
+        return false;
+      if (IsUdcCode(code)) own = code, sure = false;
+      if (code >= 0x80 && IsPairedCode(code)) sure = false;
+    }
+    if (own >= 0 && text.size() > 3) own = -1; // a cluster of more than the character
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t cp;
+      NextCodePoint(text, i, cp);
+      const int code = Cp932Of(cp);
+      if (code >= 0x80 && IsPairedCode(code)) Note(code, cp);
     }
     return sure;
   }
@@ -225,14 +242,13 @@ bool AllDirect(std::string_view text, const TUtf8Pairs &pairs, const TUdcTable &
   return true;
 }
 
-// Puts the pieces' finds together in the order of the text.
+// Puts the pieces' finds together in the order of the text, deciding as
+// one pass through the whole text decides: a user-defined character keeps
+// its code unless the table gave it away before it first appears.
 void Merge(std::vector<PieceFinds> &finds, TUtf8Survey &out) {
   for (const PieceFinds &f : finds)
     for (const auto &[code, cp] : f.forms)
       if (!out.pairs.Chosen(code)) out.pairs.Choose(code, cp);
-  for (const PieceFinds &f : finds)
-    for (int code : f.ownCodes)
-      out.table.Reserve(code);
   std::unordered_map<std::string_view, std::size_t> seen;
   std::vector<PieceFinds::Cluster *> order;
   for (PieceFinds &f : finds)
@@ -244,6 +260,7 @@ void Merge(std::vector<PieceFinds> &finds, TUtf8Survey &out) {
         order[it->second]->times += c.times;
     }
   for (const PieceFinds::Cluster *c : order) {
+    if (c->own >= 0 && !out.table.Has(c->own)) out.table.Reserve(c->own);
     if (AllDirect(c->text, out.pairs, out.table)) continue;
     if (out.table.Add(c->text) >= 0) continue;
     out.lost += c->times;
@@ -260,17 +277,38 @@ public:
               std::string_view placeholder, long *lost)
       : FS(s), FBase(dst), FDst(dst), FPairs(pairs), FTable(table), FGrow(grow),
         FPlaceholder(placeholder), FLost(lost) {}
+  // A byte that starts no character ends the walk, and is kept in `invalid`.
+  void StopAtInvalid() { FStrict = true; }
+  std::size_t InvalidAt() const { return FInvalid; }
+  // The offset in `s` of the first character left without a code, or npos.
+  std::size_t FirstLost() const { return FFirstLost; }
   std::size_t Pos() const { return static_cast<std::size_t>(FDst - FBase); }
   void Ascii(std::size_t from, std::size_t to) {
-    std::memmove(FDst, FS.data() + from, to - from);
-    FDst += to - from;
+    const Byte *src = reinterpret_cast<const Byte *>(FS.data()) + from;
+    const std::size_t size = to - from;
+    if (size <= 2 && FDst < src) { // a space or a line break: no call
+      FDst[0] = src[0];
+      if (size == 2) FDst[1] = src[1];
+    } else {
+      std::memmove(FDst, src, size);
+    }
+    FDst += size;
   }
-  void Code(int code) { FDst = PutCode(FDst, code); }
-  bool Invalid(std::size_t) {
-    Lose();
+  void Code(int code) {
+    FMulti = true;
+    FDst = PutCode(FDst, code);
+  }
+  bool MultiByte() const { return FMulti; }
+  bool Invalid(std::size_t at) {
+    if (FStrict) {
+      FInvalid = at;
+      return false;
+    }
+    Lose(at);
     return true;
   }
-  void Cluster(std::string_view text, std::size_t, std::size_t out) {
+  void Cluster(std::string_view text, std::size_t from, std::size_t out) {
+    FMulti = true;
     if (out != npos) FDst = FBase + out;
     if (FGrow) ChooseForms(text);
     if (AllDirect(text, FPairs, FTable)) {
@@ -288,23 +326,28 @@ public:
     if (code >= 0)
       FDst = PutCode(FDst, code);
     else
-      Lose();
+      Lose(from);
   }
 
 private:
   // Text from outside: a paired form no text chose yet becomes the chosen one.
+  // Only a cluster of characters Shift-JIS holds chooses.
   void ChooseForms(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-      char32_t cp;
-      if (!NextCodePoint(text, i, cp)) continue;
+    const std::u32string cps = CodePointsOf(text);
+    for (char32_t cp : cps) {
+      const int code = Cp932Of(cp);
+      if (code == plat::kNoCp932 || (code < 0x80 && cp != static_cast<char32_t>(code))) return;
+    }
+    for (char32_t cp : cps) {
       const int code = Cp932Of(cp);
       if (code >= 0x80 && IsPairedCode(code) && !FPairs.Chosen(code)) FPairs.Choose(code, cp);
     }
   }
-  void Lose() {
+  void Lose(std::size_t at) {
     std::memcpy(FDst, FPlaceholder.data(), FPlaceholder.size());
     FDst += FPlaceholder.size();
     if (FLost) ++*FLost;
+    FFirstLost = std::min(FFirstLost, at);
   }
 
   std::string_view FS;
@@ -315,6 +358,10 @@ private:
   bool FGrow;
   std::string_view FPlaceholder;
   long *FLost;
+  bool FStrict = false;
+  bool FMulti = false;
+  std::size_t FInvalid = npos;
+  std::size_t FFirstLost = npos;
 };
 
 // Converts a piece in place. Without `grow` the sink only reads the pairs
@@ -363,6 +410,34 @@ std::size_t Utf8ToDocumentInPlace(char *buffer, std::size_t from, std::size_t en
   return to + size;
 }
 
+std::size_t Utf8ToDocumentInOnePass(char *buffer, std::size_t from, std::size_t end, std::size_t to,
+                                    TUtf8Survey &survey, std::size_t base) {
+  const std::string_view chunk(buffer + from, end - from);
+  ConvertSink sink(chunk, reinterpret_cast<Byte *>(buffer + to), survey.pairs, survey.table, true,
+                   kGeta, &survey.lost);
+  sink.StopAtInvalid();
+  PlainCodes();
+  Walk(chunk, sink);
+  if (sink.InvalidAt() != npos) {
+    survey.wellFormed = false;
+    return npos;
+  }
+  if (sink.FirstLost() != npos)
+    survey.firstLost = std::min(survey.firstLost, base + sink.FirstLost());
+  survey.multiByte = survey.multiByte || sink.MultiByte();
+  return to + sink.Pos();
+}
+
+bool PutBackUtf8(char *buffer, std::size_t written, std::size_t read, std::size_t from,
+                 const TUtf8Survey &survey) {
+  if (survey.lost > 0) return false;
+  const TUtf8Encoded back =
+      DocumentToUtf8(std::string_view(buffer, written), survey.pairs, survey.table, false);
+  if (back.lost > 0 || back.bytes.size() != read - from) return false;
+  std::memcpy(buffer + from, back.bytes.data(), back.bytes.size());
+  return true;
+}
+
 TTextPlace PlaceOf(std::string_view utf8, std::size_t offset) {
   offset = std::min(offset, utf8.size());
   const std::string_view before = utf8.substr(0, offset);
@@ -404,7 +479,13 @@ TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces) {
     return out;
   }
   out.text.assign(body);
-  out.text.resize(Utf8ToDocumentInPlace(out.text.data(), 0, out.text.size(), 0, survey, pieces));
+  if (pieces <= 1) {
+    // One pass: the text is known to be UTF-8 already.
+    survey = TUtf8Survey();
+    out.text.resize(Utf8ToDocumentInOnePass(out.text.data(), 0, out.text.size(), 0, survey, 0));
+  } else {
+    out.text.resize(Utf8ToDocumentInPlace(out.text.data(), 0, out.text.size(), 0, survey, pieces));
+  }
   out.pairs = std::move(survey.pairs);
   out.table = std::move(survey.table);
   out.lost = survey.lost;

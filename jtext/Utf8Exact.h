@@ -45,6 +45,22 @@ TUtf8Survey SurveyUtf8(std::string_view utf8, unsigned pieces, const TUdcTable &
 std::size_t Utf8ToDocumentInPlace(char *buffer, std::size_t from, std::size_t end, std::size_t to,
                                   const TUtf8Survey &survey, unsigned pieces);
 
+// The survey and the conversion in one pass on the calling thread, which
+// halves the work where only one core is to be had: converts [from, end) of
+// `buffer` (from the text's start or just after a line feed; `base` is the
+// offset of `from` in the text surveyed) as Utf8ToDocumentInPlace does,
+// taking the text for UTF-8 and growing `survey` (pairs, table, lost) as it
+// goes, chunk after chunk. A byte that is no UTF-8 sets wellFormed false and
+// gives npos, the chunk's bytes left as they were up to that byte.
+std::size_t Utf8ToDocumentInOnePass(char *buffer, std::size_t from, std::size_t end, std::size_t to,
+                                    TUtf8Survey &survey, std::size_t base);
+// After a chunk of Utf8ToDocumentInOnePass found the text is no UTF-8: puts
+// the UTF-8 of the document text [0, written) back at [from, read), where it
+// was read; false when it cannot be had again (characters were lost), and
+// the text must be read anew.
+bool PutBackUtf8(char *buffer, std::size_t written, std::size_t read, std::size_t from,
+                 const TUtf8Survey &survey);
+
 // A UTF-8 text read whole: the survey and the document text.
 struct TUtf8Kept {
   std::string text;  // Shift-JIS with table codes

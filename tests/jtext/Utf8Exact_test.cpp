@@ -123,7 +123,8 @@ TEST(Utf8Exact, PiecesAndChunksGiveTheSameDocument) {
   const std::string words[] = {U8(u8"あ"),      U8(u8"漢字"),     "ab",           "\n",
                                "\r\n",          U8(u8"〜"),       U8(u8"～"),     U8(u8"😀"),
                                U8(u8"e\u0301"), U8(u8"👍🏻"), "\\",           U8(u8"¥"),
-                               U8(u8"𠮷"),      U8(u8"ｶﾞ"),       U8(u8"\u0301"), U8(u8"\uE001")};
+                               U8(u8"𠮷"),      U8(u8"ｶﾞ"),       U8(u8"\u0301"), U8(u8"\uE001"),
+                               U8(u8"\uE757")};
   std::mt19937 rng(17);
   for (int round = 0; round < 20; ++round) {
     std::string file;
@@ -146,11 +147,41 @@ TEST(Utf8Exact, PiecesAndChunksGiveTheSameDocument) {
       }
       text.resize(written);
       ASSERT_EQ(text, whole.text) << round << " chunk " << chunk;
+      // The same in one pass, chunk after chunk.
+      TUtf8Survey grown;
+      text = file, read = 0, written = 0;
+      while (read < text.size()) {
+        const std::size_t end = EucChunkEnd(text, read, chunk);
+        written = Utf8ToDocumentInOnePass(text.data(), read, end, written, grown, read);
+        read = end;
+      }
+      text.resize(written);
+      ASSERT_EQ(text, whole.text) << round << " chunk " << chunk;
+      ASSERT_EQ(grown.table, whole.table) << round << " chunk " << chunk;
     }
     // An edit of the text is all that changes in the file.
     const std::string edited = "edit" + whole.text;
     ASSERT_EQ(DocumentToUtf8(edited, whole.pairs, whole.table, false).bytes, "edit" + file);
   }
+}
+
+// One pass over text that turns out to be no UTF-8 puts back what it
+// converted before it found out.
+TEST(Utf8Exact, OnePassPutsBackTextThatIsNoUtf8) {
+  const std::string good = U8(u8"あ😀〜～\n"), bad = "\x82\xA0\n";
+  std::string text = good + good + bad;
+  TUtf8Survey survey;
+  std::size_t written = Utf8ToDocumentInOnePass(text.data(), 0, good.size(), 0, survey, 0);
+  ASSERT_NE(written, std::string::npos);
+  written = Utf8ToDocumentInOnePass(text.data(), good.size(), 2 * good.size(), written, survey,
+                                    good.size());
+  ASSERT_NE(written, std::string::npos);
+  EXPECT_EQ(Utf8ToDocumentInOnePass(text.data(), 2 * good.size(), text.size(), written, survey,
+                                    2 * good.size()),
+            std::string::npos);
+  EXPECT_FALSE(survey.wellFormed);
+  ASSERT_TRUE(PutBackUtf8(text.data(), written, 2 * good.size(), 0, survey));
+  EXPECT_EQ(text, good + good + bad);
 }
 
 TEST(Utf8Exact, TableCodesGoToTheClipboardAsTheirTextAndComeBack) {
