@@ -7,7 +7,6 @@
 #include <QThread>
 #include <cerrno>
 #include <ostream>
-#include <unistd.h>
 
 namespace {
 
@@ -49,18 +48,6 @@ bool SendText(plat::InstanceClient &client, const std::string &text, bool *conne
 }
 
 } // namespace
-
-std::optional<std::string> WorkingFolder() {
-  std::vector<char> buf(4096);
-  while (!::getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE) return std::nullopt;
-    buf.resize(buf.size() * 2);
-  }
-  // A folder deleted while a process is in it reads "(unreachable)" on
-  // some systems instead of failing.
-  if (buf[0] != '/') return std::nullopt;
-  return std::string(buf.data());
-}
 
 std::vector<std::string> RelativeArguments(const std::vector<std::string> &args) {
   std::vector<std::string> relative;

@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-// The process's working folder; empty when it cannot be known (it was
-// deleted, or is out of reach), so that no relative name is resolved against
-// a wrong folder.
-std::optional<std::string> WorkingFolder();
-
 // The arguments that name a file relative to the working folder.
 std::vector<std::string> RelativeArguments(const std::vector<std::string> &args);
 

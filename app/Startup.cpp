@@ -6,7 +6,9 @@
 #include "conf/SettingsFolder.h"
 #include "model/RecoveryStore.h"
 #include "plat/ErrorGuard.h"
+#include "plat/FolderOps.h"
 #include "plat/InstanceLock.h"
+#include "plat/UserFolders.h"
 #include "plat/qt/InstanceChannel.h"
 #include "ui/DialogSeam.h"
 
@@ -24,7 +26,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,7 +40,7 @@ std::vector<std::string> Arguments(int argc, char **argv) {
 // A later launch: shows nothing and needs no display.
 int RunHandOver(int argc, char **argv, const std::string &instanceDir) {
   QCoreApplication app(argc, argv);
-  return HandOver(HandOverTexts(Arguments(argc, argv), WorkingFolder().value_or("/")),
+  return HandOver(HandOverTexts(Arguments(argc, argv), plat::WorkingFolder().value_or("/")),
                   plat::InstanceSocketPath(instanceDir), HandOverRetryMs, std::cerr);
 }
 
@@ -86,7 +87,7 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
     std::cerr << "torvel: later launches cannot reach this instance: " << listenError.toStdString()
               << '\n';
 
-  std::string appData = AppDataDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  std::string appData = plat::UserFolder(plat::TUserFolder::Config);
   if (appData.empty()) {
     TDialogSeam::Tell(AppDataErrorText, kCaption);
     return 1;
@@ -110,7 +111,7 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   if (args.empty() && recovered == 0) core.CreateTMain("");
   // Absolute, so that the window's folder and the saved last folder are real
   // folders whatever the working folder is later.
-  const std::string cwd = WorkingFolder().value_or("/");
+  const std::string cwd = plat::WorkingFolder().value_or("/");
   for (const std::string &arg : args)
     core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
@@ -124,7 +125,7 @@ int StartInstanceOrHandOver(int argc, char **argv) {
   // Without a working folder a relative name would be taken from "/": such
   // a launch opens nothing rather than the wrong file.
   std::vector<std::string> relative = RelativeArguments(Arguments(argc, argv));
-  if (!relative.empty() && !WorkingFolder()) {
+  if (!relative.empty() && !plat::WorkingFolder()) {
     std::cerr << "torvel: the working folder is gone (deleted?); relative names cannot be "
                  "resolved, nothing opened:";
     for (const std::string &r : relative)

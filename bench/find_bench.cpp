@@ -105,6 +105,7 @@ struct CountingHost : TNullEditHost {
 struct Editor {
   CountingHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   TFindMatcher matcher;
   TFindOptions options;
   std::uint64_t prepared = ~0ull;
@@ -113,16 +114,17 @@ struct Editor {
     ed.SetClientSize(1280, 800);
     ed.SetColumn(findbench::kColumn);
     ed.SetText(text);
-    ed.OnFind = [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
-                       int limit, int &x, int &len) {
-      if (prepared != e.Search().Generation) {
-        matcher.Prepare(findchr, options);
-        prepared = e.Search().Generation;
-      }
-      TFindMatch m = matcher.Find(str, from, limit);
-      x = m.Pos + 1;
-      if (m.Found()) len = m.Len;
-    };
+    links.push_back(
+        ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
+                             int from, int limit, int &x, int &len) {
+          if (prepared != e.Search().Generation) {
+            matcher.Prepare(findchr, options);
+            prepared = e.Search().Generation;
+          }
+          TFindMatch m = matcher.Find(str, from, limit);
+          x = m.Pos + 1;
+          if (m.Found()) len = m.Len;
+        }));
   }
 };
 
@@ -139,7 +141,8 @@ Editor &LastHitEditor(bool longLines, TFindOptions o) {
 void BM_EngineFindNext(benchmark::State &state, bool longLines, std::string findchr, bool regExp) {
   Editor &e = LastHitEditor(longLines, {regExp, false, false});
   int row = -1;
-  e.ed.OnFindHit = [&](ZIvoVodu &, const std::string &, int, int y, int, int) { row = y; };
+  const plat::TSubscription onFindHit =
+      e.ed.OnFindHit.Add([&](ZIvoVodu &, const std::string &, int, int y, int, int) { row = y; });
   for (auto _ : state) {
     state.PauseTiming();
     e.ed.MoveCaretTo(0, 0, 0);
@@ -170,9 +173,8 @@ void BM_EngineReplaceAll(benchmark::State &state, bool longLines, bool regExp) {
   for (auto _ : state) {
     state.PauseTiming();
     auto e = std::make_unique<Editor>(text, TFindOptions{regExp, false, false});
-    e->ed.OnFindChangeEnd = [&](ZIvoVodu &, const std::string &, const std::string &, int n) {
-      count = n;
-    };
+    const plat::TSubscription onFindChangeEnd = e->ed.OnFindChangeEnd.Add(
+        [&](ZIvoVodu &, const std::string &, const std::string &, int n) { count = n; });
     e->host.rects = e->host.alls = 0;
     state.ResumeTiming();
     e->ed.ReplaceAll(findchr, "ZQ-JV", true, false, true);

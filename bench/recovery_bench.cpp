@@ -61,9 +61,11 @@ void BM_Keystroke(benchmark::State &state) {
   const int row = ed.RowCount() / 2;
   ed.MoveCaretTo(ed.TextLength(row) / 2, row, 1);
   std::unique_ptr<TDocJournal> journal;
+  plat::TSubscription journalLink;
   if (journaled) {
     journal = std::make_unique<TDocJournal>(ed, JournalFolder(), [] { return TRecoveryInfo{}; });
-    ed.OnTextChanged = [&](ZIvoVodu &, const TTextEdit &e) { journal->TextChanged(e); };
+    journalLink =
+        ed.OnTextChanged.Add([&](ZIvoVodu &, const TTextEdit &e) { journal->TextChanged(e); });
     ed.TypeText("a"); // starts the journal with the whole text
     journal->Flush();
   }

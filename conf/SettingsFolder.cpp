@@ -1,13 +1,7 @@
 #include "conf/SettingsFolder.h"
 
 #include "plat/FileIO.h"
-#include "plat/InstanceLock.h"
-
-std::string AppDataDir(const char *xdgConfigHome, const char *home) {
-  if (xdgConfigHome && xdgConfigHome[0] == '/') return plat::WithoutSlash(xdgConfigHome);
-  if (home && home[0] == '/') return plat::WithoutSlash(home) + "/.config";
-  return {};
-}
+#include "plat/UserFolders.h"
 
 std::string SettingsDirIn(const std::string &appDataDir) {
   std::string dir = appDataDir;

@@ -16,11 +16,8 @@ inline constexpr char InstallingSuffix[] = "にインストールします";
 inline constexpr char InstalledText[] = "インストールに成功しました";
 inline constexpr char InstallFailedText[] = "インストールに失敗しました";
 
-// The per-user application data folder: $XDG_CONFIG_HOME when it is an
-// absolute path, else $HOME/.config. Empty when neither is available.
-std::string AppDataDir(const char *xdgConfigHome, const char *home);
-
-// The settings folder inside it, with a trailing "/".
+// The settings folder inside the per-user application data folder (the
+// user's config folder, plat::UserFolder), with a trailing "/".
 std::string SettingsDirIn(const std::string &appDataDir);
 
 struct TStartQuestions {

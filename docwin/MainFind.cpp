@@ -14,21 +14,21 @@
 TMainFind::TMainFind(TMain &owner, TCoreServices &core) : FOwner(owner), FCore(core) {}
 
 void TMainFind::Attach(ZIvoVodu &editor) {
-  editor.OnFind = [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
-                         int from, int limit, int &x,
-                         int &len) { MainEditFind(e, str, findchr, from, limit, x, len); };
-  editor.OnFindHit = [this](ZIvoVodu &e, const std::string &, int, int, int, int) {
-    MainEditFindHit(e);
-  };
-  editor.OnFindNoHit = [this](ZIvoVodu &, const std::string &) { MainEditFindNoHit(); };
-  editor.OnFindChange = [this](ZIvoVodu &e, const std::string &, const std::string &changechr,
-                               int x, int y, int len, int, bool &changeF, bool &kakuninF,
-                               bool &abortF) {
-    MainEditFindChange(e, changechr, x, y, len, changeF, kakuninF, abortF);
-  };
-  editor.OnFindChangeEnd = [this](ZIvoVodu &, const std::string &, const std::string &, int count) {
-    MainEditFindChangeEnd(count);
-  };
+  FLinks.push_back(editor.OnFind.Add(
+      [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
+             int limit, int &x, int &len) { MainEditFind(e, str, findchr, from, limit, x, len); }));
+  FLinks.push_back(editor.OnFindHit.Add(
+      [this](ZIvoVodu &e, const std::string &, int, int, int, int) { MainEditFindHit(e); }));
+  FLinks.push_back(
+      editor.OnFindNoHit.Add([this](ZIvoVodu &, const std::string &) { MainEditFindNoHit(); }));
+  FLinks.push_back(editor.OnFindChange.Add(
+      [this](ZIvoVodu &e, const std::string &, const std::string &changechr, int x, int y, int len,
+             int, bool &changeF, bool &kakuninF, bool &abortF) {
+        MainEditFindChange(e, changechr, x, y, len, changeF, kakuninF, abortF);
+      }));
+  FLinks.push_back(
+      editor.OnFindChangeEnd.Add([this](ZIvoVodu &, const std::string &, const std::string &,
+                                        int count) { MainEditFindChangeEnd(count); }));
 }
 
 // The matcher is prepared again only when the search text (the editor's

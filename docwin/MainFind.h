@@ -7,10 +7,12 @@
 #pragma once
 
 #include "model/FindMatcher.h"
+#include "plat/Listeners.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TCoreServices;
 class TMain;
@@ -22,8 +24,10 @@ inline constexpr unsigned kHitColor = 0x800000;
 class TMainFind {
 public:
   TMainFind(TMain &owner, TCoreServices &core);
-  // Connects the handlers to the window's editor.
+  // Connects the handlers to the window's editor; they listen while this
+  // object lives (or until Detach).
   void Attach(ZIvoVodu &editor);
+  void Detach() { FLinks.clear(); }
 
   // The last search or replace run of this window has not found anything yet.
   bool FNothingFound = false;
@@ -43,4 +47,5 @@ private:
   bool FPrepared = false;
   std::uint64_t FGeneration = 0;
   TFindOptions FOptions;
+  std::vector<plat::TSubscription> FLinks;
 };

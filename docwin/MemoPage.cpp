@@ -26,13 +26,13 @@ TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TDebo
       [this](const std::string &reason) {
         RunTelling(FCore, [&] { FCore.Tell("メモを保存できませんでした\r\n" + reason); });
       });
-  MemoEdit->Edit().OnTextChanged = [this](ZIvoVodu &, const TTextEdit &) {
+  FTextChanged = MemoEdit->Edit().OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &) {
     if (!FSettingText) FSaver->Changed();
-  };
+  });
 }
 
 TMemoPage::~TMemoPage() {
-  MemoEdit->Edit().OnTextChanged = nullptr;
+  FTextChanged.reset();
 }
 
 void TMemoPage::SetUpEditor() {

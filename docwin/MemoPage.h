@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/MemoSaver.h"
+#include "plat/Listeners.h"
 
 #include <QWidget>
 
@@ -43,4 +44,5 @@ private:
   TCoreServices &FCore;
   std::unique_ptr<TMemoSaver> FSaver;
   bool FSettingText = false;
+  plat::TSubscription FTextChanged;
 };

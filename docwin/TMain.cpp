@@ -61,15 +61,6 @@ const char kCtrlDropNotice[] =
     "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください";
 const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
 
-// Puts `handler` after whatever handler the event already has.
-template <class Event, class Handler> void Chain(Event &event, Handler handler) {
-  Event previous = std::move(event);
-  event = [previous, handler](auto &&...args) {
-    if (previous) previous(args...);
-    handler(args...);
-  };
-}
-
 QString Q(const std::string &utf8) {
   return plat::Utf8ToQString(utf8);
 }
@@ -203,24 +194,9 @@ TMain::~TMain() {
   if (FLoadJob) FLoadJob->Abandon();
   FAfterLoad.clear();
   FlushMemo();
-  ZIvoVodu &e = Edit();
-  e.OnSelectionChange = nullptr;
-  e.OnChangeRedoMode = nullptr;
-  e.OnChangeModify = nullptr;
-  e.OnChangeInsMode = nullptr;
-  e.OnFind = nullptr;
-  e.OnFindHit = nullptr;
-  e.OnFindNoHit = nullptr;
-  e.OnFindChange = nullptr;
-  e.OnFindChangeEnd = nullptr;
-  e.OnSelectionChange = nullptr;
-  e.OnChange = nullptr;
-  e.OnEnter = nullptr;
-  e.OnExit = nullptr;
-  e.OnKeyUP = nullptr;
-  e.OnUserDraw = nullptr;
-  e.OnUserClientDraw = nullptr;
-  e.OnTextChanged = nullptr;
+  // The editor outlives this object's members: it stops calling them now.
+  FEditorLinks.clear();
+  if (FFind) FFind->Detach();
   FJournal.reset(); // the document is closed: nothing is left to recover
   FCore.MainDestroyed(this);
 }
@@ -246,23 +222,17 @@ void TMain::SetUpEditor() {
   FFind->Attach(e);
   ApplyEditorLook(e, MainEditLook);
 
-  TBoolEvent previousModify = std::move(e.OnChangeModify);
-  e.OnChangeModify = [this, previousModify](ZIvoVodu &sender, bool modified) {
-    if (previousModify) previousModify(sender, modified);
-    ModifiedChanged(modified);
-  };
+  FEditorLinks.push_back(
+      e.OnChangeModify.Add([this](ZIvoVodu &, bool modified) { ModifiedChanged(modified); }));
   // Unsaved work goes to a recovery journal as it is typed.
   FJournal =
       std::make_unique<TDocJournal>(e, FCore.RecoveryDir(), [this] { return RecoveryInfo(); });
-  e.OnTextChanged = [this](ZIvoVodu &, const TTextEdit &edit) {
+  FEditorLinks.push_back(e.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &edit) {
     FJournal->TextChanged(edit);
     TellJournalError();
-  };
-  TBoolEvent previousIns = std::move(e.OnChangeInsMode);
-  e.OnChangeInsMode = [this, previousIns](ZIvoVodu &sender, bool ins) {
-    if (previousIns) previousIns(sender, ins);
-    InsModeChanged(ins);
-  };
+  }));
+  FEditorLinks.push_back(
+      e.OnChangeInsMode.Add([this](ZIvoVodu &, bool ins) { InsModeChanged(ins); }));
 }
 
 void TMain::BuildMenus() {
@@ -276,16 +246,10 @@ void TMain::BuildMenus() {
 // the modified flag, redo whether it can redo.
 void TMain::WireCommandStates() {
   ZIvoVodu &e = Edit();
-  TNotifyEvent previousSelection = std::move(e.OnSelectionChange);
-  e.OnSelectionChange = [this, previousSelection](ZIvoVodu &sender) {
-    if (previousSelection) previousSelection(sender);
-    FMenus->Follow(TCommandRule::Selection, sender.SelAvail());
-  };
-  TBoolEvent previousRedo = std::move(e.OnChangeRedoMode);
-  e.OnChangeRedoMode = [this, previousRedo](ZIvoVodu &sender, bool redo) {
-    if (previousRedo) previousRedo(sender, redo);
-    FMenus->Follow(TCommandRule::Redo, redo);
-  };
+  FEditorLinks.push_back(e.OnSelectionChange.Add(
+      [this](ZIvoVodu &sender) { FMenus->Follow(TCommandRule::Selection, sender.SelAvail()); }));
+  FEditorLinks.push_back(e.OnChangeRedoMode.Add(
+      [this](ZIvoVodu &, bool redo) { FMenus->Follow(TCommandRule::Redo, redo); }));
   MainEdit->OnPasteReplaced = [this](int replaced) { PastedWithLoss(replaced); };
   MemoEdit->OnPasteReplaced = [this](int replaced) { PastedWithLoss(replaced); };
 }
@@ -381,21 +345,23 @@ void TMain::SetUpViewRooms() {
     if (index == TSideBar::InfoPage) RunTelling(FCore, [&] { UIP(); });
   });
   ZIvoVodu &e = Edit();
-  Chain(e.OnSelectionChange, [this](ZIvoVodu &) { SelectionChanged(); });
-  Chain(e.OnChange, [this](ZIvoVodu &) {
+  FEditorLinks.push_back(e.OnSelectionChange.Add([this](ZIvoVodu &) { SelectionChanged(); }));
+  FEditorLinks.push_back(e.OnChange.Add([this](ZIvoVodu &) {
     if (InfoPageShown()) UIP();
     DrawLineNumber();
-  });
-  Chain(e.OnEnter, [this](ZIvoVodu &) { EditorEntered(); });
-  Chain(e.OnExit, [this](ZIvoVodu &) { EditorLeft(); });
-  Chain(e.OnKeyUP, [this](ZIvoVodu &, WORD &, TShiftState) { MoveRulerMarker(); });
-  Chain(e.OnUserDraw, [this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
+  }));
+  FEditorLinks.push_back(e.OnEnter.Add([this](ZIvoVodu &) { EditorEntered(); }));
+  FEditorLinks.push_back(e.OnExit.Add([this](ZIvoVodu &) { EditorLeft(); }));
+  FEditorLinks.push_back(
+      e.OnKeyUP.Add([this](ZIvoVodu &, WORD &, TShiftState) { MoveRulerMarker(); }));
+  FEditorLinks.push_back(e.OnUserDraw.Add([this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
     DrawLineNumber();
     if (FCore.Cnf().ShowCN && sender.Canvas())
       FRuler->Draw(sender, *sender.Canvas(), c1, c2, x1, !ToolBarShown());
-  });
+  }));
   // Rows repainted after a scroll or an edit: their numbers may have moved.
-  Chain(e.OnUserClientDraw, [this](ZIvoVodu &, int, int, int, int) { DrawLineNumber(); });
+  FEditorLinks.push_back(
+      e.OnUserClientDraw.Add([this](ZIvoVodu &, int, int, int, int) { DrawLineNumber(); }));
 }
 
 bool TMain::InfoPageShown() const {

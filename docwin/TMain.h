@@ -9,6 +9,7 @@
 
 #include "model/KakomiHints.h"
 #include "model/Utf8Document.h"
+#include "plat/Listeners.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -290,4 +291,6 @@ private:
   bool FLoadInline = false;
   bool FReadOnlyBeforeLoad = false;
   std::vector<std::function<void()>> FAfterLoad;
+  // What this window listens to on its editor; cleared first when it closes.
+  std::vector<plat::TSubscription> FEditorLinks;
 };

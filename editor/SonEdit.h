@@ -22,6 +22,7 @@
 #include "editor/Sonstrings.h"
 #include "plat/Color.h"
 #include "plat/Geometry.h"
+#include "plat/Listeners.h"
 
 #include <cstdint>
 #include <deque>
@@ -48,9 +49,11 @@ struct TTextEdit {
 };
 
 class ZIvoVodu;
-using TNotifyEvent = std::function<void(ZIvoVodu &sender)>;
-using TBoolEvent = std::function<void(ZIvoVodu &sender, bool value)>;
-using TTextEditEvent = std::function<void(ZIvoVodu &sender, const TTextEdit &edit)>;
+// Events are listener lists (plat/Listeners.h): Add returns the handle that
+// keeps the listener; `var` answers are reference arguments.
+using TNotifyEvent = plat::TListeners<void(ZIvoVodu &sender)>;
+using TBoolEvent = plat::TListeners<void(ZIvoVodu &sender, bool value)>;
+using TTextEditEvent = plat::TListeners<void(ZIvoVodu &sender, const TTextEdit &edit)>;
 
 class ZIvoVodu {
 public:
@@ -247,16 +250,16 @@ public:
   // length; the host sets x to the 1-based position of the first match from
   // `from` (0: none) and len to its length (0 allowed).
   using TFindEvent =
-      std::function<void(ZIvoVodu &sender, std::string_view Str, const std::string &findchr,
-                         int index, int from, int limit, int &x, int &len)>;
-  using TFindHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr, int x,
-                                           int y, int len, int Count)>;
-  using TFindNoHitEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr)>;
-  using TFindChangeEvent = std::function<void(
+      plat::TListeners<void(ZIvoVodu &sender, std::string_view Str, const std::string &findchr,
+                            int index, int from, int limit, int &x, int &len)>;
+  using TFindHitEvent = plat::TListeners<void(ZIvoVodu &sender, const std::string &findchr, int x,
+                                              int y, int len, int Count)>;
+  using TFindNoHitEvent = plat::TListeners<void(ZIvoVodu &sender, const std::string &findchr)>;
+  using TFindChangeEvent = plat::TListeners<void(
       ZIvoVodu &sender, const std::string &findchr, const std::string &Changechr, int x, int y,
       int len, int Count, bool &ChangeF, bool &kakuninF, bool &AbortF)>;
-  using TFindChangeEndEvent = std::function<void(ZIvoVodu &sender, const std::string &findchr,
-                                                 const std::string &ChangeStr, int Count)>;
+  using TFindChangeEndEvent = plat::TListeners<void(ZIvoVodu &sender, const std::string &findchr,
+                                                    const std::string &ChangeStr, int Count)>;
   TFindEvent OnFind;
   TFindHitEvent OnFindHit;
   TFindNoHitEvent OnFindNoHit;
@@ -535,16 +538,16 @@ private:
 public:
   // ---- painting, input, messages, clipboard (SonEditPaint/Input/Messages/Clip.cpp) ----
 public:
-  using TUserDrawEvent = std::function<void(ZIvoVodu &sender, int c1, int c2, int x1, int x2)>;
+  using TUserDrawEvent = plat::TListeners<void(ZIvoVodu &sender, int c1, int c2, int x1, int x2)>;
   using TUserClientDrawEvent =
-      std::function<void(ZIvoVodu &sender, int x1, int x2, int L1, int L2)>;
-  using TKeyEvent = std::function<void(ZIvoVodu &sender, WORD &key, TShiftState shift)>;
-  using TKeyPressEvent = std::function<void(ZIvoVodu &sender, char &key)>;
-  using TMouseEvent =
-      std::function<void(ZIvoVodu &sender, TMouseButton button, TShiftState shift, int x, int y)>;
-  using TMouseMoveEvent = std::function<void(ZIvoVodu &sender, TShiftState shift, int x, int y)>;
+      plat::TListeners<void(ZIvoVodu &sender, int x1, int x2, int L1, int L2)>;
+  using TKeyEvent = plat::TListeners<void(ZIvoVodu &sender, WORD &key, TShiftState shift)>;
+  using TKeyPressEvent = plat::TListeners<void(ZIvoVodu &sender, char &key)>;
+  using TMouseEvent = plat::TListeners<void(ZIvoVodu &sender, TMouseButton button,
+                                            TShiftState shift, int x, int y)>;
+  using TMouseMoveEvent = plat::TListeners<void(ZIvoVodu &sender, TShiftState shift, int x, int y)>;
   using TManualStartDragEvent =
-      std::function<void(ZIvoVodu &sender, const std::string &selectStr, bool &canDrag)>;
+      plat::TListeners<void(ZIvoVodu &sender, const std::string &selectStr, bool &canDrag)>;
 
   TUserDrawEvent OnUserDraw;
   TUserClientDrawEvent OnUserClientDraw;

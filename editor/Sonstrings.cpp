@@ -1,6 +1,7 @@
 #include "editor/Sonstrings.h"
 
 #include "jtext/BigBytes.h"
+#include "plat/Memory.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,8 +9,6 @@
 #include <memory>
 #include <new>
 #include <ostream>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -50,13 +49,10 @@ std::vector<size_t> RowCuts(std::string_view text, size_t pieces) {
 
 // Slot arrays of a megabyte or more are mapped directly: their untouched
 // pages cost no memory, a mapping can give back its tail in place, and it
-// grows in place (mremap) without a second array beside the first.
+// grows in place without a second array beside the first.
 constexpr size_t MapThreshold = 1 << 20;
 
-size_t RoundToPages(size_t bytes) {
-  static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return (bytes + page - 1) / page * page;
-}
+using plat::RoundToPages;
 
 template <typename Slot> Slot *AllocateSlots(int slots, size_t &mapped) {
   mapped = 0;
@@ -64,14 +60,12 @@ template <typename Slot> Slot *AllocateSlots(int slots, size_t &mapped) {
   if (bytes == 0) return nullptr;
   if (bytes < MapThreshold) return static_cast<Slot *>(::operator new(bytes));
   mapped = RoundToPages(bytes);
-  void *p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
-  return static_cast<Slot *>(p);
+  return static_cast<Slot *>(plat::MapPages(mapped));
 }
 
 void FreeSlots(void *slots, size_t mapped) {
   if (mapped > 0)
-    munmap(slots, mapped);
+    plat::UnmapPages(slots, mapped);
   else
     ::operator delete(slots);
 }
@@ -140,9 +134,7 @@ void TSonStrings::Reallocate(int phys) {
   if (FMapped > 0 && want >= MapThreshold) {
     MoveGap(FCount);
     const size_t mapped = RoundToPages(want);
-    void *p = mremap(FSlots, FMapped, mapped, MREMAP_MAYMOVE);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    FSlots = static_cast<TSlot *>(p);
+    FSlots = static_cast<TSlot *>(plat::ResizePages(FSlots, FMapped, mapped));
     FMapped = mapped;
     FPhys = static_cast<int>(mapped / sizeof(TSlot));
     return;
@@ -170,7 +162,7 @@ void TSonStrings::ShrinkPhysical(int phys) {
   MoveGap(FCount);
   size_t keep = RoundToPages(sizeof(TSlot) * size_t(phys));
   if (keep >= FMapped) return;
-  munmap(reinterpret_cast<char *>(FSlots) + keep, FMapped - keep);
+  plat::UnmapPages(reinterpret_cast<char *>(FSlots) + keep, FMapped - keep);
   FMapped = keep;
   FPhys = static_cast<int>(keep / sizeof(TSlot));
 }

@@ -1,12 +1,11 @@
 #include "jtext/BigBytes.h"
 
 #include "plat/Cores.h"
+#include "plat/Memory.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -18,7 +17,7 @@ constexpr unsigned kMaxThreads = 8;
 // writable, on `threads` threads. It is only a head start: where the kernel
 // cannot (an older kernel says EINVAL), the zeroing faults the pages in.
 void MakePresent(char *p, std::size_t size, unsigned threads) {
-  static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t page = plat::PageSize();
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page - 1) / page * page;
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + size) / page * page;
   if (end <= first) return;
@@ -26,7 +25,7 @@ void MakePresent(char *p, std::size_t size, unsigned threads) {
   RunEach(threads, [=](std::size_t k) {
     const std::uintptr_t from = std::min(end, first + share * k);
     const std::uintptr_t to = std::min(end, from + share);
-    if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    if (to > from) plat::PrefaultPages(reinterpret_cast<void *>(from), to - from);
   });
 }
 

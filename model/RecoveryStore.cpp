@@ -1,16 +1,13 @@
 #include "model/RecoveryStore.h"
 
 #include "plat/FileIO.h"
+#include "plat/FolderOps.h"
+#include "plat/LockedFiles.h"
+#include "plat/UserFolders.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,76 +16,40 @@ constexpr auto GatherTime = std::chrono::milliseconds(5);
 // A queue this long (a whole text on its way) is written without gathering.
 constexpr std::size_t LargeQueue = 1u << 20;
 
-bool MakePrivate(const std::string &path, bool mustBePrivate, std::string *error) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!mustBePrivate) return true;
-  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-    *error = path + ": not a private folder of this user";
-    return false;
-  }
-  return true;
-}
-
 } // namespace
 
 std::string RecoveryFolder() {
-  const char *state = std::getenv("XDG_STATE_HOME");
-  std::string base;
-  if (state && *state == '/') {
-    base = state;
-  } else {
-    const char *home = std::getenv("HOME");
-    if (!home || *home != '/') return {};
-    base = std::string(home) + "/.local/state";
-  }
-  return base + "/KM271954-jp,Torvel/recovery";
+  const std::string state = plat::ProgramFolder(plat::TUserFolder::State);
+  return state.empty() ? state : state + "/recovery";
 }
 
+// The parents may be shared folders of the user; the last two are ours.
 bool EnsureRecoveryFolder(const std::string &folder, std::string *error) {
-  std::string ignored;
-  if (!error) error = &ignored;
-  // The parents may be shared folders of the user; the last two are ours.
-  std::size_t ours = folder.rfind('/', folder.rfind('/') - 1);
-  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-    std::string part = folder.substr(0, slash);
-    if (!MakePrivate(part, slash == std::string::npos || slash > ours, error)) return false;
-    if (slash == std::string::npos) return true;
-  }
+  return plat::EnsurePrivateFolder(folder, 2, error);
 }
 
 // ---- writing -----------------------------------------------------------------
 
 std::unique_ptr<TJournalFile> TJournalFile::Create(const std::string &folder, std::string *error) {
   for (int n = 0; n < 100; ++n) {
-    std::string path = folder + "/" + std::to_string(getpid()) + "-" +
+    std::string path = folder + "/" + std::to_string(plat::ProcessId()) + "-" +
                        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
                        JournalSuffix;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (error) *error = path + ": " + std::strerror(errno);
-      if (fd >= 0) {
-        close(fd);
-        unlink(path.c_str());
-      }
+    try {
+      return std::unique_ptr<TJournalFile>(
+          new TJournalFile(std::make_unique<plat::AppendOnlyFile>(path)));
+    } catch (const plat::FileError &e) {
+      if (e.Errno == EEXIST) continue;
+      if (error) *error = e.what();
       return nullptr;
     }
-    return std::unique_ptr<TJournalFile>(new TJournalFile(fd, path));
   }
   if (error) *error = folder + ": " + std::strerror(EEXIST);
   return nullptr;
 }
 
-TJournalFile::TJournalFile(int fd, std::string path)
-    : FFd(fd), FPath(std::move(path)), FThread([this] { Run(); }) {}
+TJournalFile::TJournalFile(std::unique_ptr<plat::AppendOnlyFile> file)
+    : FFile(std::move(file)), FPath(FFile->Path()), FThread([this] { Run(); }) {}
 
 TJournalFile::~TJournalFile() {
   {
@@ -97,7 +58,6 @@ TJournalFile::~TJournalFile() {
   }
   FWake.notify_one();
   FThread.join();
-  close(FFd);
 }
 
 // Only the first bytes after the writer took the queue wake it: the rest
@@ -139,7 +99,7 @@ void TJournalFile::Remove() {
     FRemove = true;
     FPending.clear();
   }
-  unlink(FPath.c_str());
+  plat::RemoveEntry(FPath);
 }
 
 std::string TJournalFile::Error() const {
@@ -147,17 +107,24 @@ std::string TJournalFile::Error() const {
   return FError;
 }
 
+void TJournalFile::Failed(const plat::FileError &e) {
+  std::lock_guard<std::mutex> lock(FMutex);
+  if (FError.empty()) FError = e.what();
+}
+
 void TJournalFile::WriteOut(const std::string &bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = write(FFd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      std::lock_guard<std::mutex> lock(FMutex);
-      if (FError.empty()) FError = FPath + ": " + std::strerror(errno);
-      return;
-    }
-    done += static_cast<std::size_t>(put);
+  try {
+    FFile->Append(bytes);
+  } catch (const plat::FileError &e) {
+    Failed(e);
+  }
+}
+
+void TJournalFile::Sync() {
+  try {
+    FFile->Sync();
+  } catch (const plat::FileError &e) {
+    Failed(e);
   }
 }
 
@@ -188,7 +155,7 @@ void TJournalFile::Run() {
     }
     const auto now = TSyncPacer::Clock::now();
     if (FDirty && !removed && (stop || flush > FFlushDone || FPacer.Due(now))) {
-      fdatasync(FFd);
+      Sync();
       FPacer.Synced(now);
       FDirty = false;
     }
@@ -201,49 +168,38 @@ void TJournalFile::Run() {
 
 // ---- journals left behind ------------------------------------------------------
 
-TOrphanJournal::~TOrphanJournal() {
-  if (FFd >= 0) close(FFd);
+TOrphanJournal::TOrphanJournal(std::unique_ptr<plat::HeldFile> file) : FFile(std::move(file)) {}
+
+TOrphanJournal::~TOrphanJournal() = default;
+
+const std::string &TOrphanJournal::Path() const {
+  return FFile->Path();
 }
 
 std::string TOrphanJournal::Read() const {
   std::string bytes;
-  plat::ReadWholeFile(FPath, bytes);
+  plat::ReadWholeFile(Path(), bytes);
   return bytes;
 }
 
 void TOrphanJournal::Remove() {
-  unlink(FPath.c_str());
+  plat::RemoveEntry(Path());
 }
 
 std::vector<std::unique_ptr<TOrphanJournal>> FindOrphanJournals(const std::string &folder) {
-  struct Found {
-    long long mtime;
-    std::string path;
-    int fd;
-  };
-  std::vector<Found> found;
-  DIR *dir = opendir(folder.c_str());
-  if (!dir) return {};
-  while (const dirent *e = readdir(dir)) {
-    std::string name = e->d_name;
+  std::vector<std::string> names;
+  plat::ListFolder(folder, names);
+  std::vector<std::unique_ptr<plat::HeldFile>> found;
+  for (const std::string &name : names) {
     if (name.size() <= std::strlen(JournalSuffix) || !name.ends_with(JournalSuffix)) continue;
-    std::string path = folder + "/" + name;
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-        flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      close(fd); // a running instance writes it
-      continue;
-    }
-    found.push_back({static_cast<long long>(st.st_mtime), path, fd});
+    // A journal a running instance writes cannot be held.
+    if (auto held = plat::HeldFile::TryHold(folder + "/" + name)) found.push_back(std::move(held));
   }
-  closedir(dir);
-  std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-    return a.mtime != b.mtime ? a.mtime < b.mtime : a.path < b.path;
+  std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
+    return a->ModifiedSeconds() < b->ModifiedSeconds();
   });
   std::vector<std::unique_ptr<TOrphanJournal>> orphans;
-  for (Found &f : found)
-    orphans.push_back(std::make_unique<TOrphanJournal>(f.fd, f.path));
+  for (auto &f : found)
+    orphans.push_back(std::make_unique<TOrphanJournal>(std::move(f)));
   return orphans;
 }

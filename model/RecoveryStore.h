@@ -14,6 +14,12 @@
 #include <thread>
 #include <vector>
 
+namespace plat {
+class AppendOnlyFile;
+class FileError;
+class HeldFile;
+} // namespace plat
+
 // The folder's path; empty when neither XDG_STATE_HOME nor HOME is usable.
 std::string RecoveryFolder();
 // Creates the folder (and missing parents) with mode 0700 and checks that it
@@ -63,11 +69,13 @@ public:
   std::string Error() const;
 
 private:
-  TJournalFile(int fd, std::string path);
+  explicit TJournalFile(std::unique_ptr<plat::AppendOnlyFile> file);
   void Run();
   void WriteOut(const std::string &bytes);
+  void Sync();
+  void Failed(const plat::FileError &e);
 
-  int FFd;
+  std::unique_ptr<plat::AppendOnlyFile> FFile;
   std::string FPath;
   mutable std::mutex FMutex;
   std::condition_variable FWake, FDone;
@@ -85,18 +93,17 @@ private:
 // the object goes.
 class TOrphanJournal {
 public:
-  TOrphanJournal(int fd, std::string path) : FFd(fd), FPath(std::move(path)) {}
+  explicit TOrphanJournal(std::unique_ptr<plat::HeldFile> file);
   ~TOrphanJournal();
   TOrphanJournal(const TOrphanJournal &) = delete;
   TOrphanJournal &operator=(const TOrphanJournal &) = delete;
   // The whole file; empty when it cannot be read.
   std::string Read() const;
   void Remove();
-  const std::string &Path() const { return FPath; }
+  const std::string &Path() const;
 
 private:
-  int FFd;
-  std::string FPath;
+  std::unique_ptr<plat::HeldFile> FFile;
 };
 
 // The journals in `folder` that no running process holds, oldest first.

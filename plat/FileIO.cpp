@@ -1,5 +1,8 @@
 #include "plat/FileIO.h"
 
+#include "plat/Memory.h"
+#include "plat/UserFolders.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -161,16 +165,8 @@ std::string MakeBackup(int fd, const std::string &target, const std::string &sho
 } // namespace
 
 std::string BackupFolder() {
-  const char *cache = std::getenv("XDG_CACHE_HOME");
-  std::string base;
-  if (cache && *cache == '/') {
-    base = cache;
-  } else {
-    const char *home = std::getenv("HOME");
-    if (!home || *home != '/') return {};
-    base = std::string(home) + "/.cache";
-  }
-  return base + "/KM271954-jp,Torvel/backup";
+  const std::string cache = ProgramFolder(TUserFolder::Cache);
+  return cache.empty() ? cache : cache + "/backup";
 }
 
 FileError::FileError(const std::string &path, int err, const std::string &detail)
@@ -370,18 +366,25 @@ int RegularFileError(const struct stat &st) {
 } // namespace
 
 FileReader::FileReader(const std::string &path) : FPath(path) {
-  FFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a pipe with no writer does not wait; the
+  // type is then checked on what was actually opened.
+  FFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (FFd < 0) throw FileError(path, errno);
   struct stat st {};
-  int err = fstat(FFd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+  const int err = fstat(FFd, &st) != 0 ? errno : RegularFileError(st);
   if (err != 0) {
     close(FFd);
+    if (err == EINVAL)
+      throw FileError(path, err, "not a regular file (a pipe, device or socket), not read");
     throw FileError(path, err);
   }
-  FSize = S_ISREG(st.st_mode) ? static_cast<long long>(st.st_size) : -1;
+  FSize = static_cast<long long>(st.st_size);
+  FDevice = st.st_dev;
+  FInode = st.st_ino;
 }
 
 FileReader::~FileReader() {
+  if (FMap) munmap(FMap, static_cast<size_t>(FSize));
   close(FFd);
 }
 
@@ -393,6 +396,41 @@ size_t FileReader::Read(char *buffer, size_t size) {
   }
 }
 
+void FileReader::ReadAll(std::string &bytes) {
+  bytes.reserve(bytes.size() + static_cast<size_t>(FSize));
+  char buffer[BufferSize];
+  while (size_t got = Read(buffer, sizeof buffer))
+    bytes.append(buffer, got);
+}
+
+bool FileReader::IsStandardOutput() const {
+  struct stat out {};
+  return fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && out.st_dev == FDevice &&
+         out.st_ino == FInode;
+}
+
+std::string_view FileReader::Map() {
+  if (!FMap && FSize > 0) {
+    void *p = mmap(nullptr, static_cast<size_t>(FSize), PROT_READ, MAP_PRIVATE, FFd, 0);
+    if (p != MAP_FAILED) FMap = p;
+  }
+  if (!FMap) return {};
+  return std::string_view(static_cast<const char *>(FMap), static_cast<size_t>(FSize));
+}
+
+void FileReader::DropMapped(size_t from, size_t to) const {
+  if (FMap) DropPages(static_cast<char *>(FMap) + from, to - from);
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) throw FileError("standard output", errno);
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+}
+
 int CheckRegularFile(const std::string &path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return errno;
@@ -401,30 +439,13 @@ int CheckRegularFile(const std::string &path) {
 
 int ReadWholeFile(const std::string &path, std::string &bytes) {
   bytes.clear();
-  // Non-blocking, so that opening a pipe with no writer does not wait; the
-  // type is then checked on what was actually opened.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno;
-  struct stat st {};
-  int err = fstat(fd, &st) != 0 ? errno : RegularFileError(st);
-  if (err != 0) {
-    close(fd);
-    return err;
+  try {
+    FileReader file(path);
+    file.ReadAll(bytes);
+  } catch (const FileError &e) {
+    return e.Errno; // EISDIR for a folder, which open() lets through
   }
-  char buffer[BufferSize];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got > 0) {
-      bytes.append(buffer, static_cast<size_t>(got));
-    } else if (got == 0) {
-      break;
-    } else if (errno != EINTR) {
-      err = errno; // EISDIR for a folder, which open() lets through
-      break;
-    }
-  }
-  close(fd);
-  return err;
+  return 0;
 }
 
 bool WriteFileAtomically(const std::string &path, std::string_view content) {

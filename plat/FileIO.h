@@ -81,27 +81,49 @@ private:
   bool FCommitted = false;
 };
 
-// A file opened for reading, closed when the reader goes. Every failure
-// raises FileError with the errno; a folder is refused at once with EISDIR
-// (reading one fails on most file systems anyway; this says so before
-// anything is read).
+// A regular file opened for reading, closed when the reader goes. It is
+// opened without waiting on it, and refused unless it is a regular file: a
+// pipe without a writer would wait for ever and a device such as /dev/zero
+// would never end. Its bytes are read in pieces, or mapped. Every failure
+// raises FileError with the errno: EISDIR for a folder, EINVAL (with a
+// detail saying so) for a pipe, device or socket.
 class FileReader {
 public:
   explicit FileReader(const std::string &path);
+  // Closes the file and gives back its mapping.
   ~FileReader();
   FileReader(const FileReader &) = delete;
   FileReader &operator=(const FileReader &) = delete;
 
-  // The file's size in bytes, or -1 when it is not a regular file.
+  // The file's size in bytes when it was opened.
   long long Size() const { return FSize; }
   // Reads up to `size` bytes into `buffer`; 0 at the end of the file.
   size_t Read(char *buffer, size_t size);
+  // Appends the rest of the file to `bytes`, to its end (what was read
+  // stays there when a read fails).
+  void ReadAll(std::string &bytes);
+  // Whether standard output writes into this very file (writing it while it
+  // is read would overwrite or grow the input).
+  bool IsStandardOutput() const;
+
+  // The whole file as it was opened, mapped read-only until the reader goes;
+  // empty when it is empty or cannot be mapped (then Read it).
+  std::string_view Map();
+  // Gives back the mapped pages lying wholly in [from, to): bytes that were
+  // looked at need not stay in memory (touched again, they are read again).
+  void DropMapped(size_t from, size_t to) const;
 
 private:
   std::string FPath;
   int FFd = -1;
-  long long FSize = -1;
+  long long FSize = 0;
+  unsigned long long FDevice = 0, FInode = 0;
+  void *FMap = nullptr;
 };
+
+// Writes all of `bytes` to standard output; raises FileError naming
+// "standard output".
+void WriteStandardOutput(std::string_view bytes);
 
 // Whether `path` names a regular file a document can be read from: 0, or the
 // errno that says why not: ENOENT when there is no such file, EISDIR for a

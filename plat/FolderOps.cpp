@@ -33,4 +33,16 @@ int RemoveEmptyFolder(const std::string &path) {
   return rmdir(path.c_str()) == 0 ? 0 : errno;
 }
 
+std::optional<std::string> WorkingFolder() {
+  std::vector<char> buf(4096);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return std::nullopt;
+    buf.resize(buf.size() * 2);
+  }
+  // A folder deleted while a process is in it reads "(unreachable)" on
+  // some systems instead of failing.
+  if (buf[0] != '/') return std::nullopt;
+  return std::string(buf.data());
+}
+
 } // namespace plat

@@ -12,38 +12,34 @@
 namespace plat {
 namespace {
 
-// Creates `path` with mode 0700 if missing, then checks that it is a private
-// folder of this user.
-bool EnsurePrivateDir(const std::string &path, std::string *error) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) {
-    if (error) *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
-    if (error) *error = path + ": not a private folder of this user";
-    return false;
-  }
-  return true;
+// This machine's short name (up to the first "."), as a part of a file
+// name: short, for the socket's path has room for 107 bytes only.
+std::string HostPart() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+  std::string host(name, std::strcspn(name, "."));
+  for (char &c : host)
+    if (c == '/') c = '_';
+  return host.empty() ? "localhost" : host;
 }
 
 } // namespace
 
 std::string InstanceDir(std::string *error) {
-  std::string base;
-  const char *xdg = std::getenv("XDG_RUNTIME_DIR");
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    base = "/tmp/torvel-" + std::to_string(geteuid());
-    if (!EnsurePrivateDir(base, error)) return {};
+  std::string dir = ProgramFolder(TUserFolder::Runtime);
+  int ownDepth = 1;
+  if (dir.empty()) {
+    const std::string cache = ProgramFolder(TUserFolder::Cache);
+    if (cache.empty()) {
+      if (error)
+        *error = "no folder for the instance lock: neither XDG_RUNTIME_DIR, "
+                 "XDG_CACHE_HOME nor HOME names one";
+      return {};
+    }
+    dir = cache + "/runtime-" + HostPart();
+    ownDepth = 2;
   }
-  std::string dir = base + "/" + InstanceId;
-  if (!EnsurePrivateDir(dir, error)) return {};
+  if (!EnsurePrivateFolder(dir, ownDepth, error)) return {};
   return dir;
 }
 

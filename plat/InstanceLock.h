@@ -2,19 +2,22 @@
 // lock file and the hand-over socket, and the exclusive lock itself.
 #pragma once
 
+#include "plat/UserFolders.h"
+
 #include <string>
 
 namespace plat {
 
-// The instance identifier: the lock's, the socket's and the settings folder's
-// name.
-inline constexpr const char *InstanceId = "KM271954-jp,Torvel";
-
 // The folder only this user can reach: "$XDG_RUNTIME_DIR/KM271954-jp,Torvel",
-// or, without XDG_RUNTIME_DIR, "/tmp/torvel-<uid>/KM271954-jp,Torvel". Every
-// folder we create is mode 0700; an existing one must be a real folder (not a
-// symbolic link) owned by this user with no access for others, otherwise the
-// result is empty and `error` says why.
+// or, without XDG_RUNTIME_DIR, "runtime-<host>" in the program's folder of
+// the user's cache ("~/.cache/KM271954-jp,Torvel/runtime-<host>"): a place
+// in the user's own home, which no other user can take first (a shared
+// folder such as /tmp would let anyone make the name in advance and stop
+// every start). The host's name keeps two machines that share a home apart,
+// as the hand-over socket reaches only its own machine. Every folder we
+// create is mode 0700; the program's folders must be real folders (not
+// symbolic links) owned by this user with no access for others, otherwise
+// the result is empty and `error` says why.
 std::string InstanceDir(std::string *error);
 
 std::string InstanceSocketPath(const std::string &instanceDir);

@@ -5,7 +5,10 @@
 #   app > docwin > ui > model > editor, conf > regex, jtext > plat
 # (plat/qt is plat's Qt part: plat/qt may include plat, never the reverse;
 # layers of one rank do not include each other). tools/, tests/, bench/ and
-# fuzz/ may include anything. Exits 1 and names each breach.
+# fuzz/ may include anything project-wise. System calls live in plat/ only: a
+# system header (<unistd.h>, <fcntl.h>, <dirent.h>, <sys/...>) included
+# anywhere else but tests/, bench/ and fuzz/ is a breach too. Exits 1 and
+# names each breach.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
@@ -60,5 +63,20 @@ for layer in "${!rank[@]}"; do
   unset used
 done
 
-if [ "$bad" = 0 ]; then echo "layers: every include points down and every link is used"; fi
+# System headers: only plat/ (and plat/qt/) may include them; every file of
+# the other layers and of tools/ is looked at, in subfolders too.
+system_header='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd\.h|fcntl\.h|dirent\.h|sys/[^>]*)>'
+for folder in "${!rank[@]}" tools; do
+  case "$folder" in plat | plat/*) continue ;; esac
+  while IFS= read -r file; do
+    while IFS= read -r header; do
+      echo "system header outside plat/: $file includes $header"
+      bad=1
+    done < <(grep -E "$system_header" "$file" | sed -E 's/.*include[[:space:]]*(<[^>]*>).*/\1/')
+  done < <(find "$folder" -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+done
+
+if [ "$bad" = 0 ]; then
+  echo "layers: every include points down, every link is used, system headers only in plat/"
+fi
 exit "$bad"

@@ -12,9 +12,6 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -24,47 +21,24 @@ bool IsRowStop(char c) {
   return c == '\r' || c == '\0';
 }
 
-// The file's bytes: mapped when it is a plain file, else read whole.
+// The file's bytes: mapped, or read whole when it cannot be mapped.
 class FileBytes {
 public:
-  explicit FileBytes(const std::string &name) {
-    InputFile file(name);
-    struct stat st;
-    if (fstat(file.Fd(), &st) != 0) file.Fail(errno);
-    if (S_ISDIR(st.st_mode)) file.Fail(EISDIR);
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-      const auto size = static_cast<std::size_t>(st.st_size);
-      void *p = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Fd(), 0);
-      if (p != MAP_FAILED) {
-        FMap = p;
-        FBytes = std::string_view(static_cast<const char *>(p), size);
-        return;
-      }
-    }
-    char buffer[1 << 16];
-    while (std::size_t got = file.Read(buffer, sizeof buffer))
-      FOwned.append(buffer, got);
+  explicit FileBytes(const std::string &name) : FFile(name) {
+    FBytes = FFile.Reader().Map();
+    if (!FBytes.empty()) return;
+    FOwned = FFile.ReadAll();
     FBytes = FOwned;
   }
-  ~FileBytes() {
-    if (FMap) munmap(FMap, FBytes.size());
-  }
-  FileBytes(const FileBytes &) = delete;
-  FileBytes &operator=(const FileBytes &) = delete;
 
   std::string_view Bytes() const { return FBytes; }
 
   // Gives back the pages that lie wholly in [from, to): searched text need
   // not stay resident (the mapping reads it again should it be touched).
-  void Release(std::size_t from, std::size_t to) const {
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t first = (from + page - 1) / page * page;
-    const std::size_t end = to / page * page;
-    if (FMap && end > first) madvise(static_cast<char *>(FMap) + first, end - first, MADV_DONTNEED);
-  }
+  void Release(std::size_t from, std::size_t to) { FFile.Reader().DropMapped(from, to); }
 
 private:
-  void *FMap = nullptr;
+  InputFile FFile;
   std::string FOwned;
   std::string_view FBytes;
 };
@@ -407,7 +381,7 @@ struct PieceResult {
 
 long long SearchFileLines(const std::string &fileName, const MakeLineFilter &makeFilter,
                           const SelectedLine &selected, const FileLinesLayout &layout) {
-  const FileBytes file(fileName);
+  FileBytes file(fileName);
   const std::string_view text = file.Bytes();
   FileLines lines(text, ChooseReader(text));
   if (lines.GetReader() == Reader::Empty) return 0;

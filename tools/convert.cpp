@@ -6,6 +6,7 @@
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "plat/CodePage.h"
+#include "plat/FileIO.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
 
@@ -13,9 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -99,32 +98,13 @@ std::optional<Options> Parse(const std::vector<std::string> &args) {
   return o;
 }
 
-[[noreturn]] void Fail(const std::string &name, int err) {
-  throw std::system_error(err, std::generic_category(), name);
-}
-
 // Reading the input and writing standard output into the same file would
 // overwrite (or grow) the input while it is read.
-void RefuseOutputIntoInput(const struct stat &in) {
-  struct stat out;
-  if (fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && out.st_dev == in.st_dev &&
-      out.st_ino == in.st_ino)
-    throw std::runtime_error("standard output is the input file; nothing written");
-}
-
 std::string ReadAll(const std::string &name) {
   InputFile file(name);
-  RefuseOutputIntoInput(file.Id);
+  if (file.Reader().IsStandardOutput())
+    throw std::runtime_error("standard output is the input file; nothing written");
   return file.ReadAll();
-}
-
-void WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail("standard output", errno);
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
 }
 
 const char *CodeName(int code) {
@@ -248,7 +228,7 @@ int RunConvert(const std::vector<std::string> &args) {
     const std::string bytes = ReadAll(o->file);
     bool lost = false;
     const std::string text = Recode(*o, bytes, SourceCode(*o, bytes), lost);
-    WriteAll(ChangeLineEnds(text, o->eol));
+    plat::WriteStandardOutput(ChangeLineEnds(text, o->eol));
     if (lost) return 1;
   } catch (const std::exception &e) {
     std::fprintf(stderr, "torvel-text: convert: %s\n", e.what());

@@ -132,9 +132,9 @@ TSonEditWidget::TSonEditWidget(QWidget *parent)
   FBlink.setInterval(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 0);
   connect(&FBlink, &QTimer::timeout, this, [this] { BlinkCaret(); });
 
-  FEdit->OnSelectionChange = [this](ZIvoVodu &edit) {
+  FSelectionChanged = FEdit->OnSelectionChange.Add([this](ZIvoVodu &edit) {
     if (edit.SelAvail()) OfferPrimarySelection();
-  };
+  });
 
   // The window exists: the engine takes its metrics from the font.
   Guard([&] {

@@ -127,6 +127,7 @@ private:
   plat::FontSpec FFontSpec;
   plat::QtClipboard FClipboard;
   std::unique_ptr<ZIvoVodu> FEdit;
+  plat::TSubscription FSelectionChanged;
 
   QSize FCaretSize{2, 16};
   QPoint FCaretPos{0, -1000};

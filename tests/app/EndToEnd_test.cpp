@@ -825,7 +825,12 @@ TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
 // running before the program starts, as on a desktop.
 TEST_F(EndToEnd, F12GivesTheNextWindowTheFocusAndWraps) {
   if (FindProgram("openbox").empty()) GTEST_SKIP() << "openbox is not installed";
-  pid_t wm = Spawn({FindProgram("openbox")}, Environment(), files, errLog);
+  // Openbox names itself on the root window before it manages new windows:
+  // a window mapped in between stays unmapped for good. It runs the
+  // --startup command once it is ready.
+  const fs::path ready = root / "wm-ready";
+  pid_t wm = Spawn({FindProgram("openbox"), "--startup", "touch '" + ready.string() + "'"},
+                   Environment(), files, errLog);
   struct EndWm {
     pid_t pid;
     ~EndWm() {
@@ -833,13 +838,7 @@ TEST_F(EndToEnd, F12GivesTheNextWindowTheFocusAndWraps) {
       ::waitpid(pid, nullptr, 0);
     }
   } endWm{wm};
-  ASSERT_TRUE(PollUntil(
-      [&] {
-        return std::system(("DISPLAY=" + XServer::Get().Display +
-                            " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window")
-                               .c_str()) == 0;
-      },
-      10000));
+  ASSERT_TRUE(PollUntil([&] { return fs::exists(ready); }, 10000));
   Install();
   std::string a = File("a.txt"), b = File("b.txt");
   StartInstance({a});

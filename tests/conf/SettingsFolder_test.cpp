@@ -33,24 +33,6 @@ bool IsPrivateFolder(const std::string &path) {
 
 } // namespace
 
-TEST(SettingsFolder, TheApplicationDataFolderFollowsXdg) {
-  struct Case {
-    const char *xdg, *home, *expected;
-  } cases[] = {
-      {"/x/cfg", "/home/u", "/x/cfg"},
-      {"/x/cfg/", "/home/u", "/x/cfg"},
-      {nullptr, "/home/u", "/home/u/.config"},
-      {"", "/home/u/", "/home/u/.config"},
-      {"relative/cfg", "/home/u", "/home/u/.config"}, // XDG ignores a relative value
-      {nullptr, nullptr, ""},
-      {nullptr, "", ""},
-      {"rel", "rel-home", ""},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(AppDataDir(c.xdg, c.home), c.expected)
-        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
-}
-
 TEST(SettingsFolder, TheSettingsFolderIsNamedAfterTheInstance) {
   EXPECT_EQ(SettingsDirIn("/home/u/.config"), "/home/u/.config/KM271954-jp,Torvel/");
   EXPECT_EQ(SettingsDirIn("/x/"), "/x/KM271954-jp,Torvel/");

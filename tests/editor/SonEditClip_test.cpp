@@ -16,11 +16,12 @@ using namespace std::string_literals;
 struct Engine {
   FakeHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   int changes = 0;
   Engine() {
     ed.SetClientSize(640, 480);
     ed.ApplySettings();
-    ed.OnChange = [this](ZIvoVodu &) { ++changes; };
+    links.push_back(ed.OnChange.Add([this](ZIvoVodu &) { ++changes; }));
   }
 };
 
@@ -176,8 +177,10 @@ TEST(SonEditClip, CompositionResultReplacingASelectionIsOneUndoStep) {
 TEST(SonEditClip, CompositionEventsAndReadOnly) {
   Engine e;
   std::string events;
-  e.ed.OnIMEChanging = [&](ZIvoVodu &) { events += "start "; };
-  e.ed.OnIMEChanged = [&](ZIvoVodu &) { events += "end"; };
+  const plat::TSubscription onIMEChanging =
+      e.ed.OnIMEChanging.Add([&](ZIvoVodu &) { events += "start "; });
+  const plat::TSubscription onIMEChanged =
+      e.ed.OnIMEChanged.Add([&](ZIvoVodu &) { events += "end"; });
   e.ed.ReadOnly = true;
   e.ed.CompositionStart();
   e.ed.CompositionResult("\x82\xa0");
@@ -193,7 +196,7 @@ TEST(SonEditClip, CompositionStartBringsTheCaretBackWithCaretScrollFix) {
     text += "row\r\n";
   e.ed.SetText(text);
   e.ed.CaretScrollFix = true;
-  e.ed.OnIMEChanging = [](ZIvoVodu &) {};
+  const plat::TSubscription onIMEChanging = e.ed.OnIMEChanging.Add([](ZIvoVodu &) {});
   e.ed.VScroll(SB_BOTTOM, 0);
   ASSERT_GT(e.ed.TopRow(), 0);
   e.ed.CompositionStart();

@@ -171,7 +171,8 @@ TEST(SonEditInput, CharactersTypeOnlyPrintableBytesWithoutCtrl) {
 TEST(SonEditInput, InsertTogglesTheModeAndReports) {
   Engine e;
   std::vector<bool> reported;
-  e.ed.OnChangeInsMode = [&](ZIvoVodu &, bool on) { reported.push_back(on); };
+  const plat::TSubscription onChangeInsMode =
+      e.ed.OnChangeInsMode.Add([&](ZIvoVodu &, bool on) { reported.push_back(on); });
   e.Key(VK_INSERT);
   EXPECT_FALSE(e.ed.InsertMode());
   e.Key(VK_INSERT);
@@ -181,9 +182,9 @@ TEST(SonEditInput, InsertTogglesTheModeAndReports) {
 TEST(SonEditInput, KeyDownHandlerCanSwallowTheKey) {
   Engine e;
   e.ed.SetText("abc");
-  e.ed.OnKeyDown = [](ZIvoVodu &, WORD &key, TShiftState) {
+  const plat::TSubscription onKeyDown = e.ed.OnKeyDown.Add([](ZIvoVodu &, WORD &key, TShiftState) {
     if (key == VK_RIGHT) key = 0;
-  };
+  });
   e.Key(VK_RIGHT);
   EXPECT_EQ(e.Caret(), std::make_pair(0, 0));
 }
@@ -195,7 +196,7 @@ TEST(SonEditInput, ConvertKeyPutsTheCaretAtTheSelectionStart) {
   int raised = 0;
   e.Key(VK_CONVERT); // no handler: nothing
   EXPECT_EQ(e.Caret(), std::make_pair(4, 0));
-  e.ed.OnIMEReConvert = [&](ZIvoVodu &) { ++raised; };
+  const plat::TSubscription onIMEReConvert = e.ed.OnIMEReConvert.Add([&](ZIvoVodu &) { ++raised; });
   e.Key(VK_CONVERT);
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(e.Caret(), std::make_pair(1, 0));
@@ -401,7 +402,7 @@ TEST(SonEditInput, DoubleClickPressIsIgnored) {
   Engine e;
   e.ed.SetText("abc def");
   int dbl = 0;
-  e.ed.OnDblclick = [&](ZIvoVodu &) { ++dbl; };
+  const plat::TSubscription onDblclick = e.ed.OnDblclick.Add([&](ZIvoVodu &) { ++dbl; });
   e.ed.MouseDown(mbLeft, ssDouble, ColX(5), RowY(0));
   e.ed.DblClick();
   EXPECT_EQ(e.Caret(), std::make_pair(0, 0));
@@ -618,10 +619,11 @@ TEST(SonEditInput, ManualDragModeAsksTheHost) {
   e.ed.MouseUp(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
 
   std::string asked;
-  e.ed.OnManualStartDrag = [&](ZIvoVodu &, const std::string &s, bool &can) {
-    asked = s;
-    EXPECT_TRUE(can);
-  };
+  const plat::TSubscription onManualStartDrag =
+      e.ed.OnManualStartDrag.Add([&](ZIvoVodu &, const std::string &s, bool &can) {
+        asked = s;
+        EXPECT_TRUE(can);
+      });
   e.ed.SetSelection(0, 0, 3, 0);
   e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
   EXPECT_EQ(asked, "abc");

@@ -17,20 +17,19 @@ const std::string HA = "\x82\xA0"; // あ
 struct Engine {
   FakeHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   std::vector<std::string> events;
   explicit Engine(bool wrap = false, int column = 72) {
     ed.SetClientSize(800, 400);
     ed.SetColumn(column);
     ed.SetWordWrap(wrap);
-    ed.OnChange = [this](ZIvoVodu &) { events.push_back("Change"); };
-    ed.OnChangeModify = [this](ZIvoVodu &, bool m) {
-      events.push_back(m ? "Modify(1)" : "Modify(0)");
-    };
-    ed.OnChangeRedoMode = [this](ZIvoVodu &, bool r) {
-      events.push_back(r ? "Redo(1)" : "Redo(0)");
-    };
-    ed.OnSelectionChange = [this](ZIvoVodu &) { events.push_back("Sel"); };
-    ed.OnMoveCaret = [this](ZIvoVodu &) { events.push_back("Move"); };
+    links.push_back(ed.OnChange.Add([this](ZIvoVodu &) { events.push_back("Change"); }));
+    links.push_back(ed.OnChangeModify.Add(
+        [this](ZIvoVodu &, bool m) { events.push_back(m ? "Modify(1)" : "Modify(0)"); }));
+    links.push_back(ed.OnChangeRedoMode.Add(
+        [this](ZIvoVodu &, bool r) { events.push_back(r ? "Redo(1)" : "Redo(0)"); }));
+    links.push_back(ed.OnSelectionChange.Add([this](ZIvoVodu &) { events.push_back("Sel"); }));
+    links.push_back(ed.OnMoveCaret.Add([this](ZIvoVodu &) { events.push_back("Move"); }));
   }
   Rows rows() const {
     Rows out;

@@ -398,14 +398,16 @@ TEST(SonEditPaint, FullRepaintRaisesTheEventsAndFillsTheStrip) {
   e.ed.SetText("a\r\nb\r\nc");
   std::vector<int> draw, client;
   int painted = 0;
-  e.ed.OnUserDraw = [&](ZIvoVodu &ed, int c1, int c2, int x1, int x2) {
-    draw = {c1, c2, x1, x2};
-    EXPECT_NE(ed.Canvas(), nullptr);
-  };
-  e.ed.OnUserClientDraw = [&](ZIvoVodu &, int x1, int x2, int l1, int l2) {
-    client = {x1, x2, l1, l2};
-  };
-  e.ed.OnPaint = [&](ZIvoVodu &) { ++painted; };
+  const plat::TSubscription onUserDraw =
+      e.ed.OnUserDraw.Add([&](ZIvoVodu &ed, int c1, int c2, int x1, int x2) {
+        draw = {c1, c2, x1, x2};
+        EXPECT_NE(ed.Canvas(), nullptr);
+      });
+  const plat::TSubscription onUserClientDraw =
+      e.ed.OnUserClientDraw.Add([&](ZIvoVodu &, int x1, int x2, int l1, int l2) {
+        client = {x1, x2, l1, l2};
+      });
+  const plat::TSubscription onPaint = e.ed.OnPaint.Add([&](ZIvoVodu &) { ++painted; });
   auto &s = e.PaintAll();
   // Columns 1 .. min(Column 72, 640 / 8).
   EXPECT_EQ(draw, (std::vector<int>{1, 72, kLeft, kW}));

@@ -17,18 +17,19 @@ const std::string A = "\x88\x9F"; // 亜, a double-byte character
 struct Engine {
   FakeHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   std::string observed; // the text rebuilt from the OnTextChanged reports
   explicit Engine(bool wrap) {
     ed.SetClientSize(800, 400);
     ed.SetColumn(10);
     ed.SetWordWrap(wrap);
-    ed.OnTextChanged = [this](ZIvoVodu &e, const TTextEdit &edit) {
+    links.push_back(ed.OnTextChanged.Add([this](ZIvoVodu &e, const TTextEdit &edit) {
       if (edit.Reset)
         observed = e.GetText(); // a new text: read from the rows
       else
         observed.replace(static_cast<std::size_t>(edit.Offset),
                          static_cast<std::size_t>(edit.Removed), edit.Inserted);
-    };
+    }));
   }
   void Pos(std::size_t offset, int &col, int &row) const {
     ed.PosAtOffset(static_cast<std::int64_t>(offset), col, row);
@@ -152,10 +153,11 @@ TEST(Primitives, EditingKeysReportTheirEdits) {
   e.ed.SetText("ab\r\ncd");
   std::vector<TTextEdit> edits;
   std::vector<std::string> inserted;
-  e.ed.OnTextChanged = [&](ZIvoVodu &, const TTextEdit &edit) {
-    edits.push_back(edit);
-    inserted.emplace_back(edit.Inserted);
-  };
+  const plat::TSubscription onTextChanged =
+      e.ed.OnTextChanged.Add([&](ZIvoVodu &, const TTextEdit &edit) {
+        edits.push_back(edit);
+        inserted.emplace_back(edit.Inserted);
+      });
   e.ed.MoveCaretTo(1, 0, 0);
   e.ed.TypeText("x");  // axb
   e.ed.KeyEnter();     // ax / b
@@ -185,7 +187,7 @@ TEST(Primitives, EditingKeysReportTheirEdits) {
 TEST(Primitives, OneUndoStepAndOneChangeEach) {
   Engine e(true);
   int changes = 0;
-  e.ed.OnChange = [&](ZIvoVodu &) { ++changes; };
+  const plat::TSubscription onChange = e.ed.OnChange.Add([&](ZIvoVodu &) { ++changes; });
   e.ed.SetText("0123456789abcdef");
   e.ed.InsertText(3, 0, "XY\r\nZ");
   EXPECT_EQ(e.ed.GetText(), "012XY\r\nZ3456789abcdef");

@@ -68,7 +68,8 @@ TEST_P(SonEditTakeText, RowsAreWhatSetTextGivesNow) {
   GetParam().shownAfter(shown.ed);
 
   std::vector<TTextEdit> edits;
-  shown.ed.OnTextChanged = [&](ZIvoVodu &, const TTextEdit &e) { edits.push_back(e); };
+  const plat::TSubscription onTextChanged =
+      shown.ed.OnTextChanged.Add([&](ZIvoVodu &, const TTextEdit &e) { edits.push_back(e); });
   const int repaints = shown.host.InvalidatedAll;
   shown.ed.TakeText(prepared.ed);
 

@@ -37,7 +37,8 @@ TEST(SonEditUndoMemory, ARecordWithoutMemoryDropsTheHistory) {
   ed.SetClientSize(800, 400);
   ed.SetUndoBuf(4 << 20);
   bool redo = true;
-  ed.OnChangeRedoMode = [&](ZIvoVodu &, bool r) { redo = r; };
+  const plat::TSubscription onChangeRedoMode =
+      ed.OnChangeRedoMode.Add([&](ZIvoVodu &, bool r) { redo = r; });
   ed.TypeText("a");
   ed.TypeText("b");
   ed.Undo();

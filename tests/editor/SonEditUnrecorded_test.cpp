@@ -16,12 +16,14 @@ namespace {
 struct Engine {
   FakeHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   std::vector<bool> modifyEvents;
   explicit Engine(bool wrap = false, int column = 72) {
     ed.SetClientSize(800, 400);
     ed.SetColumn(column);
     ed.SetWordWrap(wrap);
-    ed.OnChangeModify = [this](ZIvoVodu &, bool m) { modifyEvents.push_back(m); };
+    links.push_back(
+        ed.OnChangeModify.Add([this](ZIvoVodu &, bool m) { modifyEvents.push_back(m); }));
   }
   // Replaces the selection by `text` and selects it backwards, as a preview.
   void Show(const std::string &text) {

@@ -17,6 +17,7 @@ struct Journaled : ::testing::Test {
   std::string folder = dir.File("state/KM271954-jp,Torvel/recovery");
   TNullEditHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   TRecoveryInfo info{"/home/u/a.txt", 1, 2};
   std::unique_ptr<TDocJournal> journal;
   void SetUp() override {
@@ -27,8 +28,10 @@ struct Journaled : ::testing::Test {
     ed.SetText("first line of the saved text\r\n\x82\xa0\x82\xa2\x82\xa4\r\nend");
     ed.ClearUndo();
     journal = std::make_unique<TDocJournal>(ed, folder, [this] { return info; });
-    ed.OnTextChanged = [this](ZIvoVodu &, const TTextEdit &e) { journal->TextChanged(e); };
-    ed.OnChangeModify = [this](ZIvoVodu &, bool m) { journal->ModifiedChanged(m); };
+    links.push_back(
+        ed.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &e) { journal->TextChanged(e); }));
+    links.push_back(
+        ed.OnChangeModify.Add([this](ZIvoVodu &, bool m) { journal->ModifiedChanged(m); }));
   }
   std::optional<TRecovered> OnDisk() {
     journal->Flush();

@@ -26,6 +26,7 @@ struct Hit {
 struct Doc {
   FakeHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   TFindMatcher matcher;
   TFindOptions options{false, true, false};
   std::uint64_t prepared = ~0ull;
@@ -40,33 +41,36 @@ struct Doc {
     ed.SetWordWrap(column > 0);
     if (column > 0) ed.SetColumn(column);
     ed.SetText(text);
-    ed.OnFind = [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
-                       int limit, int &x, int &len) {
-      if (prepared != e.Search().Generation || !(preparedOptions == options)) {
-        matcher.Prepare(findchr, options);
-        prepared = e.Search().Generation;
-        preparedOptions = options;
-      }
-      TFindMatch m = matcher.Find(str, from, limit);
-      x = m.Pos + 1;
-      if (m.Found()) len = m.Len;
-    };
-    ed.OnFindHit = [this](ZIvoVodu &, const std::string &, int x, int y, int len, int count) {
-      hits.push_back({x, y, len, count});
-    };
-    ed.OnFindNoHit = [this](ZIvoVodu &, const std::string &) { ++noHits; };
-    ed.OnFindChange = [this](ZIvoVodu &, const std::string &, const std::string &, int, int, int,
-                             int, bool &change, bool &kakunin, bool &abort) {
-      ++asked;
-      int a = answers.empty() ? 1 : answers.front();
-      if (!answers.empty()) answers.pop_front();
-      change = a != 2;
-      if (a == 3) kakunin = false;
-      if (a == 4) abort = true;
-    };
-    ed.OnFindChangeEnd = [this](ZIvoVodu &, const std::string &, const std::string &, int count) {
-      replaced = count;
-    };
+    links.push_back(
+        ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
+                             int from, int limit, int &x, int &len) {
+          if (prepared != e.Search().Generation || !(preparedOptions == options)) {
+            matcher.Prepare(findchr, options);
+            prepared = e.Search().Generation;
+            preparedOptions = options;
+          }
+          TFindMatch m = matcher.Find(str, from, limit);
+          x = m.Pos + 1;
+          if (m.Found()) len = m.Len;
+        }));
+    links.push_back(
+        ed.OnFindHit.Add([this](ZIvoVodu &, const std::string &, int x, int y, int len, int count) {
+          hits.push_back({x, y, len, count});
+        }));
+    links.push_back(ed.OnFindNoHit.Add([this](ZIvoVodu &, const std::string &) { ++noHits; }));
+    links.push_back(
+        ed.OnFindChange.Add([this](ZIvoVodu &, const std::string &, const std::string &, int, int,
+                                   int, int, bool &change, bool &kakunin, bool &abort) {
+          ++asked;
+          int a = answers.empty() ? 1 : answers.front();
+          if (!answers.empty()) answers.pop_front();
+          change = a != 2;
+          if (a == 3) kakunin = false;
+          if (a == 4) abort = true;
+        }));
+    links.push_back(
+        ed.OnFindChangeEnd.Add([this](ZIvoVodu &, const std::string &, const std::string &,
+                                      int count) { replaced = count; }));
   }
   std::string Text() const { return ed.GetText(); }
   void ReplaceAll(const std::string &f, const std::string &r, bool confirm = false) {
@@ -145,9 +149,8 @@ TEST(FindEngine, CaretMoveRestartsAtTheCaret) {
 
 TEST(FindEngine, TheHitIsMarkedUntilTheCaretMovesOrEsc) {
   Doc d("ab ab ab");
-  d.ed.OnFindHit = [&](ZIvoVodu &e, const std::string &, int, int, int, int) {
-    e.HighlightHit(0x800000);
-  };
+  const plat::TSubscription onFindHit = d.ed.OnFindHit.Add(
+      [&](ZIvoVodu &e, const std::string &, int, int, int, int) { e.HighlightHit(0x800000); });
   d.ed.FindReset("ab");
   d.ed.FindNext();
   d.ed.FindNext();

@@ -15,6 +15,7 @@ namespace {
 struct Doc {
   FakeHost host;
   ZIvoVodu ed{host};
+  std::vector<plat::TSubscription> links;
   TRuler ruler;
   RecordingSurface s;
   bool toolBarHidden = false;
@@ -25,9 +26,9 @@ struct Doc {
     ed.ApplySettings();
     ed.SetClientSize(400, 200);
     ed.SetText("abcdef\r\nxyz");
-    ed.OnUserDraw = [this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
+    links.push_back(ed.OnUserDraw.Add([this](ZIvoVodu &sender, int c1, int c2, int x1, int) {
       ruler.Draw(sender, *sender.Canvas(), c1, c2, x1, toolBarHidden);
-    };
+    }));
   }
   void Paint() {
     s.Clear();

@@ -1,4 +1,5 @@
 #include "plat/FileIO.h"
+#include "plat/Memory.h"
 #include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -451,4 +452,68 @@ TEST(FilePaths, FoldersAreMadeAndTold) {
 TEST(FailureReason, AFileErrorGivesTheSystemTextWithoutThePath) {
   EXPECT_EQ(plat::FailureReason(plat::FileError("/x/a.txt", ENOSPC)), std::strerror(ENOSPC));
   EXPECT_EQ(plat::FailureReason(std::runtime_error("壊れています")), "壊れています");
+}
+
+TEST(FileReader, ReadsOrMapsTheBytes) {
+  TempDir dir;
+  const std::string bytes = std::string(3 * plat::PageSize() + 5, 'a') + "\r\nend";
+  WriteBytes(dir.File("f"), bytes);
+  plat::FileReader mapped(dir.File("f"));
+  EXPECT_EQ(mapped.Size(), bytes.size());
+  EXPECT_EQ(mapped.Map(), bytes);
+  mapped.DropMapped(0, bytes.size()); // read again where touched
+  EXPECT_EQ(mapped.Map(), bytes);
+  plat::FileReader read(dir.File("f"));
+  std::string got = "kept ";
+  read.ReadAll(got);
+  EXPECT_EQ(got, "kept " + bytes);
+
+  WriteBytes(dir.File("empty"), "");
+  plat::FileReader empty(dir.File("empty"));
+  EXPECT_TRUE(empty.Map().empty());
+  got.clear();
+  empty.ReadAll(got);
+  EXPECT_EQ(got, "");
+}
+
+// A pipe without a writer is refused at once instead of waiting for ever.
+TEST(FileReader, OnlyARegularFileIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.File("folder"));
+  struct Case {
+    std::string path;
+    int err;
+    const char *detail;
+  } cases[] = {
+      {dir.File("fifo"), EINVAL, "not a regular file"},
+      {"/dev/zero", EINVAL, "not a regular file"},
+      {dir.File("folder"), EISDIR, ""},
+      {dir.File("missing"), ENOENT, ""},
+  };
+  for (const Case &c : cases) {
+    try {
+      plat::FileReader file(c.path);
+      ADD_FAILURE() << c.path << " was opened";
+    } catch (const plat::FileError &e) {
+      EXPECT_EQ(e.Errno, c.err) << c.path;
+      EXPECT_NE(e.Detail.find(c.detail), std::string::npos) << c.path;
+    }
+  }
+}
+
+TEST(FileReader, KnowsWhenStandardOutputIsTheFileItself) {
+  TempDir dir;
+  WriteBytes(dir.File("in"), "x");
+  plat::FileReader file(dir.File("in"));
+  EXPECT_FALSE(file.IsStandardOutput());
+  const int saved = ::dup(STDOUT_FILENO);
+  FILE *out = std::fopen(dir.File("in").c_str(), "a");
+  ASSERT_NE(out, nullptr);
+  ::dup2(::fileno(out), STDOUT_FILENO);
+  const bool same = file.IsStandardOutput();
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  std::fclose(out);
+  EXPECT_TRUE(same);
 }

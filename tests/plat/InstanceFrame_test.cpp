@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace plat;
 
@@ -120,4 +123,88 @@ TEST_F(InstanceDirTest, OneHolderAtATimeAndReleaseOnDestruction) {
   }
   InstanceLock third;
   EXPECT_TRUE(third.TryAcquire(dir, &error));
+}
+
+// Without XDG_RUNTIME_DIR the folder lies in the user's cache, where no
+// other user can make it first: what anyone put in /tmp is never looked at.
+class InstanceDirWithoutRuntimeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tvl-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    FCache = tmpl;
+    Save("XDG_RUNTIME_DIR");
+    Save("XDG_CACHE_HOME");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("XDG_CACHE_HOME", FCache.c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto &[name, value] : FSaved)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    std::filesystem::remove_all(FCache);
+    if (!FHostile.empty()) std::filesystem::remove_all(FHostile);
+  }
+  void Save(const char *name) {
+    const char *v = std::getenv(name);
+    FSaved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  // What another user could have made at the old shared place, unless
+  // something stands there already.
+  void MakeHostile(bool asLink) {
+    const std::string shared = "/tmp/torvel-" + std::to_string(geteuid());
+    struct stat st {};
+    if (lstat(shared.c_str(), &st) == 0) return;
+    FHostile = shared;
+    if (asLink) {
+      ASSERT_EQ(symlink("/", shared.c_str()), 0);
+    } else {
+      ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+      ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    }
+  }
+  std::string FCache, FHostile;
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+TEST_F(InstanceDirWithoutRuntimeTest, APlaceTakenInTmpStopsNoStart) {
+  for (bool asLink : {true, false}) {
+    MakeHostile(asLink);
+    std::string error;
+    const std::string dir = InstanceDir(&error);
+    ASSERT_FALSE(dir.empty()) << error;
+    EXPECT_EQ(dir.rfind(FCache + "/KM271954-jp,Torvel/runtime-", 0), 0u) << dir;
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A later launch finds the same place, and the lock there.
+    InstanceLock first, second;
+    ASSERT_TRUE(first.TryAcquire(dir, &error)) << error;
+    EXPECT_EQ(InstanceDir(&error), dir);
+    EXPECT_FALSE(second.TryAcquire(InstanceDir(&error), &error));
+    first.Release();
+    if (!FHostile.empty()) std::filesystem::remove_all(FHostile);
+    FHostile.clear();
+  }
+}
+
+TEST_F(InstanceDirWithoutRuntimeTest, TheCacheFolderMustBeOursAlone) {
+  const std::string ours = FCache + "/KM271954-jp,Torvel";
+  ASSERT_EQ(mkdir(ours.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(ours.c_str(), 0755), 0);
+  std::string error;
+  EXPECT_EQ(InstanceDir(&error), "");
+  EXPECT_NE(error.find("not a private folder"), std::string::npos) << error;
+}
+
+TEST_F(InstanceDirWithoutRuntimeTest, NoFolderAtAllIsSaid) {
+  Save("HOME");
+  unsetenv("XDG_CACHE_HOME");
+  unsetenv("HOME");
+  std::string error;
+  EXPECT_EQ(InstanceDir(&error), "");
+  EXPECT_NE(error.find("XDG_RUNTIME_DIR"), std::string::npos) << error;
 }

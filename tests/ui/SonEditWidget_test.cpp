@@ -384,7 +384,7 @@ TEST_F(SonEditWidgetTest, PressTakesTheFocusAndPlacesTheCaret) {
 TEST_F(SonEditWidgetTest, DoubleClickRaisesItsEventOnlyAndRightButtonOpensThePopup) {
   ed().SetText("abc def");
   int doubleClicks = 0;
-  ed().OnDblclick = [&](ZIvoVodu &) { ++doubleClicks; };
+  const plat::TSubscription onDblclick = ed().OnDblclick.Add([&](ZIvoVodu &) { ++doubleClicks; });
   QTest::mouseDClick(vp(), Qt::LeftButton, Qt::NoModifier,
                      QPoint(ed().TextLeft() + 2, RowTop(0) + 2));
   EXPECT_EQ(doubleClicks, 1);
@@ -458,18 +458,20 @@ TEST_F(SonEditWidgetTest, ErrorsAndExceptionsReachTheErrorBox) {
   EXPECT_EQ(answers.Asked()[0].Text, "Error:OC005");
 
   // A box asked for while painting is shown once the paint pass is over.
-  ed().OnPaint = [](ZIvoVodu &sender) { sender.Host().ShowErrorBox("Error:OC006"); };
+  plat::TSubscription onPaint =
+      ed().OnPaint.Add([](ZIvoVodu &sender) { sender.Host().ShowErrorBox("Error:OC006"); });
   w.viewport()->repaint();
-  ed().OnPaint = nullptr;
+  onPaint.reset();
   EXPECT_EQ(answers.Asked().size(), 1u);
   ASSERT_TRUE(QTest::qWaitFor([&] { return answers.Asked().size() == 2; }));
   EXPECT_EQ(answers.Asked()[1].Text, "Error:OC006");
 
-  ed().OnChange = [](ZIvoVodu &) { throw std::runtime_error("change handler failed"); };
+  plat::TSubscription onChange =
+      ed().OnChange.Add([](ZIvoVodu &) { throw std::runtime_error("change handler failed"); });
   QTest::keyClicks(&w, "a"); // the process goes on
   ASSERT_EQ(answers.Asked().size(), 3u);
   EXPECT_NE(answers.Asked()[2].Text.find("change handler failed"), std::string::npos);
-  ed().OnChange = nullptr;
+  onChange.reset();
   QTest::keyClicks(&w, "b");
   EXPECT_EQ(ed().GetText(), "ab");
 }
