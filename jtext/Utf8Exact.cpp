@@ -419,7 +419,13 @@ std::size_t Utf8ToDocumentInOnePass(char *buffer, std::size_t from, std::size_t 
   PlainCodes();
   Walk(chunk, sink);
   if (sink.InvalidAt() != npos) {
+    // The chunk's bytes before that one are written over: they are put back
+    // (exactly, unless characters were lost).
     survey.wellFormed = false;
+    const TUtf8Encoded back = DocumentToUtf8(std::string_view(buffer + to, sink.Pos()),
+                                             survey.pairs, survey.table, false);
+    if (back.bytes.size() == sink.InvalidAt())
+      std::memcpy(buffer + from, back.bytes.data(), back.bytes.size());
     return npos;
   }
   if (sink.FirstLost() != npos)

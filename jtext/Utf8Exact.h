@@ -51,7 +51,8 @@ std::size_t Utf8ToDocumentInPlace(char *buffer, std::size_t from, std::size_t en
 // offset of `from` in the text surveyed) as Utf8ToDocumentInPlace does,
 // taking the text for UTF-8 and growing `survey` (pairs, table, lost) as it
 // goes, chunk after chunk. A byte that is no UTF-8 sets wellFormed false and
-// gives npos, the chunk's bytes left as they were up to that byte.
+// gives npos, the chunk's bytes put back as they were (unless characters
+// were lost on the way: lost > 0).
 std::size_t Utf8ToDocumentInOnePass(char *buffer, std::size_t from, std::size_t end, std::size_t to,
                                     TUtf8Survey &survey, std::size_t base);
 // After a chunk of Utf8ToDocumentInOnePass found the text is no UTF-8: puts

@@ -168,7 +168,7 @@ TEST(Utf8Exact, PiecesAndChunksGiveTheSameDocument) {
 // One pass over text that turns out to be no UTF-8 puts back what it
 // converted before it found out.
 TEST(Utf8Exact, OnePassPutsBackTextThatIsNoUtf8) {
-  const std::string good = U8(u8"あ😀〜～\n"), bad = "\x82\xA0\n";
+  const std::string good = U8(u8"あ😀〜～\n"), bad = U8(u8"い😎") + "\x82\xA0\n";
   std::string text = good + good + bad;
   TUtf8Survey survey;
   std::size_t written = Utf8ToDocumentInOnePass(text.data(), 0, good.size(), 0, survey, 0);
