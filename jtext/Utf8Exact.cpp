@@ -177,8 +177,7 @@ struct PieceFinds {
 
 class SurveySink {
 public:
-  SurveySink(std::size_t base, const TUdcTable &table, PieceFinds &finds)
-      : FBase(base), FTable(table), FFinds(finds) {}
+  SurveySink(std::size_t base, PieceFinds &finds) : FBase(base), FFinds(finds) {}
   std::size_t Pos() const { return 0; }
   void Ascii(std::size_t, std::size_t) {}
   void Code(int) { FFinds.multiByte = true; }
@@ -230,7 +229,6 @@ private:
   }
 
   std::size_t FBase;
-  const TUdcTable &FTable;
   PieceFinds &FFinds;
 };
 
@@ -381,7 +379,7 @@ TUtf8Survey SurveyUtf8(std::string_view utf8, unsigned pieces, const TUdcTable &
   std::vector<PieceFinds> finds(bounds.size() - 1);
   RunEach(finds.size(), [&](std::size_t k) {
     const std::string_view piece = utf8.substr(bounds[k], bounds[k + 1] - bounds[k]);
-    SurveySink sink(bounds[k], table, finds[k]);
+    SurveySink sink(bounds[k], finds[k]);
     Walk(piece, sink);
   });
   TUtf8Survey out;
