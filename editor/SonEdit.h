@@ -17,6 +17,7 @@
 #include "editor/SonEditHost.h"
 #include "editor/SonEditLineIndex.h"
 #include "editor/SonEditPaintCache.h"
+#include "editor/SonEditScope.h"
 #include "editor/SonEditSearch.h"
 #include "editor/SonEditUndo.h"
 #include "editor/Sonstrings.h"
@@ -299,6 +300,13 @@ public:
   void InsertText(int col, int row, std::string_view text);
   void DeleteRange(int startCol, int startRow, int endCol, int endRow);
 
+  // ---- the edit scope (SonEditScope.h) ----------------------------------------
+  // Edits between BeginEdit and EndEdit (nestable; TEditScope calls both)
+  // re-wrap the lines they touched and repaint once, when the outermost
+  // scope ends. A Page scope anywhere in the nest repaints the page.
+  void BeginEdit(TEditView view = TEditView::Rows);
+  void EndEdit();
+
   // ---- editing (the key and input handlers call these; each raises OnChange
   // when it changed the text) ---------------------------------------------------
   void TypeText(std::string_view text); // typed characters, input method results
@@ -432,7 +440,6 @@ private:
   void ReplaceHit(const TSonFindHit &hit);
   bool AskReplace(const TSonFindHit &hit);
   bool StepOneCharacter(std::int64_t &at) const;
-  void WrapHeldLines();
   void FinishReplace();
 
   // The two primitives: every change of the text goes through them. They
@@ -441,9 +448,14 @@ private:
   // caret, re-wrap or repaint. InsertBytes returns whether rows were added
   // and where the text ends; EraseBytes whether the row count changed.
   // (c1, r1) must not be after (c2, r2); both valid text positions.
+  // A caller that knows the text offset of (col, row) or (c1, r1) passes it
+  // as `at` (a replace run), sparing its lookup.
   bool InsertBytes(int col, int row, std::string_view text, std::uint8_t kind, int &endCol,
-                   int &endRow);
-  bool EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind);
+                   int &endRow, std::int64_t at = -1);
+  bool EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind, std::int64_t at = -1);
+  std::int64_t BeforeEdit(int col, int row, std::int64_t known);
+  void AfterEdit(int col, int row, std::int64_t at, std::int64_t inserted, std::int64_t removed,
+                 int endCol, int endRow);
   void NotifyEdit(std::int64_t offset, std::int64_t removed, std::string_view inserted);
   void NotifyReset(std::int64_t removed);
   // Re-flow: the row boundaries move, the text stays (wrapping, joining soft
@@ -474,9 +486,11 @@ private:
   bool FitsOneRow(std::string_view line) const;
 
   bool InsertRaw(std::string_view text, std::uint8_t kind);
-  void AfterInsert(int firstRow, bool rowsAdded, bool show);
-  void AfterDelete(int row, bool rowsRemoved);
-  void InsertAtCaret(std::string_view text, bool show);
+  // The view after the outermost edit scope: the touched lines re-wrapped,
+  // the caret brought into view, the touched rows or the page repainted.
+  void ShowEdit(TEditView view, const TEditChange &change, bool rowsMoved);
+  void AfterErase();
+  void InsertAtCaret(std::string_view text);
   void InsertKeepCaret(std::string_view text, int col, int row);
   void JoinAfterCaret(int need);
   bool DeleteCharAtCaret(std::uint8_t kind);
@@ -504,6 +518,12 @@ private:
   TSonEditSearch FSearch;
   TPaintCache FPaint;
   bool FModified = false;
+  struct TEditBatch {
+    int Depth = 0;
+    TEditView View = TEditView::Rows;
+    int RowsBefore = 0; // the row count when the outermost scope began
+    TEditChange Change;
+  } FBatch;
 
   int FTopMargin = 4;
   int FLeftMargin = 10;

@@ -5,6 +5,8 @@
 #include "jtext/jconvert.h"
 
 #include <algorithm>
+#include <cassert>
+#include <exception>
 
 namespace {
 
@@ -92,16 +94,17 @@ void ZIvoVodu::NotifyReset(std::int64_t removed) {
 }
 
 bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t kind, int &endCol,
-                           int &endRow) {
+                           int &endRow, std::int64_t known) {
   if (text.empty()) {
     endCol = col;
     endRow = row;
     return false;
   }
   if (!FHistory.Replaying) RecordUndo(kind, text, col, row);
-  if (FHistory.Unrecorded)
-    NoteUnrecorded(TextOffset(col, row), 0, static_cast<std::int64_t>(text.size()));
-  if (OnTextChanged) NotifyEdit(TextOffset(col, row), 0, text);
+  const auto bytes = static_cast<std::int64_t>(text.size());
+  const std::int64_t at = BeforeEdit(col, row, known);
+  if (FHistory.Unrecorded) NoteUnrecorded(at, 0, bytes);
+  if (OnTextChanged) NotifyEdit(at, 0, text);
   if (!HasRowBreak(text)) {
     // Within the row: the common case of typing, one string insert.
     std::string &r = FLines.RowRef(row);
@@ -109,6 +112,7 @@ bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t
     FLineIndex.Set(row, TSonStrings::RowEndsLine(r), static_cast<std::uint32_t>(r.size()));
     endCol = col + static_cast<int>(text.size());
     endRow = row;
+    AfterEdit(col, row, at, bytes, 0, endCol, endRow);
     return false;
   }
   const std::string_view r = FLines.Row(row);
@@ -122,22 +126,25 @@ bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t
   ReflowRows(row, 1, std::move(pieces));
   endRow = row + n - 1;
   endCol = std::max(0, lastLen - static_cast<int>(tailLen));
+  AfterEdit(col, row, at, bytes, 0, endCol, endRow);
   return n > 1;
 }
 
-bool ZIvoVodu::EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind) {
+bool ZIvoVodu::EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind, std::int64_t known) {
   if (r1 == r2 && c1 >= c2) return false;
   const std::string text = TextBetween(c1, r1, c2, r2);
   if (!FHistory.Replaying) RecordUndo(kind, text, c1, r1);
-  if (FHistory.Unrecorded)
-    NoteUnrecorded(TextOffset(c1, r1), static_cast<std::int64_t>(text.size()), 0);
-  if (OnTextChanged) NotifyEdit(TextOffset(c1, r1), static_cast<std::int64_t>(text.size()), {});
+  const auto removed = static_cast<std::int64_t>(text.size());
+  const std::int64_t at = BeforeEdit(c1, r1, known);
+  if (FHistory.Unrecorded) NoteUnrecorded(at, removed, 0);
+  if (OnTextChanged) NotifyEdit(at, removed, {});
   const int before = FLines.Count();
   if (r1 == r2) {
     std::string &r = FLines.RowRef(r1);
     r.erase(static_cast<std::size_t>(c1), static_cast<std::size_t>(c2 - c1));
     FLineIndex.Set(r1, TSonStrings::RowEndsLine(r), static_cast<std::uint32_t>(r.size()));
     if (r.empty() && r1 + 1 < FLines.Count()) ReflowRows(r1, 1, {}); // no empty rows
+    AfterEdit(c1, r1, at, 0, removed, c1, r1);
     return FLines.Count() != before;
   }
   std::string joined(FLines.Row(r1).substr(0, c1));
@@ -145,7 +152,34 @@ bool ZIvoVodu::EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind) {
   std::vector<std::string> rows;
   if (!joined.empty() || r2 + 1 >= FLines.Count()) rows.push_back(std::move(joined));
   ReflowRows(r1, r2 - r1 + 1, std::move(rows));
+  AfterEdit(c1, r1, at, 0, removed, c1, r1);
   return FLines.Count() != before;
+}
+
+// Before an edit at (col, row): the edit scope's stretch becomes text
+// offsets unless the edit goes on where the ones before it ended. Returns
+// the edit's text offset when anyone needs it (the observers, an
+// unrecorded span, a stretch of offsets), else -1.
+std::int64_t ZIvoVodu::BeforeEdit(int col, int row, std::int64_t known) {
+  assert(FBatch.Depth > 0 && "edits run inside an edit scope");
+  TEditChange &change = FBatch.Change;
+  if (!change.GoesOnAt(col, row))
+    change.ToOffsets(TextOffset(change.FromCol, change.FromRow),
+                     TextOffset(change.ToCol, change.ToRow));
+  const bool wanted = OnTextChanged || FHistory.Unrecorded || !change.ByRows;
+  if (!wanted || known >= 0) return known;
+  return TextOffset(col, row);
+}
+
+void ZIvoVodu::AfterEdit(int col, int row, std::int64_t at, std::int64_t inserted,
+                         std::int64_t removed, int endCol, int endRow) {
+  TEditChange &change = FBatch.Change;
+  if (change.ByRows)
+    change.Edited(col, row, endCol, endRow);
+  else if (removed > 0)
+    change.Erased(at, removed);
+  else
+    change.Inserted(at, inserted);
 }
 
 bool ZIvoVodu::InsertRaw(std::string_view text, std::uint8_t kind) {
@@ -161,7 +195,7 @@ void ZIvoVodu::InsertText(int col, int row, std::string_view text) {
   ClampPos(col, row);
   FCaret.Col = col;
   FCaret.Row = row;
-  InsertAtCaret(text, true);
+  InsertAtCaret(text);
   FireChange();
 }
 
@@ -177,61 +211,99 @@ void ZIvoVodu::DeleteRange(int startCol, int startRow, int endCol, int endRow) {
   FireChange();
 }
 
-void ZIvoVodu::AfterInsert(int firstRow, bool rowsAdded, bool show) {
-  if (FWordWrap) {
-    Rewrap(firstRow, FCaret.Row, show, rowsAdded);
+// ---- the edit scope ----------------------------------------------------------------------------
+
+TEditScope::TEditScope(ZIvoVodu &ed, TEditView view)
+    : FEd(ed), FExceptions(std::uncaught_exceptions()) {
+  FEd.BeginEdit(view);
+}
+
+TEditScope::~TEditScope() noexcept(false) {
+  if (std::uncaught_exceptions() == FExceptions) {
+    FEd.EndEdit();
     return;
   }
-  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
+  try {
+    FEd.EndEdit();
+  } catch (...) {
+    // Left by an exception: that one goes on.
+  }
+}
+
+void ZIvoVodu::BeginEdit(TEditView view) {
+  if (FBatch.Depth++ == 0) {
+    FBatch.View = view;
+    FBatch.RowsBefore = FLines.Count();
+    FBatch.Change = {};
+  } else if (view == TEditView::Page) {
+    FBatch.View = view;
+  }
+}
+
+void ZIvoVodu::EndEdit() {
+  if (FBatch.Depth <= 0 || --FBatch.Depth > 0) return;
+  const TEditChange change = FBatch.Change;
+  FBatch.Change = {};
+  // A page scope shows the caret's place also when nothing changed (a
+  // replace run that found nothing to replace).
+  if (change.Changed || FBatch.View == TEditView::Page)
+    ShowEdit(FBatch.View, change, FLines.Count() != FBatch.RowsBefore);
+}
+
+void ZIvoVodu::ShowEdit(TEditView view, const TEditChange &change, bool rowsMoved) {
+  int r1 = FCaret.Row, r2 = FCaret.Row;
+  if (change.Changed && change.ByRows) {
+    r1 = change.FromRow;
+    r2 = change.ToRow;
+  } else if (change.Changed) {
+    int col = 0;
+    PosAtOffset(change.From, col, r1);
+    PosAtOffset(change.To, col, r2);
+  }
+  if (view == TEditView::Page) {
+    if (FWordWrap && change.Changed) Rewrap(r1, r2, false, true);
+    NormalizeCaret();
+    FCaret.Collapse();
+    if (!ScrollCaretIntoView(0)) FHost.InvalidateAll();
+    UpdateScrollBars();
+    UpdateCaret();
+    SetGoal();
+    return;
+  }
+  if (FWordWrap) {
+    Rewrap(r1, r2, true, rowsMoved);
+    return;
+  }
+  FCaret.Collapse();
   SetGoal();
   UpdateScrollBars();
-  bool scrolled = false;
-  if (show) scrolled = ScrollCaretIntoView(0);
-  if (!scrolled) InvalidateRows(firstRow, rowsAdded ? -1 : firstRow);
+  if (!ScrollCaretIntoView(0)) InvalidateRows(r1, rowsMoved ? -1 : r2);
   UpdateCaret();
 }
 
-void ZIvoVodu::AfterDelete(int row, bool rowsRemoved) {
-  // An undo being applied needs the exact byte place (the partner record
-  // goes there); otherwise the caret also steps off a trail byte.
+// The caret after an erase: an undo being applied needs the exact byte
+// place (the partner record goes there); otherwise the caret also steps off
+// a trail byte.
+void ZIvoVodu::AfterErase() {
   if (FHistory.Applying)
     ClampPos(FCaret.Col, FCaret.Row);
   else
     NormalizeCaret();
-  if (FWordWrap) {
-    Rewrap(row, row, true, rowsRemoved);
-    return;
-  }
-  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
-  SetGoal();
-  UpdateScrollBars();
-  if (!ScrollCaretIntoView(0)) InvalidateRows(row, rowsRemoved ? -1 : row);
-  UpdateCaret();
 }
 
+// The caret stays before the inserted text (undo of a Delete or an
+// overwrite).
 void ZIvoVodu::InsertKeepCaret(std::string_view text, int col, int row) {
   FCaret.Col = col;
   FCaret.Row = row;
-  const bool added = InsertRaw(text, ukInsert);
-  const int lastRow = FCaret.Row;
+  InsertRaw(text, ukInsert);
   FCaret.Col = col;
   FCaret.Row = row;
-  if (FWordWrap) {
-    Rewrap(row, lastRow, false, added);
-  } else {
-    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
-    UpdateScrollBars();
-    InvalidateRows(row, added ? -1 : row);
-  }
 }
 
-void ZIvoVodu::InsertAtCaret(std::string_view text, bool show) {
-  const int row = FCaret.Row;
-  const bool added = InsertRaw(text, ukInsert);
-  AfterInsert(row, added, show);
+void ZIvoVodu::InsertAtCaret(std::string_view text) {
+  const TEditScope scope(*this);
+  InsertRaw(text, ukInsert);
 }
 
 void ZIvoVodu::FireChange() {
@@ -259,26 +331,28 @@ void ZIvoVodu::JoinAfterCaret(int need) {
 
 void ZIvoVodu::TypeText(std::string_view text) {
   if (text.empty()) return;
-  if (SelAvail()) DeleteSelection();
-  std::string typed(text);
-  const int row = FCaret.Row;
-  const int col = FCaret.Col;
-  if (!FCaret.InsertMode && !(FLineIndex.EndsLine(row) && col >= TextLength(row))) {
-    const int t = static_cast<int>(typed.size());
-    JoinAfterCaret(t + 1);
-    const std::string_view r = FLines.Row(row);
-    const int d = TextLength(row) - col;
-    int remove = std::min(d, t);
-    if (t <= d && ByteKind(r, col + t - 1) == bkLead) {
-      // The overwritten range would end on the first byte of a double-byte
-      // character: remove the character and keep the column with a space.
-      remove = std::min(d, t + 1);
-      typed.push_back(' ');
+  {
+    const TEditScope scope(*this);
+    if (SelAvail()) DeleteSelection();
+    std::string typed(text);
+    const int row = FCaret.Row;
+    const int col = FCaret.Col;
+    if (!FCaret.InsertMode && !(FLineIndex.EndsLine(row) && col >= TextLength(row))) {
+      const int t = static_cast<int>(typed.size());
+      JoinAfterCaret(t + 1);
+      const std::string_view r = FLines.Row(row);
+      const int d = TextLength(row) - col;
+      int remove = std::min(d, t);
+      if (t <= d && ByteKind(r, col + t - 1) == bkLead) {
+        // The overwritten range would end on the first byte of a double-byte
+        // character: remove the character and keep the column with a space.
+        remove = std::min(d, t + 1);
+        typed.push_back(' ');
+      }
+      if (remove > 0) EraseBytes(col, row, col + remove, row, ukOverwrite);
     }
-    if (remove > 0) EraseBytes(col, row, col + remove, row, ukOverwrite);
+    InsertRaw(typed, ukInsert);
   }
-  const bool added = InsertRaw(typed, ukInsert);
-  AfterInsert(row, added, true);
   const int step = std::max(1, HorzStep());
   while (FCaret.X < 0 && FHorzOffset > 0) {
     FHorzOffset = std::max(0, FHorzOffset - step);
@@ -295,14 +369,17 @@ void ZIvoVodu::TypeText(std::string_view text) {
 }
 
 void ZIvoVodu::KeyEnter() {
-  if (SelAvail()) DeleteSelection();
-  std::string text = "\r\n";
-  if (AutoIndent) {
-    const std::string_view r = FLines.Row(FCaret.Row);
-    for (int i = 0; i < FCaret.Col && static_cast<unsigned char>(r[i]) <= 0x20; ++i)
-      text.push_back(r[i]);
+  {
+    const TEditScope scope(*this);
+    if (SelAvail()) DeleteSelection();
+    std::string text = "\r\n";
+    if (AutoIndent) {
+      const std::string_view r = FLines.Row(FCaret.Row);
+      for (int i = 0; i < FCaret.Col && static_cast<unsigned char>(r[i]) <= 0x20; ++i)
+        text.push_back(r[i]);
+    }
+    InsertAtCaret(text);
   }
-  InsertAtCaret(text, true);
   if (!FWordWrap) {
     // The re-wrap does this with wrapping on: a caret that went into the
     // lower margin of the page takes the view one row down.
@@ -319,8 +396,11 @@ void ZIvoVodu::KeyEnter() {
 }
 
 void ZIvoVodu::KeyTab() {
-  if (SelAvail()) DeleteSelection();
-  InsertAtCaret("\t", true);
+  {
+    const TEditScope scope(*this);
+    if (SelAvail()) DeleteSelection();
+    InsertAtCaret("\t");
+  }
   FireChange();
 }
 
@@ -330,17 +410,18 @@ bool ZIvoVodu::DeleteCharAtCaret(std::uint8_t kind) {
   const std::string_view r = FLines.Row(row);
   if (col >= static_cast<int>(r.size()) || r[col] == '\0')
     return false; // the end-of-text marker stays
+  const TEditScope scope(*this);
   if (r[col] == '\r') {
     // The line end: the next row joins this one.
     if (row + 1 < FLines.Count())
       EraseBytes(col, row, 0, row + 1, kind);
     else
       EraseBytes(col, row, static_cast<int>(r.size()), row, kind);
-    AfterDelete(row, true);
-    return true;
+  } else {
+    const int n = ByteKind(r, col) == bkLead && col + 1 < TextLength(row) ? 2 : 1;
+    EraseBytes(col, row, col + n, row, kind);
   }
-  const int n = ByteKind(r, col) == bkLead && col + 1 < TextLength(row) ? 2 : 1;
-  AfterDelete(row, EraseBytes(col, row, col + n, row, kind));
+  AfterErase();
   return true;
 }
 
@@ -476,7 +557,7 @@ void ZIvoVodu::DeleteSelection() {
 // Erases [(c1, r1), (c2, r2)) (in text order, valid positions) and puts the
 // caret at its start.
 void ZIvoVodu::ErasePositions(int c1, int r1, int c2, int r2, std::uint8_t kind) {
-  const int before = FLines.Count();
+  const TEditScope scope(*this);
   EraseBytes(c1, r1, c2, r2, kind);
   FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = c1;
   FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = r1;
@@ -484,7 +565,7 @@ void ZIvoVodu::ErasePositions(int c1, int r1, int c2, int r2, std::uint8_t kind)
     FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = FLines.Count() - 1;
     FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = 0;
   }
-  AfterDelete(FCaret.Row, FLines.Count() != before);
+  AfterErase();
 }
 
 void ZIvoVodu::RemoveSelectionState() {
@@ -610,8 +691,11 @@ int ZIvoVodu::SelLength() const {
 }
 
 void ZIvoVodu::SetSelText(std::string_view text) {
-  if (SelAvail()) DeleteSelection();
-  InsertAtCaret(text, true);
+  {
+    const TEditScope scope(*this);
+    if (SelAvail()) DeleteSelection();
+    InsertAtCaret(text);
+  }
   FireChange();
 }
 

@@ -13,6 +13,7 @@
 #include "plat/CodePage.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -246,31 +247,21 @@ void ZIvoVodu::FindPrev() {
 // selection-deletion record) and the replacement inserted at the same place
 // (an insertion record), so that Undo takes both back as one step.
 void ZIvoVodu::ReplaceHit(const TSonFindHit &hit) {
-  // The hit was found in the rows as they are now (the edits come after).
-  int c1 = hit.StartCol, r1 = hit.StartRow, c2 = hit.EndCol, r2 = hit.EndRow;
-  ClampPos(c1, r1);
-  ClampPos(c2, r2);
-  const int rowsBefore = FLines.Count();
-  FCaret.Selected = FCaret.AllSelected = false;
-  EraseBytes(c1, r1, c2, r2, ukSelDelete);
-  int endCol = c1, endRow = r1;
-  InsertBytes(c1, r1, FSearch.ReplaceText, ukInsert, endCol, endRow);
-  FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = endCol;
-  FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = endRow;
-  const bool rowsMoved = FLines.Count() != rowsBefore;
-  const bool show = !FSearch.HoldPaint;
-  if (FWordWrap && !show) {
-    // Rows may stand longer or shorter than the column until the run ends.
-    const auto inserted = static_cast<std::int64_t>(FSearch.ReplaceText.size());
-    if (FSearch.WrapFrom < 0) FSearch.WrapFrom = hit.Start;
-    if (FSearch.WrapTo >= 0) FSearch.WrapTo += inserted - hit.Len;
-    FSearch.WrapTo = std::max(FSearch.WrapTo, hit.Start + inserted);
-  } else if (FWordWrap) {
-    Rewrap(r1, endRow, show, rowsMoved);
-  } else if (show) {
-    UpdateScrollBars();
-    if (!ScrollCaretIntoView(0)) InvalidateRows(r1, rowsMoved ? -1 : endRow);
-    UpdateCaret();
+  {
+    // Within a run that does not confirm, this scope is nested in the
+    // run's: the rows may stand longer or shorter than the column until
+    // the run ends.
+    const TEditScope scope(*this);
+    // The hit was found in the rows as they are now (the edits come after).
+    int c1 = hit.StartCol, r1 = hit.StartRow, c2 = hit.EndCol, r2 = hit.EndRow;
+    ClampPos(c1, r1);
+    ClampPos(c2, r2);
+    FCaret.Selected = FCaret.AllSelected = false;
+    EraseBytes(c1, r1, c2, r2, ukSelDelete, hit.Start);
+    int endCol = c1, endRow = r1;
+    InsertBytes(c1, r1, FSearch.ReplaceText, ukInsert, endCol, endRow, hit.Start);
+    FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = endCol;
+    FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = endRow;
   }
   FireChange();
 }
@@ -301,9 +292,11 @@ void ZIvoVodu::ReplaceAll(std::string_view findText, std::string_view replaceTex
   TSonFindHit hit;
   bool found = SearchForward(at, hit); // a pattern error stops here, before any change
   RemoveSelectionState();
+  // Without confirmation the replacements are shown together, at the end.
+  std::optional<TEditScope> held;
+  if (!FSearch.Kakunin) held.emplace(*this, TEditView::Page);
   {
     SearchFlag moving(FSearch.Moving);
-    FSearch.HoldPaint = !FSearch.Kakunin;
     for (; found; found = SearchForward(at, hit)) {
       if (FSearch.Kakunin) {
         const bool change = AskReplace(hit);
@@ -313,7 +306,7 @@ void ZIvoVodu::ReplaceAll(std::string_view findText, std::string_view replaceTex
           at = hit.Start + hit.Step;
           continue;
         }
-        FSearch.HoldPaint = !FSearch.Kakunin;
+        if (!FSearch.Kakunin && !held) held.emplace(*this, TEditView::Page);
       }
       ReplaceHit(hit);
       ++FSearch.Count;
@@ -323,35 +316,16 @@ void ZIvoVodu::ReplaceAll(std::string_view findText, std::string_view replaceTex
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
     }
   }
+  held.reset(); // the held replacements re-wrapped and the page repainted once
   FinishReplace();
 }
 
-// Re-wraps the lines the held replacements changed, in one pass.
-void ZIvoVodu::WrapHeldLines() {
-  if (FSearch.WrapFrom < 0) return;
-  int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  PosAtOffset(FSearch.WrapFrom, c1, r1);
-  PosAtOffset(FSearch.WrapTo, c2, r2);
-  FSearch.WrapFrom = FSearch.WrapTo = -1;
-  Rewrap(r1, r2, false, true);
-}
-
 void ZIvoVodu::FinishReplace() {
-  WrapHeldLines();
-  const bool held = FSearch.HoldPaint;
-  FSearch.HoldPaint = false;
   FSearch.HitLen = 0;
   FSearch.HitShown = false;
   FSearch.RangeEnd = -1;
   FSearch.Restart = true; // the next search starts at the caret
-  if (held) {
-    ClearHitPaint();
-    UpdateScrollBars();
-    if (!ScrollCaretIntoView(0)) FHost.InvalidateAll(); // a scroll repaints everything itself
-    UpdateCaret();
-  } else {
-    ClearHitPaint();
-  }
+  ClearHitPaint();
   if (OnFindChangeEnd) OnFindChangeEnd(*this, FSearch.FindText, FSearch.ReplaceText, FSearch.Count);
 }
 

@@ -39,11 +39,6 @@ struct TSonEditSearch {
   bool Kakunin = false;       // replace run: ask before each replacement
   bool Abort = false;         // replace run: the host stopped it
   bool Moving = false;        // the search itself moves the caret: no ClearHit
-  bool HoldPaint = false;     // a replace run without confirmation: paint once at the end
-  // While painting is held the rows of the replaced lines are re-wrapped
-  // once, at the end: the text offsets of the first and the last byte
-  // changed (-1: none yet).
-  std::int64_t WrapFrom = -1, WrapTo = -1;
 
   std::int64_t HitStart = 0; // the last hit
   int HitLen = 0;            // its length; 0 when no hit is highlighted

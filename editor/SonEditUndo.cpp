@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 void ZIvoVodu::SetModified(bool m) {
   if (m == FModified) return;
@@ -102,8 +103,7 @@ void ZIvoVodu::ApplyInsertion(std::uint8_t kind, const std::string &text, int co
   }
   FCaret.Col = col;
   FCaret.Row = row;
-  const bool added = InsertRaw(text, ukInsert);
-  AfterInsert(row, added, false);
+  InsertRaw(text, ukInsert);
 }
 
 namespace {
@@ -122,6 +122,8 @@ struct TFlagScope {
 
 void ZIvoVodu::ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo) {
   RemoveSelectionState();
+  // The record's edits are shown together, with the page repainted.
+  std::optional<TEditScope> scope(std::in_place, *this, TEditView::Page);
   const int storedCol = src.front().Column;
   const int storedRow = src.front().Row;
   int col = storedCol;
@@ -162,12 +164,7 @@ void ZIvoVodu::ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo) {
       MoveHead(src, dst, ukInsert, toUndo);
     }
   }
-  NormalizeCaret();
-  FCaret.Collapse();
-  if (!ScrollCaretIntoView(0)) FHost.InvalidateAll();
-  UpdateScrollBars();
-  UpdateCaret();
-  SetGoal();
+  scope.reset();
   SetModified(!FHistory.Undo.empty() || FHistory.Truncated);
   FireChange();
 }

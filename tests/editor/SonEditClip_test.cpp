@@ -1,8 +1,6 @@
 // Clipboard operations and input-method composition of the editor engine,
 // with the fake host's in-memory clipboard.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +11,16 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  std::vector<plat::TSubscription> links;
+// 640 x 480 with the settings applied; counts OnChange.
+struct ClipEngine : Engine {
   int changes = 0;
-  Engine() {
-    ed.SetClientSize(640, 480);
-    ed.ApplySettings();
+  ClipEngine() : Engine(TEngineSetup().Size(640, 480).Applied()) {
     links.push_back(ed.OnChange.Add([this](ZIvoVodu &) { ++changes; }));
   }
 };
 
 TEST(SonEditClip, CopyPutsTheSelectedBytesAsTheyAre) {
-  Engine e;
+  ClipEngine e;
   const std::string text = "a\x82\xa0\x81\x40z\r\nnext";
   e.ed.SetText(text);
   e.ed.SetSelection(1, 0, 2, 1);
@@ -38,7 +32,7 @@ TEST(SonEditClip, CopyPutsTheSelectedBytesAsTheyAre) {
 }
 
 TEST(SonEditClip, WithoutSelectionCopyAndCutChangeNothing) {
-  Engine e;
+  ClipEngine e;
   e.ed.SetText("abc");
   e.host.Clipboard = "before";
   e.host.HasClip = true;
@@ -50,7 +44,7 @@ TEST(SonEditClip, WithoutSelectionCopyAndCutChangeNothing) {
 }
 
 TEST(SonEditClip, CutCopiesDeletesAndUndoes) {
-  Engine e;
+  ClipEngine e;
   e.ed.SetText("abc def");
   e.ed.SetSelection(3, 0, 7, 0);
   e.ed.KeyDown(VK_X, ssCtrl);
@@ -62,7 +56,7 @@ TEST(SonEditClip, CutCopiesDeletesAndUndoes) {
 }
 
 TEST(SonEditClip, ShiftDeleteCutsAndShiftInsertPastes) {
-  Engine e;
+  ClipEngine e;
   e.ed.SetText("abc");
   e.ed.SetSelection(0, 0, 1, 0);
   e.ed.KeyDown(VK_DELETE, ssShift);
@@ -73,7 +67,7 @@ TEST(SonEditClip, ShiftDeleteCutsAndShiftInsertPastes) {
 }
 
 TEST(SonEditClip, PasteWithTwoLineEndsAddsTwoRows) {
-  Engine e;
+  ClipEngine e;
   e.ed.SetText("[]");
   e.ed.MoveCaretTo(1, 0, 0);
   e.host.Clipboard = "one\r\ntwo\r\nthree";
@@ -96,7 +90,7 @@ TEST(SonEditClip, PastedLineBreaksBecomeCrLf) {
       {"x\0y"s, "xy"},
   };
   for (const auto &c : cases) {
-    Engine e;
+    ClipEngine e;
     e.host.Clipboard = c.clip;
     e.host.HasClip = true;
     e.ed.PasteFromClipboard();
@@ -111,7 +105,7 @@ TEST(SonEditClip, PastedLineBreaksBecomeCrLf) {
 }
 
 TEST(SonEditClip, PasteReplacesTheSelectionAsOneUndoStep) {
-  Engine e;
+  ClipEngine e;
   e.ed.SetText("abcdef");
   e.ed.SetSelection(1, 0, 4, 0);
   e.host.Clipboard = "XY";
@@ -123,7 +117,7 @@ TEST(SonEditClip, PasteReplacesTheSelectionAsOneUndoStep) {
 }
 
 TEST(SonEditClip, NothingToPasteAndReadOnly) {
-  Engine e;
+  ClipEngine e;
   e.ed.SetText("abc");
   e.ed.PasteFromClipboard();
   EXPECT_EQ(e.ed.GetText(), "abc");
@@ -156,7 +150,7 @@ TEST(SonEditClip, FailingClipboardShowsTheErrorAndCutStillDeletes) {
 // ---- input method
 
 TEST(SonEditClip, CompositionResultReplacingASelectionIsOneUndoStep) {
-  Engine e;
+  ClipEngine e;
   e.ed.SetText("abcdef");
   e.ed.SetSelection(1, 0, 5, 0);
   e.ed.CompositionStart();
@@ -175,7 +169,7 @@ TEST(SonEditClip, CompositionResultReplacingASelectionIsOneUndoStep) {
 }
 
 TEST(SonEditClip, CompositionEventsAndReadOnly) {
-  Engine e;
+  ClipEngine e;
   std::string events;
   const plat::TSubscription onIMEChanging =
       e.ed.OnIMEChanging.Add([&](ZIvoVodu &) { events += "start "; });
@@ -190,7 +184,7 @@ TEST(SonEditClip, CompositionEventsAndReadOnly) {
 }
 
 TEST(SonEditClip, CompositionStartBringsTheCaretBackWithCaretScrollFix) {
-  Engine e;
+  ClipEngine e;
   std::string text;
   for (int i = 0; i < 100; ++i)
     text += "row\r\n";

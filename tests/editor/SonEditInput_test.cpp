@@ -2,9 +2,7 @@
 // resizing and the text drag of the editor engine. Metrics: 8 pixels per
 // byte, rows 18 pixels apart from y 4, text from x 10; a 640 x 480 client
 // holds 26 rows (page margin 6).
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 #include "RecordingSurface.h"
 #include "jtext/jconvert.h"
 
@@ -25,18 +23,8 @@ int ColX(int c) {
   return 10 + 8 * c;
 }
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  Engine() {
-    ed.SetClientSize(kW, kH);
-    ed.ApplySettings();
-  }
-  void Key(WORD key, TShiftState shift = 0) {
-    ed.KeyDown(key, shift);
-    ed.KeyUp(key, shift);
-  }
-  std::pair<int, int> Caret() const { return {ed.CaretCol(), ed.CaretRow()}; }
+struct InputEngine : Engine {
+  InputEngine() : Engine(TEngineSetup().Size(kW, kH).Applied()) {}
 };
 
 std::string Lines(int n, const std::string &each = "line") {
@@ -62,7 +50,7 @@ class KeyMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(KeyMoves, CaretLandsWhereExpected) {
   const MoveCase &c = GetParam();
-  Engine e;
+  InputEngine e;
   e.ed.SetColumn(c.column);
   e.ed.SetText(c.text);
   e.ed.MoveCaretTo(c.col, c.row, 0);
@@ -103,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SonEditInput, GoalColumnSurvivesAShortRow) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abcdef\r\nab\r\nabcdef");
   e.ed.MoveCaretTo(5, 0, 0);
   e.Key(VK_RIGHT);
@@ -115,7 +103,7 @@ TEST(SonEditInput, GoalColumnSurvivesAShortRow) {
 }
 
 TEST(SonEditInput, ShiftExtendsAndAPlainMoveRemovesTheSelection) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abcdef\r\nxyz");
   e.ed.MoveCaretTo(1, 0, 0);
   e.Key(VK_RIGHT, ssShift);
@@ -131,7 +119,7 @@ TEST(SonEditInput, ShiftExtendsAndAPlainMoveRemovesTheSelection) {
 }
 
 TEST(SonEditInput, ShiftCtrlHomeSelectsToTheStart) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("ab\r\ncd");
   e.ed.MoveCaretTo(1, 1, 0);
   e.Key(VK_HOME, ssCtrl | ssShift);
@@ -141,7 +129,7 @@ TEST(SonEditInput, ShiftCtrlHomeSelectsToTheStart) {
 // ---- key map actions other than moves
 
 TEST(SonEditInput, EditingKeysAndReadOnly) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abc");
   e.ed.MoveCaretTo(3, 0, 0);
   e.Key(VK_BACK);
@@ -161,7 +149,7 @@ TEST(SonEditInput, EditingKeysAndReadOnly) {
 }
 
 TEST(SonEditInput, CharactersTypeOnlyPrintableBytesWithoutCtrl) {
-  Engine e;
+  InputEngine e;
   for (unsigned ch : {0x41u, 0xB1u, 0x09u, 0x7Fu, 0xE0u})
     e.ed.KeyPress(static_cast<unsigned char>(ch), 0);
   e.ed.KeyPress('c', ssCtrl);
@@ -169,7 +157,7 @@ TEST(SonEditInput, CharactersTypeOnlyPrintableBytesWithoutCtrl) {
 }
 
 TEST(SonEditInput, InsertTogglesTheModeAndReports) {
-  Engine e;
+  InputEngine e;
   std::vector<bool> reported;
   const plat::TSubscription onChangeInsMode =
       e.ed.OnChangeInsMode.Add([&](ZIvoVodu &, bool on) { reported.push_back(on); });
@@ -180,7 +168,7 @@ TEST(SonEditInput, InsertTogglesTheModeAndReports) {
 }
 
 TEST(SonEditInput, KeyDownHandlerCanSwallowTheKey) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abc");
   const plat::TSubscription onKeyDown = e.ed.OnKeyDown.Add([](ZIvoVodu &, WORD &key, TShiftState) {
     if (key == VK_RIGHT) key = 0;
@@ -190,7 +178,7 @@ TEST(SonEditInput, KeyDownHandlerCanSwallowTheKey) {
 }
 
 TEST(SonEditInput, ConvertKeyPutsTheCaretAtTheSelectionStart) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abcdef");
   e.ed.SetSelection(1, 0, 4, 0);
   int raised = 0;
@@ -206,7 +194,7 @@ TEST(SonEditInput, ConvertKeyPutsTheCaretAtTheSelectionStart) {
 // ---- vertical scrolling by keys
 
 TEST(SonEditInput, HeldDownScrollsOneRowFourTimesThenScrollStep) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText(Lines(200));
   ASSERT_EQ(e.ed.RowsPerPage(), 26);
   e.ed.MoveCaretTo(0, 20, 0); // TopRow + RowsPerPage - margin
@@ -223,7 +211,7 @@ TEST(SonEditInput, HeldDownScrollsOneRowFourTimesThenScrollStep) {
 }
 
 TEST(SonEditInput, PageDownOnTheLastPageMovesOnlyTheCaret) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText(Lines(40));
   const int maxTop = e.ed.MaxTopRow();
   e.ed.MoveCaretTo(0, maxTop, 0);
@@ -236,7 +224,7 @@ TEST(SonEditInput, PageDownOnTheLastPageMovesOnlyTheCaret) {
 }
 
 TEST(SonEditInput, PageUpAndDownMoveByAPage) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText(Lines(200));
   e.ed.MoveCaretTo(2, 3, 0);
   e.Key(VK_NEXT);
@@ -253,7 +241,7 @@ TEST(SonEditInput, PageUpAndDownMoveByAPage) {
 // ---- scroll bar and wheel
 
 TEST(SonEditInput, ScrollBarUnitForOneHundredThousandRows) {
-  Engine e;
+  InputEngine e;
   std::string text;
   for (int i = 0; i < 99999; ++i)
     text += "\r\n";
@@ -270,7 +258,7 @@ TEST(SonEditInput, ScrollBarUnitForOneHundredThousandRows) {
 }
 
 TEST(SonEditInput, VScrollLimitsItsStepAndReportsIt) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText(Lines(100));
   EXPECT_EQ(e.ed.VScroll(SB_LINEUP, 0), 0);
   EXPECT_EQ(e.ed.VScroll(SB_PAGEDOWN, 0), 26);
@@ -281,7 +269,7 @@ TEST(SonEditInput, VScrollLimitsItsStepAndReportsIt) {
 }
 
 TEST(SonEditInput, WheelNotchesAndAccumulation) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText(Lines(200));
   e.ed.SetTopRow(50);
   e.ed.MouseWheel(60);
@@ -296,7 +284,7 @@ TEST(SonEditInput, WheelNotchesAndAccumulation) {
 }
 
 TEST(SonEditInput, WithCaretScrollFixTheWheelLeavesTheCaretUntilTheNextKey) {
-  Engine e;
+  InputEngine e;
   e.ed.CaretScrollFix = true;
   e.ed.SetText(Lines(200));
   e.ed.MoveCaretTo(3, 5, 0);
@@ -310,7 +298,7 @@ TEST(SonEditInput, WithCaretScrollFixTheWheelLeavesTheCaretUntilTheNextKey) {
 }
 
 TEST(SonEditInput, WithoutCaretScrollFixTheCaretMovesWithTheView) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText(Lines(200));
   e.ed.MoveCaretTo(3, 5, 0);
   e.ed.MouseWheel(-120);
@@ -319,7 +307,7 @@ TEST(SonEditInput, WithoutCaretScrollFixTheCaretMovesWithTheView) {
 }
 
 TEST(SonEditInput, HorizontalScrollMovesPixelsAndTheRuler) {
-  Engine e;
+  InputEngine e;
   e.ed.HorzScrollBar = true;
   e.ed.SetWordWrap(false);
   e.ed.SetText(std::string(300, 'w'));
@@ -357,7 +345,7 @@ TEST(SonEditInput, HorizontalScrollMovesPixelsAndTheRuler) {
 // ---- mouse
 
 TEST(SonEditInput, MouseDragSelectsAndReleaseEndsIt) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abcdef\r\nghijkl");
   e.ed.MouseDown(mbLeft, 0, ColX(2), RowY(0) + 5);
   EXPECT_TRUE(e.host.HasFocus);
@@ -371,7 +359,7 @@ TEST(SonEditInput, MouseDragSelectsAndReleaseEndsIt) {
 }
 
 TEST(SonEditInput, ShiftClickExtendsAndAPlainClickClears) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abcdef");
   e.ed.MoveCaretTo(1, 0, 0);
   e.ed.MouseDown(mbLeft, ssShift, ColX(4), RowY(0));
@@ -384,7 +372,7 @@ TEST(SonEditInput, ShiftClickExtendsAndAPlainClickClears) {
 }
 
 TEST(SonEditInput, MarginPressSelectsTheRowWithItsLineEnd) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abc\r\ndef\r\nghi");
   e.ed.MouseDown(mbLeft, 0, 2, RowY(0) + 3);
   EXPECT_EQ(e.ed.SelText(), "abc\r\n");
@@ -399,7 +387,7 @@ TEST(SonEditInput, MarginPressSelectsTheRowWithItsLineEnd) {
 }
 
 TEST(SonEditInput, DoubleClickPressIsIgnored) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abc def");
   int dbl = 0;
   const plat::TSubscription onDblclick = e.ed.OnDblclick.Add([&](ZIvoVodu &) { ++dbl; });
@@ -411,21 +399,21 @@ TEST(SonEditInput, DoubleClickPressIsIgnored) {
 }
 
 TEST(SonEditInput, RightPressOpensThePopupMenu) {
-  Engine e;
+  InputEngine e;
   e.ed.MouseDown(mbRight, 0, 30, 40);
   ASSERT_EQ(e.host.PopupAt.size(), 1u);
   EXPECT_EQ(e.host.PopupAt[0], (plat::TPoint{30, 40}));
 }
 
 TEST(SonEditInput, PressCompletesAnOpenComposition) {
-  Engine e;
+  InputEngine e;
   e.ed.CompositionStart();
   e.ed.MouseDown(mbLeft, 0, ColX(0), RowY(0));
   EXPECT_EQ(e.host.CompositionsCompleted, 1);
 }
 
 TEST(SonEditInput, AutoscrollBelowThePageMovesTheCaretEachTick) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText(Lines(100));
   e.ed.MouseDown(mbLeft, 0, ColX(1), RowY(10));
   ASSERT_EQ(e.host.Timers.at(ZIvoVodu::kAutoScrollTimer), 40);
@@ -449,7 +437,7 @@ TEST(SonEditInput, AutoscrollBelowThePageMovesTheCaretEachTick) {
 }
 
 TEST(SonEditInput, CaretScrollFixIsSuspendedWhileTheMouseSelects) {
-  Engine e;
+  InputEngine e;
   e.ed.CaretScrollFix = true;
   e.ed.MouseDown(mbLeft, 0, ColX(0), RowY(0));
   EXPECT_FALSE(e.ed.CaretScrollFix);
@@ -460,7 +448,7 @@ TEST(SonEditInput, CaretScrollFixIsSuspendedWhileTheMouseSelects) {
 // ---- focus and resizing
 
 TEST(SonEditInput, FocusCreatesAndHidesTheCaret) {
-  Engine e;
+  InputEngine e;
   e.ed.SetText("abc");
   e.ed.MoveCaretTo(2, 0, 0);
   e.ed.FocusIn();
@@ -473,7 +461,7 @@ TEST(SonEditInput, FocusCreatesAndHidesTheCaret) {
 }
 
 TEST(SonEditInput, AStormOfResizesRewrapsOnce) {
-  Engine e;
+  InputEngine e;
   e.ed.SetAutoWrap(true);
   e.ed.SetText(std::string(70, 'a'));
   ASSERT_EQ(e.ed.RowCount(), 1);
@@ -491,7 +479,7 @@ TEST(SonEditInput, AStormOfResizesRewrapsOnce) {
 
 // ---- text drag
 
-struct DragEngine : Engine {
+struct DragEngine : InputEngine {
   void Drag(int fromCol, int fromRow, int toCol, int toRow, TShiftState drop = 0) {
     ed.MouseDown(mbLeft, 0, ColX(fromCol) + 1, RowY(fromRow) + 2);
     ed.MouseMove(0, ColX(toCol) + 1, RowY(toRow) + 2);
@@ -643,7 +631,7 @@ TEST_P(RandomInput, KeepsTheModelValid) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const std::string pieces[] = {"a",        "b ",   "\t",           "\r\n", "\x82\xa0", "\x88\x9f",
                                 "\x81\x40", "\xb1", "http://x.jp ", "> ",   "tag:a.b "};
-  Engine e;
+  InputEngine e;
   e.ed.SetColumn(10 + pick(10));
   e.ed.ShowUnderLine = pick(2) == 0;
   e.ed.SetShowLineNumber(pick(2) == 0);

@@ -1,20 +1,13 @@
 // Layout metrics, property clamping and bringing the caret into view.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  Engine() {
-    ed.SetWordWrap(false);
-    ed.SetClientSize(810, 4 + 18 * 20); // 800 px of text area, 20 rows
-    ed.ApplySettings();
-  }
+// 800 px of text area, 20 rows, no word wrap.
+struct LayoutEngine : Engine {
+  LayoutEngine() : Engine(TEngineSetup().Size(810, 4 + 18 * 20).WordWrap(false).Applied()) {}
 };
 
 std::string Lines(int n) {
@@ -35,7 +28,7 @@ TEST(SonEditLayout, LinePitchFromLineSpace) {
       {20, 150, TLineSizeUnit::uPercent, 40}, // LineSpace is stored as 100
   };
   for (const auto &c : cases) {
-    Engine e;
+    LayoutEngine e;
     e.host.Fixed.Height = c.height;
     e.ed.SetLineSpace(c.space);
     e.ed.SetLineSpaceUnit(c.unit);
@@ -45,7 +38,7 @@ TEST(SonEditLayout, LinePitchFromLineSpace) {
 }
 
 TEST(SonEditLayout, PropertiesAreClamped) {
-  Engine e;
+  LayoutEngine e;
   e.ed.SetLineSpace(150);
   EXPECT_EQ(e.ed.LineSpace(), 100);
   e.ed.SetTopMargin(31);
@@ -61,7 +54,7 @@ TEST(SonEditLayout, PropertiesAreClamped) {
 }
 
 TEST(SonEditLayout, PageMetrics) {
-  Engine e;
+  LayoutEngine e;
   EXPECT_EQ(e.ed.TextLeft(), 10);
   EXPECT_EQ(e.ed.TextAreaWidth(), 800);
   EXPECT_EQ(e.ed.RowsPerPage(), 20);
@@ -79,7 +72,7 @@ TEST(SonEditLayout, PageMetrics) {
 }
 
 TEST(SonEditLayout, CaretPositionInClientPixels) {
-  Engine e;
+  LayoutEngine e;
   e.ed.SetText("abc\r\ndef\tg");
   e.ed.MoveCaretTo(3, 0, 0);
   EXPECT_EQ(e.ed.CaretX(), 10 + 24);
@@ -104,13 +97,13 @@ TEST(SonEditLayout, BringingTheCaretIntoView) {
       {"centred near the end", 0, 99, 1, 85},  // at most rows - 16
   };
   for (const auto &c : cases) {
-    Engine e;
+    LayoutEngine e;
     e.ed.SetText(Lines(100));
     e.ed.SetTopRow(c.top);
     e.ed.MoveCaretTo(0, c.row, c.mode);
     EXPECT_EQ(e.ed.TopRow(), c.newTop) << c.name;
   }
-  Engine e;
+  LayoutEngine e;
   e.ed.SetText(Lines(10));
   e.ed.SetTopRow(5);
   e.ed.MoveCaretTo(0, 9, 0);
@@ -118,7 +111,7 @@ TEST(SonEditLayout, BringingTheCaretIntoView) {
 }
 
 TEST(SonEditLayout, HorizontalScrollFollowsTheCaret) {
-  Engine e;
+  LayoutEngine e;
   e.ed.SetText(std::string(300, 'x'));
   EXPECT_TRUE(e.ed.MoveCaretTo(150, 0, 0));
   EXPECT_EQ(e.ed.HorzOffset(), 150 * 8 + 160 - 800);
@@ -131,7 +124,7 @@ TEST(SonEditLayout, HorizontalScrollFollowsTheCaret) {
 // the lower margin, with wrapping on and off.
 TEST(SonEditLayout, EnterInTheLowerMarginScrollsDown) {
   for (bool wrap : {false, true}) {
-    Engine e;
+    LayoutEngine e;
     e.ed.SetWordWrap(wrap);
     e.ed.SetText(Lines(100));
     e.ed.MoveCaretTo(0, 14, 0);
@@ -151,7 +144,7 @@ TEST(SonEditLayout, EnterInTheLowerMarginScrollsDown) {
 // names everything from its row down.
 TEST(SonEditLayout, EditsInvalidateTheirRows) {
   for (bool wrap : {false, true}) {
-    Engine e;
+    LayoutEngine e;
     e.ed.SetWordWrap(wrap);
     e.ed.SetText(Lines(30));
     e.ed.MoveCaretTo(2, 3, 0);
@@ -169,7 +162,7 @@ TEST(SonEditLayout, EditsInvalidateTheirRows) {
 }
 
 TEST(SonEditLayout, AParkedCaret) {
-  Engine e;
+  LayoutEngine e;
   e.ed.SetText(Lines(100));
   e.ed.MoveCaretTo(0, 50, 0);
   e.ed.SetTopRow(0);

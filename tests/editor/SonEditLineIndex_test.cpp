@@ -27,8 +27,7 @@ void ExpectSame(const TSonLineIndex &ix, const Rows &m) {
       ASSERT_EQ(ix.RowAtOffset(off + k), r) << "offset " << off + k;
     ends += m.ends[r];
     off += m.lens[r];
-    if (m.ends[r])
-      firstRows.push_back(r + 1);
+    if (m.ends[r]) firstRows.push_back(r + 1);
   }
   EXPECT_EQ(ix.LineEndsBefore(n), ends);
   EXPECT_EQ(ix.LineEndCount(), ends);
@@ -67,12 +66,10 @@ TEST(SonEditLineIndex, RandomReplacesMatchPlainModel) {
     const int n = static_cast<int>(m.ends.size());
     const int first = n ? static_cast<int>(rng() % (n + 1)) : 0;
     int count = static_cast<int>(rng() % 5);
-    if (step % 37 == 0)
-      count = static_cast<int>(rng() % 1500); // big deletions merge blocks
+    if (step % 37 == 0) count = static_cast<int>(rng() % 1500); // big deletions merge blocks
     count = std::min(count, n - first);
     int add = static_cast<int>(rng() % 5);
-    if (step % 53 == 0)
-      add = 2000; // big insertions split blocks
+    if (step % 53 == 0) add = 2000; // big insertions split blocks
     std::vector<std::uint8_t> e(add);
     std::vector<std::uint32_t> l(add);
     for (int i = 0; i < add; ++i) {

@@ -1,7 +1,5 @@
 // The window messages the editor engine answers through Perform.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +11,8 @@ namespace {
 
 using namespace std::string_literals;
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  Engine() {
-    ed.SetClientSize(640, 480);
-    ed.ApplySettings();
-  }
+struct MessageEngine : Engine {
+  MessageEngine() : Engine(TEngineSetup().Size(640, 480).Applied()) {}
   LRESULT Send(UINT msg, WPARAM w = 0, LPARAM l = 0) { return ed.Perform(msg, w, l); }
 };
 
@@ -39,7 +32,7 @@ TEST(SonEditMessages, RegisteredCaretMessagesHaveStableDistinctNumbers) {
 }
 
 TEST(SonEditMessages, GetCaretPacksColumnAndClampedRow) {
-  Engine e;
+  MessageEngine e;
   std::string text;
   for (int i = 0; i <= 70000; ++i)
     text += "abcdefgh\r\n";
@@ -51,7 +44,7 @@ TEST(SonEditMessages, GetCaretPacksColumnAndClampedRow) {
 }
 
 TEST(SonEditMessages, SetCaretMovesAndTellsWhetherTheViewScrolled) {
-  Engine e;
+  MessageEngine e;
   std::string text;
   for (int i = 0; i < 200; ++i)
     text += "abcdefgh\r\n";
@@ -64,7 +57,7 @@ TEST(SonEditMessages, SetCaretMovesAndTellsWhetherTheViewScrolled) {
 }
 
 TEST(SonEditMessages, SetAndGetSelection) {
-  Engine e;
+  MessageEngine e;
   e.ed.SetText("abcdef\r\nxyz");
   e.Send(EM_SETSEL, 0, MAKELONG(3, 0));
   EXPECT_EQ(e.ed.SelText(), "abc");
@@ -77,7 +70,7 @@ TEST(SonEditMessages, SetAndGetSelection) {
 }
 
 TEST(SonEditMessages, GetTextCopiesAtMostTheBufferLessOne) {
-  Engine e;
+  MessageEngine e;
   e.ed.SetText("abc\r\ndef");
   EXPECT_EQ(e.Send(WM_GETTEXTLENGTH), 8);
   char buf[16];
@@ -91,7 +84,7 @@ TEST(SonEditMessages, GetTextCopiesAtMostTheBufferLessOne) {
 }
 
 TEST(SonEditMessages, GetLineAndLineLength) {
-  Engine e;
+  MessageEngine e;
   e.ed.SetText("ab\r\ncd");
   struct {
     WPARAM row;
@@ -116,7 +109,7 @@ TEST(SonEditMessages, GetLineAndLineLength) {
 }
 
 TEST(SonEditMessages, GetLineOfAnEmptyDocumentIsZero) {
-  Engine e;
+  MessageEngine e;
   char buf[8] = {};
   const std::uint16_t size = sizeof buf;
   std::memcpy(buf, &size, sizeof size);
@@ -125,7 +118,7 @@ TEST(SonEditMessages, GetLineOfAnEmptyDocumentIsZero) {
 }
 
 TEST(SonEditMessages, FirstVisibleLineIsTheTopRow) {
-  Engine e;
+  MessageEngine e;
   std::string text;
   for (int i = 0; i < 100; ++i)
     text += "r\r\n";
@@ -137,7 +130,7 @@ TEST(SonEditMessages, FirstVisibleLineIsTheTopRow) {
 }
 
 TEST(SonEditMessages, ClipboardMessagesAndClear) {
-  Engine e;
+  MessageEngine e;
   e.ed.SetText("abc");
   e.ed.SetSelection(0, 0, 2, 0);
   e.Send(WM_COPY);
@@ -153,14 +146,14 @@ TEST(SonEditMessages, ClipboardMessagesAndClear) {
 }
 
 TEST(SonEditMessages, DialogCodeFollowsWantTabs) {
-  Engine e;
+  MessageEngine e;
   EXPECT_EQ(e.Send(WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB);
   e.ed.WantTabs = false;
   EXPECT_EQ(e.Send(WM_GETDLGCODE), DLGC_WANTARROWS | DLGC_WANTCHARS);
 }
 
 TEST(SonEditMessages, KeyAndCharacterMessagesUseTheKeyboardState) {
-  Engine e;
+  MessageEngine e;
   e.ed.SetText("abc");
   e.host.Keys = ssShift;
   e.Send(WM_KEYDOWN, VK_RIGHT);
@@ -178,7 +171,7 @@ TEST(SonEditMessages, KeyAndCharacterMessagesUseTheKeyboardState) {
 }
 
 TEST(SonEditMessages, AltBringsTheCaretIntoViewWithCaretScrollFix) {
-  Engine e;
+  MessageEngine e;
   std::string text;
   for (int i = 0; i < 100; ++i)
     text += "r\r\n";
@@ -192,7 +185,7 @@ TEST(SonEditMessages, AltBringsTheCaretIntoViewWithCaretScrollFix) {
 }
 
 TEST(SonEditMessages, SizeFocusAndScrollMessages) {
-  Engine e;
+  MessageEngine e;
   e.ed.HorzScrollBar = true;
   e.Send(WM_SIZE, 0, MAKELONG(300, 200));
   EXPECT_EQ(e.ed.ClientWidth(), 300);
@@ -205,7 +198,7 @@ TEST(SonEditMessages, SizeFocusAndScrollMessages) {
 }
 
 TEST(SonEditMessages, CreateSetsBothScrollPositionsToZero) {
-  Engine e;
+  MessageEngine e;
   e.host.Vert.Pos = e.host.Horz.Pos = 9;
   EXPECT_EQ(e.Send(WM_CREATE), 0);
   EXPECT_EQ(e.host.Vert.Pos, 0);
@@ -213,7 +206,7 @@ TEST(SonEditMessages, CreateSetsBothScrollPositionsToZero) {
 }
 
 TEST(SonEditMessages, CompositionMessages) {
-  Engine e;
+  MessageEngine e;
   e.Send(WM_IME_STARTCOMPOSITION);
   EXPECT_TRUE(e.ed.Composing());
   EXPECT_EQ(e.Send(WM_IME_CHAR, 0x82A0), 0); // not typed a second time
@@ -229,7 +222,7 @@ TEST(SonEditMessages, CompositionMessages) {
 }
 
 TEST(SonEditMessages, IgnoredMessagesAnswerZeroAndChangeNothing) {
-  Engine e;
+  MessageEngine e;
   e.ed.SetText("abc");
   e.host.ClearRecords();
   for (UINT msg : {WM_ERASEBKGND, CM_FONTCHANGED, CM_COLORCHANGED, WM_USER + 77})

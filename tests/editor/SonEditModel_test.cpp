@@ -1,43 +1,21 @@
 // The editor model: whole-text operations, caret and selection, typing and
 // the editing keys, and when the events fire.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::string_literals;
-using Rows = std::vector<std::string>;
 
 const std::string A = "\x88\x9F";  // 亜: its trail byte is in the lead range
 const std::string HA = "\x82\xA0"; // あ
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  std::vector<plat::TSubscription> links;
-  std::vector<std::string> events;
-  explicit Engine(bool wrap = false, int column = 72) {
-    ed.SetClientSize(800, 400);
-    ed.SetColumn(column);
-    ed.SetWordWrap(wrap);
-    links.push_back(ed.OnChange.Add([this](ZIvoVodu &) { events.push_back("Change"); }));
-    links.push_back(ed.OnChangeModify.Add(
-        [this](ZIvoVodu &, bool m) { events.push_back(m ? "Modify(1)" : "Modify(0)"); }));
-    links.push_back(ed.OnChangeRedoMode.Add(
-        [this](ZIvoVodu &, bool r) { events.push_back(r ? "Redo(1)" : "Redo(0)"); }));
-    links.push_back(ed.OnSelectionChange.Add([this](ZIvoVodu &) { events.push_back("Sel"); }));
-    links.push_back(ed.OnMoveCaret.Add([this](ZIvoVodu &) { events.push_back("Move"); }));
+// Records every event, the caret's too.
+struct ModelEngine : Engine {
+  explicit ModelEngine(bool wrap = false, int column = 72) : Engine(Editing(wrap, column)) {
+    RecordEvents(true);
   }
-  Rows rows() const {
-    Rows out;
-    for (int i = 0; i < ed.RowCount(); ++i)
-      out.emplace_back(ed.Lines().Row(i));
-    return out;
-  }
-  std::pair<int, int> caret() const { return {ed.CaretCol(), ed.CaretRow()}; }
 };
 
 TEST(SonEditModel, SetTextNormalisesTheEndMarker) {
@@ -55,7 +33,7 @@ TEST(SonEditModel, SetTextNormalisesTheEndMarker) {
       {"a\0\0"s, {"a\0\0"s}, "a"},
   };
   for (const auto &c : cases) {
-    Engine e;
+    ModelEngine e;
     e.ed.SetText(c.text);
     EXPECT_EQ(e.rows(), c.rows) << c.text;
     EXPECT_EQ(e.ed.GetText(), c.back);
@@ -63,7 +41,7 @@ TEST(SonEditModel, SetTextNormalisesTheEndMarker) {
 }
 
 TEST(SonEditModel, SetTextResetsStateAndRaisesBothFlags) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("abc\r\ndef");
   e.ed.MoveCaretTo(2, 1, 0);
   e.ed.SetInsertMode(false);
@@ -71,7 +49,7 @@ TEST(SonEditModel, SetTextResetsStateAndRaisesBothFlags) {
   e.ed.SelectChars(-2);
   e.events.clear();
   e.ed.SetText("xyz");
-  EXPECT_EQ(e.caret(), std::make_pair(0, 0));
+  EXPECT_EQ(e.Caret(), std::make_pair(0, 0));
   EXPECT_FALSE(e.ed.SelAvail());
   EXPECT_TRUE(e.ed.InsertMode());
   EXPECT_FALSE(e.ed.Modified());
@@ -82,7 +60,7 @@ TEST(SonEditModel, SetTextResetsStateAndRaisesBothFlags) {
 }
 
 TEST(SonEditModel, SelectAll) {
-  Engine e;
+  ModelEngine e;
   e.ed.SelectAll();
   EXPECT_FALSE(e.ed.SelAvail()) << "an empty text has nothing to select";
   EXPECT_TRUE(e.events.empty());
@@ -93,7 +71,7 @@ TEST(SonEditModel, SelectAll) {
   e.ed.SelectAll();
   EXPECT_TRUE(e.ed.AllSelected());
   EXPECT_EQ(e.events, std::vector<std::string>{"Sel"});
-  EXPECT_EQ(e.caret(), std::make_pair(1, 0)) << "the caret does not move";
+  EXPECT_EQ(e.Caret(), std::make_pair(1, 0)) << "the caret does not move";
   EXPECT_EQ(e.ed.SelText(), "ab\r\ncd");
   EXPECT_EQ(e.ed.SelLength(), 6);
   int sc, sr, er, ec;
@@ -123,20 +101,20 @@ TEST(SonEditModel, TypingInOverwriteMode) {
       {"a" + A + A + "b", 1, "xyz", "axyz b", 5}, // ends on the second 亜's lead byte
   };
   for (const auto &c : cases) {
-    Engine e;
+    ModelEngine e;
     e.ed.SetText(c.text);
     e.ed.MoveCaretTo(c.col, 0, 0);
     e.ed.SetInsertMode(false);
     e.ed.TypeText(c.typed);
     EXPECT_EQ(e.ed.GetText(), c.result) << c.text << " + " << c.typed;
-    EXPECT_EQ(e.caret(), std::make_pair(c.caretCol, 0)) << c.text;
+    EXPECT_EQ(e.Caret(), std::make_pair(c.caretCol, 0)) << c.text;
     e.ed.Undo();
     EXPECT_EQ(e.ed.GetText(), c.text) << "one Undo restores " << c.text;
   }
 }
 
 TEST(SonEditModel, OverwriteAcrossASoftRowBoundary) {
-  Engine e(true, 10);
+  ModelEngine e(true, 10);
   e.ed.SetText("0123456789ABCDE");
   ASSERT_EQ(e.rows(), (Rows{"0123456789", "ABCDE\0\0"s}));
   e.ed.MoveCaretTo(9, 0, 0);
@@ -144,7 +122,7 @@ TEST(SonEditModel, OverwriteAcrossASoftRowBoundary) {
   e.ed.TypeText("xy");
   EXPECT_EQ(e.ed.GetText(), "012345678xyBCDE");
   EXPECT_EQ(e.rows(), (Rows{"012345678x", "yBCDE\0\0"s}));
-  EXPECT_EQ(e.caret(), std::make_pair(1, 1));
+  EXPECT_EQ(e.Caret(), std::make_pair(1, 1));
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "0123456789ABCDE");
 }
@@ -167,7 +145,7 @@ TEST(SonEditModel, DeleteAndBackSpace) {
       {"Delete of a lead byte before the line end", "a\x88\r\nb", 1, 0, false, "a\r\nb", 1, 0},
   };
   for (const auto &c : cases) {
-    Engine e;
+    ModelEngine e;
     e.ed.SetText(c.text);
     e.ed.MoveCaretTo(c.col, c.row, 0);
     e.events.clear();
@@ -176,14 +154,14 @@ TEST(SonEditModel, DeleteAndBackSpace) {
     else
       e.ed.KeyDelete();
     EXPECT_EQ(e.ed.GetText(), c.result) << c.name;
-    EXPECT_EQ(e.caret(), std::make_pair(c.caretCol, c.caretRow)) << c.name;
+    EXPECT_EQ(e.Caret(), std::make_pair(c.caretCol, c.caretRow)) << c.name;
     const bool changed = c.result != c.text;
     EXPECT_EQ(std::count(e.events.begin(), e.events.end(), "Change"), changed ? 1 : 0) << c.name;
   }
 }
 
 TEST(SonEditModel, BackSpaceAtTheStartOfASoftRow) {
-  Engine e(true, 10);
+  ModelEngine e(true, 10);
   e.ed.SetText("012345678" + A + "B");
   ASSERT_EQ(e.rows(), (Rows{"012345678", A + "B\0\0"s}));
   e.ed.MoveCaretTo(0, 1, 0);
@@ -194,22 +172,22 @@ TEST(SonEditModel, BackSpaceAtTheStartOfASoftRow) {
 }
 
 TEST(SonEditModel, SelectCharsAcrossALineEnd) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("ab\r\ncdef");
   e.ed.MoveCaretTo(2, 0, 0);
   e.ed.SelectChars(5);
   EXPECT_EQ(e.ed.SelText(), "\r\ncde");
-  EXPECT_EQ(e.caret(), std::make_pair(3, 1));
+  EXPECT_EQ(e.Caret(), std::make_pair(3, 1));
   e.ed.SelectChars(-5);
-  EXPECT_EQ(e.caret(), std::make_pair(2, 0));
+  EXPECT_EQ(e.Caret(), std::make_pair(2, 0));
   EXPECT_EQ(e.ed.SelText(), "\r\ncde");
   // Ending on a line end's LF goes past the line end; at the text's end it stops.
   e.ed.MoveCaretTo(1, 0, 0);
   e.ed.SelectChars(2);
-  EXPECT_EQ(e.caret(), std::make_pair(0, 1));
+  EXPECT_EQ(e.Caret(), std::make_pair(0, 1));
   e.ed.MoveCaretTo(1, 1, 0);
   e.ed.SelectChars(50);
-  EXPECT_EQ(e.caret(), std::make_pair(4, 1));
+  EXPECT_EQ(e.Caret(), std::make_pair(4, 1));
   e.ed.SelectChars(1);
   EXPECT_EQ(e.ed.Anchor(), (plat::TPoint{1, 1})) << "nothing happens at the end of the text";
   e.ed.MoveCaretTo(0, 0, 0);
@@ -218,7 +196,7 @@ TEST(SonEditModel, SelectCharsAcrossALineEnd) {
 }
 
 TEST(SonEditModel, SelectCharsNeverSplitsACharacter) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("a" + A + "b");
   e.ed.SelectChars(2); // would end inside 亜
   EXPECT_EQ(e.ed.SelText(), "a" + A);
@@ -228,17 +206,17 @@ TEST(SonEditModel, SelectCharsNeverSplitsACharacter) {
 }
 
 TEST(SonEditModel, SetSelectionAndGetSelection) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("ab\r\ncd");
   e.ed.SetSelection(0, 0, 4, 0);
-  EXPECT_EQ(e.caret(), std::make_pair(0, 1)) << "past the line end: the next row";
+  EXPECT_EQ(e.Caret(), std::make_pair(0, 1)) << "past the line end: the next row";
   int sc, sr, er, ec;
   EXPECT_TRUE(e.ed.GetSelection(sc, sr, er, ec));
   EXPECT_EQ(std::vector<int>({sc, sr, er, ec}), std::vector<int>({0, 0, 0, 4}))
       << "an end at column 0 is reported as the end of the row before";
   EXPECT_EQ(e.ed.SelText(), "ab\r\n");
   e.ed.SetSelection(0, 0, 2, 0);
-  EXPECT_EQ(e.caret(), std::make_pair(2, 0));
+  EXPECT_EQ(e.Caret(), std::make_pair(2, 0));
   e.ed.SetSelection(2, 1, 1, 0); // end before the anchor
   EXPECT_TRUE(e.ed.GetSelection(sc, sr, er, ec));
   EXPECT_EQ(std::vector<int>({sc, sr, er, ec}), std::vector<int>({1, 0, 1, 2}));
@@ -263,7 +241,7 @@ TEST(SonEditModel, DeletingSelectionsAcrossSoftAndHardRows) {
       {"to the end of the text", 4, 0, 2, 2, "0123"},
   };
   for (const auto &c : cases) {
-    Engine e(true, 10);
+    ModelEngine e(true, 10);
     e.ed.SetText("0123456789ABCDE\r\nxy");
     ASSERT_EQ(e.rows(), (Rows{"0123456789", "ABCDE\r\n", "xy\0\0"s}));
     e.ed.SetSelection(c.ac, c.ar, c.ec, c.er);
@@ -276,13 +254,13 @@ TEST(SonEditModel, DeletingSelectionsAcrossSoftAndHardRows) {
 }
 
 TEST(SonEditModel, SetSelTextReplacesTheSelection) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("abc\r\ndef");
   e.ed.SetSelection(1, 0, 1, 1);
   e.events.clear();
   e.ed.SetSelText("X\r\nYZ");
   EXPECT_EQ(e.ed.GetText(), "aX\r\nYZef");
-  EXPECT_EQ(e.caret(), std::make_pair(2, 1));
+  EXPECT_EQ(e.Caret(), std::make_pair(2, 1));
   EXPECT_EQ(std::count(e.events.begin(), e.events.end(), "Change"), 1);
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "abc\r\ndef");
@@ -291,24 +269,24 @@ TEST(SonEditModel, SetSelTextReplacesTheSelection) {
 }
 
 TEST(SonEditModel, MoveCaretToKeepsTheCaretOnCharacters) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("a" + A + "\r\nxyz");
   e.ed.MoveCaretTo(2, 0, 0);
-  EXPECT_EQ(e.caret(), std::make_pair(1, 0)) << "the second byte of 亜: before it";
+  EXPECT_EQ(e.Caret(), std::make_pair(1, 0)) << "the second byte of 亜: before it";
   e.ed.MoveCaretTo(9, 0, 0);
-  EXPECT_EQ(e.caret(), std::make_pair(3, 0)) << "limited to the row's text";
+  EXPECT_EQ(e.Caret(), std::make_pair(3, 0)) << "limited to the row's text";
   e.ed.MoveCaretTo(-4, 7, 0);
-  EXPECT_EQ(e.caret(), std::make_pair(0, 1)) << "row limited to the last";
+  EXPECT_EQ(e.Caret(), std::make_pair(0, 1)) << "row limited to the last";
 }
 
 TEST(SonEditModel, EnterRepeatsLeadingBlanksWithAutoIndent) {
-  Engine e;
+  ModelEngine e;
   e.ed.AutoIndent = true;
   e.ed.SetText("  \tabc");
   e.ed.MoveCaretTo(6, 0, 0);
   e.ed.KeyEnter();
   EXPECT_EQ(e.ed.GetText(), "  \tabc\r\n  \t");
-  EXPECT_EQ(e.caret(), std::make_pair(3, 1));
+  EXPECT_EQ(e.Caret(), std::make_pair(3, 1));
   e.ed.SetText("\x81\x40x"); // a full-width space is not a blank
   e.ed.MoveCaretTo(3, 0, 0);
   e.ed.KeyEnter();
@@ -316,7 +294,7 @@ TEST(SonEditModel, EnterRepeatsLeadingBlanksWithAutoIndent) {
 }
 
 TEST(SonEditModel, TabAndTypingRaiseOnChangeOncePerStep) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("ab");
   e.ed.MoveCaretTo(1, 0, 0);
   e.events.clear();
@@ -328,7 +306,7 @@ TEST(SonEditModel, TabAndTypingRaiseOnChangeOncePerStep) {
 }
 
 TEST(SonEditModel, CaretEventsFireOnlyWhenTheCaretChanged) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("abc\r\ndef");
   e.events.clear();
   e.ed.MoveCaretTo(2, 1, 0);
@@ -360,7 +338,7 @@ TEST(SonEditModel, WordDeletion) {
       {"Ctrl+BackSpace at column 0 acts as BackSpace", "ab\r\ncd", 4, false, "abcd"},
   };
   for (const auto &c : cases) {
-    Engine e;
+    ModelEngine e;
     e.ed.SetText(c.text);
     int col = c.col, row = 0;
     e.ed.PosAtOffset(c.col, col, row);
@@ -371,7 +349,7 @@ TEST(SonEditModel, WordDeletion) {
       e.ed.DeleteWordLeft();
     EXPECT_EQ(e.ed.GetText(), c.result) << c.name;
   }
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("abc def");
   e.ed.MoveCaretTo(4, 0, 0);
   e.ed.DeleteWordRight();
@@ -381,7 +359,7 @@ TEST(SonEditModel, WordDeletion) {
 }
 
 TEST(SonEditModel, ClientPointsMapToNearestCharacterBoundaries) {
-  Engine e; // 8 px per byte, text left edge at 10, rows 18 px apart from y = 4
+  ModelEngine e; // 8 px per byte, text left edge at 10, rows 18 px apart from y = 4
   e.ed.SetText("ab" + A + "c\r\nxyz");
   const struct {
     int x, y, col, row;
@@ -401,7 +379,7 @@ TEST(SonEditModel, ClientPointsMapToNearestCharacterBoundaries) {
 }
 
 TEST(SonEditModel, LoadAndSaveReportFailureAsFalse) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("keep");
   EXPECT_FALSE(e.ed.LoadFromFile("/nonexistent/dir/file.txt"));
   EXPECT_EQ(e.rows().back().substr(e.rows().back().size() - 2), "\0\0"s)
@@ -417,7 +395,7 @@ TEST(SonEditModel, LoadAndSaveReportFailureAsFalse) {
 }
 
 TEST(SonEditModel, ClearAndRecreate) {
-  Engine e;
+  ModelEngine e;
   e.ed.SetText("abc");
   e.ed.TypeText("x");
   e.ed.Clear();

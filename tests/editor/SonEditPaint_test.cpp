@@ -2,9 +2,7 @@
 // is drawn where for markers, selections, quotes, links, the gutter and the
 // underline. Metrics: 8 pixels per byte, characters 16 pixels tall; the
 // default margins put the text at x 10, row r at y 4 + 18 r.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 #include "RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +20,9 @@ int RowY(int r) {
   return 4 + 18 * r;
 }
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
+struct PaintEngine : Engine {
   RecordingSurface s;
-  Engine() {
-    ed.SetClientSize(kW, kH);
-    ed.ApplySettings();
-  }
+  PaintEngine() : Engine(TEngineSetup().Size(kW, kH).Applied()) {}
   RecordingSurface &PaintAll() {
     s.Clear();
     ed.Paint(s, {0, 0, kW, kH});
@@ -59,7 +52,7 @@ bool HasLine(const RecordingSurface &s, int x1, int y1, int x2, int y2, TColor c
 // ---- plain rows and markers
 
 TEST(SonEditPaint, PlainRowFillsItsBandAndEndsWithTheLineEndMark) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("abc\r\ndef");
   auto &s = e.PaintAll();
   const auto row0 = TextsAt(s, 0);
@@ -82,7 +75,7 @@ TEST(SonEditPaint, EofMarkFollowsTheLastRowsText) {
     int row, x;
   } cases[] = {{"abc\r\ndef", 1, kLeft + 24}, {"", 0, kLeft}, {"abc\r\n", 1, kLeft}};
   for (const auto &c : cases) {
-    Engine e;
+    PaintEngine e;
     e.ed.SetText(c.text);
     const auto eof = e.PaintAll().TextsContaining("[EOF]");
     ASSERT_EQ(eof.size(), 1u) << c.text;
@@ -93,7 +86,7 @@ TEST(SonEditPaint, EofMarkFollowsTheLastRowsText) {
 }
 
 TEST(SonEditPaint, MarkersFollowTheirSwitches) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("a\r\nb");
   e.ed.SetShowEOF(false);
   e.ed.SetShowCR(false);
@@ -103,7 +96,7 @@ TEST(SonEditPaint, MarkersFollowTheirSwitches) {
 }
 
 TEST(SonEditPaint, FullWidthSpaceGetsADottedBox) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("a\x81\x40"s + "b");
   auto &s = e.PaintAll();
   // Box of the space at x 18..34: sides 3 pixels in, 2 pixels below and above.
@@ -135,7 +128,7 @@ std::vector<SurfaceCall> TabShafts(const RecordingSurface &s) {
 }
 
 TEST(SonEditPaint, TabArrowsOnTheFirstHundredTabsOnly) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetWordWrap(false);
   e.ed.SetShowTAB(true);
   e.ed.SetText(std::string(101, '\t'));
@@ -148,7 +141,7 @@ TEST(SonEditPaint, TabArrowsOnTheFirstHundredTabsOnly) {
 }
 
 TEST(SonEditPaint, TabArrowSitsWhereTheTabStartsAfterText) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetShowTAB(true);
   e.ed.SetText("abcde\tx");
   const auto shafts = TabShafts(e.PaintAll());
@@ -159,7 +152,7 @@ TEST(SonEditPaint, TabArrowSitsWhereTheTabStartsAfterText) {
 // ---- selection
 
 TEST(SonEditPaint, SelectionOverAHardLineEndShowsTheInvertedBox) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("abc\r\ndef");
   e.ed.SetSelection(1, 0, 1, 1);
   auto &s = e.PaintAll();
@@ -190,7 +183,7 @@ TEST(SonEditPaint, SelectionOverAHardLineEndShowsTheInvertedBox) {
 }
 
 TEST(SonEditPaint, SelectionOverASoftRowEndHasNoLineEndBox) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetColumn(10);
   e.ed.SetText(std::string(25, 'a'));
   ASSERT_EQ(e.ed.RowCount(), 3);
@@ -207,7 +200,7 @@ TEST(SonEditPaint, SelectionOverASoftRowEndHasNoLineEndBox) {
 }
 
 TEST(SonEditPaint, SelectAllPaintsEveryRowSelected) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("ab\r\ncd\r\nef");
   e.ed.SelectAll();
   auto &s = e.PaintAll();
@@ -219,7 +212,7 @@ TEST(SonEditPaint, SelectAllPaintsEveryRowSelected) {
 }
 
 TEST(SonEditPaint, SearchHitIsPaintedInItsColour) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("find me here");
   e.ed.SetHitPaint(5, 0, 7, 0, clNavy);
   bool hit = false;
@@ -240,7 +233,7 @@ TEST(SonEditPaint, SearchHitIsPaintedInItsColour) {
 
 TEST(SonEditPaint, QuoteColourOnEveryRowOfAWrappedQuotedLine) {
   for (bool colour : {true, false}) {
-    Engine e;
+    PaintEngine e;
     e.ed.SetColumn(10);
     e.ed.ColorPrintF = colour;
     e.ed.SetText(">" + std::string(24, 'q') + "\r\nplain");
@@ -256,7 +249,7 @@ TEST(SonEditPaint, QuoteColourOnEveryRowOfAWrappedQuotedLine) {
 }
 
 TEST(SonEditPaint, UrlSpansContinueAcrossSoftRows) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetColumn(10);
   e.ed.SetText("see http://example.jp x");
   ASSERT_EQ(e.ed.RowCount(), 3);
@@ -272,7 +265,7 @@ TEST(SonEditPaint, UrlSpansContinueAcrossSoftRows) {
 }
 
 TEST(SonEditPaint, UrlStartedAboveThePageIsStillFound) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetColumn(10);
   e.ed.SetText("http://" + std::string(60, 'x') + " end");
   e.ed.SetTopRow(3);
@@ -283,7 +276,7 @@ TEST(SonEditPaint, UrlStartedAboveThePageIsStillFound) {
 }
 
 TEST(SonEditPaint, NoLinksWithoutColorPrintF) {
-  Engine e;
+  PaintEngine e;
   e.ed.ColorPrintF = false;
   e.ed.SetText("http://a.jp");
   for (const auto &c : e.PaintAll().Texts())
@@ -291,7 +284,7 @@ TEST(SonEditPaint, NoLinksWithoutColorPrintF) {
 }
 
 TEST(SonEditPaint, LongRowIsDrawnFromItsVisibleCharactersOnly) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetWordWrap(false);
   std::string kanji;
   for (int i = 0; i < 1500; ++i)
@@ -314,7 +307,7 @@ TEST(SonEditPaint, LongRowIsDrawnFromItsVisibleCharactersOnly) {
 // ---- gutter, underline, strip and events
 
 TEST(SonEditPaint, GutterNumbersRowsAndDrawsItsLine) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetShowLineNumber(true);
   e.ed.ApplySettings();
   e.ed.SetText("a\r\nb");
@@ -329,7 +322,7 @@ TEST(SonEditPaint, GutterNumbersRowsAndDrawsItsLine) {
 }
 
 TEST(SonEditPaint, GutterWidensAtOneHundredThousandRows) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetShowLineNumber(true);
   e.ed.ApplySettings();
   std::string text;
@@ -352,7 +345,7 @@ TEST(SonEditPaint, GutterWidensAtOneHundredThousandRows) {
 }
 
 TEST(SonEditPaint, CaretRowUnderlineOnlyWithoutSelection) {
-  Engine e;
+  PaintEngine e;
   e.ed.ShowUnderLine = true;
   e.ed.SetText("ab\r\ncd");
   e.ed.MoveCaretTo(1, 1, 0);
@@ -362,7 +355,7 @@ TEST(SonEditPaint, CaretRowUnderlineOnlyWithoutSelection) {
 }
 
 TEST(SonEditPaint, UnderlineMovesWithTheCaretRow) {
-  Engine e;
+  PaintEngine e;
   e.ed.ShowUnderLine = true;
   e.ed.SetText("ab\r\ncd\r\nef");
   e.PaintAll();
@@ -379,7 +372,7 @@ TEST(SonEditPaint, UnderlineMovesWithTheCaretRow) {
 }
 
 TEST(SonEditPaint, UnderlineMovedByTheHostIsErasedAtTheNextPaint) {
-  Engine e;
+  PaintEngine e;
   e.ed.ShowUnderLine = true;
   e.ed.SetText("ab\r\ncd\r\nef");
   e.PaintAll();
@@ -394,7 +387,7 @@ TEST(SonEditPaint, UnderlineMovedByTheHostIsErasedAtTheNextPaint) {
 }
 
 TEST(SonEditPaint, FullRepaintRaisesTheEventsAndFillsTheStrip) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("a\r\nb\r\nc");
   std::vector<int> draw, client;
   int painted = 0;
@@ -434,7 +427,7 @@ TEST(SonEditPaint, FullRepaintRaisesTheEventsAndFillsTheStrip) {
 }
 
 TEST(SonEditPaint, TypingMarksOnlyItsRowDirty) {
-  Engine e;
+  PaintEngine e;
   e.ed.SetText("ab\r\ncd\r\nef");
   e.ed.MoveCaretTo(1, 1, 0);
   e.host.ClearRecords();
@@ -471,7 +464,7 @@ TEST(SonEditPaint, RepaintingTheDirtyRowsAfterAJoinLeavesNoStaleRow) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    Engine e;
+    PaintEngine e;
     e.ed.SetColumn(10);
     e.ed.SetText("aaaaaaaaaaaaaaa\r\nbbbb\r\ncccc\r\ndddddddddddd\r\neeeee");
     e.ed.MoveCaretTo(c.col, c.row, 0);

@@ -2,9 +2,7 @@
 // them against a plain string, checking the rows, the line index, the
 // OnTextChanged reports and that undo and redo retrace every step, with and
 // without word wrap.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +12,10 @@ namespace {
 
 const std::string A = "\x88\x9F"; // 亜, a double-byte character
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  std::vector<plat::TSubscription> links;
-  std::string observed; // the text rebuilt from the OnTextChanged reports
-  explicit Engine(bool wrap) {
-    ed.SetClientSize(800, 400);
-    ed.SetColumn(10);
-    ed.SetWordWrap(wrap);
+// Column 10; rebuilds the text from the OnTextChanged reports.
+struct ObservedEngine : Engine {
+  std::string observed;
+  explicit ObservedEngine(bool wrap) : Engine(Editing(wrap, 10)) {
     links.push_back(ed.OnTextChanged.Add([this](ZIvoVodu &e, const TTextEdit &edit) {
       if (edit.Reset)
         observed = e.GetText(); // a new text: read from the rows
@@ -82,7 +75,7 @@ class Primitives : public testing::TestWithParam<bool> {};
 TEST_P(Primitives, RandomEditsMatchAStringAndUndoRetracesThem) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     std::mt19937 rng(seed);
-    Engine e(GetParam());
+    ObservedEngine e(GetParam());
     std::string model = "first line\r\nsecond " + A + " line";
     e.ed.SetText(model);
     ASSERT_EQ(e.observed, model);
@@ -149,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(WrapOffOn, Primitives, testing::Bool(),
 
 // The editing keys go through the same primitives: each reports its edit.
 TEST(Primitives, EditingKeysReportTheirEdits) {
-  Engine e(false);
+  ObservedEngine e(false);
   e.ed.SetText("ab\r\ncd");
   std::vector<TTextEdit> edits;
   std::vector<std::string> inserted;
@@ -185,7 +178,7 @@ TEST(Primitives, EditingKeysReportTheirEdits) {
 
 // InsertText and DeleteRange are one undo step each and raise OnChange.
 TEST(Primitives, OneUndoStepAndOneChangeEach) {
-  Engine e(true);
+  ObservedEngine e(true);
   int changes = 0;
   const plat::TSubscription onChange = e.ed.OnChange.Add([&](ZIvoVodu &) { ++changes; });
   e.ed.SetText("0123456789abcdef");

@@ -2,9 +2,7 @@
 // different afterwards (its text, or the logical line it belongs to, which
 // the gutter numbers); typing that keeps a line on its one row marks nothing
 // below it.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +21,9 @@ int RowTop(int r) {
   return 4 + 18 * r;
 }
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  Engine() {
-    ed.SetClientSize(kW, kH);
-    ed.ApplySettings();
-    ed.SetColumn(10);
-  }
+// A text area of ten columns, wrapped at 10.
+struct RepaintEngine : Engine {
+  RepaintEngine() : Engine(TEngineSetup().Size(kW, kH).Column(10).Applied()) {}
   // What a row shows: its text and its logical line.
   std::vector<std::pair<std::string, int>> Page() const {
     std::vector<std::pair<std::string, int>> out;
@@ -91,7 +84,7 @@ class SonEditRewrapRepaint : public testing::TestWithParam<EditCase> {};
 
 TEST_P(SonEditRewrapRepaint, RepaintsWhatChangedAndOnlyThat) {
   const EditCase &c = GetParam();
-  Engine e;
+  RepaintEngine e;
   e.ed.SetText(kText);
   ASSERT_EQ(e.ed.RowCount(), 7);
   e.ed.MoveCaretTo(c.col, c.row, 0);

@@ -2,9 +2,7 @@
 // the rows SetText would have given it at its present width and settings,
 // whatever changed while the text was prepared, and with the state SetText
 // leaves (caret, undo, scroll, one Reset notification, a repaint).
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +10,9 @@
 
 namespace {
 
-using Rows = std::vector<std::string>;
-
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  Engine() {
-    ed.SetClientSize(10 + 8 * 30, 400);
-    ed.SetColumn(20);
-  }
-  Rows rows() const {
-    Rows out;
-    for (int i = 0; i < ed.RowCount(); ++i)
-      out.push_back(std::string(ed.Lines().Row(i)));
-    return out;
-  }
+// Thirty columns of text area, wrapped at 20.
+struct TakeEngine : Engine {
+  TakeEngine() : Engine(TEngineSetup().Size(10 + 8 * 30, 400).Column(20)) {}
   std::vector<bool> ends() const {
     std::vector<bool> out;
     for (int i = 0; i < ed.RowCount(); ++i)
@@ -57,12 +43,12 @@ class SonEditTakeText : public ::testing::TestWithParam<TakeCase> {};
 
 TEST_P(SonEditTakeText, RowsAreWhatSetTextGivesNow) {
   const std::string text = Text();
-  Engine shown;
+  TakeEngine shown;
   GetParam().shownBefore(shown.ed);
   shown.ed.SetText("old text\r\nto be replaced");
   shown.ed.InsertText(0, 1, "typed");
 
-  Engine prepared;
+  TakeEngine prepared;
   prepared.ed.PrepareLike(shown.ed);
   prepared.ed.SetTextGiven(std::string(text));
   GetParam().shownAfter(shown.ed);
@@ -73,7 +59,7 @@ TEST_P(SonEditTakeText, RowsAreWhatSetTextGivesNow) {
   const int repaints = shown.host.InvalidatedAll;
   shown.ed.TakeText(prepared.ed);
 
-  Engine reference;
+  TakeEngine reference;
   GetParam().shownBefore(reference.ed);
   GetParam().shownAfter(reference.ed);
   reference.ed.SetText(text);
@@ -126,14 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
 // shown engine then takes them as they are.
 TEST(SonEditTakeTextAgain, PreparingAgainWrapsForTheNewWidth) {
   const std::string text = Text();
-  Engine shown;
+  TakeEngine shown;
   shown.ed.SetAutoWrap(true);
-  Engine prepared;
+  TakeEngine prepared;
   prepared.ed.PrepareLike(shown.ed);
   prepared.ed.SetTextGiven(std::string(text));
   shown.ed.SetClientSize(10 + 8 * 11 + 2, 300);
   EXPECT_FALSE(shown.ed.WrapsAsPrepared(prepared.ed));
-  Engine snapshot;
+  TakeEngine snapshot;
   snapshot.ed.PrepareLike(shown.ed);
   prepared.ed.PrepareLike(snapshot.ed);
   EXPECT_TRUE(shown.ed.WrapsAsPrepared(prepared.ed));
@@ -141,7 +127,7 @@ TEST(SonEditTakeTextAgain, PreparingAgainWrapsForTheNewWidth) {
   shown.ed.TakeText(prepared.ed);
   EXPECT_EQ(shown.ed.WholeWraps(), wraps) << "taken as they are";
 
-  Engine reference;
+  TakeEngine reference;
   reference.ed.SetAutoWrap(true);
   reference.ed.SetClientSize(10 + 8 * 11 + 2, 300);
   reference.ed.SetText(text);
@@ -153,16 +139,16 @@ TEST(SonEditTakeTextAgain, PreparingAgainWrapsForTheNewWidth) {
 // SetText does: the wrap then happens once, at the real width.
 TEST(SonEditTakeTextPending, AShownEngineWaitingForItsSizeWrapsAtIt) {
   const std::string text = Text();
-  Engine shown;
+  TakeEngine shown;
   shown.ed.SetAutoWrap(true);
-  Engine prepared;
+  TakeEngine prepared;
   prepared.ed.PrepareLike(shown.ed);
   prepared.ed.SetTextGiven(std::string(text));
   shown.ed.SetSizePending(true);
   shown.ed.TakeText(prepared.ed);
   shown.ed.SetClientSize(10 + 8 * 12, 300);
 
-  Engine reference;
+  TakeEngine reference;
   reference.ed.SetAutoWrap(true);
   reference.ed.SetClientSize(10 + 8 * 12, 300);
   reference.ed.SetText(text);

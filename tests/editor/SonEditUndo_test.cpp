@@ -1,8 +1,6 @@
 // Undo and redo: record kinds and positions, the partner rule, the byte
 // budget, Modified and the two events.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +10,9 @@ using namespace std::string_literals;
 
 const std::string A = "\x88\x9F"; // 亜
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  std::vector<plat::TSubscription> links;
-  std::vector<std::string> events;
-  explicit Engine(bool wrap = false, int column = 72) {
-    ed.SetClientSize(800, 400);
-    ed.SetColumn(column);
-    ed.SetWordWrap(wrap);
-    links.push_back(ed.OnChange.Add([this](ZIvoVodu &) { events.push_back("Change"); }));
-    links.push_back(ed.OnChangeModify.Add(
-        [this](ZIvoVodu &, bool m) { events.push_back(m ? "Modify(1)" : "Modify(0)"); }));
-    links.push_back(ed.OnChangeRedoMode.Add(
-        [this](ZIvoVodu &, bool r) { events.push_back(r ? "Redo(1)" : "Redo(0)"); }));
-  }
-  void at(int col, int row) { ed.MoveCaretTo(col, row, 0); }
-  std::pair<int, int> caret() const { return {ed.CaretCol(), ed.CaretRow()}; }
-  int count(const char *ev) const {
-    return static_cast<int>(std::count(events.begin(), events.end(), ev));
+struct UndoEngine : Engine {
+  explicit UndoEngine(bool wrap = false, int column = 72) : Engine(Editing(wrap, column)) {
+    RecordEvents();
   }
 };
 
@@ -38,43 +20,43 @@ struct Engine {
 TEST(SonEditUndo, RecordKinds) {
   const struct {
     const char *name;
-    std::function<void(Engine &)> edit;
+    std::function<void(UndoEngine &)> edit;
     std::vector<std::tuple<int, int, int, std::string>> records; // kind, col, row, text
   } cases[] = {
-      {"typing", [](Engine &e) { e.ed.TypeText("x"); }, {{ukInsert, 1, 0, "x"}}},
-      {"Enter", [](Engine &e) { e.ed.KeyEnter(); }, {{ukInsert, 1, 0, "\r\n"}}},
-      {"Tab", [](Engine &e) { e.ed.KeyTab(); }, {{ukInsert, 1, 0, "\t"}}},
-      {"Delete", [](Engine &e) { e.ed.KeyDelete(); }, {{ukDelete, 1, 0, A}}},
-      {"BackSpace", [](Engine &e) { e.ed.KeyBackSpace(); }, {{ukBackSpace, 0, 0, "a"}}},
+      {"typing", [](UndoEngine &e) { e.ed.TypeText("x"); }, {{ukInsert, 1, 0, "x"}}},
+      {"Enter", [](UndoEngine &e) { e.ed.KeyEnter(); }, {{ukInsert, 1, 0, "\r\n"}}},
+      {"Tab", [](UndoEngine &e) { e.ed.KeyTab(); }, {{ukInsert, 1, 0, "\t"}}},
+      {"Delete", [](UndoEngine &e) { e.ed.KeyDelete(); }, {{ukDelete, 1, 0, A}}},
+      {"BackSpace", [](UndoEngine &e) { e.ed.KeyBackSpace(); }, {{ukBackSpace, 0, 0, "a"}}},
       {"Delete of a line end",
-       [](Engine &e) {
-         e.at(4, 0);
+       [](UndoEngine &e) {
+         e.At(4, 0);
          e.ed.KeyDelete();
        },
        {{ukDelete, 4, 0, "\r\n"}}},
       {"deleting a selection",
-       [](Engine &e) {
+       [](UndoEngine &e) {
          e.ed.SelectChars(4);
          e.ed.KeyBackSpace();
        },
        {{ukSelDelete, 1, 0, A + "b\r"s + "\n"}}},
       {"overwriting",
-       [](Engine &e) {
+       [](UndoEngine &e) {
          e.ed.SetInsertMode(false);
          e.ed.TypeText("x");
        },
        {{ukInsert, 1, 0, "x "}, {ukOverwrite, 1, 0, A}}},
       {"typing over a selection",
-       [](Engine &e) {
+       [](UndoEngine &e) {
          e.ed.SelectChars(2);
          e.ed.TypeText("y");
        },
        {{ukInsert, 1, 0, "y"}, {ukSelDelete, 1, 0, A}}},
   };
   for (const auto &c : cases) {
-    Engine e;
+    UndoEngine e;
     e.ed.SetText("a" + A + "b\r\ncd");
-    e.at(1, 0);
+    e.At(1, 0);
     c.edit(e);
     ASSERT_EQ(e.ed.UndoList().size(), c.records.size()) << c.name;
     std::int64_t total = 0;
@@ -92,24 +74,24 @@ TEST(SonEditUndo, RecordKinds) {
 }
 
 TEST(SonEditUndo, TypingThreeCharactersUndoesOneAtATime) {
-  Engine e;
+  UndoEngine e;
   e.ed.TypeText("a");
   e.ed.TypeText("b");
   e.ed.TypeText("c");
   EXPECT_TRUE(e.ed.Modified());
-  EXPECT_EQ(e.count("Modify(1)"), 1);
+  EXPECT_EQ(e.Count("Modify(1)"), 1);
   e.events.clear();
   const char *after[] = {"ab", "a", ""};
   for (const char *text : after) {
     e.ed.Undo();
     EXPECT_EQ(e.ed.GetText(), text);
   }
-  EXPECT_EQ(e.count("Change"), 3);
-  EXPECT_EQ(e.count("Redo(1)"), 1) << "redo becomes available once";
-  EXPECT_EQ(e.count("Modify(0)"), 1);
+  EXPECT_EQ(e.Count("Change"), 3);
+  EXPECT_EQ(e.Count("Redo(1)"), 1) << "redo becomes available once";
+  EXPECT_EQ(e.Count("Modify(0)"), 1);
   EXPECT_FALSE(e.ed.Modified());
   e.ed.Undo(); // nothing left
-  EXPECT_EQ(e.count("Change"), 3);
+  EXPECT_EQ(e.Count("Change"), 3);
   e.ed.Redo();
   e.ed.Redo();
   e.ed.Redo();
@@ -120,9 +102,9 @@ TEST(SonEditUndo, TypingThreeCharactersUndoesOneAtATime) {
 }
 
 TEST(SonEditUndo, AReplacementIsOneStepBothWays) {
-  Engine e;
+  UndoEngine e;
   e.ed.SetText("abcdef");
-  e.at(1, 0);
+  e.At(1, 0);
   e.ed.SelectChars(2);
   e.ed.TypeText("X");
   EXPECT_EQ(e.ed.GetText(), "aXdef");
@@ -137,9 +119,9 @@ TEST(SonEditUndo, AReplacementIsOneStepBothWays) {
 }
 
 TEST(SonEditUndo, DeletingThenTypingAtTheSamePlaceUndoesAsOne) {
-  Engine e;
+  UndoEngine e;
   e.ed.SetText("abcdef");
-  e.at(2, 0);
+  e.At(2, 0);
   e.ed.SelectChars(2);
   e.ed.KeyDelete();
   e.ed.TypeText("Z");
@@ -148,41 +130,41 @@ TEST(SonEditUndo, DeletingThenTypingAtTheSamePlaceUndoesAsOne) {
 }
 
 TEST(SonEditUndo, OverwriteUndoesAndRedoesAsOne) {
-  Engine e;
+  UndoEngine e;
   e.ed.SetText("a" + A + "b");
-  e.at(1, 0);
+  e.At(1, 0);
   e.ed.SetInsertMode(false);
   e.ed.TypeText("x");
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "a" + A + "b");
-  EXPECT_EQ(e.caret(), std::make_pair(1, 0)) << "the caret stays before the restored bytes";
+  EXPECT_EQ(e.Caret(), std::make_pair(1, 0)) << "the caret stays before the restored bytes";
   e.ed.Redo();
   EXPECT_EQ(e.ed.GetText(), "ax b");
 }
 
 TEST(SonEditUndo, CaretAfterUndoOfDeleteAndBackSpace) {
-  Engine e;
+  UndoEngine e;
   e.ed.SetText("abc");
-  e.at(1, 0);
+  e.At(1, 0);
   e.ed.KeyDelete();
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "abc");
-  EXPECT_EQ(e.caret(), std::make_pair(1, 0)) << "Delete: before the character";
-  e.at(2, 0);
+  EXPECT_EQ(e.Caret(), std::make_pair(1, 0)) << "Delete: before the character";
+  e.At(2, 0);
   e.ed.KeyBackSpace();
   e.ed.Undo();
-  EXPECT_EQ(e.caret(), std::make_pair(2, 0)) << "BackSpace: after it";
+  EXPECT_EQ(e.Caret(), std::make_pair(2, 0)) << "BackSpace: after it";
   // A deleted line end comes back as a line end, the caret before it.
   e.ed.SetText("ab\r\ncd");
-  e.at(2, 0);
+  e.At(2, 0);
   e.ed.KeyDelete();
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "ab\r\ncd");
-  EXPECT_EQ(e.caret(), std::make_pair(2, 0));
+  EXPECT_EQ(e.Caret(), std::make_pair(2, 0));
 }
 
 TEST(SonEditUndo, ARecordLargerThanTheBudgetDropsTheHistory) {
-  Engine e;
+  UndoEngine e;
   e.ed.SetUndoBuf(10);
   e.ed.TypeText("a");
   e.ed.TypeText("b");
@@ -196,7 +178,7 @@ TEST(SonEditUndo, ARecordLargerThanTheBudgetDropsTheHistory) {
 }
 
 TEST(SonEditUndo, TheOldestRecordsGoFirst) {
-  Engine e;
+  UndoEngine e;
   e.ed.SetUndoBuf(5);
   for (const char *c : {"a", "b", "c", "d", "e", "f", "g"})
     e.ed.TypeText(c);
@@ -212,7 +194,7 @@ TEST(SonEditUndo, TheOldestRecordsGoFirst) {
 }
 
 TEST(SonEditUndo, ANewEditEmptiesTheRedoList) {
-  Engine e;
+  UndoEngine e;
   e.ed.TypeText("a");
   e.ed.TypeText("b");
   e.ed.Undo();
@@ -220,13 +202,13 @@ TEST(SonEditUndo, ANewEditEmptiesTheRedoList) {
   e.events.clear();
   e.ed.TypeText("c");
   EXPECT_FALSE(e.ed.CanRedo());
-  EXPECT_EQ(e.count("Redo(0)"), 1);
+  EXPECT_EQ(e.Count("Redo(0)"), 1);
   e.ed.Redo();
   EXPECT_EQ(e.ed.GetText(), "ac");
 }
 
 TEST(SonEditUndo, WithoutUndoRecEditsAreNotRecorded) {
-  Engine e;
+  UndoEngine e;
   e.ed.UndoRec = false;
   e.ed.TypeText("a");
   EXPECT_TRUE(e.ed.Modified());
@@ -236,12 +218,12 @@ TEST(SonEditUndo, WithoutUndoRecEditsAreNotRecorded) {
 }
 
 TEST(SonEditUndo, AnUnrecordedEditDropsRecordsThatNoLongerMatch) {
-  Engine e;
+  UndoEngine e;
   e.ed.TypeText("a");
   e.ed.TypeText("b");
   e.ed.Undo(); // "b" waits on the redo list
   e.ed.UndoRec = false;
-  e.at(0, 0);
+  e.At(0, 0);
   e.ed.TypeText("zz");
   e.ed.UndoRec = true;
   e.ed.Redo();
@@ -251,7 +233,7 @@ TEST(SonEditUndo, AnUnrecordedEditDropsRecordsThatNoLongerMatch) {
 }
 
 TEST(SonEditUndo, ClearUndoRaisesBothEvents) {
-  Engine e;
+  UndoEngine e;
   e.ed.TypeText("a");
   e.ed.TypeText("b");
   e.ed.Undo();
@@ -265,7 +247,7 @@ TEST(SonEditUndo, ClearUndoRaisesBothEvents) {
 }
 
 TEST(SonEditUndo, UndoBufZeroTurnsUndoOff) {
-  Engine e;
+  UndoEngine e;
   e.ed.TypeText("a");
   e.ed.SetUndoBuf(0);
   e.ed.Undo();
@@ -288,15 +270,15 @@ TEST(SonEditUndo, RecordsSurviveRewrapping) {
        }},
   };
   for (const auto &c : changes) {
-    Engine e(true, 10);
+    UndoEngine e(true, 10);
     e.ed.SetText(text);
-    e.at(3, 2); // in the third row of the first line: "ij亜KLMNOP"
+    e.At(3, 2); // in the third row of the first line: "ij亜KLMNOP"
     e.ed.TypeText("#");
     ASSERT_EQ(e.ed.UndoList().front().Column, 23) << "logical column";
     ASSERT_EQ(e.ed.UndoList().front().Row, 0);
     int col = 0, row = 0;
     e.ed.PosAtOffset(33, col, row); // after "se" of the second line
-    e.at(col, row);
+    e.At(col, row);
     e.ed.KeyBackSpace();
     c.change(e.ed);
     e.ed.Undo();
@@ -315,7 +297,7 @@ TEST(SonEditUndo, RecordsSurviveRewrapping) {
 // out exactly the typed byte, not the character it became part of.
 TEST(SonEditUndo, UndoWorksOnExactBytesAfterALoneLeadByte) {
   for (bool wrap : {false, true}) {
-    Engine e(wrap, 10);
+    UndoEngine e(wrap, 10);
     e.ed.TypeText("a");
     e.ed.TypeText("\xFC");
     e.ed.TypeText("^"); // 0xFC 0x5E is a double-byte character
@@ -330,10 +312,10 @@ TEST(SonEditUndo, UndoWorksOnExactBytesAfterALoneLeadByte) {
 // A row that ends in a lone CR (whatever byte follows it) ends a logical
 // line like CR LF does: positions after it are not counted into its line.
 TEST(SonEditUndo, ARowEndedByALoneCrIsALineEnd) {
-  Engine e(true, 10);
+  UndoEngine e(true, 10);
   e.ed.SetText("ab\rxcd\r\nef");
   ASSERT_EQ(e.ed.Lines().Row(0), "ab\rx");
-  e.at(1, 1);
+  e.At(1, 1);
   int col = e.ed.CaretCol(), row = e.ed.CaretRow();
   e.ed.ToLogicalPos(col, row);
   EXPECT_EQ(std::make_pair(col, row), std::make_pair(1, 1));

@@ -1,9 +1,7 @@
 // Edits shown but never recorded (the enclosure preview): the history and
 // Modified survive a span whose edits leave the text as it was, and are
 // dropped when they do not.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +11,9 @@
 
 namespace {
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  std::vector<plat::TSubscription> links;
+struct PreviewEngine : Engine {
   std::vector<bool> modifyEvents;
-  explicit Engine(bool wrap = false, int column = 72) {
-    ed.SetClientSize(800, 400);
-    ed.SetColumn(column);
-    ed.SetWordWrap(wrap);
+  explicit PreviewEngine(bool wrap = false, int column = 72) : Engine(Editing(wrap, column)) {
     links.push_back(
         ed.OnChangeModify.Add([this](ZIvoVodu &, bool m) { modifyEvents.push_back(m); }));
   }
@@ -44,7 +36,7 @@ std::vector<std::string> Records(const TUndoList &list) {
 } // namespace
 
 TEST(SonEditUnrecorded, APreviewPutBackKeepsBothListsAndModified) {
-  Engine e;
+  PreviewEngine e;
   e.ed.TypeText("abc");
   e.ed.TypeText("d");
   e.ed.Undo(); // "abc", with "d" to redo
@@ -71,7 +63,7 @@ TEST(SonEditUnrecorded, APreviewPutBackKeepsBothListsAndModified) {
 }
 
 TEST(SonEditUnrecorded, AnUnmodifiedDocumentIsUnmodifiedAgainAfterThePreview) {
-  Engine e;
+  PreviewEngine e;
   e.ed.SetText("abc");
   e.modifyEvents.clear();
   e.ed.SelectAll();
@@ -85,7 +77,7 @@ TEST(SonEditUnrecorded, AnUnmodifiedDocumentIsUnmodifiedAgainAfterThePreview) {
 }
 
 TEST(SonEditUnrecorded, AnyNetChangeDropsTheHistoryAsBefore) {
-  Engine e;
+  PreviewEngine e;
   e.ed.TypeText("abc");
   e.ed.SelectAll();
   e.ed.BeginUnrecorded();
@@ -98,7 +90,7 @@ TEST(SonEditUnrecorded, AnyNetChangeDropsTheHistoryAsBefore) {
 }
 
 TEST(SonEditUnrecorded, NothingIsRecordedOrUndoneWithinTheSpan) {
-  Engine e;
+  PreviewEngine e;
   e.ed.TypeText("abc");
   e.ed.BeginUnrecorded();
   e.ed.UndoRec = true; // switched on by someone else: still nothing is kept
@@ -113,7 +105,7 @@ TEST(SonEditUnrecorded, NothingIsRecordedOrUndoneWithinTheSpan) {
 }
 
 TEST(SonEditUnrecorded, APreviewAcrossWrappedRowsAndLineBreaksIsCheckedByItsBytes) {
-  Engine e(true, 10);
+  PreviewEngine e(true, 10);
   e.ed.SetText("0123456789abcdefghij\r\nklmno");
   e.ed.TypeText("Z");
   ASSERT_GT(e.ed.RowCount(), 2);
@@ -130,7 +122,7 @@ TEST(SonEditUnrecorded, APreviewAcrossWrappedRowsAndLineBreaksIsCheckedByItsByte
 }
 
 TEST(SonEditUnrecorded, ANewTextEndsTheSpan) {
-  Engine e;
+  PreviewEngine e;
   e.ed.TypeText("abc");
   e.ed.BeginUnrecorded();
   e.ed.SetText("other");
@@ -153,7 +145,7 @@ TEST(SonEditUnrecorded, RandomSpansKeepTheHistoryExactlyWhenTheTextIsBack) {
     return s;
   };
   for (int round = 0; round < 200; ++round) {
-    Engine e(round % 2 == 0, 10);
+    PreviewEngine e(round % 2 == 0, 10);
     e.ed.SetText(randomText(20));
     e.ed.TypeText("Q");
     const std::string before = e.ed.GetText();

@@ -1,31 +1,17 @@
 // Word wrap: the row fit, splitting, wrapping the whole text, the local
 // re-wrap after edits and the position conversions.
-#include "editor/SonEdit.h"
-
-#include "FakeHost.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace std::string_literals;
-using Rows = std::vector<std::string>;
 
 const std::string A = "\x88\x9F"; // 亜
 
-struct Engine {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  explicit Engine(int column = 10) {
-    ed.SetClientSize(800, 400);
-    ed.SetColumn(column);
-  }
-  Rows rows() const {
-    Rows out;
-    for (int i = 0; i < ed.RowCount(); ++i)
-      out.emplace_back(ed.Lines().Row(i));
-    return out;
-  }
+struct WrapEngine : Engine {
+  explicit WrapEngine(int column = 10) : Engine(TEngineSetup().Size(800, 400).Column(column)) {}
   std::int64_t caretOffset() const { return ed.TextOffset(ed.CaretCol(), ed.CaretRow()); }
 };
 
@@ -58,7 +44,7 @@ TEST(SonEditWrap, SplittingAtTheColumn) {
       {"a TAB after five letters counts one", "abcde\tfghij", {"abcde\tfghi", "j\0\0"s}},
   };
   for (const auto &c : cases) {
-    Engine e;
+    WrapEngine e;
     e.ed.SetTabCount(6);
     e.ed.SetText(c.text);
     EXPECT_EQ(e.rows(), c.rows) << c.name;
@@ -70,7 +56,7 @@ TEST(SonEditWrap, SplittingAtTheColumn) {
 // text handed over, wrapped or not, are pieces of that very buffer (no copy
 // per row), and unwrapping joins the pieces into the lines again.
 TEST(SonEditWrap, RowsOfAGivenTextStayInItsBuffer) {
-  Engine e;
+  WrapEngine e;
   std::string text = Letters(25) + "\r\n" + Letters(5);
   text.reserve(text.size() + 2);
   const char *bytes = text.data();
@@ -91,7 +77,7 @@ TEST(SonEditWrap, RowsOfAGivenTextStayInItsBuffer) {
 }
 
 TEST(SonEditWrap, SingleByteModeTreatsEveryByteAlone) {
-  Engine e;
+  WrapEngine e;
   e.ed.SingleByteMode = true;
   e.ed.SetText(Letters(9) + A + "b");
   EXPECT_EQ(e.rows(), (Rows{Letters(9) + "\x88", "\x9F"
@@ -103,7 +89,7 @@ TEST(SonEditWrap, SingleByteModeTreatsEveryByteAlone) {
 }
 
 TEST(SonEditWrap, TabExpansion) {
-  Engine e;
+  WrapEngine e;
   e.ed.SetTabCount(6);
   EXPECT_EQ(e.ed.ExpandedLength("\t"), 6);
   EXPECT_EQ(e.ed.ExpandedLength("abcde\t"), 6);
@@ -116,7 +102,7 @@ TEST(SonEditWrap, TabExpansion) {
 }
 
 TEST(SonEditWrap, SetColumn) {
-  Engine e(72);
+  WrapEngine e(72);
   e.ed.SetText(Letters(30));
   e.ed.SetColumn(5);
   EXPECT_EQ(e.ed.Column(), 10);
@@ -128,7 +114,7 @@ TEST(SonEditWrap, SetColumn) {
 }
 
 TEST(SonEditWrap, TogglingWordWrapKeepsTextCaretAndAnchor) {
-  Engine e;
+  WrapEngine e;
   const std::string text = Letters(25) + A + Letters(7) + "\r\n" + Letters(12);
   e.ed.SetText(text);
   e.ed.MoveCaretTo(4, 2, 0); // offset 24
@@ -147,7 +133,7 @@ TEST(SonEditWrap, TogglingWordWrapKeepsTextCaretAndAnchor) {
 }
 
 TEST(SonEditWrap, TypingAtTheEndOfAFullRowMovesOnlyThatLine) {
-  Engine e;
+  WrapEngine e;
   e.ed.SetText("first\r\n" + Letters(9) + "z" + "ab\r\nlast");
   ASSERT_EQ(e.rows(), (Rows{"first\r\n", Letters(9) + "z", "ab\r\n", "last\0\0"s}));
   e.ed.MoveCaretTo(5, 1, 0);
@@ -162,7 +148,7 @@ TEST(SonEditWrap, TypingAtTheEndOfAFullRowMovesOnlyThatLine) {
 }
 
 TEST(SonEditWrap, DeletingAtTheStartOfASoftRowPullsTextBack) {
-  Engine e;
+  WrapEngine e;
   e.ed.SetText(Letters(8) + A + "xyz");
   ASSERT_EQ(e.rows(), (Rows{Letters(8) + A, "xyz\0\0"s}));
   e.ed.MoveCaretTo(0, 0, 0);
@@ -175,7 +161,7 @@ TEST(SonEditWrap, DeletingAtTheStartOfASoftRowPullsTextBack) {
 }
 
 TEST(SonEditWrap, EnterSplitsAWrappedLine) {
-  Engine e;
+  WrapEngine e;
   e.ed.SetText(Letters(25));
   e.ed.MoveCaretTo(3, 1, 0);
   e.ed.KeyEnter();
@@ -188,7 +174,7 @@ TEST(SonEditWrap, EnterSplitsAWrappedLine) {
 }
 
 TEST(SonEditWrap, AutoWrapBreaksAtTheWindowWidth) {
-  Engine e(40);
+  WrapEngine e(40);
   e.ed.SetAutoWrap(true);
   e.ed.SetClientSize(10 + 8 * 15 + 3, 400); // 15 characters and a bit
   e.ed.SetText(Letters(40));
@@ -206,7 +192,7 @@ TEST(SonEditWrap, AutoWrapBreaksAtTheWindowWidth) {
 // at the width the window is shown with; sizes of that width wrap nothing.
 TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
   const int shown = 10 + 8 * 15 + 3; // 15 characters and a bit
-  Engine sized(40);
+  WrapEngine sized(40);
   sized.ed.SetAutoWrap(true);
   sized.ed.SetClientSize(shown, 400);
   std::string text;
@@ -214,7 +200,7 @@ TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
     text += Letters(40) + "\r\n";
   sized.ed.SetText(text);
 
-  Engine e(40);
+  WrapEngine e(40);
   e.ed.SetAutoWrap(true);
   e.ed.SetSizePending(true);
   e.ed.ApplySettings(); // as a new window does before its document comes
@@ -244,7 +230,7 @@ TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
 }
 
 TEST(SonEditWrap, LogicalAndRowPositionsRoundTrip) {
-  Engine e;
+  WrapEngine e;
   e.ed.SetText(Letters(25) + "\r\n\r\n" + A + Letters(12) + "\r\nend");
   // rows: 0..2 line 0, 3 line 1, 4..5 line 2, 6 line 3
   ASSERT_EQ(e.ed.RowCount(), 7);
@@ -276,7 +262,7 @@ TEST(SonEditWrap, EditsInALongLineMatchAFreshWrap) {
   std::string line;
   for (int i = 0; i < 400; ++i)
     line += (i % 7 == 3) ? "ab" : A;
-  Engine e(11);
+  WrapEngine e(11);
   e.ed.SetText(line + "\r\nnext");
   const int rows = e.ed.RowCount();
   e.ed.MoveCaretTo(3, rows / 2, 0);
@@ -284,13 +270,13 @@ TEST(SonEditWrap, EditsInALongLineMatchAFreshWrap) {
     e.ed.TypeText(typed);
   e.ed.KeyBackSpace();
   e.ed.KeyDelete();
-  Engine fresh(11);
+  WrapEngine fresh(11);
   fresh.ed.SetText(e.ed.GetText());
   EXPECT_EQ(e.rows(), fresh.rows());
 }
 
 TEST(SonEditWrap, ReWrapFollowsTheCaretAndAnchor) {
-  Engine e;
+  WrapEngine e;
   e.ed.SetText(Letters(9) + "\r\n");
   e.ed.MoveCaretTo(9, 0, 0);
   e.ed.TypeText("XY");

@@ -1,7 +1,6 @@
 #include "editor/TvlSonEditUtils.h"
 
-#include "FakeHost.h"
-#include "editor/SonEdit.h"
+#include "EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +8,8 @@ namespace {
 
 // Column 10: "0123456789" "ABCDE\r\n" | "\r\n" | "xy" "z\0\0" ... as rows:
 //   0 soft, 1 end (line 0), 2 end (line 1), 3 soft, 4 end (line 2)
-struct Doc {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  Doc() {
-    ed.SetClientSize(800, 10 + 4 + 18 * 3); // three rows per page
-    ed.SetColumn(10);
+struct Doc : Engine {
+  Doc() : Engine(TEngineSetup().Size(800, 10 + 4 + 18 * 3).Column(10)) { // three rows per page
     ed.SetText("0123456789ABCDE\r\n\r\n0123456789z");
   }
 };
