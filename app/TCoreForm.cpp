@@ -1,5 +1,7 @@
 #include "app/TCoreForm.h"
 
+#include "conf/SettingsFiles.h"
+
 #include "model/DocCodec.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
@@ -10,10 +12,12 @@
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
+#include "docwin/FileCommands.h"
 #include "docwin/SettingsCommands.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "docwin/Tfind.h"
 #include "model/HintText.h"
 #include "model/KakomiHints.h"
@@ -68,7 +72,7 @@ std::function<TemplateClock()> ClockFromEnvironment() {
 TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *parent)
     : QWidget(parent), FSettingsDir(plat::WithSlash(std::move(settingsDir))),
       FDesktopDir(std::move(desktopDir)), FCnf(DefaultTvlCnf(FDesktopDir)), FFileEdit(FFileHost),
-      FTemplates(FSettingsDir) {
+      FTemplates(FSettingsDir), FCnfGuard(SettingsFilePath(FSettingsDir, SettingsIniFile)) {
   setWindowTitle(kCaption);
   FTagList = new TTagList(FKakomiPairs.Pairs, this);
   wfInfoCore1 = new TwfInfoCore(this);
@@ -91,7 +95,7 @@ TCoreForm::TCoreForm(std::string settingsDir, std::string desktopDir, QWidget *p
   TemplateClockNow = ClockFromEnvironment();
   if (!TemplateClockNow) TemplateClockNow = LocalTemplateClock;
 
-  SettingsResult loaded = LoadSettings(FCnf, FSettingsDir);
+  SettingsResult loaded = LoadSettings(FCnf, FCnfGuard);
   if (!loaded.ok) Tell(loaded.error);
 }
 
@@ -116,10 +120,16 @@ TCoreForm::~TCoreForm() {
 // ---- settings --------------------------------------------------------------
 
 void TCoreForm::SaveSettings() {
-  SettingsResult saved = ::SaveSettings(FCnf, FSettingsDir);
+  SettingsResult saved = ::SaveSettings(FCnf, FCnfGuard, AskFn());
   if (!saved.ok) Tell(saved.error);
-  std::string pairsError = FKakomiPairs.Save(FSettingsDir);
+  std::string pairsError = FKakomiPairs.Save(FSettingsDir, AskFn());
   if (!pairsError.empty()) Tell(pairsError);
+}
+
+TSettingsAsk TCoreForm::AskFn() {
+  return [this](const std::string &text, const std::vector<std::string> &choices, int preselected) {
+    return Ask(text, choices, preselected);
+  };
 }
 
 void TCoreForm::LoadKakomiPairs() {
@@ -160,37 +170,32 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   main->SettingsPending = true;
   PlaceNewMain(main);
   if (!FCnf.DefVSideBar) main->ChangeSBV();
-  main->FFolder = plat::WithSlash(FCnf.fdir);
-  main->FReuseWindow = false;
-  main->SetStatusText(4, QString::fromUtf8(main->Edit().InsertMode() ? "挿入" : "上書"));
-  main->SetAcceptDrops(true);
-  main->SetJCodeIndex(FCnf.DefJCT);
-  main->SetRCodeIndex(FCnf.DefRCT);
-  main->ShowRightPage(0);
+  // The window's document starts with the settings' folder (fdir) and save
+  // settings (DefJCT, DefRCT); its status bar shows the input mode.
+  main->FileCommands().SetAcceptDrops(true);
+  main->SideBar().ShowPage(TSideBar::TemplatesPage);
   if (FCnf.Max_State) main->setWindowState(main->windowState() | Qt::WindowMaximized);
   ++FCascadeCount;
-  main->ResetDocument();
+  main->Document().Empty();
 
   QPointer<TMain> alive(main);
-  // A load that fails midway (out of memory, say) is reported like a file
-  // that cannot be read: the window still shows, as one that is never shown
-  // could not be closed and would keep the program from ending.
-  main->OnLoadFailed = [this](const std::string &text) {
-    FFileEdit.Clear();
-    Tell(text);
-  };
   // A large file loads behind the window, shown first so that its rows are
   // cut at the width they are shown with; the window log notes it shown
   // (and then painted) once it shows the file's text. A small one is there
-  // when the window first shows.
-  const bool behind = !file.empty() && main->LoadsBehind(file);
+  // when the window first shows. A load that fails midway (out of memory,
+  // say) is reported like a file that cannot be read: the window still
+  // shows, as one that is never shown could not be closed and would keep
+  // the program from ending.
+  const bool behind = !file.empty() && main->Loader().LoadsBehind(file);
   if (behind) main->show();
-  if (!file.empty()) plat::RunReporting([&] { main->EditLoad(file); }, main->OnLoadFailed);
+  if (!file.empty())
+    plat::RunReporting([&] { main->EditLoad(file); },
+                       [this](const std::string &text) { Tell(text); });
   // A question while loading runs events: the window may have gone meanwhile.
   if (!alive) return nullptr;
   if (!behind) main->show();
   if (FWindowLog)
-    main->AfterLoad([this, main] { FWindowLog->Shown(main, main->MainEdit->viewport()); });
+    main->Loader().AfterLoad([this, main] { FWindowLog->Shown(main, main->MainEdit->viewport()); });
   return main;
 }
 
@@ -241,15 +246,15 @@ std::string TCoreForm::SubstituteHint(const std::string &hint) {
 void TCoreForm::ShowHint() {
   if (!FActiveMain || !FActiveMain->isActiveWindow()) return;
   if (FHint.empty() && FActiveMain->EditorFocused())
-    FActiveMain->SetStatusText(1, plat::Utf8ToQString(ShiftHintText));
+    FActiveMain->StatusPanels().ShowHint(ShiftHintText);
   else
-    FActiveMain->SetStatusText(1, plat::Utf8ToQString(FHint));
+    FActiveMain->StatusPanels().ShowHint(FHint);
 }
 
 void TCoreForm::ShowTagList(TMain &main) {
   ZIvoVodu &edit = main.Edit();
   if (edit.Composing() || FKakomiPairs.Pairs.empty()) return;
-  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(KakomiPickHint));
+  main.StatusPanels().ShowHint(KakomiPickHint);
   FTagListOwner = &main;
   QPointer<TMain> alive(&main);
   try {
@@ -262,7 +267,7 @@ void TCoreForm::ShowTagList(TMain &main) {
   FTagListOwner = nullptr;
   if (!alive) return;
   FCurrentForm = &main;
-  main.SetStatusText(TStatusPanels::Hint, plat::Utf8ToQString(ShiftHintText));
+  main.StatusPanels().ShowHint(ShiftHintText);
 }
 
 void TCoreForm::GiveSearchText(TMain *main) {
@@ -277,7 +282,7 @@ void TCoreForm::MainActivated(TMain *main) {
     // Active first: a report of ReadT below runs events, and the activation
     // that follows it must not read again.
     FActiveMain = main;
-    Panel1->MoveTo(main->TemplatePage());
+    Panel1->MoveTo(main->SideBar().Page(TSideBar::TemplatesPage));
     // The file is the reference: it is read again when no window was active
     // or no other is open, and the side bar shows the tree.
     if (!another && main->SideBarVisible()) ReadT();
@@ -430,7 +435,7 @@ int TCoreForm::OfferRecovery() {
     if (answer == 1) {
       TMain *main = CreateTMain("");
       if (!main) continue; // kept for the next start
-      main->RestoreRecovered(*r);
+      main->Document().Restore(*r);
       ++recovered;
     }
     orphan->Remove();
@@ -455,17 +460,14 @@ void TCoreForm::ReadT() {
   TemplateStore::Result read = FTemplates.ReadT();
   Panel1->Refresh();
   TemplateSelectionChanged();
-  if (read.ok) return;
+  if (read.error.empty()) return;
   std::string text = read.error;
-  text += FTemplates.TemplatesLoaded()
-              ? "\r\nテンプレートは前回読み込んだ内容のままです。"
-              : "\r\nこのファイルを読み込めるまで、テンプレートの変更は保存されません。";
+  if (FTemplates.TemplatesLoaded()) text += "\r\nテンプレートは前回読み込んだ内容のままです。";
   Tell(text);
-  FTemplates.ReadFailureSeen();
 }
 
 void TCoreForm::WriteT() {
-  TemplateStore::Result written = FTemplates.WriteT();
+  TemplateStore::Result written = FTemplates.WriteT(AskFn());
   if (!written.ok) Tell(written.error);
 }
 
@@ -530,7 +532,7 @@ void TCoreForm::TemplateDialogActivated(Ttuika *dialog) {
   FCurrentForm = dialog;
   if (!FActiveMain) return;
   if (!FActiveMain->SideBarVisible()) FActiveMain->ChangeSBV();
-  FActiveMain->ShowRightPage(TSideBar::TemplatesPage);
+  FActiveMain->SideBar().ShowPage(TSideBar::TemplatesPage);
 }
 
 void TCoreForm::TemplateDialogClosed(Ttuika *dialog) {

@@ -147,6 +147,8 @@ private:
   void PlaceNewMain(TMain *main);
   void ShowHint();
   void LogTemplateItems();
+  // Ask, for the questions of the settings files.
+  TSettingsAsk AskFn();
 
   std::string FSettingsDir;
   std::string FDesktopDir;
@@ -177,6 +179,7 @@ private:
   std::map<std::string, TQueuedTell> FQueuedTells;
   QMenu *FEditMenu = nullptr;
   TemplateStore FTemplates;
+  TSettingsFileGuard FCnfGuard; // of "part1"
   TuikaSlots FTuikaSlots;
   std::vector<QPointer<Ttuika>> FTuika; // by entry; null where the entry is free
   std::unique_ptr<TCnfWin> FCnfWin;

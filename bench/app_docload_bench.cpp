@@ -1,11 +1,13 @@
 // Opening a file in a document window until its first page is painted:
-// TMain::EditLoad (the hidden editor's read, code detection, EUC-JP to
-// Shift-JIS, the line-break decision, SetText with word wrap) and one paint of
-// the editor at 1280 x 800, offscreen. The file is named by TORVEL_BENCH_EUC;
+// TMain::EditLoad (the read on the loading thread, code detection, EUC-JP to
+// Shift-JIS, the line-break decision, the rows cut and wrapped there, the
+// document taking them) and one paint of the editor at 1280 x 800,
+// offscreen. The file is named by TORVEL_BENCH_EUC;
 // bench/docload.sh generates it and runs iconv on it in the same run.
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "editor/SonEdit.h"
 #include "ui/SonEditWidget.h"
 
@@ -70,13 +72,21 @@ void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
     state.ResumeTiming();
 
     main->EditLoad(file);
+    // A file this large loads off the window's thread: the window has it
+    // once the load has ended.
+    while (main->Loader().Loading())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QPixmap page = main->MainEdit->viewport()->grab();
     benchmark::DoNotOptimize(page);
 
     state.PauseTiming();
-    if (main->Edit().RowCount() < 2) state.SkipWithError("the file did not load");
+    const bool loaded = main->Edit().RowCount() >= 2;
     main.reset();
     QApplication::processEvents();
+    if (!loaded) {
+      state.SkipWithError("the file did not load");
+      break;
+    }
     state.ResumeTiming();
   }
 }

@@ -3,9 +3,6 @@
 #include "conf/SettingsFiles.h"
 #include "plat/FileIO.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 std::vector<std::string> SplitLines(const std::string &text) {
@@ -62,24 +59,26 @@ std::vector<std::string> TKakomiPairs::DefaultPairs() {
   };
 }
 
-std::string TKakomiPairs::Load(const std::string &settingsDir) {
+TSettingsFileGuard &TKakomiPairs::FileGuard(const std::string &settingsDir) {
   std::string path = SettingsFilePath(settingsDir, EnclosureFile);
-  try {
-    std::string text;
-    if (int err = plat::ReadWholeFile(path, text)) {
-      if (err == ENOENT) return {};
-      return "囲み文字のファイル " + path + " を読み込めませんでした（" + std::strerror(err) +
-             "）。既定の囲み文字を使います。";
-    }
-    Pairs = SplitLines(text);
-    return {};
-  } catch (const std::exception &e) {
-    return "囲み文字のファイル " + path + " を読み込めませんでした（" + e.what() + "）。";
-  }
+  if (!FGuard || FGuard->Path() != path) FGuard.emplace(std::move(path));
+  return *FGuard;
 }
 
-std::string TKakomiPairs::Save(const std::string &settingsDir) const {
-  std::string path = SettingsFilePath(settingsDir, EnclosureFile);
+std::string TKakomiPairs::Load(const std::string &settingsDir) {
+  TSettingsFileGuard &guard = FileGuard(settingsDir);
+  const TSettingsRead read = ReadSettingsFile(guard.Path());
+  guard.Loaded(read);
+  if (read.kind == TSettingsRead::Failed) return guard.FailureText(read);
+  if (read.kind == TSettingsRead::Read) Pairs = SplitLines(read.bytes);
+  return {};
+}
+
+std::string TKakomiPairs::Save(const std::string &settingsDir, const TSettingsAsk &ask) {
+  TSettingsFileGuard &guard = FileGuard(settingsDir);
+  guard.Checked(ReadSettingsFile(guard.Path()));
+  const TSettingsFileGuard::TPermit permit = guard.BeforeWrite(ask);
+  if (!permit.write) return permit.error;
   try {
     std::string text;
     for (const std::string &entry : Pairs) {
@@ -88,11 +87,11 @@ std::string TKakomiPairs::Save(const std::string &settingsDir) const {
         if (c != '\r' && c != '\n') text.push_back(c);
       text += "\r\n";
     }
-    plat::WriteFileAtomically(path, text);
+    plat::WriteFileAtomically(permit.path, text);
     return {};
   } catch (const std::exception &e) {
-    return "囲み文字のファイル " + path + " を保存できませんでした（" + plat::FailureReason(e) +
-           "）。";
+    return "囲み文字のファイル " + guard.Path() + " を保存できませんでした（" +
+           plat::FailureReason(e) + "）。";
   }
 }
 

@@ -4,8 +4,6 @@
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -185,10 +183,6 @@ template <class F> void ForEachLine(std::string_view bytes, F line) {
   }
 }
 
-bool IsTrailByte(unsigned char b) {
-  return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
 std::string TemplatePath(const std::string &dir) {
   return SettingsFilePath(dir, TemplateFile);
 }
@@ -281,52 +275,18 @@ TemplateForest DefaultTemplateTree() {
                      TemplateNode(Sjis("時刻の挿入"), Sjis("$HOR;時$MIN;分$CUR;$SEL;"))})};
 }
 
-std::string TemplateBytesProblem(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    auto b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0) return "NUL バイトを含んでいます（" + std::to_string(i) + " バイト目）";
-    if (plat::IsSjisLeadByte(b)) {
-      if (i + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[i + 1]))) {
-        ++i;
-        continue;
-      }
-    } else if (b != 0x80 && b != 0xA0 && b < 0xFD) {
-      continue;
-    }
-    return "Shift-JIS の文字でないバイトを含んでいます（" + std::to_string(i) + " バイト目）";
-  }
-  return {};
-}
-
-TemplateFileResult ReadTemplateFile(const std::string &settingsDir) {
-  std::string path = TemplatePath(settingsDir);
-  auto failed = [&](const std::string &why) {
-    return TemplateFileResult{TemplateFileResult::Failed,
-                              {},
-                              "テンプレートファイル " + path + " を読み込めませんでした（" + why +
-                                  "）。"};
-  };
+std::string WriteTemplateFileTo(const std::string &path, const TemplateForest &tree,
+                                const std::string &shownPath) {
   try {
-    std::string bytes;
-    int err = plat::ReadWholeFile(path, bytes);
-    if (err == ENOENT) return {TemplateFileResult::Missing, DefaultTemplateTree(), {}};
-    if (err != 0) return failed(std::strerror(err));
-    if (std::string problem = TemplateBytesProblem(bytes); !problem.empty()) return failed(problem);
-    return {TemplateFileResult::Read, ParseTemplateText(bytes), {}};
+    plat::WriteFileAtomically(path, WriteTemplateText(tree));
+    return {};
   } catch (const std::exception &e) {
-    return failed(e.what());
+    return "テンプレートファイル " + shownPath + " を保存できませんでした（" +
+           plat::FailureReason(e) + "）。";
   }
 }
 
 std::string WriteTemplateFile(const std::string &settingsDir, const TemplateForest &tree) {
-  std::string path = TemplatePath(settingsDir);
-  try {
-    plat::WriteFileAtomically(path, WriteTemplateText(tree));
-    return {};
-  } catch (const plat::FileError &e) {
-    return "テンプレートファイル " + path + " を保存できませんでした（" + std::strerror(e.Errno) +
-           "）。";
-  } catch (const std::exception &e) {
-    return "テンプレートファイル " + path + " を保存できませんでした（" + e.what() + "）。";
-  }
+  const std::string path = TemplatePath(settingsDir);
+  return WriteTemplateFileTo(path, tree, path);
 }

@@ -68,25 +68,12 @@ TemplateForest ParseTemplateText(std::string_view bytes);
 // the templates "日付の挿入" and "時刻の挿入".
 TemplateForest DefaultTemplateTree();
 
-// Why `bytes` is not a template file this program can take as the user's
-// templates: a NUL byte or a byte sequence that is not Shift-JIS (a lone or
-// badly followed lead byte, 0x80, 0xA0, 0xFD to 0xFF). Empty when the bytes
-// are fine. The text is for the user (UTF-8).
-std::string TemplateBytesProblem(std::string_view bytes);
-
-struct TemplateFileResult {
-  enum Kind { Read, Missing, Failed };
-  Kind kind = Read;
-  TemplateForest tree; // the tree read (Read) or the default tree (Missing)
-  std::string error;   // for the user (UTF-8) when Failed
-};
-
-// Reads "part2" of `settingsDir`. A file that cannot be read or whose bytes
-// are not Shift-JIS text is Failed with the reason; the caller keeps what it
-// had. Never throws.
-TemplateFileResult ReadTemplateFile(const std::string &settingsDir);
-
-// Replaces "part2" of `settingsDir` with `tree` atomically: a failed write
-// leaves the old file intact. Returns an empty string, or the reason of the
-// failure for the user (UTF-8). Never throws.
+// Replaces the file at `path` (the template file, or where its link leads)
+// with `tree` atomically: a failed write leaves the old file intact. Returns
+// an empty string, or the reason of the failure for the user (UTF-8); the
+// message names `shownPath` (the template file as the user knows it). Never
+// throws.
+std::string WriteTemplateFileTo(const std::string &path, const TemplateForest &tree,
+                                const std::string &shownPath);
+// The same for "part2" of `settingsDir`.
 std::string WriteTemplateFile(const std::string &settingsDir, const TemplateForest &tree);

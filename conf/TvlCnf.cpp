@@ -1,12 +1,9 @@
 #include "conf/TvlCnf.h"
 
-#include "conf/SettingsFiles.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <optional>
 #include <variant>
 
@@ -109,10 +106,6 @@ struct WrittenValue {
   }
 };
 
-bool LooksDamaged(std::string_view text) {
-  return text.find('\0') != std::string_view::npos;
-}
-
 SettingsResult Failure(std::string message) {
   return SettingsResult{false, std::move(message)};
 }
@@ -137,41 +130,32 @@ void WriteTvlCnf(const TTvlCnf &cnf, IniFile &ini) {
     ini.Write(key.section, key.name, std::visit(WrittenValue{cnf}, key.field));
 }
 
-SettingsResult LoadSettings(TTvlCnf &cnf, const std::string &settingsDir) {
-  std::string path = SettingsFilePath(settingsDir, SettingsIniFile);
-  try {
-    std::string bytes;
-    int err = plat::ReadWholeFile(path, bytes);
-    if (err == ENOENT) return {};
-    if (err != 0)
-      return Failure("設定ファイル " + path + " を読み込めませんでした（" + std::strerror(err) +
-                     "）。既定の設定を使います。");
-    if (LooksDamaged(bytes))
-      return Failure("設定ファイル " + path + " は壊れています。既定の設定を使います。");
+SettingsResult LoadSettings(TTvlCnf &cnf, TSettingsFileGuard &guard) {
+  const TSettingsRead read = ReadSettingsFile(guard.Path());
+  guard.Loaded(read);
+  if (read.kind == TSettingsRead::Failed) return Failure(guard.FailureText(read));
+  if (read.kind == TSettingsRead::Read) {
     TTvlCnf loaded = cnf;
-    ReadTvlCnf(IniFile::Parse(bytes), loaded);
+    ReadTvlCnf(IniFile::Parse(read.bytes), loaded);
     cnf = std::move(loaded);
-    return {};
-  } catch (const std::exception &e) {
-    return Failure("設定ファイル " + path + " を読み込めませんでした（" + e.what() +
-                   "）。既定の設定を使います。");
   }
+  return {};
 }
 
-SettingsResult SaveSettings(const TTvlCnf &cnf, const std::string &settingsDir) {
-  std::string path = SettingsFilePath(settingsDir, SettingsIniFile);
+SettingsResult SaveSettings(const TTvlCnf &cnf, TSettingsFileGuard &guard,
+                            const TSettingsAsk &ask) {
+  const TSettingsRead old = ReadSettingsFile(guard.Path());
+  guard.Checked(old);
+  const TSettingsFileGuard::TPermit permit = guard.BeforeWrite(ask);
+  if (!permit.write) return permit.error.empty() ? SettingsResult{} : Failure(permit.error);
   try {
-    std::string old;
-    int err = plat::ReadWholeFile(path, old);
-    if (err != 0 && err != ENOENT)
-      return Failure("設定ファイル " + path + " を読み込めないため、設定を保存しませんでした（" +
-                     std::strerror(err) + "）。");
-    IniFile ini = LooksDamaged(old) ? IniFile() : IniFile::Parse(old);
+    IniFile ini =
+        permit.fresh || old.kind != TSettingsRead::Read ? IniFile() : IniFile::Parse(old.bytes);
     WriteTvlCnf(cnf, ini);
-    plat::WriteFileAtomically(path, ini.Text());
+    plat::WriteFileAtomically(permit.path, ini.Text());
     return {};
   } catch (const std::exception &e) {
-    return Failure("設定ファイル " + path + " を保存できませんでした（" + plat::FailureReason(e) +
-                   "）。");
+    return Failure("設定ファイル " + guard.Path() + " を保存できませんでした（" +
+                   plat::FailureReason(e) + "）。");
   }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "conf/IniFile.h"
+#include "conf/SettingsFileGuard.h"
 
 #include <cstdint>
 #include <string>
@@ -71,16 +72,20 @@ struct SettingsResult {
   std::string error; // a message for the user (UTF-8) when !ok
 };
 
-// Reads "part1" of `settingsDir` into `cnf`. A missing file is no error and
-// leaves `cnf` as it is. A file that cannot be read, or that holds NUL bytes
-// (a damaged file), leaves `cnf` as it is too and is reported in the result.
-// Never throws.
-SettingsResult LoadSettings(TTvlCnf &cnf, const std::string &settingsDir);
+// Reads "part1" (the file of `guard`) into `cnf` and tells the guard what it
+// found. A missing file is no error and leaves `cnf` as it is. A file that
+// cannot be read, or whose bytes are not Shift-JIS text (a NUL byte, say),
+// leaves `cnf` as it is too and is reported in the result; the guard then
+// holds the file's writes back until the user agrees. Never throws.
+SettingsResult LoadSettings(TTvlCnf &cnf, TSettingsFileGuard &guard);
 
-// Writes `cnf` to "part1" of `settingsDir`, keeping the sections, keys and
-// comments of the existing file that are not settings. The file is replaced
-// atomically: a failed write leaves the old file intact and is reported. An
-// existing file that cannot be read is not overwritten (its other contents
-// would be lost): that is reported too. A damaged file is replaced by a fresh
-// one. Never throws.
-SettingsResult SaveSettings(const TTvlCnf &cnf, const std::string &settingsDir);
+// Writes `cnf` to the guard's file, keeping the sections, keys and comments
+// of the existing file that are not settings. The file is replaced
+// atomically: a failed write leaves the old file intact and is reported. A
+// file that could not be read, at the start or now, is not written unless
+// the user agrees (`ask`; then the user's file is kept beside it first, see
+// TSettingsFileGuard); without the user's consent nothing is written and
+// the result is ok. A file that could not be kept is reported. Throws only
+// what `ask` throws.
+SettingsResult SaveSettings(const TTvlCnf &cnf, TSettingsFileGuard &guard,
+                            const TSettingsAsk &ask = {});

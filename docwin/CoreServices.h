@@ -3,8 +3,11 @@
 // state only through it, so the layers still point downwards.
 #pragma once
 
+#include "conf/SettingsFileGuard.h"
+#include "conf/SettingsFiles.h"
 #include "plat/ErrorGuard.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +91,17 @@ public:
   // Ends the program once the settings folder is gone: every window closes
   // without a question and nothing is written again.
   virtual void EndUninstalled() {}
+
+  // What guards the memo's file "part4": one for the process, so that what a
+  // read of it found holds in every window.
+  TSettingsFileGuard &MemoGuard() {
+    std::string path = SettingsFilePath(SettingsDir(), MemoFile);
+    if (!FMemoGuard || FMemoGuard->Path() != path) FMemoGuard.emplace(std::move(path));
+    return *FMemoGuard;
+  }
+
+private:
+  std::optional<TSettingsFileGuard> FMemoGuard;
 };
 
 // Runs a handler's work; whatever it raises is told through the core window

@@ -1,12 +1,13 @@
 #include "docwin/LoadJob.h"
 
-#include "model/FileText.h"
+#include "editor/SonEdit.h"
 #include "plat/qt/QtTextMetrics.h"
 
 #include <QMetaObject>
 
 #include <exception>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -19,22 +20,13 @@ std::unique_ptr<plat::TextMetrics> OwnMetrics(const plat::TextMetrics &shown) {
   return nullptr;
 }
 
-std::string NotOpened(const std::string &fileName) {
-  return CannotOpenText(fileName);
-}
-
 } // namespace
-
-TLoadJob::Host::Host(const plat::TextMetrics &shown)
-    : FOwn(OwnMetrics(shown)), FMetrics(FOwn ? *FOwn : shown) {}
-TLoadJob::Host::~Host() = default;
 
 TLoadJob::TLoadJob(std::string fileName, const ZIvoVodu &shown,
                    const plat::TextMetrics &shownMetrics)
-    : Load(std::move(fileName)), FHost(std::make_unique<Host>(shownMetrics)),
-      FPrepared(std::make_unique<ZIvoVodu>(*FHost)) {
-  FPrepared->PrepareLike(shown);
-}
+    : Open(std::move(fileName)), FOwnMetrics(OwnMetrics(shownMetrics)),
+      FMetrics(FOwnMetrics ? *FOwnMetrics : shownMetrics),
+      FPrepared(std::make_unique<TPreparedRows>(shown, FMetrics)) {}
 
 TLoadJob::~TLoadJob() {
   Abandon();
@@ -47,6 +39,7 @@ void TLoadJob::Cancel() {
 void TLoadJob::Abandon() {
   Cancel();
   Join();
+  FDone = nullptr;
 }
 
 void TLoadJob::Join() {
@@ -54,73 +47,54 @@ void TLoadJob::Join() {
 }
 
 void TLoadJob::ReadStep() {
-  try {
-    Step = Load.Read(Progress);
-  } catch (...) {
-    // Whatever stopped the reading (no such file any more, not readable,
-    // no memory for it) is told as a file that cannot be opened.
-    Failure = NotOpened(Load.FileName());
-  }
+  Step = Open.Read(Progress);
 }
 
 void TLoadJob::ConvertStep() {
-  try {
-    Step = Load.Convert(Progress);
-    if (Step != TLoadStep::Done) return;
-    CutRows(std::move(Load.Loaded().text));
-    Progress.Finish();
-    if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
-  } catch (const std::exception &e) {
-    Failure = e.what();
-  } catch (...) {
-    Failure = NotOpened(Load.FileName());
-  }
+  Step = Open.Convert(Progress, Prepared());
 }
 
 void TLoadJob::TakeSettings(const ZIvoVodu &shown) {
-  FSettings = std::make_unique<ZIvoVodu>(*FHost);
-  FSettings->PrepareLike(shown);
+  FSettings = std::make_unique<TPreparedRows>(shown, FMetrics);
 }
 
 void TLoadJob::RewrapStep() {
   Rewrapped = true;
   try {
-    FPrepared->PrepareLike(*FSettings);
+    Prepared().PrepareLike(FSettings->Rows());
     if (Progress.Cancelled()) Step = TLoadStep::Cancelled;
   } catch (const std::exception &e) {
-    Failure = e.what();
+    Open.Failure = e.what();
   }
 }
 
-// The rows become slices of the loaded text itself, with no copy: cut as
-// whole lines first, then wrapped in place.
-void TLoadJob::CutRows(std::string &&given) {
-  const bool wrap = FPrepared->WordWrap();
-  FPrepared->SetWordWrap(false);
-  {
-    std::string text = std::move(given);
-    FPrepared->SetTextGiven(std::move(text));
-  }
-  if (wrap) FPrepared->SetWordWrap(true);
-}
-
-void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, std::function<void()> done,
-                   bool inline_) {
+void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, TDone done) {
   Join();
-  auto runHere = [&] {
-    (this->*step)();
-    done();
-  };
-  if (inline_) return runHere();
+  FDone = std::move(done);
   // `context` outlives the thread: its owner abandons the job before it goes.
-  // `done` is moved on, not kept: what it holds must never be released on
-  // this thread (it may hold the job itself).
+  // The thread holds the job by `this` alone, which stays valid because the
+  // job joins the thread before it goes; the end it posts (and every copy
+  // Qt makes of it) holds a weak reference, taken here.
   try {
-    FThread = std::thread([this, step, context, done]() mutable {
+    FThread = std::thread([this, step, context, weak = weak_from_this()] {
       (this->*step)();
-      QMetaObject::invokeMethod(context, std::move(done), Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          context, [weak] { Deliver(weak); }, Qt::QueuedConnection);
+      if (AfterPosting) AfterPosting();
     });
   } catch (const std::system_error &) {
-    runHere(); // no thread to be had: the window waits instead
+    // No thread to be had: the window waits instead.
+    (this->*step)();
+    Deliver(weak_from_this());
   }
+}
+
+// On the window's thread: the job, if it is still there and still waited for,
+// hears that its step ended. The reference taken here ends here, on this
+// thread, after `done` has run.
+void TLoadJob::Deliver(const std::weak_ptr<TLoadJob> &weak) {
+  const std::shared_ptr<TLoadJob> job = weak.lock();
+  if (!job) return;
+  TDone done = std::exchange(job->FDone, nullptr);
+  if (done) done(job);
 }

@@ -59,7 +59,7 @@ void TMainFind::MainEditFindHit(ZIvoVodu &sender) {
 void TMainFind::MainEditFindNoHit() {
   Tfind *dialog = Tfind::Existing();
   const std::string text = dialog ? dialog->FindText->toPlainText().toStdString() : std::string();
-  FOwner.wfInfoCore1->Add(NotFoundNotice(text), kNotFoundNoticeTime, false, 0);
+  FOwner.Parts().wfInfoCore1->Add(NotFoundNotice(text), kNotFoundNoticeTime, false, 0);
   FNothingFound = true;
 }
 

@@ -3,6 +3,7 @@
 #include "docwin/CharTransformCommands.h"
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
+#include "docwin/FileCommands.h"
 #include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
 #include "docwin/SettingsCommands.h"
@@ -33,6 +34,11 @@ const char *const kMenuOrder[] = {kFileMenu, kEditMenu, kFindMenu, kViewMenu};
 const char kTransformMenu[] = "選択範囲の文字列変換(&S)";
 const char kRareMenu[] = "普段使わないメニュー(&/)";
 
+// A command of the window's file commands room.
+std::function<void(TMain &)> FileCommand(void (TFileCommands::*command)()) {
+  return [command](TMain &main) { (main.FileCommands().*command)(); };
+}
+
 } // namespace
 
 TCommandRow SeparatorIn(const char *menu, const char *submenu) {
@@ -46,26 +52,26 @@ const std::vector<TCommandRow> &DocumentCommands() {
   // clang-format off
   static const std::vector<TCommandRow> rows = {
       {.menu = kFileMenu, .caption = "新規(&N)", .shortcut = "Ctrl+N",
-       .hint = "新しく文書を作ります", .action = &TMain::CmdNew},
+       .hint = "新しく文書を作ります", .action = FileCommand(&TFileCommands::New)},
       {.menu = kFileMenu, .caption = "開く(&O)..", .shortcut = "Ctrl+O",
-       .hint = "保存した文書を開きます", .action = &TMain::CmdOpen},
+       .hint = "保存した文書を開きます", .action = FileCommand(&TFileCommands::Open)},
       {.menu = kFileMenu, .caption = "新しい窓に新規(&M)", .shortcut = "Ctrl+Shift+N",
-       .hint = "新しくウインドウを開いて新しい文書を作ります", .action = &TMain::CmdNewWindow},
+       .hint = "新しくウインドウを開いて新しい文書を作ります", .action = FileCommand(&TFileCommands::NewWindow)},
       {.menu = kFileMenu, .caption = "新しい窓に開く(&R)..", .shortcut = "Ctrl+Shift+O",
-       .hint = "保存した文書を新しいウインドウに開きます", .action = &TMain::CmdOpenNewWindow},
+       .hint = "保存した文書を新しいウインドウに開きます", .action = FileCommand(&TFileCommands::OpenNewWindow)},
       {.menu = kFileMenu, .caption = "復帰(&R)",
-       .hint = "文書を保存されている状態に戻します", .enabled = false, .action = &TMain::CmdRevert},
+       .hint = "文書を保存されている状態に戻します", .enabled = false, .action = FileCommand(&TFileCommands::Revert)},
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "上書き保存(&S)", .shortcut = "Ctrl+S",
-       .hint = "作った文書を保存します", .action = &TMain::CmdSave},
+       .hint = "作った文書を保存します", .action = FileCommand(&TFileCommands::Save)},
       {.menu = kFileMenu, .caption = "名前を付けて保存(&T)..", .shortcut = "Ctrl+Shift+S",
-       .hint = "新しいファイルや他のファイルに文書を保存します", .action = &TMain::CmdSaveAs},
+       .hint = "新しいファイルや他のファイルに文書を保存します", .action = FileCommand(&TFileCommands::SaveAs)},
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "印刷(&P)..", .shortcut = "Ctrl+P",
        .hint = "文書を印刷します", .action = &PrintCommand},
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
-       .hint = "このウインドウを閉じます", .action = &TMain::CmdClose},
+       .hint = "このウインドウを閉じます", .action = [](TMain &main) { main.close(); }},
 
       {.menu = kEditMenu, .caption = "元に戻す(&U)", .shortcut = "Ctrl+Z",
        .hint = "直前の動作を取り消します", .enabled = false, .rule = R::Modified,
@@ -109,9 +115,9 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .shortcut = "Ctrl+Alt+Backspace", .action = Transforming(&StripHtmlTags)},
       {.menu = kEditMenu, .caption = "新規に複製(&W)",
        .hint = "新しいウインドウを開き現在選択されている文字列を貼り付けます",
-       .action = &TMain::CmdDuplicate},
+       .action = FileCommand(&TFileCommands::Duplicate)},
       {.menu = kEditMenu, .caption = "ファイルから挿入(&F)..",
-       .hint = "カーソルの位置に他の文書を挿入します", .action = &TMain::CmdInsertFromFile},
+       .hint = "カーソルの位置に他の文書を挿入します", .action = FileCommand(&TFileCommands::InsertFromFile)},
       SeparatorIn(kEditMenu),
       {.menu = kEditMenu, .caption = "全て選択(&A）", .shortcut = "Ctrl+A",
        .hint = "文字列を全て選択します", .action = OnFocused(TEditOp::SelectAll)},
@@ -161,11 +167,11 @@ const std::vector<TCommandRow> &DocumentCommands() {
 
       // The tool bar: its buttons act on MainEdit.
       {.menu = kToolBar, .caption = "新規", .hint = "新規|新しく文書を作ります",
-       .name = "ToolButton12", .image = 14, .action = &TMain::CmdNew},
+       .name = "ToolButton12", .image = 14, .action = FileCommand(&TFileCommands::New)},
       {.menu = kToolBar, .caption = "開く", .hint = "開く|保存した文書を開きます",
-       .name = "ToolButton10", .image = 1, .action = &TMain::CmdOpen},
+       .name = "ToolButton10", .image = 1, .action = FileCommand(&TFileCommands::Open)},
       {.menu = kToolBar, .caption = "上書保存", .hint = "上書保存|作った文書を保存します",
-       .name = "ToolButton4", .image = 2, .action = &TMain::CmdSave},
+       .name = "ToolButton4", .image = 2, .action = FileCommand(&TFileCommands::Save)},
       SeparatorIn(kToolBar),
       {.menu = kToolBar, .caption = "切り取り", .hint = "切り取り|選択した文字列$STを切り取ります",
        .enabled = false, .name = "CutB", .image = 3, .rule = R::Selection,

@@ -9,7 +9,7 @@
 // place it takes in its menu:
 //   {.menu = kFindMenu, .caption = "検索(&F)..", .shortcut = "Ctrl+F",
 //    .hint = "指定した文字列を探します", .action = &ShowFindPage},
-// where the action is a member of TMain (&TMain::CmdSave) or any callable
+// where the action is a member of TMain (&TMain::ChangeSBV) or any callable
 // taking the window (a function of the feature's own file, a lambda). A row
 // whose action is nullptr stands for a command still to come: it is shown,
 // but disabled. (A row ends with the action: -Wextra warns when the last

@@ -11,6 +11,8 @@
 
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TDebounceTimer> timer)
     : QWidget(parent), FCore(core) {
   auto *layout = new QVBoxLayout(this);
@@ -39,10 +41,6 @@ void TMemoPage::SetUpEditor() {
   ApplyEditorLook(MemoEdit->Edit(), MemoEditLook);
 }
 
-std::string TMemoPage::FilePath() const {
-  return SettingsFilePath(FCore.SettingsDir(), MemoFile);
-}
-
 std::string TMemoPage::Text() const {
   return MemoEdit->Edit().GetText();
 }
@@ -55,17 +53,15 @@ void TMemoPage::SetText(const std::string &text) {
 }
 
 void TMemoPage::LoadFromFile() {
-  const std::string path = FilePath();
+  TSettingsFileGuard &guard = FCore.MemoGuard();
+  TSettingsRead read = ReadSettingsFile(guard.Path());
   std::string text;
-  if (!plat::PathExists(path)) {
-    SetText({});
-    return;
+  if (read.kind == TSettingsRead::Read && !ZIvoVodu::ReadTextFile(guard.Path(), text)) {
+    read.kind = TSettingsRead::Failed; // gone or changed since the look just now
+    read.reason = CannotOpenText(guard.Path());
   }
-  if (!ZIvoVodu::ReadTextFile(path, text)) {
-    FCore.Tell(CannotOpenText(path));
-    return;
-  }
-  SetText(text);
+  if (guard.Loaded(read)) FCore.Tell(guard.FailureText(read));
+  if (read.kind != TSettingsRead::Failed) SetText(text);
 }
 
 void TMemoPage::Flush() {
@@ -73,5 +69,12 @@ void TMemoPage::Flush() {
 }
 
 void TMemoPage::WriteFile(const std::string &text) {
-  plat::WriteFileAtomically(FilePath(), text);
+  TSettingsFileGuard &guard = FCore.MemoGuard();
+  guard.Checked(ReadSettingsFile(guard.Path()));
+  const TSettingsFileGuard::TPermit permit =
+      guard.BeforeWrite([this](const std::string &q, const std::vector<std::string> &c, int d) {
+        return FCore.Ask(q, c, d);
+      });
+  if (!permit.error.empty()) throw std::runtime_error(permit.error);
+  if (permit.write) plat::WriteFileAtomically(permit.path, text);
 }

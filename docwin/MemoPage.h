@@ -29,13 +29,14 @@ public:
   // The memo's text (Shift-JIS, CR LF); setting it marks nothing pending.
   std::string Text() const;
   void SetText(const std::string &text);
-  // Reads "part4"; a missing file is an empty memo, an unreadable one is
-  // reported and leaves the text as it is.
+  // Reads "part4"; a missing file is an empty memo. One that cannot be read
+  // (or is not Shift-JIS text) is reported, once until it reads well again,
+  // and leaves the text as it is; it is not written over unless the user
+  // agrees (see TSettingsFileGuard).
   void LoadFromFile();
   // Writes a pending change now.
   void Flush();
   bool Pending() const { return FSaver->Pending(); }
-  std::string FilePath() const;
 
 private:
   void SetUpEditor();

@@ -98,10 +98,11 @@ void PrintCommand(TMain &main) {
   QPrinter printer(QPrinter::HighResolution);
   // The dialog proposes "<document name>.pdf" for printing to a file: the
   // name only (a whole path would be taken as relative to the home folder).
-  printer.setDocName(plat::Utf8ToQString(NamePart(main.FFileName)));
+  printer.setDocName(plat::Utf8ToQString(NamePart(main.Document().FileName())));
   QPrintDialog dialog(&printer, &main);
   if (main.Core().ShowModalFor(&dialog, &main) != QDialog::Accepted) return;
-  const std::string name =
-      main.FFileName.empty() ? std::string() : plat::Utf8ToSjis(main.FFileName).text;
+  const std::string name = main.Document().FileName().empty()
+                               ? std::string()
+                               : plat::Utf8ToSjis(main.Document().FileName()).text;
   if (!PrintText(printer, main.Edit(), name)) main.Core().Tell("印刷エラー");
 }

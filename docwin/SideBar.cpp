@@ -1,13 +1,8 @@
 #include "docwin/SideBar.h"
 
-#include "conf/TvlCnf.h"
-#include "docwin/CoreServices.h"
-#include "model/DocCodec.h"
 #include "plat/qt/QtStrings.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -61,7 +56,7 @@ QWidget *EmptyPage() {
 
 } // namespace
 
-TSideBar::TSideBar(TCoreServices &core, QWidget *parent) : QWidget(parent), FCore(core) {
+TSideBar::TSideBar(QWidget *parent) : QWidget(parent) {
   setObjectName("RightPanel");
   setMinimumWidth(150);
   auto *layout = new QVBoxLayout(this);
@@ -71,34 +66,8 @@ TSideBar::TSideBar(TCoreServices &core, QWidget *parent) : QWidget(parent), FCor
   FPages->setTabPosition(QTabWidget::West);
   FPages->setUsesScrollButtons(false);
   layout->addWidget(FPages);
-  for (const char *caption : {"テンプレート", "メモ帳", "文書情報"})
+  for (const char *caption : {"テンプレート", "メモ帳", "文書情報", "保存設定"})
     FPages->addTab(EmptyPage(), Q(caption));
-  FPages->addTab(BuildSavePage(), Q("保存設定"));
-}
-
-QWidget *TSideBar::BuildSavePage() {
-  auto *save = new QWidget;
-  auto *form = new QFormLayout(save);
-  JCode = new QComboBox(save);
-  JCode->setObjectName("JCode");
-  for (const char *item : {"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)"})
-    JCode->addItem(Q(item));
-  RCode = new QComboBox(save);
-  RCode->setObjectName("RCode");
-  for (const char *item : {"デフォルト", "CR+LF", "LF", "CR"})
-    RCode->addItem(Q(item));
-  form->addRow(Q("文字コード"), JCode);
-  form->addRow(Q("改行コード"), RCode);
-
-  // Only a choice by the user snaps "デフォルト" to the default setting:
-  // activated is not emitted when the index is set from code.
-  connect(JCode, &QComboBox::activated, this, [this](int index) {
-    if (index == jciDefault) SetJCodeIndex(FCore.Cnf().DefJCT);
-  });
-  connect(RCode, &QComboBox::activated, this, [this](int index) {
-    if (index == rciDefault) SetRCodeIndex(FCore.Cnf().DefRCT);
-  });
-  return save;
 }
 
 QWidget *TSideBar::Page(int index) const {
@@ -115,22 +84,12 @@ void TSideBar::ShowPage(int index) {
   FPages->setCurrentIndex(index);
 }
 
+bool TSideBar::Shows(int index) const {
+  return FPages->currentIndex() == index;
+}
+
 void TSideBar::SetPageContent(int index, QWidget *content) {
   QWidget *page = Page(index);
   if (!page || !content || !page->layout()) return;
   page->layout()->addWidget(content);
-}
-
-void TSideBar::SetJCodeIndex(int index) {
-  JCode->setCurrentIndex(index >= 0 && index < JCode->count() ? index : jciDefault);
-}
-int TSideBar::JCodeIndex() const {
-  return std::max(0, JCode->currentIndex());
-}
-
-void TSideBar::SetRCodeIndex(int index) {
-  RCode->setCurrentIndex(index >= 0 && index < RCode->count() ? index : rciDefault);
-}
-int TSideBar::RCodeIndex() const {
-  return std::max(0, RCode->currentIndex());
 }

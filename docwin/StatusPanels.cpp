@@ -1,5 +1,7 @@
 #include "docwin/StatusPanels.h"
 
+#include "plat/qt/QtStrings.h"
+
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -42,7 +44,8 @@ private:
 
 } // namespace
 
-TStatusPanels::TStatusPanels(QStatusBar *bar) : FBar(bar) {
+TStatusPanels::TStatusPanels(QStatusBar *bar, TDocument &document)
+    : FBar(bar), FDocument(document) {
   bar->setObjectName("StatusBar");
   bar->setSizeGripEnabled(false);
   bar->setContentsMargins(0, 0, 0, 0);
@@ -63,6 +66,25 @@ TStatusPanels::TStatusPanels(QStatusBar *bar) : FBar(bar) {
   }
   bar->addWidget(strip, 1);
   strip->Place();
+  FListening = document.Listen([this](TDocChange change) { DocumentChanged(change); });
+  DocumentChanged(TDocChange::Modified);
+}
+
+void TStatusPanels::DocumentChanged(TDocChange change) {
+  if (change == TDocChange::Modified)
+    SetText(Modified, FDocument.Modified() ? plat::Utf8ToQString("変更あり") : QString());
+}
+
+void TStatusPanels::ShowHint(const std::string &text) {
+  SetText(Hint, plat::Utf8ToQString(text));
+}
+
+void TStatusPanels::ShowInputMode(bool insert) {
+  SetText(InputMode, plat::Utf8ToQString(insert ? "通常入力" : "上書入力"));
+}
+
+void TStatusPanels::ShowFirstInputMode(bool insert) {
+  SetText(InputMode, plat::Utf8ToQString(insert ? "挿入" : "上書"));
 }
 
 std::array<int, TStatusPanels::Count> TStatusPanels::Widths(int width) {

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   TRequestSlots slots;
   slots.Tell = [](const std::string &) {};
-  slots.Open = [](const std::string &text) {
+  slots.Open = [](const std::string &text, TRequestSlots::Sender) {
     if (text.size() > TRequestSlots::MaxText) std::abort();
   };
   plat::RequestReader reader;

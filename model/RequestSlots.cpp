@@ -1,5 +1,7 @@
 #include "model/RequestSlots.h"
 
+#include <algorithm>
+
 bool TRequestSlots::IsRequest(uint32_t message) {
   return message == WM_REQUEST_BEGIN || message == WM_REQUEST_APPEND ||
          message == WM_REQUEST_COMMAND;
@@ -32,9 +34,13 @@ int64_t TRequestSlots::Begin(int64_t firstByte, Sender sender) {
     s = Slot{};
     s.text.assign(1, static_cast<char>(firstByte & 0xFF));
     s.sender = sender;
+    std::erase(FRefused, sender);
     return i + 1;
   }
-  Report("Interprocエラー：他のプロセスと通信できません");
+  if (sender == 0)
+    Report(NoFreeSlotText);
+  else if (std::find(FRefused.begin(), FRefused.end(), sender) == FRefused.end())
+    FRefused.push_back(sender);
   return 0;
 }
 
@@ -76,6 +82,7 @@ void TRequestSlots::SenderGone(Sender sender) {
   if (sender == 0) return;
   for (Slot &s : FSlots)
     if (s.Busy() && s.sender == sender) s = Slot{};
+  if (std::erase(FRefused, sender) > 0) Report(NoFreeSlotText);
 }
 
 void TRequestSlots::Report(const char *text) {

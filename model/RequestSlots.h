@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 inline constexpr uint32_t WM_REQUEST_COMMAND = 1025; // WM_USER + 1
 inline constexpr uint32_t WM_REQUEST_APPEND = 1028;  // WM_USER + 4
@@ -14,6 +15,7 @@ inline constexpr uint32_t WM_REQUEST_BEGIN = 1030;   // WM_USER + 6
 inline constexpr int64_t RequestOpen = 51;           // the digit 3
 inline constexpr int64_t RequestRelease = 50;        // the digit 2
 inline constexpr char NoFileText[] = "#";
+inline constexpr char NoFreeSlotText[] = "Interprocエラー：他のプロセスと通信できません";
 
 class TRequestSlots {
 public:
@@ -33,9 +35,12 @@ public:
   // Handles one request; returns the message's result. A slot belongs to
   // the sender that began it: appends, opens and releases of any other
   // sender are ignored (an open is refused with a report, as is the open of
-  // a slot nobody began).
+  // a slot nobody began). A begin that finds every slot busy is answered
+  // with 0; a launch waits and asks again, so its refusal is reported only
+  // when it goes without having got a slot since (from sender 0, at once).
   int64_t Handle(uint32_t message, int64_t wParam, int64_t lParam, Sender sender = 0);
-  // Frees every slot that `sender` still holds (its launch ended or crashed).
+  // Frees every slot that `sender` still holds (its launch ended or crashed),
+  // and reports a refusal it was still waiting after.
   void SenderGone(Sender sender);
 
   const std::string &Text(int slot) const { return FSlots.at(slot - 1).text; }
@@ -55,4 +60,5 @@ private:
   void Command(int64_t slot, int64_t what, Sender sender);
   void Report(const char *text);
   std::array<Slot, SlotCount> FSlots;
+  std::vector<Sender> FRefused; // senders whose last begin found no free slot
 };

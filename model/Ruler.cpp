@@ -59,3 +59,10 @@ void TRuler::DrawCaretMarker(const ZIvoVodu &edit, plat::Surface &s) {
 plat::TRect TRuler::MarkerRect(int x) const {
   return {x - kMarkerHalf, 0, x + kMarkerHalf + 1, 14};
 }
+
+void TRuler::MoveMarker(ZIvoVodu &edit) const {
+  const int x = edit.CaretX();
+  if (x == FRulerX) return;
+  edit.Host().InvalidateRect(MarkerRect(FRulerX));
+  edit.Host().InvalidateRect(MarkerRect(x));
+}

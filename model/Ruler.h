@@ -24,5 +24,8 @@ public:
   // Where the marker stands: the client rectangle a move of the caret must
   // repaint (the old place and the new one).
   plat::TRect MarkerRect(int x) const;
+  // The caret moved: the marker is drawn with the ruler, inside the editor's
+  // paint pass, so the strip at its old and its new place is repainted.
+  void MoveMarker(ZIvoVodu &edit) const;
   int FRulerX = 0;
 };

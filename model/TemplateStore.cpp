@@ -1,22 +1,29 @@
 #include "model/TemplateStore.h"
 
+#include "conf/SettingsFiles.h"
 #include "conf/TemplateFile.h"
 
+TemplateStore::TemplateStore(std::string settingsDir)
+    : FDir(std::move(settingsDir)), FGuard(SettingsFilePath(FDir, TemplateFile)) {}
+
 TemplateStore::Result TemplateStore::ReadT() {
-  TemplateFileResult file = ReadTemplateFile(FDir);
-  if (file.kind == TemplateFileResult::Failed) {
-    FFailurePending = true;
-    return {false, file.error};
-  }
-  Tree.Assign(file.tree);
+  const TSettingsRead read = ReadSettingsFile(FGuard.Path());
+  const bool news = FGuard.Loaded(read);
+  if (read.kind == TSettingsRead::Failed)
+    return {false, news ? FGuard.FailureText(read) : std::string()};
+  Tree.Assign(read.kind == TSettingsRead::Read ? ParseTemplateText(read.bytes)
+                                               : DefaultTemplateTree());
   FLoaded = true;
-  FFailurePending = false;
   return {};
 }
 
-TemplateStore::Result TemplateStore::WriteT() {
-  if (!WritesAllowed()) return {};
-  std::string error = WriteTemplateFile(FDir, Tree.ToForest());
+TemplateStore::Result TemplateStore::WriteT(const TSettingsAsk &ask) {
+  // A tree never read from the file is not the user's templates.
+  if (!FLoaded && !FGuard.Held()) return {};
+  FGuard.Checked(ReadSettingsFile(FGuard.Path()));
+  const TSettingsFileGuard::TPermit permit = FGuard.BeforeWrite(ask);
+  if (!permit.write) return {permit.error.empty(), permit.error};
+  std::string error = WriteTemplateFileTo(permit.path, Tree.ToForest(), FGuard.Path());
   if (!error.empty()) return {false, error};
   return {};
 }

@@ -59,11 +59,12 @@ bool SameFile(const std::string &a, const std::string &b) {
 
 } // namespace
 
-bool AsksBeforeSaving(const TUtf8Origin &origin, const std::string &fileName, int jcode) {
-  return origin.lost > 0 && jcode == origin.JCode && !origin.fileName.empty() &&
-         SameFile(origin.fileName, fileName);
+bool AsksBeforeSaving(const TUtf8Origin &origin, const std::string &originFile,
+                      const std::string &fileName, int jcode) {
+  return origin.lost > 0 && jcode == origin.JCode && !originFile.empty() &&
+         SameFile(originFile, fileName);
 }
 
-void SavedTo(TUtf8Origin &origin, const std::string &fileName) {
-  if (!origin.fileName.empty() && SameFile(origin.fileName, fileName)) origin.lost = 0;
+void SavedTo(TUtf8Origin &origin, const std::string &originFile, const std::string &fileName) {
+  if (!originFile.empty() && SameFile(originFile, fileName)) origin.lost = 0;
 }

@@ -23,7 +23,6 @@ struct TUtf8Origin {
   TUtf8Pairs pairs;     // the form each paired character is written back in
   long lost = 0;        // characters shown as 〓 because the document cannot hold them
   TTextPlace firstLost; // where the first of them is
-  std::string fileName; // the file, set by the window once it is loaded
   int JCode = jciUtf8;  // the code it was read in
 };
 
@@ -57,9 +56,11 @@ std::string UnwritableQuestion(const std::string &name, long unwritable);
 inline constexpr const char *UnwritableChoices[] = {"保存する", "保存しない"};
 
 // Whether saving the document to `fileName` in `jcode` has to ask first: it
-// lost characters when it was opened, it is written over the file it came
-// from, and in the code it was read in. Another name or another code is free.
-bool AsksBeforeSaving(const TUtf8Origin &origin, const std::string &fileName, int jcode);
+// lost characters when it was opened from `originFile`, it is written over
+// that file, and in the code it was read in. Another name or another code is
+// free.
+bool AsksBeforeSaving(const TUtf8Origin &origin, const std::string &originFile,
+                      const std::string &fileName, int jcode);
 // After the document was saved to `fileName`: once it has replaced the file
 // it came from, nothing is left there to lose.
-void SavedTo(TUtf8Origin &origin, const std::string &fileName);
+void SavedTo(TUtf8Origin &origin, const std::string &originFile, const std::string &fileName);

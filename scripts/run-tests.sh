@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the full
-# build (Qt layers, widget tests offscreen, command-line tests) and then the
-# Qt-free layers again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# build (Qt layers, widget tests offscreen, command-line tests), then the
+# Qt-free layers again under AddressSanitizer + UndefinedBehaviorSanitizer,
+# then every fuzz target for a few seconds (TORVEL_FUZZ_SECONDS, default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -20,3 +21,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVEL_QT=OFF \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Every fuzz target, built with clang's libFuzzer (and the sanitizers), runs a
+# few seconds on its seeds in fuzz/seeds/, so a target that no longer builds
+# or finds a fault fails the command.
+TORVEL_JOBS="$jobs" bash scripts/fuzz.sh --all "${TORVEL_FUZZ_SECONDS:-5}"

@@ -1,6 +1,7 @@
 #include "ui/DialogSeam.h"
 
 #include "ui/AskLayout.h"
+#include "ui/MessageFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -169,7 +170,11 @@ int TDialogSeam::Put(const TSeamQuestion &q, const Presenter &present) {
   } else if (const char *script = std::getenv("TORVEL_ANSWERS"); script && *script) {
     answer = FromScript(script, q, how);
   } else {
-    answer = present ? present(q) : ShowMessageBox(q);
+    // Only the box sees the lines cut to fit the screen: answerers and the
+    // log get the text as it was asked.
+    TSeamQuestion shown = q;
+    shown.Text = FitMessageText(q.Text, QFontMetrics(QApplication::font()), MessageWidthLimit());
+    answer = present ? present(shown) : ShowMessageBox(shown);
     how = "user";
   }
   if (q.IsReport()) {

@@ -2,6 +2,7 @@
 
 #include "plat/qt/QtTimerOnce.h"
 #include "ui/AskLayout.h"
+#include "ui/MessageFit.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -34,11 +37,12 @@ private:
   std::function<void()> FOnClick;
 };
 
-int WidestLine(const QFontMetrics &fm, const QString &text) {
-  int widest = 0;
-  for (const QString &line : text.split('\n'))
-    widest = std::max(widest, fm.horizontalAdvance(line));
-  return widest;
+// The height the message of a box with `choices` choices may take: the
+// screen's, less the choices, the button and the window's frame.
+int MessageHeightLimit(int choices) {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  const int height = screen ? screen->availableGeometry().height() : 768;
+  return std::max(height * 9 / 10 - 60 - std::max(choices, 2) * 16 - 18, 48);
 }
 
 } // namespace
@@ -186,9 +190,23 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
   std::vector<int> itemWidths;
   for (const std::string &item : q.Choices)
     itemWidths.push_back(fm.horizontalAdvance(QString::fromStdString(item)));
-  const TAskLayout l = ComputeAskLayout(WidestLine(fm, label->text()), label->height(), itemWidths);
+  int textWidth = WidestLine(fm, label->text());
+  int textHeight = label->height();
+  QWidget *message = label;
+  // A message taller than the screen (several long paths, cut into lines)
+  // scrolls, so that the choices and the button stay within reach.
+  if (const int most = MessageHeightLimit(n); textHeight > most) {
+    auto *scroll = new QScrollArea(&dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(label);
+    textWidth += scroll->verticalScrollBar()->sizeHint().width();
+    textHeight = most;
+    message = scroll;
+  }
+  const TAskLayout l = ComputeAskLayout(textWidth, textHeight, itemWidths);
 
-  label->setGeometry(l.Label.left, l.Label.top, l.Label.Width(), l.Label.Height());
+  message->setGeometry(l.Label.left, l.Label.top, l.Label.Width(), l.Label.Height());
   QRadioButton *preselected = nullptr;
   for (int i = 0; i < n; ++i) {
     auto *radio = new QRadioButton(QString::fromStdString(q.Choices[i]), &dialog);

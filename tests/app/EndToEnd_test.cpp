@@ -96,6 +96,17 @@ pid_t Spawn(const std::vector<std::string> &argv, const std::vector<std::string>
 }
 
 // The exit status of `pid`, or -1 when it has not ended by the deadline.
+// Whether process `pid` has a socket open (a launch: its connection to the
+// running instance).
+bool HoldsSocket(pid_t pid) {
+  std::error_code ec;
+  for (const auto &fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code linkError;
+    if (fs::read_symlink(fd.path(), linkError).string().starts_with("socket:")) return true;
+  }
+  return false;
+}
+
 int WaitExit(pid_t pid, int ms = 15000) {
   int status = 0;
   bool ended = PollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, ms);
@@ -454,11 +465,16 @@ TEST_F(EndToEnd, ALaunchWithoutARunningInstanceBecomesTheInstance) {
   EXPECT_TRUE(ReadBytes(questionLog).empty());
 }
 
-TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionOpensNothing) {
+// The instance takes no file while it asks its first question: a launch
+// meanwhile waits, as for a busy slot, and hands its file over once the
+// question is answered.
+TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionWaitsUntilItIsAnswered) {
   scripted = false; // the question box is really shown, and waits
   instances.push_back(Launch({}));
   ASSERT_TRUE(XWindowAppears("^Torvel$")) << "the question box did not appear";
-  EXPECT_EQ(HandOver({File("early.txt")}), 1);
+  const std::string early = File("early.txt");
+  pid_t launch = Launch({early});
+  ASSERT_TRUE(PollUntil([&] { return HoldsSocket(launch); }));
 
   // Yes, then the two reports: each box is answered with Enter.
   for (int box = 1; box <= 3; ++box) {
@@ -471,15 +487,17 @@ TEST_F(EndToEnd, ALaunchDuringTheFirstStartQuestionOpensNothing) {
       return std::count(log.begin(), log.end(), '\n') == box;
     })) << log;
   }
-  ASSERT_TRUE(PollUntil([&] { return !Shown().empty(); }));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel"}));
+  EXPECT_EQ(WaitExit(launch), 0) << ReadBytes(errLog);
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(early)}));
   EXPECT_TRUE(fs::is_directory(SettingsDir()));
   EXPECT_EQ(HandOver({"#"}), 0);
-  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 3; }));
 }
 
-// Four launches caught in the middle of their texts hold every slot.
-TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
+// Four launches caught in the middle of their texts hold every slot: a fifth
+// waits for one instead of giving up, and opens its file once they go.
+TEST_F(EndToEnd, AFifthSimultaneousSenderWaitsUntilAnotherDisconnects) {
   Install();
   StartInstance();
   std::vector<std::unique_ptr<plat::InstanceClient>> holders;
@@ -490,32 +508,17 @@ TEST_F(EndToEnd, AFifthSimultaneousSenderIsRefusedUntilTheOthersDisconnect) {
     holders.push_back(std::move(client));
   }
 
-  std::string refused = File("refused.txt");
-  EXPECT_EQ(HandOver({refused}), 1);
-  EXPECT_NE(ReadBytes(errLog).find("refused the request; not handed over: " + refused),
-            std::string::npos);
-  const std::string busy = "tell\tTorvel\tInterprocエラー：他のプロセスと通信できません\t";
-  EXPECT_TRUE(PollUntil([&] { return ReadBytes(questionLog).find(busy) != std::string::npos; }))
-      << ReadBytes(questionLog);
-
+  std::string waiting = File("waiting.txt");
+  pid_t launch = Launch({waiting});
+  // Connected: from here on it asks for a slot.
+  ASSERT_TRUE(PollUntil([&] { return HoldsSocket(launch); }));
   holders.clear();
-  // The instance frees the slots once it has seen the senders go: until
-  // then a probe is refused like the launch above.
-  ASSERT_TRUE(PollUntil([&] {
-    plat::InstanceClient probe;
-    if (!probe.Connect(SocketPath(), 1000)) return false;
-    std::optional<int64_t> slot = probe.Send({WM_REQUEST_BEGIN, '#', 0}, 5000);
-    if (!slot || *slot == 0) return false;
-    return probe.Send({WM_REQUEST_COMMAND, *slot, RequestRelease}, 5000).has_value();
-  }));
-
-  std::string later = File("later.txt");
-  EXPECT_EQ(HandOver({later}), 0);
-  EXPECT_TRUE(XWindowAppears("^" + Titled(later) + "$"));
-  // The log is in order: the refused file would stand before the later one.
+  EXPECT_EQ(WaitExit(launch), 0) << ReadBytes(errLog);
+  EXPECT_TRUE(XWindowAppears("^" + Titled(waiting) + "$"));
   ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
-  EXPECT_TRUE(XWindows("^" + Titled(refused) + "$").empty());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(waiting)}));
+  EXPECT_EQ(ReadBytes(questionLog).find("他のプロセスと通信できません"), std::string::npos)
+      << ReadBytes(questionLog);
 }
 
 namespace {

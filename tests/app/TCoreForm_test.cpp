@@ -2,14 +2,20 @@
 #include "app/TTagList.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/TempFiles.h"
 
 #include "app/HandOver.h"
 #include "conf/SettingsFiles.h"
+#include "docwin/FileCommands.h"
 #include "docwin/KakomiKeys.h"
+#include "docwin/MainMenus.h"
 #include "docwin/SideBar.h"
+#include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "model/KakomiHints.h"
+#include "plat/FileIO.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"
 #include "plat/qt/QtClipboard.h"
@@ -30,6 +36,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,16 +51,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs the event loop until `done` holds; false when the deadline passed.
-template <class P> bool WaitUntil(P done, int ms = 5000) {
-  QDeadlineTimer deadline(ms);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Runs `work` on another thread (a launch's blocking side) and serves events
 // here until it is done.
@@ -87,8 +84,23 @@ struct CoreFixture : ::testing::Test {
   void SetUp() override { MakeCore(); }
 };
 
+// A launch's clock that moves on only when the launch pauses; `onPause`
+// runs on the launch's thread at each pause.
+struct LaunchClock {
+  std::int64_t now = 0;
+  std::function<void()> onPause;
+  THandOverClock Clock() {
+    return {[this] { return now; },
+            [this](int ms) {
+              now += ms;
+              if (onPause) onPause();
+            }};
+  }
+};
+
 // A core that also listens for later launches.
 struct ChannelFixture : CoreFixture {
+  LaunchClock launchClock;
   TempDir run;
   plat::InstanceServer server;
   std::string socketPath;
@@ -101,7 +113,8 @@ struct ChannelFixture : CoreFixture {
   }
   int HandOverNow(const std::vector<std::string> &texts, std::string *err = nullptr) {
     std::ostringstream out;
-    int rc = ServeWhile([&] { return HandOver(texts, socketPath, 2000, out); });
+    int rc =
+        ServeWhile([&] { return HandOver(texts, socketPath, 2000, out, launchClock.Clock()); });
     if (err) *err = out.str();
     return rc;
   }
@@ -174,19 +187,19 @@ TEST_F(CoreFixture, ANewWindowIsPresetFromTheSettingsFile) {
   TMain *m = core->CreateTMain("");
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->size(), QSize(500, 300));
-  EXPECT_TRUE(m->RightPanel->isHidden());
-  EXPECT_EQ(m->JCodeIndex(), 2);
-  EXPECT_EQ(m->RCodeIndex(), 3);
-  EXPECT_EQ(m->FFolder, files.File("work/"));
-  EXPECT_FALSE(m->FReuseWindow);
+  EXPECT_TRUE(m->SideBar().isHidden());
+  EXPECT_EQ(m->Document().JCode(), 2);
+  EXPECT_EQ(m->Document().RCode(), 3);
+  EXPECT_EQ(m->Document().Folder(), files.File("work/"));
+  EXPECT_FALSE(m->FileCommands().FReuseWindow);
   EXPECT_TRUE(m->isVisible());
   EXPECT_EQ(m->windowTitle(), "Torvel");
-  EXPECT_EQ(m->StatusText(4), QString::fromUtf8("挿入"));
+  EXPECT_EQ(m->StatusPanels().Text(4), QString::fromUtf8("挿入"));
 }
 
 TEST_F(CoreFixture, TheDefaultsShowTheSideBarAndMaximiseOnlyWhenAsked) {
   TMain *plain = core->CreateTMain("");
-  EXPECT_FALSE(plain->RightPanel->isHidden());
+  EXPECT_FALSE(plain->SideBar().isHidden());
   EXPECT_FALSE(plain->isMaximized());
   core->Cnf().Max_State = true;
   TMain *big = core->CreateTMain("");
@@ -197,12 +210,12 @@ TEST_F(CoreFixture, AFileNameLoadsAndHashOrNothingOpensAnEmptyDocument) {
   WriteBytes(files.File("a.txt"), "abc\r\n");
   TMain *loaded = core->CreateTMain(files.File("a.txt"));
   ASSERT_NE(loaded, nullptr);
-  EXPECT_EQ(loaded->FFileName, files.File("a.txt"));
+  EXPECT_EQ(loaded->Document().FileName(), files.File("a.txt"));
   EXPECT_EQ(loaded->windowTitle().toStdString(), files.File("a.txt") + " on Torvel");
   for (const char *none : {"#", ""}) {
     TMain *empty = core->CreateTMain(none);
     ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->FFileName, "");
+    EXPECT_EQ(empty->Document().FileName(), "");
     EXPECT_EQ(empty->windowTitle(), "Torvel") << none;
   }
   EXPECT_TRUE(answers.Asked().empty());
@@ -314,7 +327,7 @@ TEST_F(HintFixture, TheClipboardAndTheSelectionAreQuotedIntoTheActiveWindowsPane
   EXPECT_EQ(core->SubstituteHint("コピー|$STをコピーします|$CTを貼り付けます"),
             "「sel」をコピーします|「あclip」を貼り付けます");
   EXPECT_EQ(core->Hint(), "「sel」をコピーします|「あclip」を貼り付けます");
-  EXPECT_EQ(main->StatusText(1),
+  EXPECT_EQ(main->StatusPanels().Text(1),
             QString::fromUtf8("「sel」をコピーします|「あclip」を貼り付けます"));
 }
 
@@ -329,41 +342,41 @@ TEST_F(HintFixture, TextsOutsideOneToSixtyNineBytesAreLeftOut) {
 }
 
 TEST_F(HintFixture, AnEmptyResultShowsTheEnclosureHintWhileTheEditorHasTheFocus) {
-  main->SetStatusText(1, "old");
+  main->StatusPanels().ShowHint("old");
   EXPECT_EQ(core->SubstituteHint(""), "");
-  EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
+  EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8(ShiftHintText));
 
   // The menu bar takes the focus while it is worked from the keyboard; the
   // editor is still the window's control then.
-  main->MainMenu->setFocus();
-  ASSERT_TRUE(WaitUntil([&] { return main->MainMenu->hasFocus(); }));
-  main->SetStatusText(1, "old");
+  main->Menus().Bar()->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return main->Menus().Bar()->hasFocus(); }));
+  main->StatusPanels().ShowHint("old");
   core->SubstituteHint("");
-  EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
+  EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8(ShiftHintText));
 
-  auto *field = new QLineEdit(main->RightPanel);
+  auto *field = new QLineEdit(&main->SideBar());
   field->show();
   field->setFocus();
   ASSERT_TRUE(WaitUntil([&] { return field->hasFocus(); }));
   core->SubstituteHint("新規|");
-  EXPECT_EQ(main->StatusText(1), "");
+  EXPECT_EQ(main->StatusPanels().Text(1), "");
 }
 
 TEST_F(HintFixture, AHintIsShownOnlyWhileActiveMainIsTheActiveWindow) {
   Select("abc", 3);
-  main->SetStatusText(1, "old");
+  main->StatusPanels().ShowHint("old");
   QWidget other;
   other.show();
   other.activateWindow();
   ASSERT_TRUE(WaitUntil([&] { return !main->isActiveWindow(); }));
-  main->SetStatusText(1, "old"); // deactivation empties the panel
+  main->StatusPanels().ShowHint("old"); // deactivation empties the panel
   EXPECT_EQ(core->SubstituteHint("$ST"), "「abc」");
-  EXPECT_EQ(main->StatusText(1), "old");
+  EXPECT_EQ(main->StatusPanels().Text(1), "old");
 
   // Without ActiveMain there is no selection to quote, and no panel.
   core->MainClosed(main);
   EXPECT_EQ(core->SubstituteHint("[$ST]"), "[]");
-  EXPECT_EQ(main->StatusText(1), "old");
+  EXPECT_EQ(main->StatusPanels().Text(1), "old");
 }
 
 TEST_F(HintFixture, HoveringAMenuItemShowsItsSubstitutedHint) {
@@ -372,7 +385,7 @@ TEST_F(HintFixture, HoveringAMenuItemShowsItsSubstitutedHint) {
     if (a->text() == QString::fromUtf8("上書き保存(&S)")) save = a;
   ASSERT_NE(save, nullptr);
   save->hover();
-  EXPECT_EQ(main->StatusText(1), QString::fromUtf8("作った文書を保存します"));
+  EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8("作った文書を保存します"));
 }
 
 // ---- the enclosure pick list -------------------------------------------------
@@ -413,14 +426,14 @@ TEST_F(PickFixture, ADoubleShiftOpensTheListBelowTheCaretAndEnterEncloses) {
     TTagList *list = core->TagList();
     opened = list->isVisible();
     EXPECT_EQ(list->frameGeometry().topLeft(), main->GetZahyo());
-    EXPECT_EQ(main->StatusText(1), QString::fromUtf8(KakomiPickHint));
+    EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8(KakomiPickHint));
     EXPECT_EQ(core->ModalOwner(), main) << "no window opens meanwhile";
     EXPECT_EQ(main->Edit().GetText(), kKagiAbc);
     QTest::keyClick(list->List, Qt::Key_Return);
   });
   EXPECT_TRUE(opened);
   EXPECT_EQ(main->Edit().GetText(), kKagiAbc);
-  EXPECT_EQ(main->StatusText(1), QString::fromUtf8(ShiftHintText));
+  EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8(ShiftHintText));
   EXPECT_EQ(core->CurrentForm(), main);
   EXPECT_EQ(core->ModalOwner(), nullptr);
   main->Edit().Undo();
@@ -454,17 +467,17 @@ TEST_F(PickFixture, AnotherDocumentWindowBecomingActiveCancelsTheChoice) {
   EXPECT_TRUE(closedForAnother);
   EXPECT_EQ(main->Edit().GetText(), "abc");
   EXPECT_FALSE(main->Edit().Modified());
-  EXPECT_EQ(main->StatusText(2), "") << "the cancelled preview left no change behind";
+  EXPECT_EQ(main->StatusPanels().Text(2), "") << "the cancelled preview left no change behind";
 }
 
 TEST_F(PickFixture, AnEmptyListOrAnIntervalOfZeroOpensNothing) {
   main->Edit().SetText("abc");
   core->KakomiPairs().Pairs.clear();
-  main->SetStatusText(1, "before");
+  main->StatusPanels().ShowHint("before");
   int ran = 0;
   DoubleShift([&] { ran += core->TagList()->isVisible() ? 10 : 1; });
   EXPECT_EQ(ran, 1) << "no list opened";
-  EXPECT_EQ(main->StatusText(1), "before");
+  EXPECT_EQ(main->StatusPanels().Text(1), "before");
   EXPECT_EQ(main->Edit().GetText(), "abc");
 
   core->KakomiPairs().Pairs = TKakomiPairs::DefaultPairs();
@@ -549,12 +562,14 @@ TEST_F(CoreFixture, ADamagedSettingsFileIsReportedAndTheDefaultsStay) {
 }
 
 TEST_F(CoreFixture, ASettingsFileThatCannotBeWrittenIsReported) {
-  fs::create_directory(settings.File("part3")); // a folder in the way of the pairs file
+  plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; }); // the disk is full
   core->SaveSettings();
-  EXPECT_TRUE(fs::exists(settings.File("part1")));
+  plat::SetWriteFaultForTesting({});
+  EXPECT_FALSE(fs::exists(settings.File("part1")));
   std::vector<std::string> told = ToldTexts(answers);
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("part3"), std::string::npos) << told[0];
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_NE(told[0].find("part1"), std::string::npos) << told[0];
+  EXPECT_NE(told[1].find("part3"), std::string::npos) << told[1];
 }
 
 TEST_F(CoreFixture, TheFileEngineReadsAndWritesWithoutAScreen) {
@@ -649,19 +664,25 @@ TEST_F(ChannelFixture, ALaunchDuringAModalDialogOpensNothing) {
   EXPECT_EQ(core->MainList().size(), 1u);
 }
 
-TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
-  // Four launches that took a slot and stalled.
-  std::vector<RawLaunch> holders(4);
-  std::vector<int64_t> taken = ServeWhile([&] {
-    std::vector<int64_t> got;
-    for (RawLaunch &h : holders)
-      got.push_back(h.Connect(socketPath) ? h.Send({WM_REQUEST_BEGIN, '/', 0}) : -1);
-    return got;
-  });
-  EXPECT_EQ(taken, (std::vector<int64_t>{1, 2, 3, 4}));
+// Four launches that took a slot each and stalled.
+struct BusySlotsFixture : ChannelFixture {
+  std::vector<RawLaunch> holders{4};
+  void SetUp() override {
+    ChannelFixture::SetUp();
+    std::vector<int64_t> taken = ServeWhile([&] {
+      std::vector<int64_t> got;
+      for (RawLaunch &h : holders)
+        got.push_back(h.Connect(socketPath) ? h.Send({WM_REQUEST_BEGIN, '/', 0}) : -1);
+      return got;
+    });
+    ASSERT_EQ(taken, (std::vector<int64_t>{1, 2, 3, 4}));
+  }
+};
 
+TEST_F(BusySlotsFixture, AFifthSenderWaitsItsTimeThenIsRefusedAndAGoneSenderFreesItsSlot) {
   std::string err;
   EXPECT_EQ(HandOverNow({"#"}, &err), 1);
+  EXPECT_GE(launchClock.now, HandOverSlotWaitMs);
   EXPECT_NE(err.find("refused"), std::string::npos) << err;
   ASSERT_TRUE(WaitUntil([&] { return !ToldTexts(answers).empty(); }));
   EXPECT_EQ(ToldTexts(answers),
@@ -672,6 +693,25 @@ TEST_F(ChannelFixture, AFifthSenderIsRefusedAndAGoneSenderFreesItsSlot) {
   ASSERT_TRUE(WaitUntil([&] { return !core->RequestSlots().Busy(3); }));
   EXPECT_EQ(HandOverNow({"#"}), 0);
   ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+}
+
+TEST_F(BusySlotsFixture, ALaunchThatFindsEverySlotBusyWaitsAndTakesTheFirstOneFreed) {
+  std::atomic<int> gone{0};
+  server.OnGone = [&, served = server.OnGone](plat::InstanceServer::Connection c) {
+    served(c);
+    ++gone;
+    gone.notify_all();
+  };
+  int pauses = 0;
+  launchClock.onPause = [&] {
+    if (++pauses != 3) return;
+    holders[1].Close(); // that launch handed its file over and ended
+    gone.wait(0);       // the instance has freed its slot
+  };
+  EXPECT_EQ(HandOverNow({"#"}), 0);
+  EXPECT_EQ(launchClock.now, 3 * SlotRetryMs);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 1; }));
+  EXPECT_TRUE(ToldTexts(answers).empty());
 }
 
 TEST_F(ChannelFixture, ARequestThatFailsIsAnsweredWithZeroAndReported) {
@@ -840,10 +880,10 @@ TEST_F(RecoveryFixture, YesOpensTheDocumentModifiedWithItsNameCodeAndLineBreak) 
   TMain *m = core->MainList()[0];
   EXPECT_EQ(m->Edit().GetText(), text);
   EXPECT_TRUE(m->Edit().Modified());
-  EXPECT_EQ(m->FFileName, files.File("doc.txt"));
+  EXPECT_EQ(m->Document().FileName(), files.File("doc.txt"));
   EXPECT_EQ(m->windowTitle().toStdString(), files.File("doc.txt") + " on Torvel");
-  EXPECT_EQ(m->JCodeIndex(), 2);
-  EXPECT_EQ(m->RCodeIndex(), 3);
+  EXPECT_EQ(m->Document().JCode(), 2);
+  EXPECT_EQ(m->Document().RCode(), 3);
   // The old journal made way for the window's own, which holds the text.
   std::vector<std::string> now = Journals();
   ASSERT_EQ(now.size(), 1u);
@@ -878,7 +918,7 @@ TEST_F(RecoveryFixture, SavingTheRecoveredDocumentRemovesItsJournal) {
   answers.Push(1);
   ASSERT_EQ(core->OfferRecovery(), 1);
   TMain *m = core->MainList()[0];
-  ASSERT_TRUE(m->FileSave());
+  ASSERT_TRUE(m->Document().FileSave());
   EXPECT_EQ(ReadBytes(files.File("doc.txt")), "recovered text");
   EXPECT_TRUE(Journals().empty());
 }

@@ -6,9 +6,14 @@
 #include "app/TemplatePanel.h"
 #include "app/Ttuika.h"
 #include "conf/SettingsFiles.h"
+#include "docwin/FileCommands.h"
+#include "docwin/MainMenus.h"
 #include "docwin/SideBar.h"
+#include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "plat/CodePage.h"
+#include "plat/FileIO.h"
 #include "plat/qt/QtClipboard.h"
 #include "tests/support/TempFiles.h"
 #include "ui/DialogSeam.h"
@@ -18,6 +23,7 @@
 
 #include <QTabWidget>
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -69,7 +75,7 @@ std::string Text(ZIvoVodu &edit) {
 
 TEST_F(CoreTemplates, TheActiveWindowGetsThePanelWithTheDefaultTree) {
   TMain *main = Activated();
-  EXPECT_EQ(core->Panel1->parentWidget(), main->TemplatePage());
+  EXPECT_EQ(core->Panel1->parentWidget(), main->SideBar().Page(TSideBar::TemplatesPage));
   EXPECT_TRUE(core->Templates().TemplatesLoaded());
   ASSERT_NE(Node(Sj("日付の挿入")), TemplateTree::None);
   EXPECT_FALSE(std::filesystem::exists(Part2())); // written with the first change only
@@ -119,7 +125,7 @@ TEST_F(CoreTemplates, ThePanelMovesToTheNextActiveWindowKeepingItsSelection) {
   core->TemplatesChanged();
   TMain *b = core->CreateTMain("");
   core->MainActivated(b);
-  EXPECT_EQ(core->Panel1->parentWidget(), b->TemplatePage());
+  EXPECT_EQ(core->Panel1->parentWidget(), b->SideBar().Page(TSideBar::TemplatesPage));
   EXPECT_TRUE(core->Panel1->ItemOf(Node(Sj("時刻の挿入")))->isSelected());
   a->close();
   EXPECT_EQ(core->Panel1->parentWidget(), core.get()); // back in the core
@@ -179,12 +185,12 @@ TEST_F(CoreTemplates, ShowingTheSideBarReadsTheFileAgain) {
 TEST_F(CoreTemplates, AnActiveDialogShowsTheTemplatePage) {
   TMain *main = Activated();
   main->ChangeSBV(); // hidden
-  main->ShowRightPage(TSideBar::MemoPage);
+  main->SideBar().ShowPage(TSideBar::MemoPage);
   core->OpenTemplateDialog(TemplateTree::None);
   Ttuika *d = core->TemplateDialogs()[0];
   core->TemplateDialogActivated(d);
   EXPECT_TRUE(main->SideBarVisible());
-  EXPECT_EQ(main->RightPanel->Pages()->currentIndex(), TSideBar::TemplatesPage);
+  EXPECT_EQ(main->SideBar().Pages()->currentIndex(), TSideBar::TemplatesPage);
   EXPECT_EQ(core->CurrentForm(), d);
 }
 
@@ -194,13 +200,14 @@ TEST_F(CoreTemplates, ToolButtonHintsReachTheStatusBar) {
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main));
   core->ShowHint("新規テンプレート|新しくテンプレートを登録します");
-  EXPECT_EQ(main->StatusText(1), QString::fromUtf8("新しくテンプレートを登録します"));
+  EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8("新しくテンプレートを登録します"));
 }
 
 TEST_F(CoreTemplates, AFailedWriteIsReportedAndTheTreeStays) {
   Activated();
-  std::filesystem::create_directory(Part2()); // nothing can replace a folder
+  plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; }); // the disk is full
   core->Panel1->CmdNewGroup();
+  plat::SetWriteFaultForTesting({});
   ASSERT_FALSE(Told().empty());
   EXPECT_NE(Told().back().find(Part2()), std::string::npos);
   EXPECT_NE(Node(Sj("新規グループ")), TemplateTree::None);

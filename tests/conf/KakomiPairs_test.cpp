@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -97,14 +99,14 @@ TEST(KakomiPairs, ALineBreakInsideAnEntryCannotSplitIt) {
 
 TEST(KakomiPairs, FailuresAreReportedAndKeepTheList) {
   TempDir dir;
-  // "part3" is a folder: it can be neither read nor replaced.
+  // "part3" is a folder: it cannot be read, and is not replaced unasked.
   ASSERT_EQ(::mkdir((dir.Path + "part3").c_str(), 0700), 0);
   TKakomiPairs pairs;
   std::string loadError = pairs.Load(dir.Path);
   EXPECT_NE(loadError.find("part3"), std::string::npos) << loadError;
   EXPECT_EQ(pairs.Pairs, TKakomiPairs::DefaultPairs());
-  std::string saveError = pairs.Save(dir.Path);
-  EXPECT_NE(saveError.find("part3"), std::string::npos) << saveError;
+  EXPECT_EQ(pairs.Save(dir.Path), "");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path + "part3"));
   std::string noFolder = pairs.Save(dir.Path + "missing/");
   EXPECT_NE(noFolder.find("missing"), std::string::npos) << noFolder;
 }

@@ -170,15 +170,6 @@ TEST(TemplateFile, DefaultTreeHoldsTheTwoTemplates) {
   EXPECT_FALSE(tree[0].Children[0].Plain);
 }
 
-TEST(TemplateFile, BytesThatAreNotShiftJisAreNamed) {
-  EXPECT_EQ(TemplateBytesProblem(Sj("日付\r\n<\r\nｶﾅ abc")), "");
-  EXPECT_NE(TemplateBytesProblem(std::string("a\0b", 3)), "");
-  EXPECT_NE(TemplateBytesProblem("\x82"), "");     // lead byte at the end
-  EXPECT_NE(TemplateBytesProblem("\x82\r\n"), ""); // lead byte before a line break
-  EXPECT_NE(TemplateBytesProblem("\xFF"), "");
-  EXPECT_NE(TemplateBytesProblem("\xE3\x81\x82"), ""); // UTF-8 あ
-}
-
 class TemplateFolder : public testing::Test {
 protected:
   void TearDown() override { plat::SetWriteFaultForTesting({}); }
@@ -186,32 +177,10 @@ protected:
   TempDir dir;
 };
 
-TEST_F(TemplateFolder, MissingFileGivesTheDefaultTree) {
-  TemplateFileResult r = ReadTemplateFile(dir.Path);
-  EXPECT_EQ(r.kind, TemplateFileResult::Missing);
-  EXPECT_EQ(r.tree, DefaultTemplateTree());
-}
-
 TEST_F(TemplateFolder, WrittenFileReadsBack) {
   EXPECT_EQ(WriteTemplateFile(dir.Path, ExampleTree()), "");
   EXPECT_EQ(ReadBytes(Part2()), ExampleBytes());
-  TemplateFileResult r = ReadTemplateFile(dir.Path);
-  EXPECT_EQ(r.kind, TemplateFileResult::Read);
-  EXPECT_EQ(r.tree, ExampleTree());
-}
-
-TEST_F(TemplateFolder, UnreadableOrDamagedFileFailsWithItsReason) {
-  WriteBytes(Part2(), std::string("A\r\n=\0\r\n", 7));
-  TemplateFileResult r = ReadTemplateFile(dir.Path);
-  EXPECT_EQ(r.kind, TemplateFileResult::Failed);
-  EXPECT_NE(r.error.find("NUL"), std::string::npos) << r.error;
-
-  ::mkdir(Part2().append(".d").c_str(), 0700);
-  std::filesystem::remove(Part2());
-  std::filesystem::rename(Part2() + ".d", Part2()); // a folder where the file should be
-  r = ReadTemplateFile(dir.Path);
-  EXPECT_EQ(r.kind, TemplateFileResult::Failed);
-  EXPECT_NE(r.error.find(Part2()), std::string::npos) << r.error;
+  EXPECT_EQ(ParseTemplateText(ReadBytes(Part2())), ExampleTree());
 }
 
 TEST_F(TemplateFolder, FailedWriteKeepsTheOldFile) {

@@ -3,6 +3,7 @@
 #include "conf/SettingsFiles.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,11 @@ protected:
   }
 
   std::string Part1() const { return SettingsFilePath(dir, SettingsIniFile); }
+  // The guard of part1, as the core window keeps it for the whole run.
+  TSettingsFileGuard &Guard() {
+    if (!guard) guard.emplace(Part1());
+    return *guard;
+  }
   void WritePart1(const std::string &bytes) const {
     std::ofstream(Part1(), std::ios::binary) << bytes;
   }
@@ -42,15 +50,16 @@ protected:
     return s.str();
   }
   // The settings read from a part1 holding `bytes`.
-  TTvlCnf Loaded(const std::string &bytes) const {
+  TTvlCnf Loaded(const std::string &bytes) {
     WritePart1(bytes);
     TTvlCnf cnf = DefaultTvlCnf(Desktop);
-    SettingsResult r = LoadSettings(cnf, dir);
+    SettingsResult r = LoadSettings(cnf, Guard());
     EXPECT_TRUE(r.ok) << r.error;
     return cnf;
   }
 
   std::string dir;
+  std::optional<TSettingsFileGuard> guard;
 };
 
 std::string Sj(std::string_view utf8) {
@@ -59,11 +68,11 @@ std::string Sj(std::string_view utf8) {
 
 TEST_F(SettingsFolder, FreshFolderGetsEveryKeyWithItsDefault) {
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
-  SettingsResult r = LoadSettings(cnf, dir);
+  SettingsResult r = LoadSettings(cnf, Guard());
   EXPECT_TRUE(r.ok) << r.error;
   EXPECT_EQ(cnf, DefaultTvlCnf(Desktop));
 
-  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
   EXPECT_EQ(ReadPart1(), "[Version]\r\nVersion=304\r\n"
                          "[Window]\r\nVToolBar=1\r\nVStatusBar=1\r\nDefVSideBar=1\r\n"
                          "Max_State=0\r\nWidth=768\r\nHeight=480\r\nmenugra=1\r\n"
@@ -110,10 +119,10 @@ TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
   changed.DefRCT = 3;
   changed.RforJ = false;
   changed.Dialog = false;
-  ASSERT_TRUE(SaveSettings(changed, dir).ok);
+  ASSERT_TRUE(SaveSettings(changed, Guard()).ok);
 
   TTvlCnf back = DefaultTvlCnf(Desktop);
-  ASSERT_TRUE(LoadSettings(back, dir).ok);
+  ASSERT_TRUE(LoadSettings(back, Guard()).ok);
   EXPECT_EQ(back, changed);
   std::string file = ReadPart1();
   EXPECT_NE(file.find("[Version]\r\nVersion=304\r\n"), std::string::npos);
@@ -161,7 +170,7 @@ TEST_F(SettingsFolder, BooleanWrittenAsFiveIsOnAndWrittenBackAsOne) {
   EXPECT_TRUE(cnf.ShowCR); // not a number: the default
   EXPECT_FALSE(cnf.ShowDS);
   EXPECT_TRUE(cnf.AutoIndent);
-  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
   std::string file = ReadPart1();
   EXPECT_NE(file.find("\r\nShowEOF=1\r\n"), std::string::npos);
   EXPECT_EQ(file.find("ShowEOF=5"), std::string::npos);
@@ -175,7 +184,7 @@ TEST_F(SettingsFolder, DefRctLivesInEdCodeit) {
 
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
   cnf.DefRCT = 2;
-  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
   EXPECT_EQ(IniFile::Parse(ReadPart1()).Read("EdCodeit", "DefRCT"), "2");
   EXPECT_EQ(IniFile::Parse(ReadPart1()).Read("Code", "DefRCT"), "3"); // left from the file
 }
@@ -186,10 +195,10 @@ TEST_F(SettingsFolder, SaveKeepsUnknownSectionsKeysAndComments) {
              "[Window]\r\nExtra=1\r\nWidth=100\r\n"
              "[Version]\r\nVersion=200\r\nBuild=7\r\n");
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
-  ASSERT_TRUE(LoadSettings(cnf, dir).ok);
+  ASSERT_TRUE(LoadSettings(cnf, Guard()).ok);
   EXPECT_EQ(cnf.Width, 100);
   cnf.Width = 800;
-  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
 
   std::string file = ReadPart1();
   EXPECT_EQ(
@@ -205,25 +214,42 @@ TEST_F(SettingsFolder, SaveKeepsUnknownSectionsKeysAndComments) {
 TEST_F(SettingsFolder, MissingFileIsNoError) {
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
   cnf.Column = 120; // a value the caller already holds stays
-  SettingsResult r = LoadSettings(cnf, dir);
+  SettingsResult r = LoadSettings(cnf, Guard());
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.error, "");
   EXPECT_EQ(cnf.Column, 120);
 }
 
-TEST_F(SettingsFolder, DamagedFileGivesDefaultsIsReportedAndIsReplacedOnSave) {
-  WritePart1("[Edit]\r\nColumn=120\r\n" + std::string(4, '\0'));
+TEST_F(SettingsFolder, DamagedFileGivesDefaultsIsReportedAndIsKeptUnlessTheUserAgrees) {
+  const std::string damaged = "[Edit]\r\nColumn=120\r\n" + std::string(4, '\0');
+  WritePart1(damaged);
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
-  SettingsResult r = LoadSettings(cnf, dir);
+  SettingsResult r = LoadSettings(cnf, Guard());
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find(Part1()), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("NUL"), std::string::npos) << r.error;
   EXPECT_EQ(cnf, DefaultTvlCnf(Desktop));
 
-  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
-  std::string file = ReadPart1();
-  EXPECT_EQ(file.find('\0'), std::string::npos);
-  EXPECT_EQ(IniFile::Parse(file).Read("Edit", "Column"), "90");
-  EXPECT_TRUE(LoadSettings(cnf, dir).ok);
+  std::vector<std::string> asked;
+  auto no = [&](const std::string &text, const std::vector<std::string> &, int preselected) {
+    asked.push_back(text);
+    return preselected;
+  };
+  ASSERT_TRUE(SaveSettings(cnf, Guard(), no).ok);
+  ASSERT_TRUE(SaveSettings(cnf, Guard(), no).ok); // asked once for the run
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(ReadPart1(), damaged);
+
+  // Agreed (in a later run): the user's file is kept beside it, then written.
+  guard.reset();
+  ASSERT_FALSE(LoadSettings(cnf, Guard()).ok);
+  Guard().Stamp = [] { return std::string("20250131-235959"); };
+  auto yes = [](const std::string &, const std::vector<std::string> &, int) { return 1; };
+  ASSERT_TRUE(SaveSettings(cnf, Guard(), yes).ok);
+  EXPECT_EQ(ReadBytes(Part1() + "-20250131-235959.broken"), damaged);
+  EXPECT_EQ(IniFile::Parse(ReadPart1()).Read("Edit", "Column"), "90");
+  guard.reset();
+  EXPECT_TRUE(LoadSettings(cnf, Guard()).ok);
 }
 
 // Ways to make part1 unreadable that hold even for root, who reads any file.
@@ -242,15 +268,13 @@ class UnreadableFile : public SettingsFolder, public testing::WithParamInterface
 TEST_P(UnreadableFile, IsReportedAndNeverOverwritten) {
   GetParam().make(Part1());
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
-  SettingsResult load = LoadSettings(cnf, dir);
+  SettingsResult load = LoadSettings(cnf, Guard());
   EXPECT_FALSE(load.ok);
   EXPECT_NE(load.error.find(GetParam().reason), std::string::npos) << load.error;
   EXPECT_EQ(cnf, DefaultTvlCnf(Desktop));
 
-  SettingsResult save = SaveSettings(cnf, dir);
-  EXPECT_FALSE(save.ok);
-  EXPECT_NE(save.error.find(Part1()), std::string::npos) << save.error;
-  EXPECT_NE(save.error.find(GetParam().reason), std::string::npos) << save.error;
+  // Nobody to agree: nothing is written.
+  EXPECT_TRUE(SaveSettings(cnf, Guard()).ok);
   EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(Part1()))) << "replaced by a new file";
 }
 
@@ -266,7 +290,7 @@ TEST_F(SettingsFolder, FailedWriteKeepsTheOldFileAndSaysWhy) {
   const std::string old = "[Edit]\r\nColumn=120\r\n";
   WritePart1(old);
   plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; });
-  SettingsResult r = SaveSettings(DefaultTvlCnf(Desktop), dir);
+  SettingsResult r = SaveSettings(DefaultTvlCnf(Desktop), Guard());
   plat::SetWriteFaultForTesting({});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find("No space left on device"), std::string::npos) << r.error;
@@ -274,7 +298,8 @@ TEST_F(SettingsFolder, FailedWriteKeepsTheOldFileAndSaysWhy) {
 }
 
 TEST_F(SettingsFolder, SaveIntoAMissingFolderFails) {
-  SettingsResult r = SaveSettings(DefaultTvlCnf(Desktop), dir + "/no such folder");
+  TSettingsFileGuard elsewhere(SettingsFilePath(dir + "/no such folder", SettingsIniFile));
+  SettingsResult r = SaveSettings(DefaultTvlCnf(Desktop), elsewhere);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error, "");
 }
@@ -282,8 +307,9 @@ TEST_F(SettingsFolder, SaveIntoAMissingFolderFails) {
 TEST_F(SettingsFolder, FolderIsConvertedBetweenShiftJisAndNativeBytes) {
   EXPECT_EQ(Loaded("[Save]\r\nfdir=" + Sj("/home/u/デスクトップ/") + "\r\n").fdir,
             "/home/u/デスクトップ/");
-  // A lone lead byte does not survive the conversion: the folder stays.
-  EXPECT_EQ(Loaded("[Save]\r\nfdir=/home/\x81\r\n").fdir, Desktop);
+  // A character CP932 does not map does not survive the conversion: the
+  // folder stays.
+  EXPECT_EQ(Loaded("[Save]\r\nfdir=/home/\x85\x40\r\n").fdir, Desktop);
 }
 
 struct UnstorableFolder {
@@ -300,7 +326,7 @@ class FolderNotStored : public SettingsFolder,
 
 TEST_P(FolderNotStored, IsWrittenEmptyAndAddsNoLines) {
   TTvlCnf cnf = DefaultTvlCnf(GetParam().fdir);
-  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
   IniFile ini = IniFile::Parse(ReadPart1());
   EXPECT_EQ(ini.Read("Save", "fdir"), "");
   EXPECT_EQ(ini.Read("Edit", "Column"), "90");
@@ -315,9 +341,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, FolderNotStored,
 TEST_F(SettingsFolder, LineBreaksInTextSettingsAreDropped) {
   TTvlCnf cnf = DefaultTvlCnf(Desktop);
   cnf.DefFileName = "a\r\n[Edit]\r\nColumn=5.txt";
-  ASSERT_TRUE(SaveSettings(cnf, dir).ok);
+  ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
   TTvlCnf back = DefaultTvlCnf(Desktop);
-  ASSERT_TRUE(LoadSettings(back, dir).ok);
+  ASSERT_TRUE(LoadSettings(back, Guard()).ok);
   EXPECT_EQ(back.DefFileName, "a[Edit]Column=5.txt");
   EXPECT_EQ(back.Column, 90);
 }

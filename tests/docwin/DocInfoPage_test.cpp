@@ -26,8 +26,8 @@ QString Q(const char *utf8) {
 class DocInfoTest : public ::testing::Test {
 protected:
   void SetUp() override { Main = Core.NewWindow(); }
-  TDocInfoPage &Page() { return *Main->DocInfo; }
-  void ShowInfoPage() { Main->ShowRightPage(TSideBar::InfoPage); }
+  TDocInfoPage &Page() { return *Main->Parts().DocInfo; }
+  void ShowInfoPage() { Main->SideBar().ShowPage(TSideBar::InfoPage); }
   void ChooseScope(int scope) {
     Page().IL->setCurrentIndex(scope);
     emit Page().IL->activated(scope);
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(DocInfoTest, PageStartsAtZeroOnTheSelection) {
-  EXPECT_EQ(Main->RightPanel->Pages()->tabText(TSideBar::InfoPage), Q("文書情報"));
+  EXPECT_EQ(Main->SideBar().Pages()->tabText(TSideBar::InfoPage), Q("文書情報"));
   EXPECT_EQ(Page().IL->currentIndex(), TDocInfoPage::Selection);
   EXPECT_EQ(Page().IL->itemText(1), Q("全体の文字列を解析"));
   for (QLabel *l : {Page().IL_XY, Page().IL_CC, Page().IL_BC, Page().IL_LC})
@@ -61,8 +61,8 @@ TEST_F(DocInfoTest, ShowingThePageAnalysesAndEditsKeepItCurrent) {
 TEST_F(DocInfoTest, WholeTextAddsTheNoticeAndCountsEverything) {
   ShowInfoPage();
   ChooseScope(TDocInfoPage::WholeText);
-  ASSERT_EQ(Main->wfInfoCore1->Messages().size(), 1u);
-  EXPECT_EQ(Main->wfInfoCore1->Messages()[0]->Label->text(),
+  ASSERT_EQ(Main->Parts().wfInfoCore1->Messages().size(), 1u);
+  EXPECT_EQ(Main->Parts().wfInfoCore1->Messages()[0]->Label->text(),
             Q("大きいファイルの編集中は多少動作が遅くなります。"));
   Main->Edit().TypeText("\xB6\xDE\xB7\xDE\r\n\x82\xA0"); // ｶﾞｷﾞ, a break, あ
   EXPECT_EQ(Page().IL_BC->text(), "8");
@@ -71,12 +71,12 @@ TEST_F(DocInfoTest, WholeTextAddsTheNoticeAndCountsEverything) {
   EXPECT_EQ(Page().IL_XY->text(), Q("2行 3列"));
   // Back to the selection: no second notice.
   ChooseScope(TDocInfoPage::Selection);
-  EXPECT_EQ(Main->wfInfoCore1->Messages().size(), 1u);
+  EXPECT_EQ(Main->Parts().wfInfoCore1->Messages().size(), 1u);
   EXPECT_EQ(Page().IL_LC->text(), "-");
 }
 
 TEST_F(DocInfoTest, OtherPageLeavesTheFiguresAlone) {
-  Main->ShowRightPage(TSideBar::SavePage);
+  Main->SideBar().ShowPage(TSideBar::SavePage);
   Main->Edit().TypeText("abc");
   EXPECT_EQ(Page().IL_XY->text(), "0");
 }
@@ -99,14 +99,14 @@ TEST_F(DocInfoTest, LineNumberPaneFollowsShowLN) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
   Core.Settings.ShowLN = false;
   Main->DoUpdate();
-  EXPECT_TRUE(Main->LNPaintBox->isHidden());
+  EXPECT_TRUE(Main->Parts().LNPaintBox->isHidden());
   Core.Settings.ShowLN = true;
   Main->DoUpdate();
-  ASSERT_TRUE(Main->LNPaintBox->isVisible());
-  EXPECT_EQ(Main->LNPaintBox->width(), 50);
-  EXPECT_LT(Main->LNPaintBox->x(), Main->MainEdit->x());
+  ASSERT_TRUE(Main->Parts().LNPaintBox->isVisible());
+  EXPECT_EQ(Main->Parts().LNPaintBox->width(), 50);
+  EXPECT_LT(Main->Parts().LNPaintBox->x(), Main->MainEdit->x());
   Main->Edit().SetText("a\r\nb\r\nc");
-  QImage shot = Main->LNPaintBox->grab().toImage();
+  QImage shot = Main->Parts().LNPaintBox->grab().toImage();
   // White with the grey edge line and grey digits.
   EXPECT_EQ(shot.pixelColor(0, shot.height() - 1), QColor(Qt::white));
   EXPECT_EQ(shot.pixelColor(49, 5), QColor(128, 128, 128));
@@ -119,7 +119,7 @@ TEST_F(DocInfoTest, LineNumberPaneFollowsShowLN) {
   // A new line: the window's pane shows its number once it has repainted
   // (read from what the screen has, not from a fresh rendering).
   const auto numberOnRow = [&](int row) {
-    const QPoint at = Main->LNPaintBox->mapTo(Main, QPoint(0, 0));
+    const QPoint at = Main->Parts().LNPaintBox->mapTo(Main, QPoint(0, 0));
     const QImage shown = Main->screen()->grabWindow(Main->winId()).toImage();
     const int pitch = Main->Edit().LinePitch();
     for (int y = row * pitch + 4; y < (row + 1) * pitch + 4; ++y)

@@ -6,7 +6,12 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
+#include "docwin/FileCommands.h"
+#include "docwin/MainMenus.h"
+#include "docwin/SideBar.h"
+#include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "editor/SonEdit.h"
 #include "ui/SonEditWidget.h"
 
@@ -43,11 +48,7 @@ public:
   TMain *NewWindow(const std::string &fileName = "") {
     auto *main = new TMain(*this);
     Mains.push_back(main);
-    main->FFolder = Settings.fdir;
-    main->FReuseWindow = false;
-    main->SetJCodeIndex(Settings.DefJCT);
-    main->SetRCodeIndex(Settings.DefRCT);
-    main->ResetDocument();
+    main->Document().Empty();
     if (!fileName.empty() && fileName != "#") main->EditLoad(fileName);
     return main;
   }
@@ -84,6 +85,7 @@ public:
   ZIvoVodu &FileEditor() override { return Hidden.Edit(); }
   std::string SettingsDir() const override { return SettingsFolder; }
   std::string DesktopDir() const override { return Desktop; }
+  std::string RecoveryDir() const override { return Recovery; }
   std::string SubstituteHint(const std::string &hint) override {
     Hints.push_back(hint);
     return hint;
@@ -132,6 +134,7 @@ public:
   bool IsUninstalling = false;
   int UninstallEnds = 0;
   std::string SettingsFolder = "/nonexistent-settings/";
+  std::string Recovery; // the journals' folder: none by default
   int SettingsSaved = 0;
   TSonEditWidget Hidden;
 };

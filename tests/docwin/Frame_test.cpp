@@ -114,20 +114,21 @@ TEST_F(FrameTest, EveryCommandOfTheTableIsWired) {
 TEST_F(FrameTest, MenuCommandsActOnTheFocusedControlToolButtonsOnMainEdit) {
   Activate(Main);
   Main->Edit().SetText("main text");
-  Main->ShowRightPage(TSideBar::MemoPage);
-  Main->Memo->SetText("memo text");
-  Main->MemoEdit->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->FocusedControl() == Main->MemoEdit; }));
+  Main->SideBar().ShowPage(TSideBar::MemoPage);
+  Main->Parts().Memo->SetText("memo text");
+  Main->Parts().Memo->MemoEdit->setFocus();
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Main->FocusedControl() == Main->Parts().Memo->MemoEdit; }));
   // Ctrl+A from the menu selects the memo's text ...
   Menu("全て選択(&A）")->trigger();
-  EXPECT_EQ(Main->MemoEdit->Edit().SelText(), "memo text");
+  EXPECT_EQ(Main->Parts().Memo->MemoEdit->Edit().SelText(), "memo text");
   EXPECT_FALSE(Main->Edit().SelAvail());
   // ... and the tool bar's copy still copies from MainEdit.
   Main->Edit().SelectAll();
   Tool("CopyB")->trigger();
   EXPECT_EQ(QApplication::clipboard()->text(), "main text");
   Menu("選択解除(&D)")->trigger();
-  EXPECT_FALSE(Main->MemoEdit->Edit().SelAvail());
+  EXPECT_FALSE(Main->Parts().Memo->MemoEdit->Edit().SelAvail());
   EXPECT_TRUE(Main->Edit().SelAvail());
 }
 
@@ -242,27 +243,27 @@ TEST_F(FrameTest, ActivationRunsItsStepsInOrder) {
 TEST_F(FrameTest, TheMemoIsReadFromItsFileWhenNoOtherWindowWasActive) {
   WriteBytes(Dir.File("part4"), "from the file\r\nline 2");
   Main->Activated();
-  EXPECT_EQ(Main->Memo->Text(), "from the file\r\nline 2");
-  EXPECT_FALSE(Main->Memo->Pending());
+  EXPECT_EQ(Main->Parts().Memo->Text(), "from the file\r\nline 2");
+  EXPECT_FALSE(Main->Parts().Memo->Pending());
 }
 
 TEST_F(FrameTest, TypingInOneMemoThenActivatingAnotherWindowSharesTheTextAndWritesIt) {
   Main->Activated();
-  Main->MemoEdit->Edit().TypeText("shared");
+  Main->Parts().Memo->MemoEdit->Edit().TypeText("shared");
   // Not written per keystroke: the write waits for a pause ...
-  EXPECT_TRUE(Main->Memo->Pending());
+  EXPECT_TRUE(Main->Parts().Memo->Pending());
   EXPECT_FALSE(std::filesystem::exists(Dir.File("part4")));
   TMain *second = Core.NewWindow();
   second->Activated();
   // ... or for the switch to another window.
-  EXPECT_EQ(second->Memo->Text(), "shared");
-  EXPECT_FALSE(Main->Memo->Pending());
+  EXPECT_EQ(second->Parts().Memo->Text(), "shared");
+  EXPECT_FALSE(Main->Parts().Memo->Pending());
   EXPECT_EQ(ReadBytes(Dir.File("part4")), "shared");
 }
 
 TEST_F(FrameTest, ClosingAWindowWritesItsPendingMemo) {
   Main->Activated();
-  Main->MemoEdit->Edit().TypeText("last words");
+  Main->Parts().Memo->MemoEdit->Edit().TypeText("last words");
   Main->close();
   EXPECT_EQ(ReadBytes(Dir.File("part4")), "last words");
 }
@@ -270,15 +271,15 @@ TEST_F(FrameTest, ClosingAWindowWritesItsPendingMemo) {
 TEST_F(FrameTest, TheToolBarFollowsItsSettingAtTheNextDoUpdate) {
   Core.Settings.VToolBar = false;
   Main->DoUpdate();
-  EXPECT_TRUE(Main->ToolBar1->isHidden());
+  EXPECT_TRUE(Main->Parts().ToolBar1->isHidden());
   Core.Settings.VToolBar = true;
   Main->DoUpdate();
-  EXPECT_FALSE(Main->ToolBar1->isHidden());
+  EXPECT_FALSE(Main->Parts().ToolBar1->isHidden());
 }
 
 TEST_F(FrameTest, UninstallingClosesWithoutWritingTheMemoBack) {
   Main->Activated();
-  Main->MemoEdit->Edit().TypeText("typed");
+  Main->Parts().Memo->MemoEdit->Edit().TypeText("typed");
   Core.IsUninstalling = true;
   Main->close();
   EXPECT_FALSE(std::filesystem::exists(Dir.File("part4")));
@@ -288,13 +289,13 @@ TEST_F(FrameTest, UninstallingClosesWithoutWritingTheMemoBack) {
 TEST_F(FrameTest, AFailedMemoWriteIsReportedOnce) {
   Core.SettingsFolder = Dir.File("missing/");
   Main->Activated();
-  Main->MemoEdit->Edit().TypeText("a");
-  Main->Memo->Flush();
-  Main->MemoEdit->Edit().TypeText("b");
-  Main->Memo->Flush();
+  Main->Parts().Memo->MemoEdit->Edit().TypeText("a");
+  Main->Parts().Memo->Flush();
+  Main->Parts().Memo->MemoEdit->Edit().TypeText("b");
+  Main->Parts().Memo->Flush();
   ASSERT_EQ(Core.Told.size(), 1u);
   EXPECT_NE(Core.Told[0].find("メモを保存できませんでした"), std::string::npos);
-  EXPECT_TRUE(Main->Memo->Pending()); // kept for the next try
+  EXPECT_TRUE(Main->Parts().Memo->Pending()); // kept for the next try
 }
 
 TEST_F(FrameTest, NextWindowWrapsFromTheLastToTheFirst) {
@@ -365,8 +366,8 @@ TEST_F(FrameTest, PastingCharactersShiftJisCannotHoldSaysHowManyOnTheStrip) {
   QApplication::clipboard()->setText(QString::fromUtf16(u"a\U0001F600b\U0001F600"));
   Main->Edit().PasteFromClipboard();
   EXPECT_EQ(Main->Edit().GetText(), "a?b?");
-  ASSERT_EQ(Main->wfInfoCore1->Messages().size(), 1u);
-  EXPECT_EQ(Main->wfInfoCore1->Messages()[0]->Label->text(),
+  ASSERT_EQ(Main->Parts().wfInfoCore1->Messages().size(), 1u);
+  EXPECT_EQ(Main->Parts().wfInfoCore1->Messages()[0]->Label->text(),
             Q("貼り付けた文字列のうちShift-JISで表せない2文字を「?」に置き換えました"));
 }
 
@@ -387,8 +388,8 @@ TEST_F(FrameTest, FileDialogsOpenOverTheirWindowAsQtsOwnTranslatedDialog) {
     }
     return int(QDialog::Rejected);
   };
-  Main->CmdOpenNewWindow();
-  Main->NewSave();
+  Main->FileCommands().OpenNewWindow();
+  Main->Document().NewSave();
   EXPECT_EQ(shown, 2);
 }
 
@@ -398,14 +399,16 @@ namespace {
 
 TEST_F(FrameTest, ShortcutsWorkWhicheverControlOfTheWindowHasTheFocus) {
   Activate(Main);
-  Main->ShowRightPage(TSideBar::SavePage);
-  Main->RightPanel->RCode->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->FocusedControl() == Main->RightPanel->RCode; }));
-  QTest::keyClick(Main->RightPanel->RCode, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+  Main->SideBar().ShowPage(TSideBar::SavePage);
+  auto *rcode = Main->findChild<QComboBox *>("RCode");
+  ASSERT_NE(rcode, nullptr);
+  rcode->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->FocusedControl() == rcode; }));
+  QTest::keyClick(rcode, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Core.Created, std::vector<std::string>{""}); // 新しい窓に新規
   Main->Edit().SetText("abc");
   Main->Edit().SelectAll();
-  QTest::keyClick(Main->RightPanel->RCode, Qt::Key_F9, Qt::ControlModifier);
+  QTest::keyClick(rcode, Qt::Key_F9, Qt::ControlModifier);
   EXPECT_EQ(Main->Edit().GetText(), "\x82\x81\x82\x82\x82\x83"); // ａｂｃ
 }
 

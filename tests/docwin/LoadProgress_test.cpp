@@ -37,13 +37,13 @@ class LoadInWindow : public TMainTest {
 protected:
   void SetUp() override {
     TMainTest::SetUp();
-    Main->LoadInlineBelow = 0; // every file through the loading thread
+    Main->Loader().LoadInlineBelow = 0; // every file through the loading thread
     auto timer = std::make_unique<ManualTimer>(&TimerStarts);
     Timer = timer.get();
-    Main->LoadBar->SetTimer(std::move(timer));
+    Main->Loader().Bar().SetTimer(std::move(timer));
   }
   bool WaitLoaded(TMain *main) {
-    return QTest::qWaitFor([&] { return !main->Loading(); }, 60000);
+    return QTest::qWaitFor([&] { return !main->Loader().Loading(); }, 60000);
   }
   std::string Rows(TMain *main) {
     std::string out;
@@ -85,9 +85,9 @@ protected:
     return {main->Edit().GetText(),
             Rows(main),
             main->windowTitle().toStdString(),
-            main->JCodeIndex(),
-            main->RCodeIndex(),
-            main->OpenedUnconverted(),
+            main->Document().JCode(),
+            main->Document().RCode(),
+            main->Document().Unconverted(),
             Core.Told};
   }
 };
@@ -106,7 +106,7 @@ TEST_P(LoadInWindowAsAtOnce, TheDocumentIsTheOneOpenedAtOnce) {
   ShowAt(atOnce, 500);
   ShowAt(Main, 500);
   const Opened expected = OpenIn(atOnce);
-  EXPECT_FALSE(atOnce->Loading());
+  EXPECT_FALSE(atOnce->Loader().Loading());
   EXPECT_EQ(OpenIn(Main), expected);
   EXPECT_FALSE(Main->Edit().CanUndo());
   EXPECT_FALSE(Main->Edit().Modified());
@@ -150,20 +150,20 @@ TEST_F(LoadInWindow, TheProgressShowsOnlyWhenTheTimerRunsOut) {
   WriteBytes(Dir.File("slow.txt"), "abc\r\n");
   Main->EditLoad(Dir.File("slow.txt"));
   EXPECT_EQ(TimerStarts, 1);
-  EXPECT_TRUE(Main->LoadBar->isHidden()) << "not before half a second";
-  EXPECT_TRUE(Main->Loading());
+  EXPECT_TRUE(Main->Loader().Bar().isHidden()) << "not before half a second";
+  EXPECT_TRUE(Main->Loader().Loading());
   Timer->Fire();
-  EXPECT_FALSE(Main->LoadBar->isHidden());
-  EXPECT_EQ(Main->LoadBar->NameLabel->text(), "slow.txt");
-  EXPECT_EQ(Main->LoadBar->CancelButton->text(), QString::fromUtf8("キャンセル"));
+  EXPECT_FALSE(Main->Loader().Bar().isHidden());
+  EXPECT_EQ(Main->Loader().Bar().NameLabel->text(), "slow.txt");
+  EXPECT_EQ(Main->Loader().Bar().CancelButton->text(), QString::fromUtf8("キャンセル"));
   ASSERT_TRUE(WaitLoaded(Main));
-  EXPECT_TRUE(Main->LoadBar->isHidden());
+  EXPECT_TRUE(Main->Loader().Bar().isHidden());
   EXPECT_EQ(Main->Edit().GetText(), "abc\r\n");
 
   Main->EditLoad(Dir.File("slow.txt")); // a quick load: the timer never runs out
   ASSERT_TRUE(WaitLoaded(Main));
   EXPECT_EQ(Timer->action, nullptr) << "the timer is stopped";
-  EXPECT_TRUE(Main->LoadBar->isHidden());
+  EXPECT_TRUE(Main->Loader().Bar().isHidden());
 }
 
 TEST_F(LoadInWindow, TypingWaitsForTheHandOver) {
@@ -181,25 +181,25 @@ TEST_F(LoadInWindow, CancelLeavesTheWindowAsItWas) {
   Main->EditLoad(Dir.File("old.txt"));
   ASSERT_TRUE(WaitLoaded(Main));
   Type("typed ");
-  Main->SetJCodeIndex(jciEuc);
-  Main->SetRCodeIndex(rciLf);
+  Main->Document().SetJCode(jciEuc);
+  Main->Document().SetRCode(rciLf);
   const std::string title = Main->windowTitle().toStdString();
 
   WriteBytes(Dir.File("new.txt"), EucJp + "\n");
   Main->EditLoad(Dir.File("new.txt"));
   Timer->Fire();
-  Main->LoadBar->CancelButton->click();
+  Main->Loader().Bar().CancelButton->click();
   ASSERT_TRUE(WaitLoaded(Main));
   EXPECT_EQ(Main->Edit().GetText(), "typed old\r\n");
   EXPECT_TRUE(Main->Edit().Modified());
   EXPECT_TRUE(Main->Edit().CanUndo());
-  EXPECT_EQ(Main->FFileName, Dir.File("old.txt"));
+  EXPECT_EQ(Main->Document().FileName(), Dir.File("old.txt"));
   EXPECT_EQ(Main->windowTitle().toStdString(), title);
-  EXPECT_EQ(Main->JCodeIndex(), jciEuc);
-  EXPECT_EQ(Main->RCodeIndex(), rciLf);
-  EXPECT_TRUE(Main->LoadBar->isHidden());
+  EXPECT_EQ(Main->Document().JCode(), jciEuc);
+  EXPECT_EQ(Main->Document().RCode(), rciLf);
+  EXPECT_TRUE(Main->Loader().Bar().isHidden());
   EXPECT_TRUE(Core.Told.empty());
-  const auto messages = Main->wfInfoCore1->Messages();
+  const auto messages = Main->Parts().wfInfoCore1->Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0]->Label->text(), QString::fromUtf8("\"new.txt\"を開くのを中止しました"));
   Type("x");
@@ -225,7 +225,7 @@ TEST_F(LoadInWindow, AWindowClosedOrDestroyedWhileLoadingGoesCleanly) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 60000));
 
   TMain *other = Core.NewWindow();
-  other->LoadInlineBelow = 0;
+  other->Loader().LoadInlineBelow = 0;
   other->EditLoad(Dir.File("big.txt"));
   delete other; // as when the program ends
   Core.Mains.clear();

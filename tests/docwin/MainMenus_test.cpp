@@ -1,5 +1,7 @@
 #include "docwin/MainMenus.h"
 
+#include "docwin/FileCommands.h"
+
 #include "FakeCore.h"
 #include "ui/DrawMenus.h"
 
@@ -49,7 +51,9 @@ TEST_F(MainMenusTest, MenusAppearInTheirFixedOrderWhateverTheRowOrder) {
       {.menu = kViewMenu, .caption = "表示1", .action = [&](TMain &) { ++found; }},
       {.menu = "その他", .caption = "他1", .action = nullptr},
       {.menu = kFindMenu, .caption = "検索(&F)..", .shortcut = "Ctrl+F", .action = nullptr},
-      {.menu = kFileMenu, .caption = "新規(&N)", .action = &TMain::CmdNewWindow},
+      {.menu = kFileMenu,
+       .caption = "新規(&N)",
+       .action = [](TMain &main) { main.FileCommands().NewWindow(); }},
   };
   TMainMenus menus(*Main, Core, rows);
   EXPECT_EQ(MenuTitles(menus), (QStringList{"ファイル(&F)", "検索(&S)", "表示(&V)", "その他"}));

@@ -164,7 +164,7 @@ TEST_F(PrintTest, ManyLinesGoOnNewPages) {
 
 TEST_F(PrintTest, CommandPrintsWhatTheDialogChose) {
   const std::string pdf = Dir.File("chosen.pdf");
-  Main->FFileName = "/tmp/doc.txt";
+  Main->Document().ChangeFileName("/tmp/doc.txt");
   Main->Edit().SetText("hello");
   Core.OnModal = [&](QDialog *form, TMain *owner) {
     EXPECT_EQ(owner, Main);

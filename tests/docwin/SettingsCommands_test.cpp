@@ -49,7 +49,7 @@ TEST_F(SettingsCommands, ShowSettingsFileOpensItsTextInANewWindow) {
   ASSERT_EQ(core.Mains.size(), 3u);
   TMain *shown = core.Mains.back();
   EXPECT_EQ(shown->Edit().GetText(), "part1\r\n\r\n[Window]\r\nWidth=768\r\nHeight=480");
-  EXPECT_EQ(shown->FFileName, "");
+  EXPECT_EQ(shown->Document().FileName(), "");
   EXPECT_TRUE(core.Told.empty());
 }
 

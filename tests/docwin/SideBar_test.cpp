@@ -1,15 +1,12 @@
 #include "docwin/SideBar.h"
 
-#include "FakeCore.h"
-
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QTabWidget>
 
 TEST(SideBar, PagesAreFoundByCaptionAndTakeAFeaturesWidget) {
-  FakeCore core;
-  TSideBar bar(core);
+  TSideBar bar;
   EXPECT_EQ(bar.PageIndex("テンプレート"), TSideBar::TemplatesPage);
   EXPECT_EQ(bar.PageIndex("保存設定"), TSideBar::SavePage);
   EXPECT_EQ(bar.PageIndex("なし"), -1);

@@ -57,7 +57,7 @@ TEST_F(StatusTest, PanelOneFollowsEveryResize) {
 }
 
 TEST_F(StatusTest, AboutButtonSitsLeftOfThePanels) {
-  QWidget *bar = Main->AboutBar;
+  QWidget *bar = Main->Parts().AboutBar;
   ASSERT_NE(bar, nullptr);
   EXPECT_LT(bar->mapTo(Main, QPoint(0, 0)).x(), Panel(1)->mapTo(Main, QPoint(0, 0)).x());
 }
@@ -66,13 +66,13 @@ TEST_F(StatusTest, EditorFocusShowsTheEnclosureHintAndLeavingClearsIt) {
   Main->activateWindow();
   Main->MainEdit->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Main->MainEdit->hasFocus(); }));
-  Main->SetStatusText(TStatusPanels::Hint, "other");
+  Main->StatusPanels().ShowHint("other");
   Main->Edit().FocusIn();
-  EXPECT_EQ(Main->StatusText(TStatusPanels::Hint), Q(ShiftHintText));
+  EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Hint), Q(ShiftHintText));
   // To another control of the window: the hint goes.
-  Main->DocInfo->IL->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->DocInfo->IL->hasFocus(); }));
-  EXPECT_EQ(Main->StatusText(TStatusPanels::Hint), "");
+  Main->Parts().DocInfo->IL->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->Parts().DocInfo->IL->hasFocus(); }));
+  EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Hint), "");
 }
 
 TEST_F(StatusTest, InputModeWithAndWithoutTheLock) {
@@ -88,7 +88,8 @@ TEST_F(StatusTest, InputModeWithAndWithoutTheLock) {
   for (const auto &c : cases) {
     Core.Settings.InsL = c.lock;
     Main->Edit().OnChangeInsMode(Main->Edit(), c.insert);
-    EXPECT_EQ(Main->StatusText(TStatusPanels::InputMode), Q(c.shown)) << c.lock << c.insert;
+    EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::InputMode), Q(c.shown))
+        << c.lock << c.insert;
     EXPECT_EQ(Main->Edit().InsertMode(), c.insertAfter);
   }
 }

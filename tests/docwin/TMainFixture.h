@@ -5,6 +5,7 @@
 #include "FakeCore.h"
 #include "docwin/TMain.h"
 #include "plat/FileIO.h"
+#include "tests/support/DocumentTexts.h"
 #include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-// 日本語 in Shift-JIS and EUC-JP.
-const std::string SjisJp = "\x93\xFA\x96\x7B\x8C\xEA";
-const std::string EucJp = "\xC6\xFC\xCB\xDC\xB8\xEC";
-// Valid as both: half-width katakana in Shift-JIS, two kanji in EUC-JP.
-const std::string Ambiguous = "\xB1\xB2\xB3\xB4";
-const std::string AmbiguousAsEuc = "\x89\x51\x8A\x53";
-// Bytes that are no text: shown as they are.
-const std::string Binary = std::string("ab\x01\x02\xFF", 5) + "\r\n";
 
 // A file dialog that hands out scripted choices and records what it was asked.
 struct ScriptedDialog {
@@ -44,7 +36,7 @@ protected:
   void SetUp() override {
     Core.Settings.fdir = Dir.Path;
     Main = Core.NewWindow();
-    Main->SetFileDialog(Dialog.Fn());
+    Main->FileCommands().SetFileDialog(Dialog.Fn());
   }
   void TearDown() override { plat::SetWriteFaultForTesting({}); }
 

@@ -34,72 +34,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ---- opening ------------------------------------------------------------------
+// ---- the document in the window ---------------------------------------------------
+// The document's own life is tested without a window (tests/model/Document*);
+// here the window follows it: the caption, revert, the modified mark, undo,
+// and the file dialogs it answers the document's save as with.
 
-struct OpenCase {
-  const char *name;
-  std::string bytes;
-  int defJCT;
-  bool dialog;
-  std::deque<int> answers;
-  int jcode;
-  std::string shown;
-  bool warned;
-};
-
-class OpenTest : public TMainTest, public ::testing::WithParamInterface<OpenCase> {};
-
-TEST_P(OpenTest, DecidesCodeAndShowsShiftJis) {
-  const OpenCase &c = GetParam();
-  Core.Settings.DefJCT = c.defJCT;
-  Core.Settings.Dialog = c.dialog;
-  Core.Answers = c.answers;
-  std::string file = Dir.File("in.txt");
-  WriteBytes(file, c.bytes);
-
+TEST_F(TMainTest, TheCaptionAndRevertFollowTheDocumentsName) {
+  EXPECT_EQ(Main->windowTitle(), "Torvel");
+  EXPECT_FALSE(Main->Menus().Action("復帰(&R)")->isEnabled());
+  const std::string file = Dir.File("doc.txt");
+  WriteBytes(file, "a");
   Main->EditLoad(file);
-
-  EXPECT_EQ(Main->JCodeIndex(), c.jcode);
-  EXPECT_EQ(Main->Edit().GetText(), c.shown);
-  EXPECT_EQ(Main->OpenedUnconverted(), c.warned);
-  EXPECT_EQ(Core.Told.size(), c.warned ? 1u : 0u);
-  if (c.warned) {
-    EXPECT_NE(Core.Told[0].find("未対応文字コード又はバイナリファイルです"), std::string::npos);
-  }
-  EXPECT_TRUE(Core.Answers.empty()) << "questions not asked";
-  EXPECT_EQ(Main->FFileName, file);
-  EXPECT_FALSE(Main->Edit().Modified());
   EXPECT_EQ(Main->windowTitle().toStdString(), file + " on Torvel");
-}
-
-const std::string Jis = "\x1b$B\x30\x21\x1b(B\r\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, OpenTest,
-    ::testing::Values(
-        OpenCase{"Sjis", SjisJp + "\r\n", 2, true, {}, jciSjis, SjisJp + "\r\n", false},
-        OpenCase{"Euc", EucJp + "\r\n", 1, true, {}, jciEuc, SjisJp + "\r\n", false},
-        OpenCase{"AsciiDefaultEuc", "abc\r\n", 2, true, {}, jciEuc, "abc\r\n", false},
-        OpenCase{"AsciiDefaultSjis", "abc", 1, true, {}, jciSjis, "abc", false},
-        OpenCase{"AmbiguousAnsweredSjis", Ambiguous, 1, true, {1}, jciSjis, Ambiguous, false},
-        OpenCase{"AmbiguousAnsweredEuc", Ambiguous, 1, true, {2}, jciEuc, AmbiguousAsEuc, false},
-        OpenCase{"AmbiguousNotAsked", Ambiguous, 1, false, {}, jciEuc, AmbiguousAsEuc, false},
-        OpenCase{"Jis", Jis, 1, true, {}, jciSjis, Jis, true},
-        // Unconverted even when EUC-JP is the default.
-        OpenCase{"JisDefaultEuc", Jis, 2, true, {}, jciEuc, Jis, true},
-        OpenCase{"Binary", Binary, 1, true, {}, jciSjis, Binary, true}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(TMainTest, AmbiguousQuestionPreselectsEuc) {
-  Core.Answers = {2};
-  std::string file = Dir.File("kana.txt");
-  WriteBytes(file, Ambiguous);
-  Main->EditLoad(file);
-  ASSERT_EQ(Core.Questions.size(), 1u);
-  EXPECT_EQ(Core.Questions[0].text, "文字コードを判別出来ませんでした");
-  EXPECT_EQ(Core.Questions[0].choices,
-            (std::vector<std::string>{"Shift-JISとして開く", "EUC-JPとして開く"}));
-  EXPECT_EQ(Core.Questions[0].defaultIndex, 2);
+  EXPECT_TRUE(Main->Menus().Action("復帰(&R)")->isEnabled());
+  const std::string other = Dir.File("sub/../other.txt");
+  fs::create_directory(Dir.File("sub"));
+  ASSERT_TRUE(Main->Document().EditSaveToFile(other));
+  EXPECT_EQ(Main->windowTitle().toStdString(), other + " on Torvel");
+  Main->FileCommands().New(); // unmodified: emptied here
+  EXPECT_EQ(Main->windowTitle(), "Torvel");
+  EXPECT_FALSE(Main->Menus().Action("復帰(&R)")->isEnabled());
 }
 
 TEST_F(TMainTest, UnreadableFileLeavesWindowAsItWas) {
@@ -108,384 +62,86 @@ TEST_F(TMainTest, UnreadableFileLeavesWindowAsItWas) {
   ASSERT_EQ(Core.Told.size(), 1u);
   EXPECT_EQ(Core.Told[0], "\"" + Dir.File("missing.txt") + "\"が開けません");
   EXPECT_EQ(Main->Edit().GetText(), "keep");
-  EXPECT_TRUE(Main->Edit().Modified());
+  EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "変更あり");
   EXPECT_EQ(Main->windowTitle(), "Torvel");
-  EXPECT_FALSE(Main->RevertAction()->isEnabled());
+  EXPECT_FALSE(Main->Menus().Action("復帰(&R)")->isEnabled());
 }
 
-TEST_F(TMainTest, APipeOrDeviceIsRefusedWithoutWaiting) {
-  ASSERT_EQ(mkfifo(Dir.File("fifo").c_str(), 0600), 0);
-  for (const std::string &path : {Dir.File("fifo"), std::string("/dev/zero")}) {
-    Core.Told.clear();
-    Main->EditLoad(path);
-    ASSERT_EQ(Core.Told.size(), 1u) << path;
-    EXPECT_EQ(Core.Told[0], "\"" + path + "\"が開けません");
-    EXPECT_EQ(Main->windowTitle(), "Torvel");
-  }
-}
-
-struct LineBreakCase {
-  const char *name;
-  std::string bytes;
-  bool rforJ;
-  int startRCode;
-  int rcode;
-};
-
-class LineBreakTest : public TMainTest, public ::testing::WithParamInterface<LineBreakCase> {};
-
-TEST_P(LineBreakTest, PresetsRCode) {
-  const LineBreakCase &c = GetParam();
-  Core.Settings.RforJ = c.rforJ;
-  Core.Settings.DefRCT = rciCr;
-  Main->SetRCodeIndex(c.startRCode);
-  std::string file = Dir.File("breaks.txt");
-  WriteBytes(file, c.bytes);
-  Main->EditLoad(file);
-  EXPECT_EQ(Main->RCodeIndex(), c.rcode);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, LineBreakTest,
-    ::testing::Values(LineBreakCase{"CrLf", "a\r\nb\r\n", true, rciLf, rciCrLf},
-                      LineBreakCase{"Lf", "a\nb\n", true, rciCrLf, rciLf},
-                      LineBreakCase{"Cr", "a\rb\r", false, rciCrLf, rciCr},
-                      LineBreakCase{"NoneSjisFollowsCode", SjisJp, true, rciCr, rciCrLf},
-                      LineBreakCase{"NoneEucFollowsCode", EucJp, true, rciCr, rciLf},
-                      LineBreakCase{"NoneAsciiTakesDefault", "abc", true, rciLf, rciCrLf},
-                      LineBreakCase{"NoneKeepsCurrent", SjisJp, false, rciLf, rciLf}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-// ---- saving -------------------------------------------------------------------
-
-struct SaveCase {
-  const char *name;
-  int jcode;
-  int rcode;
-  std::string expected;
-};
-
-class SaveTest : public TMainTest, public ::testing::WithParamInterface<SaveCase> {};
-
-// The document 日本語 / ｱｲ / a, with a final line break.
-TEST_P(SaveTest, WritesChosenCodeAndBreakByteForByte) {
-  const SaveCase &c = GetParam();
-  std::string source = Dir.File("source.txt");
-  WriteBytes(source, SjisJp + "\r\n\xB1\xB2\r\na\r\n");
-  Main->EditLoad(source);
-  Main->SetJCodeIndex(c.jcode);
-  Main->SetRCodeIndex(c.rcode);
-  std::string target = Dir.File("saved.txt");
-
-  ASSERT_TRUE(Main->EditSaveToFile(target));
-
-  EXPECT_EQ(ReadBytes(target), c.expected);
-  EXPECT_EQ(Main->FFileName, target);
-  // Read back: the same text, code and line break.
-  TMain *again = Core.NewWindow(target);
-  EXPECT_EQ(again->Edit().GetText(), SjisJp + "\r\n\xB1\xB2\r\na\r\n");
-  EXPECT_EQ(again->JCodeIndex(), c.jcode == jciEuc ? jciEuc : jciSjis);
-  EXPECT_EQ(again->RCodeIndex(), c.rcode == rciDefault ? rciCrLf : c.rcode);
-}
-
-const std::string EucDoc = EucJp + "\r\n\x8E\xB1\x8E\xB2\r\na\r\n";
-
-INSTANTIATE_TEST_SUITE_P(
-    Codes, SaveTest,
-    ::testing::Values(SaveCase{"SjisCrLf", jciSjis, rciCrLf, SjisJp + "\r\n\xB1\xB2\r\na\r\n"},
-                      SaveCase{"SjisLf", jciSjis, rciLf, SjisJp + "\n\xB1\xB2\na\n"},
-                      SaveCase{"SjisCr", jciSjis, rciCr, SjisJp + "\r\xB1\xB2\ra\r"},
-                      SaveCase{"DefaultIsSjisCrLf", jciDefault, rciDefault,
-                               SjisJp + "\r\n\xB1\xB2\r\na\r\n"},
-                      SaveCase{"EucCrLf", jciEuc, rciCrLf, EucDoc},
-                      SaveCase{"EucLf", jciEuc, rciLf, EucJp + "\n\x8E\xB1\x8E\xB2\na\n"},
-                      SaveCase{"EucCr", jciEuc, rciCr, EucJp + "\r\x8E\xB1\x8E\xB2\ra\r"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(TMainTest, HalfWidthKanaOnlyIsConvertedWhenSavedAsEuc) {
-  // The document is Shift-JIS: its half-width katakana become EUC-JP's
-  // two-byte form, though the bytes alone could be read either way.
-  Type("\xB1\xB2");
-  Main->SetJCodeIndex(jciEuc);
-  std::string file = Dir.File("kana.txt");
-  ASSERT_TRUE(Main->EditSaveToFile(file));
-  EXPECT_EQ(ReadBytes(file), "\x8E\xB1\x8E\xB2");
-}
-
-TEST_F(TMainTest, EucFileSavedAgainStaysEucWithoutFinalBreak) {
-  std::string file = Dir.File("euc.txt");
-  WriteBytes(file, EucJp + "\nx");
-  Main->EditLoad(file);
-  Type("y");
-  ASSERT_TRUE(Main->FileSave());
-  EXPECT_EQ(ReadBytes(file), "y" + EucJp + "\nx");
-  EXPECT_TRUE(Dialog.Requests.empty());
-}
-
-TEST_F(TMainTest, SaveNamesDocumentAndClearsModified) {
-  Type("abc");
-  ASSERT_EQ(Main->StatusText(2), "変更あり");
-  std::string file = Dir.File("sub/../named.txt");
-  fs::create_directory(Dir.File("sub"));
-  ASSERT_TRUE(Main->EditSaveToFile(file));
-  EXPECT_FALSE(Main->Edit().Modified());
-  EXPECT_EQ(Main->StatusText(2), "");
-  EXPECT_EQ(Main->windowTitle().toStdString(), file + " on Torvel");
-  EXPECT_TRUE(Main->RevertAction()->isEnabled());
-  EXPECT_EQ(Main->FFolder, Dir.File("sub/../"));
-  EXPECT_EQ(Core.Settings.fdir, Dir.File("sub/../"));
-}
-
-TEST_F(TMainTest, UnconvertedJisIsWrittenBackAsDetected) {
-  // A JIS file is shown as it is; saving it as EUC-JP converts what the
-  // text is detected as, JIS, into EUC-JP.
-  std::string file = Dir.File("jis.txt");
-  WriteBytes(file, Jis);
-  Main->EditLoad(file);
-  Main->SetJCodeIndex(jciEuc);
-  ASSERT_TRUE(Main->EditSaveToFile(file));
-  EXPECT_EQ(ReadBytes(file), "\xB0\xA1\r\n");
-}
-
-TEST_F(TMainTest, NewLoadClearsUnconvertedMark) {
-  std::string jis = Dir.File("jis.txt");
-  WriteBytes(jis, Jis);
-  Main->EditLoad(jis);
-  ASSERT_TRUE(Main->OpenedUnconverted());
-  std::string plain = Dir.File("plain.txt");
-  WriteBytes(plain, SjisJp);
-  Main->EditLoad(plain);
-  EXPECT_FALSE(Main->OpenedUnconverted());
-  Main->EditLoad(jis);
-  Main->CmdNew();
-  EXPECT_FALSE(Main->OpenedUnconverted());
-}
-
-// A folder that takes no new file (read-only for a user; immutable even for
-// root) makes every save overwrite the file itself: the user hears it once
-// per document, and the old content's copy goes once the save is done.
-TEST_F(TMainTest, SavingInAFolderThatTakesNoNewFileIsSaidOncePerDocument) {
-  TempDir cache;
-  setenv("XDG_CACHE_HOME", cache.Path.c_str(), 1);
-  std::string folder = Dir.File("locked");
-  fs::create_directory(folder);
-  std::string file = folder + "/doc.txt";
+TEST_F(TMainTest, TheModifiedMarkFollowsSavesThatWorkAndOnesThatFail) {
+  const std::string file = Dir.File("doc.txt");
   WriteBytes(file, "old\r\n");
-  Main->EditLoad(file);
-  bool locked = geteuid() == 0
-                    ? std::system(("chattr +i '" + folder + "' 2>/dev/null").c_str()) == 0
-                    : chmod(folder.c_str(), 0555) == 0;
-  if (!locked) {
-    unsetenv("XDG_CACHE_HOME");
-    GTEST_SKIP() << "no folder can be locked here";
-  }
-  Type("a");
-  bool first = Main->FileSave();
-  Type("b");
-  bool second = Main->FileSave();
-  if (geteuid() == 0) std::system(("chattr -i '" + folder + "'").c_str());
-  chmod(folder.c_str(), 0755);
-  const std::string copies = plat::BackupFolder();
-  unsetenv("XDG_CACHE_HOME");
-  EXPECT_TRUE(first);
-  EXPECT_TRUE(second);
-  EXPECT_EQ(ReadBytes(file), "abold\r\n");
-  ASSERT_EQ(Core.Told.size(), 1u);
-  EXPECT_NE(Core.Told[0].find("ファイルを直接上書きしました"), std::string::npos) << Core.Told[0];
-  EXPECT_TRUE(fs::is_empty(copies));
-}
-
-// ---- failed writes ----------------------------------------------------------------
-
-TEST_F(TMainTest, FullDiskKeepsOldFileNameAndModifiedFlag) {
-  std::string file = Dir.File("doc.txt");
-  WriteBytes(file, "old content\r\n");
   Main->EditLoad(file);
   Type("new ");
+  ASSERT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "変更あり");
   plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; });
-
-  EXPECT_FALSE(Main->EditSaveToFile(file));
-
-  EXPECT_EQ(ReadBytes(file), "old content\r\n");
-  EXPECT_TRUE(Main->Edit().Modified());
-  EXPECT_EQ(Main->StatusText(2), "変更あり");
-  EXPECT_EQ(Main->FFileName, file);
-  ASSERT_EQ(Core.Told.size(), 1u);
-  EXPECT_NE(Core.Told[0].find("\"" + file + "\""), std::string::npos);
-  EXPECT_NE(Core.Told[0].find(std::strerror(ENOSPC)), std::string::npos);
-  // Only the temporary file was written to, and it is gone.
-  EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path), fs::directory_iterator()), 1);
+  EXPECT_FALSE(Main->Document().EditSaveToFile(file));
+  EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "変更あり");
+  plat::SetWriteFaultForTesting({});
+  ASSERT_TRUE(Main->Document().EditSaveToFile(file));
+  EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "");
+  EXPECT_EQ(ReadBytes(file), "new old\r\n");
 }
 
-TEST_F(TMainTest, FolderThatIsAFileFailsWithReason) {
-  WriteBytes(Dir.File("plain"), "x");
-  Type("text");
-  std::string target = Dir.File("plain/doc.txt");
-  EXPECT_FALSE(Main->EditSaveToFile(target));
-  EXPECT_TRUE(Main->Edit().Modified());
-  EXPECT_TRUE(Main->FFileName.empty());
-  EXPECT_EQ(Main->windowTitle(), "Torvel");
-  EXPECT_EQ(ReadBytes(Dir.File("plain")), "x");
-  ASSERT_EQ(Core.Told.size(), 1u);
-  EXPECT_NE(Core.Told[0].find(target), std::string::npos);
-  EXPECT_NE(Core.Told[0].find(std::strerror(ENOTDIR)), std::string::npos);
-}
-
-TEST_F(TMainTest, FailedSaveFallsBackToSaveAs) {
-  std::string file = Dir.File("doc.txt");
-  WriteBytes(file, "old\r\n");
-  Main->EditLoad(file);
-  Type("x");
-  int writes = 0;
-  // The first save fails; the save as to another file succeeds.
-  plat::SetWriteFaultForTesting([&](size_t) { return writes++ == 0 ? EIO : 0; });
-  Dialog.Results.push_back({{Dir.File("other.txt")}, 1});
-
-  EXPECT_TRUE(Main->FileSave());
-
-  EXPECT_EQ(Core.Told.size(), 1u);
-  ASSERT_EQ(Dialog.Requests.size(), 1u);
-  EXPECT_EQ(Dialog.Requests[0].kind, TFileDialogRequest::Save);
-  EXPECT_EQ(ReadBytes(file), "old\r\n");
-  EXPECT_EQ(ReadBytes(Dir.File("other.txt")), "xold\r\n");
-  EXPECT_EQ(Main->FFileName, Dir.File("other.txt"));
-}
-
-// ---- save as and the suggested name -------------------------------------------------
-
-TEST_F(TMainTest, SuggestsFirstFreeDefaultName) {
+// The document's save as is the window's dialog "ファイルの選択 - 保存", which
+// keeps its default extension until a new one is given.
+TEST_F(TMainTest, SaveAsAsksTheWindowsDialog) {
   Type("a");
-  EXPECT_FALSE(Main->NewSave()); // cancelled
   WriteBytes(Dir.File("新規1.txt"), "");
-  EXPECT_FALSE(Main->NewSave());
-  ASSERT_EQ(Dialog.Requests.size(), 2u);
+  EXPECT_FALSE(Main->Document().NewSave()); // cancelled
+  ASSERT_EQ(Dialog.Requests.size(), 1u);
   const TFileDialogRequest &first = Dialog.Requests[0];
+  EXPECT_EQ(first.kind, TFileDialogRequest::Save);
   EXPECT_EQ(first.title, "ファイルの選択 - 保存");
+  EXPECT_EQ(first.nameFilters.size(), 3);
   EXPECT_EQ(first.initialFolder, Dir.Path);
-  EXPECT_EQ(first.suggestedName, "新規1.txt");
+  EXPECT_EQ(first.suggestedName, "新規2.txt");
   EXPECT_EQ(first.defaultExt, "txt");
-  EXPECT_EQ(Dialog.Requests[1].suggestedName, "新規2.txt");
-  EXPECT_TRUE(Main->Edit().Modified());
-}
-
-TEST_F(TMainTest, SavesUnderSuggestedNameInUtf8) {
-  Type("a");
-  ASSERT_FALSE(Main->NewSave());
-  const TFileDialogRequest &req = Dialog.Requests[0];
-  Dialog.Results.push_back({{req.initialFolder + req.suggestedName}, 1});
-  ASSERT_TRUE(Main->NewSave());
-  EXPECT_TRUE(fs::exists(fs::path(Dir.Path) / fs::path(u8"新規1.txt")));
-}
-
-TEST_F(TMainTest, SuggestionFollowsDefaultNameAndFileName) {
-  Core.Settings.DefFileName = "memo"; // no extension: .txt
-  Main->NewSave();
-  EXPECT_EQ(Dialog.Requests.back().suggestedName, "memo1.txt");
-  std::string file = Dir.File("named.htm");
-  WriteBytes(file, "x");
-  Main->EditLoad(file);
-  Main->NewSave();
+  Dialog.Results.push_back({{Dir.File("named.htm")}, 2});
+  ASSERT_TRUE(Main->Document().NewSave());
+  EXPECT_EQ(ReadBytes(Dir.File("named.htm")), "a");
+  EXPECT_EQ(Core.Settings.FIndex, 2);
+  Main->Document().NewSave();
   EXPECT_EQ(Dialog.Requests.back().suggestedName, "named.htm");
+  EXPECT_EQ(Dialog.Requests.back().defaultExt, "txt");
 }
 
-TEST_F(TMainTest, MissingFolderStartsDialogOnDesktop) {
+TEST_F(TMainTest, MissingFolderStartsDialogsOnDesktop) {
   TempDir desktop;
   Core.Desktop = desktop.Path;
-  Main->FFolder = Dir.File("gone/");
-  Main->NewSave();
+  Core.Settings.fdir = Dir.File("gone/");
+  TMain *fresh = Core.NewWindow();
+  fresh->FileCommands().SetFileDialog(Dialog.Fn());
+  fresh->Document().NewSave();
   EXPECT_EQ(Dialog.Requests.back().initialFolder, desktop.Path);
-  Main->CmdOpenNewWindow();
+  fresh->FileCommands().OpenNewWindow();
   EXPECT_EQ(Dialog.Requests.back().initialFolder, desktop.Path);
-}
-
-TEST_F(TMainTest, FilterIndexRememberedOnlyForNewFiles) {
-  Core.Settings.FIndex = 1;
-  WriteBytes(Dir.File("exists.txt"), "");
-  Dialog.Results.push_back({{Dir.File("exists.txt")}, 3});
-  ASSERT_TRUE(Main->NewSave());
-  EXPECT_EQ(Core.Settings.FIndex, 1);
-  Dialog.Results.push_back({{Dir.File("fresh.txt")}, 3});
-  ASSERT_TRUE(Main->NewSave());
-  EXPECT_EQ(Core.Settings.FIndex, 3);
-  EXPECT_EQ(Dialog.Requests[1].filterIndex, 1);
 }
 
 TEST_F(TMainTest, DialogFiltersComeFromSettings) {
   Core.Settings.FileExt = "*.txt;*.log";
   Main->DoUpdate();
-  Main->CmdOpenNewWindow();
+  Main->FileCommands().OpenNewWindow();
   const TFileDialogRequest &req = Dialog.Requests.back();
   EXPECT_EQ(req.title, "ファイルの選択 - 開く");
   EXPECT_EQ(req.nameFilters, (QStringList{"テキストファイル (*.txt)", "ユーザー定義 (*.txt *.log)",
                                           "全てのファイル (*)"}));
 }
 
+// Said from the queue, once: the edit that found it is still under way.
+TEST_F(TMainTest, AJournalThatCannotBeKeptIsToldOnce) {
+  WriteBytes(Dir.File("file"), "x");
+  Core.Recovery = Dir.File("file/recovery"); // a folder inside a file
+  TMain *fresh = Core.NewWindow();
+  fresh->Edit().TypeText("a");
+  EXPECT_TRUE(Core.Told.empty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Core.Told.empty(); }));
+  fresh->Edit().TypeText("b");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Core.Told.size(), 1u);
+  EXPECT_NE(Core.Told[0].find("復元用の記録を残せません"), std::string::npos);
+}
+
 // ---- closing --------------------------------------------------------------------------
-
-TEST_F(TMainTest, UnmodifiedClosesWithoutQuestion) {
-  EXPECT_TRUE(Main->TryClose(false));
-  EXPECT_TRUE(Core.Questions.empty());
-}
-
-struct CloseCase {
-  const char *name;
-  bool offer;
-  std::deque<int> answers;
-  bool result;
-};
-
-class TryCloseTest : public TMainTest, public ::testing::WithParamInterface<CloseCase> {};
-
-TEST_P(TryCloseTest, Answers) {
-  const CloseCase &c = GetParam();
-  Type("x");
-  Core.Answers = c.answers;
-  EXPECT_EQ(Main->TryClose(c.offer), c.result);
-  EXPECT_TRUE(Core.Answers.empty());
-  ASSERT_FALSE(Core.Questions.empty());
-  const FakeCore::Question &q = Core.Questions[0];
-  EXPECT_EQ(q.text, "編集中のファイルを閉じますか？又、保存しますか？");
-  EXPECT_EQ(q.defaultIndex, 1);
-  EXPECT_EQ(q.choices,
-            (std::vector<std::string>{"保存して閉じる", "保存せずに閉じる",
-                                      c.offer ? "閉じずに新しくウインドウを使う" : "キャンセル"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, TryCloseTest,
-                         ::testing::Values(CloseCase{"Discard", false, {2}, true},
-                                           CloseCase{"Cancel", false, {3}, false},
-                                           CloseCase{"NewWindow", true, {3}, false},
-                                           // Save as cancelled: asked again.
-                                           CloseCase{
-                                               "SaveCancelledThenDiscard", true, {1, 2}, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(TMainTest, SaveAnswerSavesNamedFile) {
-  std::string file = Dir.File("doc.txt");
-  WriteBytes(file, "a");
-  Main->EditLoad(file);
-  Type("b");
-  Core.Answers = {1};
-  EXPECT_TRUE(Main->TryClose(false));
-  EXPECT_EQ(Core.Questions[0].text, "\"doc.txt\"を閉じますか？又、保存しますか？");
-  EXPECT_EQ(ReadBytes(file), "ba");
-}
-
-TEST_F(TMainTest, FailingSaveAsksAgain) {
-  std::string file = Dir.File("doc.txt");
-  WriteBytes(file, "a");
-  Main->EditLoad(file);
-  Type("b");
-  plat::SetWriteFaultForTesting([](size_t) { return ENOSPC; });
-  Dialog.Results.push_back({{Dir.File("other.txt")}, 1});
-  Core.Answers = {1, 3};
-  EXPECT_FALSE(Main->TryClose(false));
-  EXPECT_EQ(Core.Questions.size(), 2u);
-  EXPECT_EQ(Core.Told.size(), 2u); // the save and the save as
-  EXPECT_EQ(ReadBytes(file), "a");
-  EXPECT_FALSE(fs::exists(Dir.File("other.txt")));
-  EXPECT_TRUE(Main->Edit().Modified());
-}
 
 TEST_F(TMainTest, CloseEventAsksSavesSettingsAndReports) {
   Type("x");
@@ -521,37 +177,37 @@ TEST_F(TMainTest, NewEmptiesDocumentOrOpensNewWindow) {
   std::string file = Dir.File("doc.txt");
   WriteBytes(file, "a");
   Main->EditLoad(file);
-  Main->SetJCodeIndex(jciEuc);
+  Main->Document().SetJCode(jciEuc);
   Type("b");
   Core.Answers = {3};
-  Main->CmdNew();
+  Main->FileCommands().New();
   EXPECT_EQ(Main->Edit().GetText(), "ba");
   EXPECT_EQ(Core.Created, std::vector<std::string>{""});
 
   Core.Answers = {2};
-  Main->CmdNew();
+  Main->FileCommands().New();
   EXPECT_EQ(Main->Edit().GetText(), "");
-  EXPECT_TRUE(Main->FFileName.empty());
+  EXPECT_TRUE(Main->Document().FileName().empty());
   EXPECT_EQ(Main->windowTitle(), "Torvel");
-  EXPECT_FALSE(Main->RevertAction()->isEnabled());
-  EXPECT_EQ(Main->JCodeIndex(), jciEuc); // kept
+  EXPECT_FALSE(Main->Menus().Action("復帰(&R)")->isEnabled());
+  EXPECT_EQ(Main->Document().JCode(), jciEuc); // kept
 }
 
 TEST_F(TMainTest, OpenDiscardedThenCancelledReusesWindowNextTime) {
   Type("x");
   Core.Answers = {2};
-  Main->CmdOpen(); // dialog cancelled
+  Main->FileCommands().Open(); // dialog cancelled
   EXPECT_EQ(Main->Edit().GetText(), "");
   EXPECT_EQ(Main->windowTitle(), "Torvel");
-  EXPECT_TRUE(Main->FReuseWindow);
+  EXPECT_TRUE(Main->FileCommands().FReuseWindow);
 
   std::string a = Dir.File("a.txt"), b = Dir.File("b.txt");
   WriteBytes(a, "A");
   WriteBytes(b, "B");
   Dialog.Results.push_back({{a, b}, 2});
-  Main->CmdOpenNewWindow();
-  EXPECT_EQ(Main->FFileName, a);
-  EXPECT_FALSE(Main->FReuseWindow);
+  Main->FileCommands().OpenNewWindow();
+  EXPECT_EQ(Main->Document().FileName(), a);
+  EXPECT_FALSE(Main->FileCommands().FReuseWindow);
   EXPECT_EQ(Core.Created, std::vector<std::string>{b});
   EXPECT_EQ(Core.Settings.FIndex, 2);
 }
@@ -562,34 +218,27 @@ TEST_F(TMainTest, OpenAnsweredNewWindowOpensElsewhere) {
   std::string a = Dir.File("a.txt");
   WriteBytes(a, "A");
   Dialog.Results.push_back({{a}, 1});
-  Main->CmdOpen();
+  Main->FileCommands().Open();
   EXPECT_EQ(Main->Edit().GetText(), "x");
   EXPECT_EQ(Core.Created, std::vector<std::string>{a});
   ASSERT_EQ(Core.Mains.size(), 2u);
   EXPECT_EQ(Core.Mains[1]->Edit().GetText(), "A");
 }
 
-TEST_F(TMainTest, Revert) {
-  std::string file = Dir.File("doc.txt");
+// Revert opens the file the window's way: a large one off its thread.
+TEST_F(TMainTest, RevertOpensTheFileThroughTheWindow) {
+  const std::string file = Dir.File("doc.txt");
   WriteBytes(file, "saved");
   Main->EditLoad(file);
   Type("x");
-  Core.Answers = {2};
-  Main->CmdRevert();
-  EXPECT_EQ(Main->Edit().GetText(), "xsaved");
-  EXPECT_EQ(Core.Questions.back().text, "保存されている状態に戻します");
-  EXPECT_EQ(Core.Questions.back().defaultIndex, 2);
-
-  WriteBytes(file, EucJp);
+  Main->Loader().LoadInlineBelow = 0;
   Core.Answers = {1};
-  Main->CmdRevert();
-  EXPECT_EQ(Main->Edit().GetText(), SjisJp);
-  EXPECT_EQ(Main->JCodeIndex(), jciEuc);
+  Main->FileCommands().Revert();
+  EXPECT_EQ(Core.Questions.back().text, "保存されている状態に戻します");
+  EXPECT_TRUE(Main->Loader().Loading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->Loader().Loading(); }, 60000));
+  EXPECT_EQ(Main->Edit().GetText(), "saved");
   EXPECT_FALSE(Main->Edit().Modified());
-
-  fs::remove(file);
-  Main->CmdRevert();
-  EXPECT_EQ(Core.Told, std::vector<std::string>{"ファイルが見つかりません"});
 }
 
 TEST_F(TMainTest, DuplicateCopiesSelectionIntoUnnamedWindow) {
@@ -597,14 +246,14 @@ TEST_F(TMainTest, DuplicateCopiesSelectionIntoUnnamedWindow) {
   WriteBytes(file, "hello world");
   Main->EditLoad(file);
   Main->Edit().SelectChars(5);
-  Main->CmdDuplicate();
+  Main->FileCommands().Duplicate();
   ASSERT_EQ(Core.Mains.size(), 2u);
   TMain *copy = Core.Mains[1];
   EXPECT_EQ(copy->Edit().GetText(), "hello");
-  EXPECT_TRUE(copy->FFileName.empty());
+  EXPECT_TRUE(copy->Document().FileName().empty());
   EXPECT_FALSE(copy->Edit().Modified());
   Core.RefuseWindows = true;
-  Main->CmdDuplicate(); // refused: nothing happens
+  Main->FileCommands().Duplicate(); // refused: nothing happens
   EXPECT_EQ(Core.Mains.size(), 2u);
 }
 
@@ -614,7 +263,7 @@ TEST_F(TMainTest, InsertFromFileSelectsInsertedText) {
   std::string file = Dir.File("ins.txt");
   WriteBytes(file, std::string("p\nq\r\n", 5) + EucJp + "\r");
   Dialog.Results.push_back({{file}, 3});
-  Main->CmdInsertFromFile();
+  Main->FileCommands().InsertFromFile();
   // Inserted unconverted, breaks as CR LF, without the final one.
   std::string inserted = "p\r\nq\r\n" + EucJp;
   EXPECT_EQ(Main->Edit().GetText(), "[" + inserted + "]");
@@ -626,7 +275,7 @@ TEST_F(TMainTest, InsertFromFileSelectsInsertedText) {
 
 TEST_F(TMainTest, InsertFromUnreadableFileTells) {
   Dialog.Results.push_back({{Dir.File("missing.txt")}, 1});
-  Main->CmdInsertFromFile();
+  Main->FileCommands().InsertFromFile();
   EXPECT_EQ(Core.Told.size(), 1u);
   EXPECT_EQ(Main->Edit().GetText(), "");
 }
@@ -637,18 +286,18 @@ TEST_F(TMainTest, DropTwoFilesFirstLoadsHereSecondInNewWindow) {
   std::string a = Dir.File("a.txt"), b = Dir.File("b.txt");
   WriteBytes(a, "A");
   WriteBytes(b, "B");
-  Main->FilesDropped({a, b}, false);
-  EXPECT_EQ(Main->FFileName, a);
+  Main->FileCommands().FilesDropped({a, b}, false);
+  EXPECT_EQ(Main->Document().FileName(), a);
   EXPECT_EQ(Main->Edit().GetText(), "A");
   EXPECT_EQ(Core.Created, std::vector<std::string>{b});
-  auto messages = Main->wfInfoCore1->Messages();
+  auto messages = Main->Parts().wfInfoCore1->Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0]->Label->text(),
             "ヒント：Ctrlキーを押しながらドロップすれば新しいウインドウに開きます");
-  EXPECT_EQ(Main->StatusText(1),
+  EXPECT_EQ(Main->StatusPanels().Text(1),
             "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください");
   // Clicking the hint shows it again as a report.
-  Main->wfInfoCore1->DoProc(messages[0]);
+  Main->Parts().wfInfoCore1->DoProc(messages[0]);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Core.Told.empty(); }));
   EXPECT_EQ(Core.Told, std::vector<std::string>{
                            "ヒント：Ctrlキーを押しながらドロップすれば新しいウインドウに開きます"});
@@ -658,11 +307,11 @@ TEST_F(TMainTest, DropWithCtrlOpensEveryFileInNewWindows) {
   std::string a = Dir.File("a.txt");
   WriteBytes(a, "A");
   Type("x");
-  Main->FilesDropped({a}, true);
+  Main->FileCommands().FilesDropped({a}, true);
   EXPECT_TRUE(Core.Questions.empty());
   EXPECT_EQ(Main->Edit().GetText(), "x");
   EXPECT_EQ(Core.Created, std::vector<std::string>{a});
-  EXPECT_TRUE(Main->wfInfoCore1->Messages().empty());
+  EXPECT_TRUE(Main->Parts().wfInfoCore1->Messages().empty());
 }
 
 TEST_F(TMainTest, DropOnModifiedDocumentAnsweredNewWindow) {
@@ -670,7 +319,7 @@ TEST_F(TMainTest, DropOnModifiedDocumentAnsweredNewWindow) {
   WriteBytes(a, "A");
   Type("x");
   Core.Answers = {3};
-  Main->FilesDropped({a}, false);
+  Main->FileCommands().FilesDropped({a}, false);
   EXPECT_EQ(Main->Edit().GetText(), "x");
   EXPECT_EQ(Core.Created, std::vector<std::string>{a});
 }
@@ -685,58 +334,41 @@ TEST_F(TMainTest, RealDropEventReachesWindow) {
   QCoreApplication::sendEvent(Main, &enter);
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Main, &drop);
-  EXPECT_EQ(Main->FFileName, a);
+  EXPECT_EQ(Main->Document().FileName(), a);
 
-  Main->SetAcceptDrops(false);
+  Main->FileCommands().SetAcceptDrops(false);
   std::string b = Dir.File("b.txt");
   WriteBytes(b, "B");
   data.setUrls({QUrl::fromLocalFile(QString::fromStdString(b))});
   QDropEvent refused(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Main, &refused);
-  EXPECT_EQ(Main->FFileName, a);
+  EXPECT_EQ(Main->Document().FileName(), a);
 }
 
 // ---- side bar, indicator, settings ---------------------------------------------------
 
-TEST_F(TMainTest, DefaultItemSnapsOnlyWhenChosenByUser) {
-  Core.Settings.DefJCT = jciEuc;
-  Core.Settings.DefRCT = rciLf;
-  Main->SetJCodeIndex(jciDefault);
-  Main->SetRCodeIndex(rciDefault);
-  EXPECT_EQ(Main->JCodeIndex(), jciDefault);
-  EXPECT_EQ(Main->RCodeIndex(), rciDefault);
-  Main->SetJCodeIndex(jciSjis);
-  Main->SetRCodeIndex(rciCr);
-  Main->RightPanel->JCode->setCurrentIndex(0);
-  emit Main->RightPanel->JCode->activated(0);
-  Main->RightPanel->RCode->setCurrentIndex(0);
-  emit Main->RightPanel->RCode->activated(0);
-  EXPECT_EQ(Main->JCodeIndex(), jciEuc);
-  EXPECT_EQ(Main->RCodeIndex(), rciLf);
-}
-
 TEST_F(TMainTest, SideBarPagesAndToggle) {
-  ASSERT_EQ(Main->RightPanel->Pages()->count(), 4);
+  ASSERT_EQ(Main->SideBar().Pages()->count(), 4);
   QStringList tabs;
   for (int i = 0; i < 4; ++i)
-    tabs << Main->RightPanel->Pages()->tabText(i);
+    tabs << Main->SideBar().Pages()->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"テンプレート", "メモ帳", "文書情報", "保存設定"}));
-  EXPECT_EQ(Main->RightPanel->Pages()->tabPosition(), QTabWidget::West);
-  Main->ShowRightPage(3);
-  EXPECT_EQ(Main->RightPanel->Pages()->currentIndex(), 3);
-  EXPECT_FALSE(Main->RightPanel->isHidden());
+  EXPECT_EQ(Main->SideBar().Pages()->tabPosition(), QTabWidget::West);
+  Main->SideBar().ShowPage(3);
+  EXPECT_EQ(Main->SideBar().Pages()->currentIndex(), 3);
+  EXPECT_FALSE(Main->SideBar().isHidden());
   Main->ChangeSBV(); // before the window is shown, as the core does
-  EXPECT_TRUE(Main->RightPanel->isHidden());
+  EXPECT_TRUE(Main->SideBar().isHidden());
   Main->ChangeSBV();
-  EXPECT_FALSE(Main->RightPanel->isHidden());
+  EXPECT_FALSE(Main->SideBar().isHidden());
 }
 
 TEST_F(TMainTest, ModifiedIndicatorFollowsEditor) {
   Type("x");
-  EXPECT_EQ(Main->StatusText(2), "変更あり");
+  EXPECT_EQ(Main->StatusPanels().Text(2), "変更あり");
   Main->Edit().Undo();
   EXPECT_FALSE(Main->Edit().Modified());
-  EXPECT_EQ(Main->StatusText(2), "");
+  EXPECT_EQ(Main->StatusPanels().Text(2), "");
 }
 
 TEST_F(TMainTest, DoUpdateAppliesSettings) {
@@ -759,18 +391,18 @@ TEST_F(TMainTest, DoUpdateAppliesSettings) {
   EXPECT_TRUE(e.AutoIndent);
   EXPECT_TRUE(e.ShowEOF());
   EXPECT_TRUE(Main->statusBar()->isHidden());
-  EXPECT_EQ(Main->StatusText(4), "通常入力");
+  EXPECT_EQ(Main->StatusPanels().Text(4), "通常入力");
   EXPECT_FALSE(Main->SettingsPending);
 }
 
 TEST_F(TMainTest, InsertLockKeepsInsertMode) {
   Core.Settings.InsL = false;
   Main->Edit().KeyDown(VK_INSERT, 0);
-  EXPECT_EQ(Main->StatusText(4), "上書入力");
+  EXPECT_EQ(Main->StatusPanels().Text(4), "上書入力");
   Core.Settings.InsL = true;
   Main->Edit().KeyDown(VK_INSERT, 0);
   EXPECT_TRUE(Main->Edit().InsertMode());
-  EXPECT_EQ(Main->StatusText(4), "通常入力");
+  EXPECT_EQ(Main->StatusPanels().Text(4), "通常入力");
 }
 
 TEST_F(TMainTest, DestructionReportsToCore) {
@@ -804,7 +436,7 @@ TEST_F(TMainTest, SaveDialogIsSetUpAsAsked) {
     dlg->selectFile(QString::fromStdString(chosen));
     return int(QDialog::Accepted);
   };
-  ASSERT_TRUE(fresh->NewSave());
+  ASSERT_TRUE(fresh->Document().NewSave());
   EXPECT_EQ(ReadBytes(chosen), "abc");
   EXPECT_EQ(Core.Settings.FIndex, 3);
 }
@@ -822,7 +454,7 @@ TEST_F(TMainTest, OpenDialogTakesSeveralExistingFiles) {
     dlg->selectFile(QString::fromStdString(a));
     return int(QDialog::Accepted);
   };
-  fresh->CmdOpenNewWindow();
+  fresh->FileCommands().OpenNewWindow();
   EXPECT_EQ(Core.Created, std::vector<std::string>{a});
   EXPECT_EQ(Core.Settings.FIndex, 1);
 }
@@ -830,7 +462,7 @@ TEST_F(TMainTest, OpenDialogTakesSeveralExistingFiles) {
 // ---- menus and event handlers -------------------------------------------------------
 
 QMenu *MenuTitled(TMain *main, const QString &title) {
-  for (QAction *a : main->MainMenu->actions())
+  for (QAction *a : main->Menus().Bar()->actions())
     if (a->text() == title) return a->menu();
   return nullptr;
 }
@@ -903,7 +535,7 @@ TEST_F(TMainTest, ActivationReportsToCoreAndAppliesPendingSettings) {
   EXPECT_FALSE(Main->SettingsPending);
   EXPECT_EQ(Main->Edit().Column(), 70);
   // The editor is the window's focused control: the enclosure hint shows.
-  EXPECT_EQ(Main->StatusText(1), QString::fromUtf8(ShiftHintText));
+  EXPECT_EQ(Main->StatusPanels().Text(1), QString::fromUtf8(ShiftHintText));
 }
 
 } // namespace

@@ -88,8 +88,8 @@ TEST(AboutButton, OpensTheBoxModallyOverItsWindow) {
     EXPECT_EQ(form->parentWidget(), main);
     return int(QDialog::Accepted);
   };
-  ASSERT_EQ(main->AboutBar->actions().size(), 1);
-  main->AboutBar->findChild<QToolButton *>("ToolButton13")->click();
+  ASSERT_EQ(main->Parts().AboutBar->actions().size(), 1);
+  main->Parts().AboutBar->findChild<QToolButton *>("ToolButton13")->click();
   ASSERT_NE(shown, nullptr);
 }
 

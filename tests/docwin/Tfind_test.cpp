@@ -49,7 +49,7 @@ struct FindFixture : ::testing::Test {
   void Enter(QWidget *field) { QTest::keyClick(field, Qt::Key_Return); }
   std::vector<std::string> Notices() {
     std::vector<std::string> out;
-    for (PMesDt m : main->wfInfoCore1->Messages())
+    for (PMesDt m : main->Parts().wfInfoCore1->Messages())
       out.push_back(m->Label->text().toStdString());
     return out;
   }

@@ -38,10 +38,41 @@ TEST(RequestSlots, FifthConcurrentSenderIsRefused) {
   Recorder r;
   for (int i = 1; i <= 4; ++i)
     EXPECT_EQ(r.Send("/f" + std::to_string(i), i, /*release=*/false), i);
-  EXPECT_EQ(r.slots.Handle(WM_REQUEST_BEGIN, 'x', 0, 5), 0);
+  EXPECT_EQ(r.slots.Handle(WM_REQUEST_BEGIN, 'x', 0), 0);
   EXPECT_EQ(r.told, std::vector<std::string>{"Interprocエラー：他のプロセスと通信できません"});
   r.slots.Handle(WM_REQUEST_COMMAND, 3, RequestRelease, 3);
   EXPECT_EQ(r.slots.Handle(WM_REQUEST_BEGIN, 'x', 0, 5), 3); // the lowest free slot
+}
+
+// A launch refused for want of a slot asks again: it is reported only when it
+// goes without having got one since, and only once.
+TEST(RequestSlots, ALaunchRefusedASlotIsToldOnlyWhenItGivesUp) {
+  const std::vector<std::string> refused{"Interprocエラー：他のプロセスと通信できません"};
+  struct Case {
+    const char *name;
+    bool freedBeforeItGoes;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"still refused when it goes", false, refused},
+      {"got a slot after waiting", true, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Recorder r;
+    for (int i = 1; i <= 4; ++i)
+      r.Send("/f" + std::to_string(i), i, /*release=*/false);
+    for (int attempt = 0; attempt < 3; ++attempt)
+      EXPECT_EQ(r.slots.Handle(WM_REQUEST_BEGIN, '/', 0, 9), 0);
+    EXPECT_TRUE(r.told.empty());
+    if (c.freedBeforeItGoes) {
+      r.slots.SenderGone(2);
+      EXPECT_EQ(r.Send("/mine", 9), 2);
+    }
+    r.slots.SenderGone(9);
+    EXPECT_EQ(r.told, c.told);
+    r.slots.SenderGone(9);
+    EXPECT_EQ(r.told, c.told);
+  }
 }
 
 TEST(RequestSlots, ErrorTexts) {

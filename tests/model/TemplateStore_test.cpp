@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,9 @@ const std::string Stored = "A\r\n<\r\nT\r\nbody\r\n>\r\n";
 
 class Store : public testing::Test {
 protected:
+  void SetUp() override {
+    store.FileGuard().Stamp = [] { return std::string("20250131-235959"); };
+  }
   void TearDown() override { plat::SetWriteFaultForTesting({}); }
   std::string Part2() const { return SettingsFilePath(dir.Path, TemplateFile); }
   // A change a user makes: a new group.
@@ -53,17 +58,35 @@ TEST_F(Store, ChangesReachTheFile) {
   EXPECT_EQ(ReadBytes(Part2()), "");
 }
 
+// Answers every question with its preselected choice (writing nothing) and
+// keeps the questions.
+struct Declining {
+  std::vector<std::string> asked;
+  TSettingsAsk Fn() {
+    return [this](const std::string &text, const std::vector<std::string> &, int preselected) {
+      asked.push_back(text);
+      return preselected;
+    };
+  }
+};
+
+TSettingsAsk Agreeing() {
+  return [](const std::string &, const std::vector<std::string> &, int) { return 1; };
+}
+
 // A file that cannot be read on the first read (here a folder in its place):
-// the tree stays empty and unloaded, and no change is ever written.
-TEST_F(Store, FirstReadFailureNeverWrites) {
+// the tree stays empty and unloaded, and no change is written unasked.
+TEST_F(Store, FirstReadFailureWritesNothingUnlessTheUserAgrees) {
   std::filesystem::create_directory(Part2());
   TemplateStore::Result r = store.ReadT();
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.error.find(Part2()), std::string::npos) << r.error;
   EXPECT_FALSE(store.TemplatesLoaded());
-  store.ReadFailureSeen();
   Change();
-  EXPECT_TRUE(store.WriteT().ok); // nothing tried
+  Declining no;
+  EXPECT_TRUE(store.WriteT(no.Fn()).ok);
+  EXPECT_TRUE(store.WriteT(no.Fn()).ok);
+  EXPECT_EQ(no.asked.size(), 1u); // once for the run
   EXPECT_TRUE(std::filesystem::is_directory(Part2()));
 }
 
@@ -78,23 +101,36 @@ TEST_F(Store, DamagedFileIsNotTakenAndNotOverwritten) {
   EXPECT_EQ(ReadBytes(Part2()), damaged);
 }
 
-// After a good read, a failed re-read keeps the tree in memory and writes
-// nothing until the report is seen; then the tree (the last one read, with
-// the user's changes) is written again.
-TEST_F(Store, LaterReadFailureBlocksWritesUntilSeen) {
+// After a good read, a failed re-read keeps the tree in memory, is reported
+// once, and nothing is written over the file until the user agrees; then the
+// file is kept beside it and the tree (with the user's changes) written.
+TEST_F(Store, LaterReadFailureKeepsTheTreeAndTheFileUntilTheUserAgrees) {
   WriteBytes(Part2(), Stored);
   ASSERT_TRUE(store.ReadT().ok);
-  WriteBytes(Part2(), std::string("x\0", 2));
-  EXPECT_FALSE(store.ReadT().ok);
-  EXPECT_TRUE(store.ReadFailurePending());
+  const std::string damaged("x\0", 2);
+  WriteBytes(Part2(), damaged);
+  TemplateStore::Result first = store.ReadT();
+  EXPECT_FALSE(first.ok);
+  EXPECT_NE(first.error, "");
+  TemplateStore::Result again = store.ReadT();
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.error, "");            // told already
   EXPECT_EQ(store.Tree.NodeCount(), 2u); // still the tree read before
   Change();
-  EXPECT_TRUE(store.WriteT().ok);
-  EXPECT_EQ(ReadBytes(Part2()), std::string("x\0", 2));
-  store.ReadFailureSeen();
-  EXPECT_TRUE(store.WriteT().ok);
-  EXPECT_EQ(store.Tree.NodeCount(), 3u);
-  EXPECT_EQ(ParseTemplateText(ReadBytes(Part2())), store.Tree.ToForest());
+  Declining no;
+  EXPECT_TRUE(store.WriteT(no.Fn()).ok);
+  EXPECT_EQ(ReadBytes(Part2()), damaged);
+  ASSERT_EQ(no.asked.size(), 1u);
+  EXPECT_NE(no.asked[0].find(Part2() + "-20250131-235959.broken"), std::string::npos)
+      << no.asked[0];
+
+  TemplateStore later{dir.Path}; // another run, where the user agrees
+  later.FileGuard().Stamp = [] { return std::string("20250131-235959"); };
+  EXPECT_FALSE(later.ReadT().ok);
+  later.Tree.NewGroup();
+  EXPECT_TRUE(later.WriteT(Agreeing()).ok);
+  EXPECT_EQ(ReadBytes(Part2() + "-20250131-235959.broken"), damaged);
+  EXPECT_EQ(ParseTemplateText(ReadBytes(Part2())), later.Tree.ToForest());
 }
 
 TEST_F(Store, LaterSuccessfulReadClearsTheFailure) {
@@ -102,8 +138,9 @@ TEST_F(Store, LaterSuccessfulReadClearsTheFailure) {
   EXPECT_FALSE(store.ReadT().ok);
   WriteBytes(Part2(), Stored);
   EXPECT_TRUE(store.ReadT().ok);
-  EXPECT_FALSE(store.ReadFailurePending());
-  EXPECT_TRUE(store.WritesAllowed());
+  Change();
+  EXPECT_TRUE(store.WriteT().ok); // nobody asked
+  EXPECT_EQ(ParseTemplateText(ReadBytes(Part2())), store.Tree.ToForest());
 }
 
 TEST_F(Store, FailedWriteIsReportedAndKeepsFileAndTree) {

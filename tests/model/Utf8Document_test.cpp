@@ -59,38 +59,36 @@ TEST(Utf8Document, OnlySavingOverTheOriginalInItsCodeAsks) {
   const std::string link = dir.File("link.txt");
   ASSERT_EQ(::symlink(original.c_str(), link.c_str()), 0);
   TUtf8Origin lossy = OpenAsUtf8(kEmojiFile, nullptr)->origin;
-  lossy.fileName = original;
   TUtf8Origin kept = lossy;
   kept.lost = 0;
-  TUtf8Origin unnamed = lossy;
-  unnamed.fileName.clear();
   const struct {
     const char *what;
     const TUtf8Origin &origin;
+    std::string originFile;
     std::string target;
     int jcode;
     bool asks;
   } cases[] = {
-      {"over the original in UTF-8", lossy, original, jciUtf8, true},
-      {"through a link to it", lossy, link, jciUtf8, true},
-      {"over it by a relative name", lossy, original.substr(0, original.rfind('/')) + "/./a.txt",
-       jciUtf8, true},
-      {"under another name", lossy, other, jciUtf8, false},
-      {"to a new file", lossy, dir.File("new.txt"), jciUtf8, false},
-      {"in Shift-JIS", lossy, original, 1 /* Shift-JIS */, false},
-      {"in UTF-8 with the mark", lossy, original, jciUtf8Bom, false},
-      {"nothing was lost", kept, original, jciUtf8, false},
-      {"no file yet", unnamed, original, jciUtf8, false},
+      {"over the original in UTF-8", lossy, original, original, jciUtf8, true},
+      {"through a link to it", lossy, original, link, jciUtf8, true},
+      {"over it by a relative name", lossy, original,
+       original.substr(0, original.rfind('/')) + "/./a.txt", jciUtf8, true},
+      {"under another name", lossy, original, other, jciUtf8, false},
+      {"to a new file", lossy, original, dir.File("new.txt"), jciUtf8, false},
+      {"in Shift-JIS", lossy, original, original, 1 /* Shift-JIS */, false},
+      {"in UTF-8 with the mark", lossy, original, original, jciUtf8Bom, false},
+      {"nothing was lost", kept, original, original, jciUtf8, false},
+      {"no file yet", lossy, "", original, jciUtf8, false},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(AsksBeforeSaving(c.origin, c.target, c.jcode), c.asks) << c.what;
+    EXPECT_EQ(AsksBeforeSaving(c.origin, c.originFile, c.target, c.jcode), c.asks) << c.what;
   EXPECT_NE(LostOnSaveQuestion("a.txt", 2).find("\"a.txt\""), std::string::npos);
   // Saved elsewhere, the original still holds what would be lost; saved over
   // it (in any code), nothing is left to ask about.
-  SavedTo(lossy, other);
-  EXPECT_TRUE(AsksBeforeSaving(lossy, original, jciUtf8));
-  SavedTo(lossy, link);
-  EXPECT_FALSE(AsksBeforeSaving(lossy, original, jciUtf8));
+  SavedTo(lossy, original, other);
+  EXPECT_TRUE(AsksBeforeSaving(lossy, original, original, jciUtf8));
+  SavedTo(lossy, original, link);
+  EXPECT_FALSE(AsksBeforeSaving(lossy, original, original, jciUtf8));
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 #include "ui/wfInfoCore.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -260,7 +263,7 @@ TEST_F(RealDialog, SelectingTheSecondItemReturnsTwoAndEscapeDoesNotClose) {
 }
 
 TEST_F(RealDialog, TellIs200WideOrAsWideAsItsMessage) {
-  const std::string longText(120, 'W');
+  const std::string longText(40, 'W');
   int widths[2] = {};
   for (int i = 0; i < 2; ++i) {
     WhenShown([&widths, i](Twficf *d) {
@@ -276,6 +279,30 @@ TEST_F(RealDialog, TellIs200WideOrAsWideAsItsMessage) {
             strip.fontMetrics().horizontalAdvance(QString::fromStdString(longText)) + 16);
 }
 
+// A path as long as the platform allows, in a report and in a question: the
+// box stays within the screen, its lines cut, and its button within reach.
+TEST_F(RealDialog, AMessageWithAVeryLongPathFitsTheScreen) {
+  std::string path;
+  while (path.size() < 4000)
+    path += "/" + std::string(120, 'w');
+  const std::string text = "ファイル " + path + " を開けません";
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (bool question : {false, true}) {
+    SCOPED_TRACE(question ? "question" : "report");
+    WhenShown([&](Twficf *d) {
+      EXPECT_LE(d->width(), screen.width());
+      EXPECT_TRUE(screen.contains(d->mapToGlobal(d->OKButton->geometry().center())));
+      auto *label = d->findChild<QLabel *>();
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->text().remove('\n'), QString::fromStdString(text));
+      d->OKButton->click();
+    });
+    if (question)
+      strip.Ask(text, {"はい", "いいえ"}, 1, 2);
+    else
+      strip.Tell(text);
+  }
+}
 } // namespace
 
 // Every question the program asks: the preselected choice holds the keyboard

@@ -1,0 +1,340 @@
+#include "model/Document.h"
+
+#include "conf/TvlCnf.h"
+#include "editor/SonEdit.h"
+#include "model/DocJournal.h"
+#include "model/DocSaveStream.h"
+#include "model/FileText.h"
+#include "model/RecoveryJournal.h"
+#include "plat/CodePage.h"
+#include "plat/ErrorGuard.h"
+#include "plat/FileIO.h"
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+
+namespace {
+
+constexpr int kJCodes = jciUtf8Bom + 1;
+constexpr int kRCodes = rciCr + 1;
+
+int Clamped(int index, int count) {
+  return index >= 0 && index < count ? index : 0;
+}
+
+// An existing file that is not a folder.
+bool NamesFile(const std::string &path) {
+  return plat::PathExists(path) && !plat::IsFolder(path);
+}
+
+const char kJournalFailure[] =
+    "復元用の記録を残せません（保存していない変更は異常終了で失われます）\r\n";
+
+} // namespace
+
+plat::TSubscription TDocument::Listen(std::function<void(TDocChange)> listener) {
+  return FChanged.Add(std::move(listener));
+}
+
+// ---- life ----------------------------------------------------------------------
+
+TDocument::TDocument(ZIvoVodu &edit, TTvlCnf &settings, TDocumentSeam seam,
+                     std::string recoveryFolder)
+    : FEdit(edit), FSettings(settings), FSeam(std::move(seam)),
+      FFolder(plat::WithSlash(settings.fdir)), FJCode(Clamped(settings.DefJCT, kJCodes)),
+      FRCode(Clamped(settings.DefRCT, kRCodes)), FAlive(std::make_shared<bool>(true)) {
+  // Unsaved work goes to a recovery journal as it is typed.
+  FJournal = std::make_unique<TDocJournal>(edit, std::move(recoveryFolder), [this] {
+    return TRecoveryInfo{FFileName, FJCode, FRCode};
+  });
+  FEditorLinks.push_back(
+      edit.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &change) { TextChanged(change); }));
+  FEditorLinks.push_back(
+      edit.OnChangeModify.Add([this](ZIvoVodu &, bool modified) { ModifiedChanged(modified); }));
+}
+
+TDocument::~TDocument() {
+  *FAlive = false;
+  FEditorLinks.clear();
+  FJournal.reset(); // the document is closed: nothing is left to recover
+}
+
+bool TDocument::Modified() const {
+  return FEdit.Modified();
+}
+
+int TDocument::Ask(const std::string &text, const std::vector<std::string> &choices,
+                   int def) const {
+  return FSeam.Ask ? FSeam.Ask(text, choices, def) : def;
+}
+
+void TDocument::Tell(const std::string &text) const {
+  if (FSeam.Tell) FSeam.Tell(text);
+}
+
+void TDocument::TextChanged(const TTextEdit &edit) {
+  FJournal->TextChanged(edit);
+  const std::string error = FJournal->TakeError();
+  if (error.empty()) return;
+  FJournalFailure = kJournalFailure + error;
+  FChanged(TDocChange::JournalFailed);
+}
+
+void TDocument::ModifiedChanged(bool modified) {
+  FJournal->ModifiedChanged(modified);
+  FChanged(TDocChange::Modified);
+}
+
+// ---- the file and the save settings --------------------------------------------
+
+void TDocument::ChangeFileName(const std::string &name) {
+  FFileName = name;
+  if (!name.empty()) {
+    FFolder = plat::FolderPart(name);
+    FSettings.fdir = FFolder;
+  }
+  FJournal->InfoChanged();
+  FChanged(TDocChange::FileName);
+}
+
+std::string TDocument::DialogFolder() const {
+  if (plat::IsFolder(FFolder)) return plat::WithSlash(FFolder);
+  return plat::WithSlash(FSeam.DesktopDir ? FSeam.DesktopDir() : std::string());
+}
+
+void TDocument::SetCode(int &code, int index, int count) {
+  index = Clamped(index, count);
+  if (index == code) return;
+  code = index;
+  // The save settings are part of what a recovered document gets back.
+  FJournal->InfoChanged();
+  FChanged(TDocChange::Codes);
+}
+
+void TDocument::SetJCode(int index) {
+  SetCode(FJCode, index, kJCodes);
+}
+
+void TDocument::SetRCode(int index) {
+  SetCode(FRCode, index, kRCodes);
+}
+
+void TDocument::ChooseJCode(int index) {
+  SetJCode(index == jciDefault ? FSettings.DefJCT : index);
+}
+
+void TDocument::ChooseRCode(int index) {
+  SetRCode(index == rciDefault ? FSettings.DefRCT : index);
+}
+
+// ---- opening -------------------------------------------------------------------
+
+bool TDocument::MayOpen(const std::string &fileName) {
+  ++FOpenings;
+  if (plat::CheckRegularFile(fileName) == 0) return true;
+  Tell(CannotOpenText(fileName));
+  return false;
+}
+
+void TDocument::Decide(TOpening &opening) {
+  const TCodeSettings settings{FSettings.DefJCT, FSettings.DefRCT, FSettings.RforJ,
+                               FSettings.Dialog};
+  opening.Load.Decide(
+      settings, FRCode,
+      [this](const std::string &q, const std::vector<std::string> &c, int d) {
+        return Ask(q, c, d);
+      },
+      [this](const std::string &t) { Tell(t); });
+}
+
+// What opening a file has always done once its text is ready, in this order.
+void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
+  TLoadedText &loaded = opening.Load.Loaded();
+  SetJCode(loaded.JCode);
+  FUnconverted = loaded.unconverted;
+  FUtf8 = std::move(loaded.utf8);
+  FLoaded = {opening.FileName(), opening.Identity};
+  FSaved = {};
+  SetRCode(opening.Load.RCode());
+  FEdit.TakeText(rows);
+  ChangeFileName(opening.FileName());
+  FEdit.ClearUndo();
+}
+
+void TDocument::EditLoad(const std::string &fileName) {
+  if (!MayOpen(fileName)) return;
+  const int serial = FOpenings;
+  TOpening opening(fileName);
+  TLoadProgress progress;
+  TPreparedRows prepared(FEdit, FEdit.Host().Metrics());
+  const std::shared_ptr<bool> alive = FAlive;
+  std::string failure;
+  if (opening.Read(progress) == TLoadStep::Done && opening.Failure.empty()) {
+    plat::RunReporting([&] { Decide(opening); }, [&](const std::string &t) { failure = t; });
+    // A question runs events: the document may have gone, or another file
+    // begun to open.
+    if (!*alive || serial != FOpenings) return;
+    if (failure.empty() && opening.Convert(progress, prepared.Rows()) == TLoadStep::Done &&
+        opening.Failure.empty())
+      return TakeOpened(opening, prepared.Rows());
+  }
+  if (failure.empty()) failure = opening.Failure;
+  if (!failure.empty()) Tell(failure);
+}
+
+// ---- saving --------------------------------------------------------------------
+
+bool TDocument::EditSaveToFile(const std::string &fileName) {
+  const TSaveCode code{FJCode, FRCode, FUnconverted, FUtf8.pairs};
+  if (!MaySaveLosingCharacters(fileName, CountUnwritable(FEdit.Lines(), code))) return false;
+  // Encoded from the rows piece by piece (a large document is not copied
+  // whole, twice), replacing the file only once all of it is on the disk.
+  std::string reason;
+  bool inPlace = false;
+  try {
+    plat::AtomicFileWriter writer(fileName);
+    WriteEncodedRows(FEdit.Lines(), code, [&](std::string_view bytes) { writer.Write(bytes); });
+    writer.Commit();
+    inPlace = writer.WritesDirectly();
+  } catch (const std::exception &e) {
+    reason = plat::FailureReason(e);
+  }
+  const bool ok = reason.empty();
+  if (ok) {
+    FSaved = {fileName, plat::FileIdentityOf(fileName)};
+    SavedTo(FUtf8, FLoaded.name, fileName);
+    ChangeFileName(fileName);
+    FEdit.ClearUndo();
+    if (inPlace) TellInPlaceSave(fileName);
+  } else {
+    Tell("\"" + fileName + "\"を保存できませんでした\r\n" + reason);
+  }
+  FEdit.UpdateCaret();
+  FEdit.UpdateScrollBars();
+  return ok;
+}
+
+// Once per document: its folder does not take a new file, so each save
+// overwrites the file itself (behind a copy of the old content).
+void TDocument::TellInPlaceSave(const std::string &fileName) {
+  if (FToldInPlaceSave) return;
+  FToldInPlaceSave = true;
+  Tell("\"" + fileName +
+       "\"のフォルダには書き込めないため、ファイルを直接上書きしました\r\n"
+       "安全な保存ができないフォルダです（元の内容は保存中だけキャッシュに控えます）");
+}
+
+// Saving over the UTF-8 file the document came from replaces there the
+// characters the document could not hold, and bytes that are no character
+// become U+FFFD in UTF-8: either only when the user agrees.
+bool TDocument::MaySaveLosingCharacters(const std::string &fileName, long unwritable) {
+  const std::string name = NamePart(fileName);
+  if (unwritable > 0) {
+    const std::vector<std::string> choices(std::begin(UnwritableChoices),
+                                           std::end(UnwritableChoices));
+    if (Ask(UnwritableQuestion(name, unwritable), choices, 2) != 1) return false;
+  }
+  if (!AsksBeforeSaving(FUtf8, FLoaded.name, fileName, FJCode)) return true;
+  const std::vector<std::string> choices(std::begin(LostOnSaveChoices),
+                                         std::end(LostOnSaveChoices));
+  return Ask(LostOnSaveQuestion(name, FUtf8.lost), choices, 2) == 1;
+}
+
+bool TDocument::FileSave() {
+  if (NamesFile(FFileName) && EditSaveToFile(FFileName)) return true;
+  return NewSave();
+}
+
+bool TDocument::NewSave() {
+  TSaveAsRequest request;
+  request.filterIndex = FSettings.FIndex;
+  request.initialFolder = DialogFolder();
+  SetSFN(request);
+  const TSaveAsChoice chosen =
+      FSeam.ChooseSaveFile ? FSeam.ChooseSaveFile(request) : TSaveAsChoice{};
+  if (chosen.file.empty()) return false;
+  // The filter is remembered only when saving to a new file.
+  if (plat::PathExists(chosen.file)) return EditSaveToFile(chosen.file);
+  const bool ok = EditSaveToFile(chosen.file);
+  FSettings.FIndex = chosen.filterIndex;
+  return ok;
+}
+
+void TDocument::SetSFN(TSaveAsRequest &request) const {
+  if (!FFileName.empty()) {
+    request.suggestedName = NamePart(FFileName);
+    return;
+  }
+  const std::string def = plat::SjisToUtf8(FSettings.DefFileName).text;
+  std::string base = def, ext = ".txt";
+  const std::size_t dot = def.rfind('.');
+  if (dot != std::string::npos && dot > 0) {
+    base = def.substr(0, dot);
+    ext = def.substr(dot);
+  }
+  request.defaultExt = ext.substr(1);
+  const std::string folder = plat::WithSlash(request.initialFolder);
+  for (long n = 1;; ++n) {
+    std::string name = base + std::to_string(n) + ext;
+    if (!plat::PathExists(folder + name)) {
+      request.suggestedName = name;
+      return;
+    }
+  }
+}
+
+// ---- closing, reverting, emptying, recovering ------------------------------------
+
+bool TDocument::TryClose(bool offerNewWindow) {
+  if (!Modified()) return true;
+  const std::string what =
+      FFileName.empty() ? std::string("編集中のファイル") : "\"" + NamePart(FFileName) + "\"";
+  const std::vector<std::string> choices = {"保存して閉じる", "保存せずに閉じる",
+                                            offerNewWindow ? "閉じずに新しくウインドウを使う"
+                                                           : "キャンセル"};
+  for (;;) {
+    switch (Ask(what + "を閉じますか？又、保存しますか？", choices, 1)) {
+    case 1:
+      if (FileSave()) return true;
+      break; // the save failed or was cancelled: ask again
+    case 2:
+      return true;
+    default:
+      return false;
+    }
+  }
+}
+
+void TDocument::Revert() {
+  if (!NamesFile(FFileName)) {
+    Tell("ファイルが見つかりません");
+    return;
+  }
+  if (Ask("保存されている状態に戻します", {"OK", "キャンセル"}, 2) != 1) return;
+  // Copied: opening the file names the document anew.
+  const std::string fileName = FFileName;
+  if (FSeam.Open)
+    FSeam.Open(fileName);
+  else
+    EditLoad(fileName);
+}
+
+void TDocument::Empty() {
+  FEdit.Clear();
+  FUnconverted = false;
+  FUtf8 = {};
+  FLoaded = {};
+  FSaved = {};
+  ChangeFileName("");
+}
+
+void TDocument::Restore(const TRecovered &recovered) {
+  SetJCode(recovered.info.jcode);
+  SetRCode(recovered.info.rcode);
+  FEdit.SetText(recovered.text);
+  ChangeFileName(recovered.info.fileName);
+  FEdit.SetModified(true);
+  FJournal->Start();
+  FJournal->Flush();
+}
