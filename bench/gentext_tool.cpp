@@ -21,6 +21,8 @@
 //   ASCII word:        "needle"   about once in 1000 lines
 //   Japanese word:     "時計台"   about once in 1000 lines
 //   alternation words: "東京", "大阪", "名古屋"  each about once in 3000 lines
+#include "bench/SplitMix.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -103,22 +105,6 @@ public:
     iconv_close(toEuc);
   }
   std::vector<Token> kanji, hira, kata, half, ascii, punct, asciiPunct, planted;
-};
-
-// splitmix64: small, fast and the same on every platform.
-class Random {
-public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  unsigned Below(unsigned n) { return static_cast<unsigned>(Next() % n); }
-
-private:
-  uint64_t state_;
 };
 
 struct Line {

@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
 #include "docwin/FileCommands.h"
+#include "docwin/FileSearchDialog.h"
 #include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
 #include "docwin/SettingsCommands.h"
@@ -134,6 +135,8 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "検索を上へ進めます", .action = &CmdFindUp},
       {.menu = kFindMenu, .caption = "最初を検索(&S)", .shortcut = "Ctrl+F3",
        .hint = "最初の位置を検索します", .action = &CmdFindFromTop},
+      {.menu = kFindMenu, .caption = "ファイルから検索(&G)..", .shortcut = "Ctrl+Shift+F",
+       .hint = "フォルダ内のファイルから文字列を探します", .action = &CmdSearchInFiles},
       SeparatorIn(kFindMenu),
       {.menu = kFindMenu, .caption = "指定行に移動(&J)..", .shortcut = "Ctrl+J",
        .hint = "指定した行に移動します", .action = &GotoLineCommand},

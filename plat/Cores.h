@@ -1,9 +1,10 @@
-// How many cores the process may run on: those of its CPU affinity (taskset,
-// a container's limit), which may be fewer than the machine has.
+// How many processors this process may run on.
 #pragma once
 
 namespace plat {
 
+// The processors the process's affinity mask allows (taskset -c 0 gives 1),
+// at least 1.
 unsigned UsableCores();
 
 } // namespace plat

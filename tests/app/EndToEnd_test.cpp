@@ -612,7 +612,8 @@ TEST_F(EndToEnd, EveryShortcutOfTheMenusDoesItsCommand) {
         << "file holds: " << ReadBytes(doc);
   }
 
-  // The dialogs of the File menu appear, and Escape closes them.
+  // The dialogs of the File menu and the search in files appear, and Escape
+  // closes them.
   const struct {
     const char *keys;
     const char *title;
@@ -620,6 +621,7 @@ TEST_F(EndToEnd, EveryShortcutOfTheMenusDoesItsCommand) {
       {"ctrl+o", "^ファイルの選択 - 開く$"},
       {"ctrl+shift+o", "^ファイルの選択 - 開く$"},
       {"ctrl+shift+s", "^ファイルの選択 - 保存$"},
+      {"ctrl+shift+f", "^ファイルから検索$"},
   };
   for (const auto &c : dialogs) {
     SCOPED_TRACE(c.keys);
