@@ -11,6 +11,7 @@
 #include "EditorBenchText.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
+#include "tests/support/EngineFiles.h"
 
 #include <sys/resource.h>
 
@@ -47,7 +48,7 @@ int main(int argc, char **argv) {
     ZIvoVodu ed(host);
     ed.SetClientSize(1280, 800);
     ed.SetColumn(90);
-    if (!ed.LoadFromFile(file)) return 1;
+    if (!LoadEngineFromFile(ed, file)) return 1;
     std::printf("%ld %d\n", PeakKiB(), ed.RowCount());
     return 0;
   }

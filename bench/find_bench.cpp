@@ -117,9 +117,9 @@ struct Editor {
     links.push_back(
         ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
                              int from, int limit, int &x, int &len) {
-          if (prepared != e.Search().Generation) {
+          if (prepared != e.Search().Generation()) {
             matcher.Prepare(findchr, options);
-            prepared = e.Search().Generation;
+            prepared = e.Search().Generation();
           }
           TFindMatch m = matcher.Find(str, from, limit);
           x = m.Pos + 1;
@@ -182,9 +182,9 @@ void BM_EngineReplaceAll(benchmark::State &state, bool longLines, bool regExp) {
     state.counters["rows"] = e->ed.RowCount();
     state.counters["replaced"] = count;
     state.counters["repaints"] = e->host.rects + e->host.alls;
-    const std::size_t before = e->ed.UndoList().size();
+    const std::size_t before = e->ed.History().UndoList().size();
     e->ed.Undo();
-    if (count != 100000 || e->ed.UndoList().size() + 2 != before)
+    if (count != 100000 || e->ed.History().UndoList().size() + 2 != before)
       state.SkipWithError("not 100,000 replacements, or Undo did not take back one");
     e.reset();
     state.ResumeTiming();

@@ -39,11 +39,11 @@ void TMainFind::MainEditFind(ZIvoVodu &sender, std::string_view str, const std::
   Tfind *dialog = Tfind::Existing();
   TFindOptions options = dialog ? dialog->Options() : TFindOptions{};
   options.SingleByte = sender.SingleByteMode;
-  if (!FPrepared || FGeneration != sender.Search().Generation || !(options == FOptions)) {
+  if (!FPrepared || FGeneration != sender.Search().Generation() || !(options == FOptions)) {
     FPrepared = false;
     FMatcher.Prepare(findchr, options); // a pattern error propagates to the search's caller
     FPrepared = true;
-    FGeneration = sender.Search().Generation;
+    FGeneration = sender.Search().Generation();
     FOptions = options;
   }
   const TFindMatch m = FMatcher.Find(str, from, limit);

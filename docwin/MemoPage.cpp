@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditorLooks.h"
 #include "editor/SonEdit.h"
+#include "editor/Sonstrings.h"
 #include "model/FileText.h"
 #include "plat/FileIO.h"
 #include "plat/qt/QtTimerOnce.h"
@@ -12,6 +13,22 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+
+namespace {
+
+// The memo's text as the row store reads a file (line breaks made CR LF);
+// false when it cannot be read.
+bool ReadMemoText(const std::string &path, std::string &text) {
+  try {
+    text = TSonStrings::ReadFileText(path);
+    return true;
+  } catch (...) {
+    text.clear();
+    return false;
+  }
+}
+
+} // namespace
 
 TMemoPage::TMemoPage(TCoreServices &core, QWidget *parent, std::unique_ptr<TDebounceTimer> timer)
     : QWidget(parent), FCore(core) {
@@ -56,7 +73,7 @@ void TMemoPage::LoadFromFile() {
   TSettingsFileGuard &guard = FCore.MemoGuard();
   TSettingsRead read = ReadSettingsFile(guard.Path());
   std::string text;
-  if (read.kind == TSettingsRead::Read && !ZIvoVodu::ReadTextFile(guard.Path(), text)) {
+  if (read.kind == TSettingsRead::Read && !ReadMemoText(guard.Path(), text)) {
     read.kind = TSettingsRead::Failed; // gone or changed since the look just now
     read.reason = CannotOpenText(guard.Path());
   }

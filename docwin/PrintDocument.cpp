@@ -26,7 +26,7 @@ constexpr int kPrintPoints = 10;
 class TPageWriter {
 public:
   TPageWriter(QPrinter &printer, const ZIvoVodu &edit) : FPrinter(printer) {
-    FFont = edit.CanvasFont();
+    FFont = edit.Painter().CanvasFont();
     FFont.height = kPrintPoints * printer.resolution() / 72;
     FFont.fixedPitch = true;
     FMetrics = std::make_unique<plat::QtTextMetrics>(plat::MakeQFont(FFont));

@@ -241,7 +241,7 @@ void Tfind::Search(TFindDirection direction) {
       [&] {
         ZIvoVodu &ed = main->Edit();
         const std::string text = FindSjis();
-        if (ed.Search().FindText != text) ed.FindReset(text);
+        if (ed.Search().FindText() != text) ed.FindReset(text);
         if (direction == TFindDirection::Up)
           ed.FindPrev();
         else if (direction == TFindDirection::Down)
@@ -342,5 +342,5 @@ void FindWindowActivated(TMain &main) {
   Tfind *dialog = Tfind::Existing();
   if (!dialog) return;
   const std::string text = dialog->FindSjis();
-  if (main.Edit().Search().FindText != text) main.Edit().FindReset(text);
+  if (main.Edit().Search().FindText() != text) main.Edit().FindReset(text);
 }

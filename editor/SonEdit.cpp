@@ -56,44 +56,10 @@ void ZIvoVodu::RebuildIndex() {
   });
 }
 
-void ZIvoVodu::EnsureEndMarker() {
-  if (FLines.Count() == 0) {
-    FLines.Add(kEndMarker);
-    return;
-  }
-  std::string &last = FLines.RowRef(FLines.Count() - 1);
-  if (TSonStrings::HasEndMarker(last)) return;
-  if (TSonStrings::RowEndsLine(last))
-    FLines.Add(kEndMarker);
-  else
-    last += kEndMarker;
-}
-
 // ---- properties ----------------------------------------------------------------
 
-void ZIvoVodu::SetUndoBuf(int bytes) {
-  FHistory.Budget = std::max(0, bytes);
-}
-void ZIvoVodu::SetTopMargin(int v) {
-  FTopMargin = std::clamp(v, 0, 30);
-}
-void ZIvoVodu::SetLeftMargin(int v) {
-  FLeftMargin = std::clamp(v, 0, 30);
-}
-void ZIvoVodu::SetTabCount(int v) {
-  const int count = std::clamp(v, 1, 8);
-  if (count != FTabCount) FWrapWidth = -1; // the rows no longer show a wrap at any width
-  FTabCount = count;
-}
-void ZIvoVodu::SetLineSpace(int v) {
-  FLineSpace = std::clamp(v, 0, 100);
-}
-void ZIvoVodu::SetLineNoColumn(int v) {
-  FLineNoColumn = std::clamp(v, 1, 5);
-}
-
 void ZIvoVodu::SetColor(TColor c) {
-  FColor = ColorToRGB(c);
+  TSonEditSettings::SetColor(c);
   FHost.InvalidateAll();
 }
 
@@ -112,7 +78,7 @@ std::string ZIvoVodu::GetText() const {
 
 void ZIvoVodu::ResetState() {
   // The view's own state: a search hit and a text drag do not outlive the text.
-  ClearHitPaint();
+  FPainter.ClearHitPaint();
   if (Dragging()) CancelDrag();
   FCaret.Row = FCaret.Col = 0;
   FCaret.X = FCaret.Y = 0;
@@ -125,7 +91,7 @@ void ZIvoVodu::ResetState() {
   FCaret.Composing = false;
   FCaret.InsertMode = true;
   FSearch.Reset();
-  ResetHistory();
+  FHistory.Reset();
 }
 
 void ZIvoVodu::SetText(std::string_view text) {
@@ -169,52 +135,6 @@ void ZIvoVodu::ShowNewRows() {
   }
 }
 
-// After the rows were loaded as whole lines: wrap them, or repaint.
-void ZIvoVodu::RefreshAfterLoad() {
-  RebuildIndex();
-  if (FWordWrap) WrapAll();
-  ShowNewRows();
-}
-
-bool ZIvoVodu::LoadFromFile(const std::string &fileName) {
-  const std::int64_t old = FLineIndex.TotalBytes();
-  bool ok = true;
-  try {
-    FLines.LoadFromFile(fileName);
-  } catch (...) {
-    ok = false;
-  }
-  try {
-    // Whatever was read stays, but the rows keep the end-of-text marker.
-    EnsureEndMarker();
-    ResetState();
-    RefreshAfterLoad();
-    NotifyReset(old);
-  } catch (const std::bad_alloc &) {
-    ok = false;
-  }
-  return ok;
-}
-
-bool ZIvoVodu::ReadTextFile(const std::string &fileName, std::string &text) {
-  try {
-    text = TSonStrings::ReadFileText(fileName);
-    return true;
-  } catch (...) {
-    text.clear();
-    return false;
-  }
-}
-
-bool ZIvoVodu::SaveToFile(const std::string &fileName) {
-  try {
-    FLines.SaveToFile(fileName);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 void ZIvoVodu::Clear() {
   const std::int64_t old = FLineIndex.TotalBytes();
   FLines.Clear();
@@ -250,8 +170,7 @@ void ZIvoVodu::ApplySettings() {
   if (FWordWrap) {
     // Rows wrapped at this width with these measures stay as they are (a new
     // window applies the settings once more when it is first activated).
-    const bool same = FAutoWrap && FWrapWidth == TextAreaWidth() && FWrapFont == Font &&
-                      FWrapSingleByte == SingleByteMode;
+    const bool same = FAutoWrap && FWrapped == WrapBasis();
     if (!same) {
       UnwrapAll();
       WrapAll();
@@ -262,4 +181,17 @@ void ZIvoVodu::ApplySettings() {
     FHost.InvalidateAll();
     UpdateCaret();
   }
+}
+
+void ZIvoVodu::ApplySettings(const TSonEditSettings &settings) {
+  const bool wrapped = FWordWrap;
+  const TBorderStyle border = BorderStyle();
+  static_cast<TSonEditSettings &>(*this) = settings;
+  FWordWrap = wrapped; // what the rows are, until SetWordWrap changes them
+  if (BorderStyle() != border) {
+    FHost.SetBorder(BorderStyle() == TBorderStyle::bsSingle);
+    FHost.RecreateWindow();
+  }
+  SetWordWrap(settings.WordWrap());
+  ApplySettings(); // wraps anew when the rows do not show these settings' wrap
 }

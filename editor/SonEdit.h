@@ -16,9 +16,10 @@
 #include "editor/SonEditCaret.h"
 #include "editor/SonEditHost.h"
 #include "editor/SonEditLineIndex.h"
-#include "editor/SonEditPaintCache.h"
+#include "editor/SonEditPaint.h"
 #include "editor/SonEditScope.h"
 #include "editor/SonEditSearch.h"
+#include "editor/SonEditSettings.h"
 #include "editor/SonEditUndo.h"
 #include "editor/Sonstrings.h"
 #include "plat/Color.h"
@@ -33,14 +34,10 @@
 #include <string_view>
 #include <vector>
 
-enum class TLineSizeUnit { uPercent, uPixel };
-enum class TBorderStyle { bsNone, bsSingle };
-enum class TDragMode { dmManual, dmAutomatic };
-
 // One change of the text as OnTextChanged reports it: at text offset Offset
 // (a hard line end counts 2 bytes, a soft row boundary 0), Removed bytes were
 // taken out and Inserted put in. Reset: the whole text was replaced (SetText,
-// LoadFromFile, Clear); then Offset is 0, Removed the old length and Inserted
+// TakeText, Clear); then Offset is 0, Removed the old length and Inserted
 // is empty: the observer reads the new text from Lines().
 struct TTextEdit {
   std::int64_t Offset = 0;
@@ -56,84 +53,24 @@ using TNotifyEvent = plat::TListeners<void(ZIvoVodu &sender)>;
 using TBoolEvent = plat::TListeners<void(ZIvoVodu &sender, bool value)>;
 using TTextEditEvent = plat::TListeners<void(ZIvoVodu &sender, const TTextEdit &edit)>;
 
-class ZIvoVodu {
+class ZIvoVodu : public TSonEditSettings {
+  friend class TUndoHistory;
+  friend class TSonEditSearch;
+  friend class TSonEditPainter;
+
 public:
   explicit ZIvoVodu(TSonEditHost &host);
   ~ZIvoVodu();
   ZIvoVodu(const ZIvoVodu &) = delete;
   ZIvoVodu &operator=(const ZIvoVodu &) = delete;
 
-  // ---- published properties (defaults as the control is created) ----------
-  bool UndoRec = true;
-  bool CaretScrollFix = false;
-  std::uint8_t ScrollStep = 2;
-  std::uint8_t WheelStep = 2;
-  bool CurSetMode = true;
-  bool ShowUnderLine = false;
-  bool AutoIndent = false;
-  bool ReadOnly = false;
-  bool HorzScrollBar = false;
-  bool VertScrollBar = true;
-  bool TabStop = true;
-  bool WantTabs = true;
-  bool ColorPrintF = true;
-  bool SingleByteMode = false;
-  std::string Inyostr = ">";
-  std::string Version = "ZIvoVodu Ver1.28";
-  TDragMode DragMode = TDragMode::dmAutomatic;
-  int DragCursor = 1;
-  TSonEditFont Font;
-
-  int UndoBuf() const { return FHistory.Budget; }
-  void SetUndoBuf(int bytes);
-  int TopMargin() const { return FTopMargin; }
-  void SetTopMargin(int v); // 0..30
-  int LeftMargin() const { return FLeftMargin; }
-  void SetLeftMargin(int v); // 0..30
-  int TabCount() const { return FTabCount; }
-  void SetTabCount(int v); // 1..8
-  int LineSpace() const { return FLineSpace; }
-  void SetLineSpace(int v); // 0..100
-  TLineSizeUnit LineSpaceUnit() const { return FLineSpaceUnit; }
-  void SetLineSpaceUnit(TLineSizeUnit v) { FLineSpaceUnit = v; }
-  int LineNoColumn() const { return FLineNoColumn; }
-  void SetLineNoColumn(int v); // 1..5
-  bool ShowLineNumber() const { return FShowLineNumber; }
-  void SetShowLineNumber(bool v) { FShowLineNumber = v; }
-  bool ShowEOF() const { return FShowEOF; }
-  void SetShowEOF(bool v) { FShowEOF = v; }
-  bool ShowCR() const { return FShowCR; }
-  void SetShowCR(bool v) { FShowCR = v; }
-  bool ShowDblSpace() const { return FShowDblSpace; }
-  void SetShowDblSpace(bool v) { FShowDblSpace = v; }
-  bool ShowTAB() const { return FShowTAB; }
-  void SetShowTAB(bool v) { FShowTAB = v; }
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle v);
-
-  // Colours are stored resolved to RGB.
-  TColor Color() const { return FColor; }
+  // ---- published properties (TSonEditSettings) -------------------------------
+  // These setters also re-wrap or repaint; the others are the settings'.
   void SetColor(TColor c); // also repaints
-  TColor SelColor() const { return FSelColor; }
-  void SetSelColor(TColor c) { FSelColor = ColorToRGB(c); }
-  TColor CREOFcolor() const { return FCREOFcolor; }
-  void SetCREOFcolor(TColor c) { FCREOFcolor = ColorToRGB(c); }
-  TColor URLColor() const { return FURLColor; }
-  void SetURLColor(TColor c) { FURLColor = ColorToRGB(c); }
-  TColor InyoColor() const { return FInyoColor; }
-  void SetInyoColor(TColor c) { FInyoColor = ColorToRGB(c); }
-  TColor UlineColor() const { return FUlineColor; }
-  void SetUlineColor(TColor c) { FUlineColor = ColorToRGB(c); }
-
-  bool WordWrap() const { return FWordWrap; }
+  void SetBorderStyle(TBorderStyle v);
   void SetWordWrap(bool on);
-  int Column() const { return FColumn; }
   void SetColumn(int v); // at least 10
-  bool AutoWrap() const { return FAutoWrap; }
-  void SetAutoWrap(bool on) {
-    if (on != FAutoWrap) FWrapWidth = -1;
-    FAutoWrap = on;
-  }
+  const TSonEditSettings &Settings() const { return *this; }
 
   // ---- events ---------------------------------------------------------------
   TNotifyEvent OnChange;
@@ -169,46 +106,26 @@ public:
   void PrepareLike(const ZIvoVodu &shown);
   bool WrapsAsPrepared(const ZIvoVodu &prepared) const;
   void TakeText(ZIvoVodu &prepared);
-  bool LoadFromFile(const std::string &fileName);
-  // Reads a file's text as LoadFromFile and GetText would give it (line
-  // breaks made CR LF), without making rows: opening a document reads it
-  // with this and splits it into rows once, in SetText. False when the file
-  // cannot be read; `text` then holds nothing.
-  static bool ReadTextFile(const std::string &fileName, std::string &text);
-  bool SaveToFile(const std::string &fileName);
   void Clear();
   void Recreate();
   // Published (the host calls it after changing what the wrap depends on):
   // with WordWrap on, unwraps and wraps the whole text again; else repaints.
   void Refresh();
   void ApplySettings();
+  // Takes `settings` whole (a window laying its settings record over the
+  // engine's), re-wrapping as they ask, then applies them as above.
+  void ApplySettings(const TSonEditSettings &settings);
 
-  // ---- undo -----------------------------------------------------------------
-  void Undo();
-  void Redo();
-  void ClearUndo();
-  bool Modified() const { return FModified; }
+  // ---- undo (the history: SonEditUndo.h) -------------------------------------
+  void Undo() { FHistory.Undo(); }
+  void Redo() { FHistory.Redo(); }
+  void ClearUndo() { FHistory.Reset(); }
+  bool Modified() const { return FHistory.Modified(); }
   // Raises OnChangeModify when the flag changes. A document recovered after
   // a crash is set modified: its text was never saved.
-  void SetModified(bool m);
-  bool CanUndo() const { return !FHistory.Undo.empty() && FHistory.Budget != 0; }
-  bool CanRedo() const { return !FHistory.Redo.empty(); }
-  bool HistoryTruncated() const { return FHistory.Truncated; }
-  const TUndoList &UndoList() const { return FHistory.Undo; }
-  const TUndoList &RedoList() const { return FHistory.Redo; }
-  std::int64_t UndoTotal() const { return FHistory.Total; }
-
-  // Edits shown but never recorded (the enclosure pick list's preview).
-  // BeginUnrecorded switches UndoRec off; from then on no edit is recorded,
-  // and Undo and Redo do nothing, until EndUnrecorded switches UndoRec on
-  // again. When the text is then exactly what it was at BeginUnrecorded,
-  // the undo and redo lists and Modified are as they were before and
-  // EndUnrecorded returns true. Otherwise the old records no longer match
-  // the text and the history is dropped, as after any unrecorded edit.
-  // A new text (SetText, Clear, ClearUndo) ends the span.
-  void BeginUnrecorded();
-  bool EndUnrecorded();
-  bool InUnrecorded() const { return FHistory.Unrecorded; }
+  void SetModified(bool m) { FHistory.SetModified(m); }
+  TUndoHistory &History() { return FHistory; }
+  const TUndoHistory &History() const { return FHistory; }
 
   // ---- caret and selection --------------------------------------------------
   int CaretRow() const { return FCaret.Row; }
@@ -268,24 +185,26 @@ public:
   TFindChangeEndEvent OnFindChangeEnd;
 
   // Takes a new search text; the next search starts at the caret.
-  void FindReset(std::string_view text);
+  void FindReset(std::string_view text) { FSearch.FindReset(text); }
   // Forward from the top; forward from the caret (after a move) or after the
   // last hit; backward from the caret or before the last hit. After a search
   // that found nothing the next one in the same direction starts over.
-  void FindFirst();
-  void FindNext();
-  void FindPrev();
+  void FindFirst() { FSearch.FindFirst(); }
+  void FindNext() { FSearch.FindNext(); }
+  void FindPrev() { FSearch.FindPrev(); }
   // Replaces the hits of findText by replaceText: over the whole text (from
   // the top, or from the caret) or only in the selection; with confirm, each
   // replacement is asked for through OnFindChange. Each replacement is one
   // undo step. Without confirmation the page is repainted once, at the end.
   void ReplaceAll(std::string_view findText, std::string_view replaceText, bool wholeText,
-                  bool confirm, bool fromTop);
+                  bool confirm, bool fromTop) {
+    FSearch.ReplaceAll(findText, replaceText, wholeText, confirm, fromTop);
+  }
   // Paints the last hit like a selection in `color` (nothing without one).
-  void HighlightHit(TColor color);
+  void HighlightHit(TColor color) { FSearch.HighlightHit(color); }
   // Forgets the hit (repainting it normally when nothing is selected); the
   // next search starts at the caret. Every caret move and Esc call it.
-  void ClearHit();
+  void ClearHit() { FSearch.ClearHit(); }
   const TSonEditSearch &Search() const { return FSearch; }
 
   // ---- the one way into the text ----------------------------------------------
@@ -359,7 +278,6 @@ public:
   int CharWidth() const { return FCharWidth; }
   int CharHeight() const { return FCharHeight; }
   int GutterWidth() const { return FGutterWidth; }
-  void SetGutterWidth(int w) { FGutterWidth = w; }
   int TextLeft() const { return FLeftMargin + FGutterWidth; }
   int TextAreaWidth() const { return FClientWidth - TextLeft(); }
   int TextAreaHeight() const { return FClientHeight - FTopMargin; }
@@ -373,9 +291,6 @@ public:
   int HorzOffset() const { return FHorzOffset; }
   void SetHorzOffset(int px) { FHorzOffset = px; }
   int MaxTopRow() const;
-  // Widest expanded row on the page in pixels, measured by the painter.
-  int WidestRow() const { return FPaint.WidestRow; }
-  void SetWidestRow(int px) { FPaint.WidestRow = px; }
   int GoalCol() const { return FCaret.GoalCol; }
   int GoalX() const { return FCaret.GoalX; }
   // Remembers the caret column (and its pixel x) for vertical moves.
@@ -426,22 +341,6 @@ public:
   TSonEditHost &Host() { return FHost; }
 
 private:
-  // search and replace
-  bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
-  bool SearchForward(std::int64_t from, TSonFindHit &hit);
-  bool SearchBackward(std::int64_t end, TSonFindHit &hit);
-  void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
-  void SetWindowRange(TSonFindWindow &w) const;
-  void SetFindText(std::string_view text);
-  void MoveToHit(const TSonFindHit &hit);
-  void ReportHit(const TSonFindHit &hit);
-  void ReportNoHit();
-  void FinishStep(bool found, const TSonFindHit &hit, bool forward);
-  void ReplaceHit(const TSonFindHit &hit);
-  bool AskReplace(const TSonFindHit &hit);
-  bool StepOneCharacter(std::int64_t &at) const;
-  void FinishReplace();
-
   // The two primitives: every change of the text goes through them. They
   // change the rows and the line index together, record the undo step of
   // `kind` (unless a record is being replayed) and raise OnTextChanged; no
@@ -463,10 +362,8 @@ private:
   void ReflowRows(int first, int count, std::vector<std::string> rows);
   void RowPut(int row, std::string text);
   void RebuildIndex();
-  void EnsureEndMarker();
 
   void ResetState();
-  void RefreshAfterLoad();
   void ShowNewRows();
   bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
@@ -500,52 +397,19 @@ private:
   void FireChange();
   void NormalizeCaret();
 
-  bool RecordUndo(std::uint8_t kind, std::string_view text, int col, int row);
-  void ClearRedo();
-  void DropHistory();
-  void ResetHistory();
-  void ApplyInsertion(std::uint8_t kind, const std::string &text, int col, int row);
-  std::string TextAtOffsets(std::int64_t from, std::int64_t to) const;
-  void NoteUnrecorded(std::int64_t offset, std::int64_t removed, std::int64_t inserted);
-  void ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo);
-  void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
-
   TSonEditHost &FHost;
   TSonStrings FLines;
   TSonLineIndex FLineIndex;
   TCaretSelection FCaret;
-  TUndoHistory FHistory;
-  TSonEditSearch FSearch;
-  TPaintCache FPaint;
-  bool FModified = false;
+  TUndoHistory FHistory{*this};
+  TSonEditSearch FSearch{*this};
+  TSonEditPainter FPainter{*this};
   struct TEditBatch {
     int Depth = 0;
     TEditView View = TEditView::Rows;
     int RowsBefore = 0; // the row count when the outermost scope began
     TEditChange Change;
   } FBatch;
-
-  int FTopMargin = 4;
-  int FLeftMargin = 10;
-  int FTabCount = 6;
-  int FLineSpace = 10;
-  TLineSizeUnit FLineSpaceUnit = TLineSizeUnit::uPercent;
-  int FLineNoColumn = 5;
-  bool FShowLineNumber = false;
-  bool FShowEOF = true;
-  bool FShowCR = true;
-  bool FShowDblSpace = true;
-  bool FShowTAB = false;
-  TBorderStyle FBorderStyle = TBorderStyle::bsNone;
-  TColor FColor = clWhite;
-  TColor FSelColor = clBlack;
-  TColor FCREOFcolor = clTeal;
-  TColor FURLColor = clBlue;
-  TColor FInyoColor = clGray;
-  TColor FUlineColor = clBlack;
-  bool FWordWrap = true;
-  int FColumn = 72;
-  bool FAutoWrap = false;
 
   // layout and scrolling
   int FClientWidth = 640, FClientHeight = 480;
@@ -587,27 +451,13 @@ public:
   TNotifyEvent OnIMEReConvert;
   TManualStartDragEvent OnManualStartDrag;
 
-  // Painting. The shell's paint pass calls Paint with the dirty rectangle:
-  // the rows it meets, the gutter beside them, the area below the text and
-  // (when it reaches above TopMargin) the top strip are painted. A dirty
-  // rectangle that covers the client area is a full repaint (OnUserDraw,
-  // OnUserClientDraw, OnPaint). Canvas() is the surface while a paint pass
-  // runs (the OnUserDraw handler draws on it), else null.
-  void Paint(plat::Surface &surface, const plat::TRect &dirty);
-  plat::Surface *Canvas() const { return FCanvas; }
-  // The font the rows are drawn in (pixel height at 96 dots per inch).
-  plat::FontSpec CanvasFont() const;
-  // Grows or shrinks the gutter after the row count changed; true when the
-  // text left edge moved (then everything is repainted).
-  bool UpdateGutterWidth();
-  // Marks the old and the new caret-row underline dirty when the caret
-  // changed rows.
-  void UpdateUnderline();
-  // A range painted like a selection in `color`, its text in the inverse
-  // colour (the search hit); positions in text order.
-  void SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color);
-  void ClearHitPaint();
-  bool HitPainted() const { return FPaint.HitOn; }
+  // Painting (the painter: SonEditPaint.h). The shell's paint pass calls
+  // Paint with the dirty rectangle; Canvas() is the surface while a paint
+  // pass runs (the OnUserDraw handler draws on it), else null.
+  void Paint(plat::Surface &surface, const plat::TRect &dirty) { FPainter.Paint(surface, dirty); }
+  plat::Surface *Canvas() const { return FPainter.Canvas(); }
+  TSonEditPainter &Painter() { return FPainter; }
+  const TSonEditPainter &Painter() const { return FPainter; }
 
   // Input in platform-neutral form: virtual keys with the Shift/Ctrl/Alt
   // state, client-pixel points. No exception leaves these: a failure shows
@@ -663,25 +513,6 @@ public:
   static LPARAM PackPos(int col, int row);
 
 private:
-  // painting
-  struct TRowPaint;
-  int PaintRow(plat::Surface &s, int row); // returns the row's pixel width
-  void PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor bg, TColor fg,
-                    bool inverted);
-  void PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor color);
-  void DrawRowText(plat::Surface &s, const TRowPaint &rp, const plat::TRect &clip);
-  void PaintLineEndMark(plat::Surface &s, int x, int y, TColor color);
-  void PaintLinks(plat::Surface &s, const TRowPaint &rp);
-  void PaintGutter(plat::Surface &s, int first, int last);
-  void PaintCaretUnderline(plat::Surface &s);
-  void PaintTopStrip(plat::Surface &s);
-  TColor QuoteColorOfRow(int row) const;
-  bool SelectedSpanOfRow(int row, int &b, int &d) const;
-  bool HitSpanOfRow(int row, int &b, int &d) const;
-  void MeasureMarkerBoxes();
-  int RowTop(int row) const { return (row - FTopRow) * FLinePitch + FTopMargin; }
-  int LastRowOnPage() const;
-
   // keys and caret moves
   void DoKey(WORD key, TShiftState shift);
   void ReConvert();
@@ -719,8 +550,6 @@ private:
   LRESULT CopyTextTo(WPARAM size, LPARAM buffer);
   LRESULT CopyLineTo(std::intptr_t row, LPARAM buffer);
 
-  plat::Surface *FCanvas = nullptr;
-
   int FWheelRest = 0; // wheel delta short of a notch
   int FKeyRepeat = 0;
   bool FMouseSelecting = false;
@@ -733,11 +562,22 @@ private:
   bool FHasFocus = false;
   bool FReflowPending = false;
   bool FSizePending = false;
-  int FWrapWidth = -1; // the text area width the rows were wholly wrapped for; -1: none
-  // The font the host measures with, and the font and byte mode of the last
-  // whole wrap: settings applied again with the same ones cut nothing anew.
-  std::optional<TSonEditFont> FAppliedFont, FWrapFont;
-  bool FWrapSingleByte = false;
+  // The font the host measures with.
+  std::optional<TSonEditFont> FAppliedFont;
+  // What a whole wrap's rows depend on: a whole wrap with the same basis
+  // cuts the same rows (the width only with AutoWrap, else -1).
+  struct TWrapBasis {
+    bool autoWrap = false;
+    int column = 0, tabCount = 0;
+    bool singleByte = false;
+    std::optional<TSonEditFont> font;
+    int width = -1, charWidth = 0;
+    friend bool operator==(const TWrapBasis &, const TWrapBasis &) = default;
+  };
+  TWrapBasis WrapBasis() const;
+  // The basis of the last whole wrap while the rows still show it: settings
+  // applied again with the same basis cut nothing anew.
+  std::optional<TWrapBasis> FWrapped;
   unsigned FWrapThreads = 0;
   int FWholeWraps = 0;
   // Arena bytes [from, to) the re-wrap found plain, in that byte mode.

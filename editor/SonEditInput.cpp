@@ -177,8 +177,8 @@ void ZIvoVodu::DoKey(WORD key, TShiftState shift) {
   default:
     break;
   }
-  UpdateGutterWidth();
-  UpdateUnderline();
+  FPainter.UpdateGutterWidth();
+  FPainter.UpdateUnderline();
 }
 
 void ZIvoVodu::ReConvert() {
@@ -227,18 +227,7 @@ void ZIvoVodu::EndCaretMove(bool extend) {
   FCaret.PrevSelEndRow = FCaret.SelEndRow;
   FCaret.PrevSelEndCol = FCaret.SelEndCol;
   UpdateCaret();
-  UpdateUnderline();
-}
-
-void ZIvoVodu::UpdateUnderline() {
-  const bool shown = ShowUnderLine && !FCaret.Selected && !FCaret.AllSelected && !FMouseSelecting;
-  const int row = shown ? FCaret.Row : -1;
-  if (row == FPaint.UnderlineRow) return;
-  // The underline lies on the row's character cell bottom, which may be the
-  // next row's first pixel: mark both rows.
-  if (FPaint.UnderlineRow >= 0) InvalidateRows(FPaint.UnderlineRow, FPaint.UnderlineRow + 1);
-  if (row >= 0) InvalidateRows(row, row + 1);
-  FPaint.UnderlineRow = row;
+  FPainter.UpdateUnderline();
 }
 
 void ZIvoVodu::ScrollRowsWithView(int delta) {
@@ -442,7 +431,7 @@ int ZIvoVodu::VScroll(int code, int thumbPos) {
       return;
     }
     scrolled = ApplyVertStep(step, FInKeyHandler, true);
-    UpdateUnderline();
+    FPainter.UpdateUnderline();
   });
   return scrolled;
 }
@@ -465,8 +454,9 @@ void ZIvoVodu::HScroll(int code, int thumbPos) {
       step = third;
       break;
     case SB_THUMBTRACK:
-      step = thumbPos * HorzScrollBarFor(FPaint.WidestRow, TextAreaWidth(), HorzStep(), 0).unit -
-             FHorzOffset;
+      step =
+          thumbPos * HorzScrollBarFor(FPainter.WidestRow(), TextAreaWidth(), HorzStep(), 0).unit -
+          FHorzOffset;
       break;
     default:
       return;
@@ -477,7 +467,7 @@ void ZIvoVodu::HScroll(int code, int thumbPos) {
 
 void ZIvoVodu::ApplyHorzStep(int requested) {
   const int step =
-      LimitHorzStep(requested, FHorzOffset, FPaint.WidestRow, TextAreaWidth(), HorzStep());
+      LimitHorzStep(requested, FHorzOffset, FPainter.WidestRow(), TextAreaWidth(), HorzStep());
   if (step == 0) return;
   FHorzOffset += step;
   // The drawn text moves; the uncovered strip and the top strip (ruler) are
@@ -569,7 +559,7 @@ void ZIvoVodu::SelectCaretRowFromMargin() {
   FCaret.Selected = FCaret.AnchorRow != FCaret.SelEndRow || FCaret.AnchorCol != FCaret.SelEndCol;
   InvalidateRows(FCaret.Row, FCaret.Row);
   UpdateCaret();
-  UpdateUnderline();
+  FPainter.UpdateUnderline();
 }
 
 void ZIvoVodu::MouseMove(TShiftState shift, int x, int y) {
@@ -648,7 +638,7 @@ void ZIvoVodu::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
       FMouseSelecting = false;
       FKeyRepeat = 0;
       RestoreScrollFix();
-      UpdateUnderline();
+      FPainter.UpdateUnderline();
     }
     if (OnMouseUp) OnMouseUp(*this, button, shift, x, y);
     if (button == mbLeft && OnClick) OnClick(*this);

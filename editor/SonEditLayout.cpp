@@ -50,7 +50,7 @@ void ZIvoVodu::SetClientSize(int width, int height) {
   FClientHeight = std::max(0, height);
   // Rows wrapped for this very width stay as they are (only the height
   // changed, or a burst of resizes came back to it).
-  if (FWordWrap && FAutoWrap && TextAreaWidth() != FWrapWidth) {
+  if (FWordWrap && FAutoWrap && FWrapped != WrapBasis()) {
     UnwrapAll();
     WrapAll();
     AfterWholeWrap(true);
@@ -132,7 +132,7 @@ void ZIvoVodu::UpdateCaret() {
     FCaret.LastRepRow = FCaret.Row;
     FCaret.LastRepCol = FCaret.Col;
     FCaret.LastRepX = FCaret.X;
-    if (!FSearch.Moving) ClearHit(); // a moved caret forgets the hit: the next search starts here
+    if (!FSearch.Moving()) ClearHit(); // a moved caret forgets the hit: the next search starts here
     FireCaretEvents();
   }
 }
@@ -199,7 +199,7 @@ void ZIvoVodu::UpdateScrollBars() {
     FHost.EnableScrollBar(TScrollBarKind::Vert, v.enabled);
     if (HorzScrollBar) {
       const TScrollBarState h =
-          HorzScrollBarFor(FPaint.WidestRow, TextAreaWidth(), HorzStep(), FHorzOffset);
+          HorzScrollBarFor(FPainter.WidestRow(), TextAreaWidth(), HorzStep(), FHorzOffset);
       FHost.SetScrollRange(TScrollBarKind::Horz, 0, h.max);
       FHost.SetScrollPos(TScrollBarKind::Horz, h.pos);
       FHost.EnableScrollBar(TScrollBarKind::Horz, h.enabled);

@@ -97,7 +97,7 @@ LRESULT ZIvoVodu::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   case WM_CREATE:
     ApplySettings();
-    UpdateGutterWidth();
+    FPainter.UpdateGutterWidth();
     FHost.SetScrollPos(TScrollBarKind::Vert, 0);
     FHost.SetScrollPos(TScrollBarKind::Horz, 0);
     return 0;

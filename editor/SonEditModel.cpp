@@ -100,10 +100,10 @@ bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t
     endRow = row;
     return false;
   }
-  if (!FHistory.Replaying) RecordUndo(kind, text, col, row);
+  if (!FHistory.Replaying()) FHistory.Record(kind, text, col, row);
   const auto bytes = static_cast<std::int64_t>(text.size());
   const std::int64_t at = BeforeEdit(col, row, known);
-  if (FHistory.Unrecorded) NoteUnrecorded(at, 0, bytes);
+  if (FHistory.InUnrecorded()) FHistory.NoteUnrecorded(at, 0, bytes);
   if (OnTextChanged) NotifyEdit(at, 0, text);
   if (!HasRowBreak(text)) {
     // Within the row: the common case of typing, one string insert.
@@ -133,10 +133,10 @@ bool ZIvoVodu::InsertBytes(int col, int row, std::string_view text, std::uint8_t
 bool ZIvoVodu::EraseBytes(int c1, int r1, int c2, int r2, std::uint8_t kind, std::int64_t known) {
   if (r1 == r2 && c1 >= c2) return false;
   const std::string text = TextBetween(c1, r1, c2, r2);
-  if (!FHistory.Replaying) RecordUndo(kind, text, c1, r1);
+  if (!FHistory.Replaying()) FHistory.Record(kind, text, c1, r1);
   const auto removed = static_cast<std::int64_t>(text.size());
   const std::int64_t at = BeforeEdit(c1, r1, known);
-  if (FHistory.Unrecorded) NoteUnrecorded(at, removed, 0);
+  if (FHistory.InUnrecorded()) FHistory.NoteUnrecorded(at, removed, 0);
   if (OnTextChanged) NotifyEdit(at, removed, {});
   const int before = FLines.Count();
   if (r1 == r2) {
@@ -166,7 +166,7 @@ std::int64_t ZIvoVodu::BeforeEdit(int col, int row, std::int64_t known) {
   if (!change.GoesOnAt(col, row))
     change.ToOffsets(TextOffset(change.FromCol, change.FromRow),
                      TextOffset(change.ToCol, change.ToRow));
-  const bool wanted = OnTextChanged || FHistory.Unrecorded || !change.ByRows;
+  const bool wanted = OnTextChanged || FHistory.InUnrecorded() || !change.ByRows;
   if (!wanted || known >= 0) return known;
   return TextOffset(col, row);
 }
@@ -285,7 +285,7 @@ void ZIvoVodu::ShowEdit(TEditView view, const TEditChange &change, bool rowsMove
 // place (the partner record goes there); otherwise the caret also steps off
 // a trail byte.
 void ZIvoVodu::AfterErase() {
-  if (FHistory.Applying)
+  if (FHistory.Applying())
     ClampPos(FCaret.Col, FCaret.Row);
   else
     NormalizeCaret();

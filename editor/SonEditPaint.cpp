@@ -2,6 +2,8 @@
 // quote colour and links, the row-number gutter, the caret-row underline and
 // the top strip, all through plat::Surface inside the shell's paint pass.
 
+#include "editor/SonEditPaint.h"
+
 #include "editor/SonEdit.h"
 #include "editor/SonEditViewLinks.h"
 #include "editor/SonEditViewRules.h"
@@ -48,7 +50,7 @@ private:
 } // namespace
 
 // What painting one row needs, computed once for all of its spans.
-struct ZIvoVodu::TRowPaint {
+struct TSonEditPainter::TRowPaint {
   int row;
   int y;
   int x0;           // x of the row's first byte
@@ -81,7 +83,7 @@ bool IsTrailAt(const std::string &text, std::size_t p) {
 
 } // namespace
 
-void ZIvoVodu::DrawRowText(plat::Surface &s, const TRowPaint &rp, const plat::TRect &clip) {
+void TSonEditPainter::DrawRowText(plat::Surface &s, const TRowPaint &rp, const plat::TRect &clip) {
   const std::string &text = rp.exp.text;
   if (text.size() <= kSliceFrom) {
     s.TextOutOpaque(rp.x0, rp.y, clip, text);
@@ -109,114 +111,115 @@ void ZIvoVodu::DrawRowText(plat::Surface &s, const TRowPaint &rp, const plat::TR
     }
     hi = std::min(text.size(), a + 1);
   }
-  if (!SingleByteMode && lo > 0 && IsTrailAt(text, lo)) --lo;
-  if (!SingleByteMode && hi < text.size() && IsTrailAt(text, hi)) ++hi;
+  if (!FEd.SingleByteMode && lo > 0 && IsTrailAt(text, lo)) --lo;
+  if (!FEd.SingleByteMode && hi < text.size() && IsTrailAt(text, hi)) ++hi;
   s.TextOutOpaque(rp.x0 + rp.px.At(static_cast<int>(lo)), rp.y, clip,
                   std::string_view(text).substr(lo, hi - lo));
 }
 
-plat::FontSpec ZIvoVodu::CanvasFont() const {
+plat::FontSpec TSonEditPainter::CanvasFont() const {
   plat::FontSpec f;
-  f.face = Font.Name;
-  f.height = (Font.Size * 96 + 36) / 72;
-  f.bold = Font.Bold;
-  f.italic = Font.Italic;
+  f.face = FEd.Font.Name;
+  f.height = (FEd.Font.Size * 96 + 36) / 72;
+  f.bold = FEd.Font.Bold;
+  f.italic = FEd.Font.Italic;
   return f;
 }
 
-int ZIvoVodu::LastRowOnPage() const {
-  return std::min(RowCount() - 1, FTopRow + std::max(RowsPerPage(), 1) - 1);
+int TSonEditPainter::LastRowOnPage() const {
+  return std::min(FEd.RowCount() - 1, FEd.FTopRow + std::max(FEd.RowsPerPage(), 1) - 1);
 }
 
-void ZIvoVodu::MeasureMarkerBoxes() {
-  if (FPaint.MarkerFont == Font && FPaint.MarkerCharHeight == FCharHeight) return;
-  const plat::TextMetrics &m = FHost.Metrics();
-  FPaint.DblSpaceW = m.TextWidth(kDblSpace);
-  FPaint.DblSpaceH = m.CharHeight();
-  FPaint.SpaceW = m.TextWidth(" ");
-  FPaint.EofW = m.TextWidth(kEofMark);
-  FPaint.MarkerFont = Font;
-  FPaint.MarkerCharHeight = FCharHeight;
+void TSonEditPainter::MeasureMarkerBoxes() {
+  if (FCache.MarkerFont == FEd.Font && FCache.MarkerCharHeight == FEd.FCharHeight) return;
+  const plat::TextMetrics &m = FEd.FHost.Metrics();
+  FCache.DblSpaceW = m.TextWidth(kDblSpace);
+  FCache.DblSpaceH = m.CharHeight();
+  FCache.SpaceW = m.TextWidth(" ");
+  FCache.EofW = m.TextWidth(kEofMark);
+  FCache.MarkerFont = FEd.Font;
+  FCache.MarkerCharHeight = FEd.FCharHeight;
 }
 
-void ZIvoVodu::Paint(plat::Surface &surface, const plat::TRect &dirty) {
+void TSonEditPainter::Paint(plat::Surface &surface, const plat::TRect &dirty) {
   struct CanvasScope {
-    ZIvoVodu &ed;
-    ~CanvasScope() { ed.FCanvas = nullptr; }
+    TSonEditPainter &painter;
+    ~CanvasScope() { painter.FCanvas = nullptr; }
   } scope{*this};
   FCanvas = &surface;
-  if (FReflowPending) TimerFired(kReflowTimer);
+  if (FEd.FReflowPending) FEd.TimerFired(ZIvoVodu::kReflowTimer);
   UpdateGutterWidth();
   // The caret may have changed rows by a call that does not know the
   // underline (a host's MoveCaretTo): mark the old one for erasing.
   UpdateUnderline();
   MeasureMarkerBoxes();
 
-  const plat::TRect client{0, 0, FClientWidth, FClientHeight};
+  const plat::TRect client{0, 0, FEd.FClientWidth, FEd.FClientHeight};
   const bool full = dirty.Intersect(client) == client;
   surface.SetFont(CanvasFont());
   surface.SetUnderline(false);
 
   // Rows whose band meets the dirty rectangle.
   const int last = LastRowOnPage();
-  const int pitch = std::max(FLinePitch, 1);
-  const int first = std::max(FTopRow, FTopRow + (dirty.top - FTopMargin) / pitch);
-  const int stop = std::min(last, FTopRow + (dirty.bottom - 1 - FTopMargin) / pitch);
+  const int pitch = std::max(FEd.FLinePitch, 1);
+  const int first = std::max(FEd.FTopRow, FEd.FTopRow + (dirty.top - FEd.FTopMargin) / pitch);
+  const int stop = std::min(last, FEd.FTopRow + (dirty.bottom - 1 - FEd.FTopMargin) / pitch);
   int widest = 0;
   for (int r = first; r <= stop; ++r)
     widest = std::max(widest, PaintRow(surface, r));
 
   // Below the last row down to the bottom of the control.
   const int belowTop = RowTop(last) + pitch;
-  if (belowTop < FClientHeight)
-    surface.FillRect({0, belowTop, FClientWidth, FClientHeight}, FColor);
+  if (belowTop < FEd.FClientHeight)
+    surface.FillRect({0, belowTop, FEd.FClientWidth, FEd.FClientHeight}, FEd.FColor);
   if (first <= stop) PaintGutter(surface, first, stop);
   PaintCaretUnderline(surface);
-  if (full || dirty.top < FTopMargin) PaintTopStrip(surface);
+  if (full || dirty.top < FEd.FTopMargin) PaintTopStrip(surface);
 
-  if (first <= stop && OnUserClientDraw)
-    OnUserClientDraw(*this, TextLeft(), FClientWidth, full ? first : std::max(0, first - 1), stop);
-  const int oldWidest = FPaint.WidestRow;
-  FPaint.WidestRow = full ? widest : std::max(FPaint.WidestRow, widest);
-  if (FPaint.WidestRow != oldWidest && HorzScrollBar) UpdateScrollBars();
-  if (full && OnPaint) OnPaint(*this);
+  if (first <= stop && FEd.OnUserClientDraw)
+    FEd.OnUserClientDraw(FEd, FEd.TextLeft(), FEd.FClientWidth,
+                         full ? first : std::max(0, first - 1), stop);
+  const int oldWidest = FCache.WidestRow;
+  FCache.WidestRow = full ? widest : std::max(FCache.WidestRow, widest);
+  if (FCache.WidestRow != oldWidest && FEd.HorzScrollBar) FEd.UpdateScrollBars();
+  if (full && FEd.OnPaint) FEd.OnPaint(FEd);
 }
 
-void ZIvoVodu::PaintTopStrip(plat::Surface &s) {
-  if (FTopMargin > 0) s.FillRect({0, 0, FClientWidth, FTopMargin}, FColor);
-  if (!OnUserDraw) return;
-  const int cw = std::max(FCharWidth, 1);
-  const int c1 = std::max(1, RoundDiv(FHorzOffset, cw));
+void TSonEditPainter::PaintTopStrip(plat::Surface &s) {
+  if (FEd.FTopMargin > 0) s.FillRect({0, 0, FEd.FClientWidth, FEd.FTopMargin}, FEd.FColor);
+  if (!FEd.OnUserDraw) return;
+  const int cw = std::max(FEd.FCharWidth, 1);
+  const int c1 = std::max(1, RoundDiv(FEd.FHorzOffset, cw));
   const int widestColumn = 32767 / cw / 2;
-  const int c2 =
-      std::min(RoundDiv(FClientWidth + FHorzOffset, cw), FWordWrap ? FColumn : widestColumn);
-  OnUserDraw(*this, c1, c2, TextLeft(), FClientWidth);
+  const int c2 = std::min(RoundDiv(FEd.FClientWidth + FEd.FHorzOffset, cw),
+                          FEd.FWordWrap ? FEd.FColumn : widestColumn);
+  FEd.OnUserDraw(FEd, c1, c2, FEd.TextLeft(), FEd.FClientWidth);
   // The handler may have changed the canvas: restore what the rows expect.
   s.SetFont(CanvasFont());
   s.SetUnderline(false);
-  s.SetPen(Font.Color, 1, plat::PenMode::Copy);
-  s.SetTextColor(Font.Color);
-  s.SetBkColor(FColor);
+  s.SetPen(FEd.Font.Color, 1, plat::PenMode::Copy);
+  s.SetTextColor(FEd.Font.Color);
+  s.SetBkColor(FEd.FColor);
 }
 
-TColor ZIvoVodu::QuoteColorOfRow(int row) const {
-  if (!ColorPrintF) return Font.Color;
-  const int start = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(row));
-  const std::string_view first = FLines.Row(std::min(start, RowCount() - 1));
-  return IsQuoteLine(first, Inyostr, SingleByteMode) ? FInyoColor : Font.Color;
+TColor TSonEditPainter::QuoteColorOfRow(int row) const {
+  if (!FEd.ColorPrintF) return FEd.Font.Color;
+  const int start = FEd.FLineIndex.FirstRowOfLine(FEd.FLineIndex.LineEndsBefore(row));
+  const std::string_view first = FEd.FLines.Row(std::min(start, FEd.RowCount() - 1));
+  return IsQuoteLine(first, FEd.Inyostr, FEd.SingleByteMode) ? FEd.FInyoColor : FEd.Font.Color;
 }
 
-int ZIvoVodu::PaintRow(plat::Surface &s, int row) {
-  const std::string_view raw = FLines.Row(row);
+int TSonEditPainter::PaintRow(plat::Surface &s, int row) {
+  const std::string_view raw = FEd.FLines.Row(row);
   const TRowEnd end = RowEndOf(raw);
   std::string text(end == TRowEnd::Soft ? raw : raw.substr(0, raw.size() - 2));
-  TExpandedRow exp = ExpandTabsForPaint(text, FTabCount);
-  PrefixX px(FHost.Metrics(), exp.text);
+  TExpandedRow exp = ExpandTabsForPaint(text, FEd.FTabCount);
+  PrefixX px(FEd.FHost.Metrics(), exp.text);
   const int y = RowTop(row);
   const TRowPaint rp{row,
                      y,
-                     TextLeft() - FHorzOffset,
-                     {TextLeft(), y, FClientWidth, y + FLinePitch},
+                     FEd.TextLeft() - FEd.FHorzOffset,
+                     {FEd.TextLeft(), y, FEd.FClientWidth, y + FEd.FLinePitch},
                      std::move(text),
                      end,
                      std::move(exp),
@@ -225,28 +228,29 @@ int ZIvoVodu::PaintRow(plat::Surface &s, int row) {
   const int len = static_cast<int>(rp.text.size());
 
   // The whole row plainly, its background filled to the right edge.
-  PaintRowSpan(s, rp, 0, len, FColor, rp.quote, false);
-  if (ColorPrintF) PaintLinks(s, rp);
-  if (rp.end == TRowEnd::TextEnd && FShowEOF) {
-    s.SetTextColor(FCREOFcolor);
-    s.SetBkColor(FColor);
+  PaintRowSpan(s, rp, 0, len, FEd.FColor, rp.quote, false);
+  if (FEd.ColorPrintF) PaintLinks(s, rp);
+  if (rp.end == TRowEnd::TextEnd && FEd.FShowEOF) {
+    s.SetTextColor(FEd.FCREOFcolor);
+    s.SetBkColor(FEd.FColor);
     const int x = rp.TextEndX();
-    s.TextOutOpaque(x, y, rp.Clip(x, x + FPaint.EofW), kEofMark);
+    s.TextOutOpaque(x, y, rp.Clip(x, x + FCache.EofW), kEofMark);
   }
-  if (rp.end == TRowEnd::LineEnd && FShowCR) PaintLineEndMark(s, rp.TextEndX(), y, FCREOFcolor);
+  if (rp.end == TRowEnd::LineEnd && FEd.FShowCR)
+    PaintLineEndMark(s, rp.TextEndX(), y, FEd.FCREOFcolor);
 
   int b = 0, d = 0;
   if (HitSpanOfRow(row, b, d)) {
-    PaintRowSpan(s, rp, b, std::min(d, len), FPaint.HitColor, FPaint.HitColor ^ kInvert, true);
+    PaintRowSpan(s, rp, b, std::min(d, len), FCache.HitColor, FCache.HitColor ^ kInvert, true);
   }
   if (SelectedSpanOfRow(row, b, d)) {
-    PaintRowSpan(s, rp, b, std::min(d, len), FSelColor, Font.Color ^ kInvert, true);
+    PaintRowSpan(s, rp, b, std::min(d, len), FEd.FSelColor, FEd.Font.Color ^ kInvert, true);
     if (d > len && rp.end == TRowEnd::LineEnd) {
       // The selected line end: an 8-pixel box with the mark inverted.
       const int x = rp.TextEndX();
       const plat::TRect box = rp.Clip(x, x + 8);
-      if (!box.IsEmpty()) s.FillRect(box, FSelColor);
-      if (FShowCR) PaintLineEndMark(s, x, y, FCREOFcolor ^ kInvert);
+      if (!box.IsEmpty()) s.FillRect(box, FEd.FSelColor);
+      if (FEd.FShowCR) PaintLineEndMark(s, x, y, FEd.FCREOFcolor ^ kInvert);
     }
   }
   return rp.px.Total();
@@ -254,8 +258,8 @@ int ZIvoVodu::PaintRow(plat::Surface &s, int row) {
 
 // Draws bytes [b, d) of the row on `bg`, clipped to their pixel extent; the
 // plain span [0, len) fills the row to the right edge.
-void ZIvoVodu::PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor bg,
-                            TColor fg, bool inverted) {
+void TSonEditPainter::PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor bg,
+                                   TColor fg, bool inverted) {
   const int len = static_cast<int>(rp.text.size());
   const int left = b == 0 && !inverted ? rp.band.left : rp.XOf(b);
   const int right = d == len && !inverted ? rp.band.right : rp.XOf(d);
@@ -264,18 +268,19 @@ void ZIvoVodu::PaintRowSpan(plat::Surface &s, const TRowPaint &rp, int b, int d,
   s.SetTextColor(fg);
   s.SetBkColor(bg);
   DrawRowText(s, rp, clip);
-  PaintMarkers(s, rp, b, d, inverted ? FCREOFcolor ^ kInvert : FCREOFcolor);
+  PaintMarkers(s, rp, b, d, inverted ? FEd.FCREOFcolor ^ kInvert : FEd.FCREOFcolor);
 }
 
-void ZIvoVodu::PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d, TColor color) {
+void TSonEditPainter::PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d,
+                                   TColor color) {
   const int y = rp.y;
-  if (FShowDblSpace && !SingleByteMode) {
+  if (FEd.FShowDblSpace && !FEd.SingleByteMode) {
     for (int i = 0; i < d;) {
       const int n = CharLenAt(rp.text, i, false);
       if (i >= b && n == 2 && rp.text.compare(i, 2, kDblSpace) == 0) {
         const int x = rp.XOf(i);
-        const int l = x + 3, r = x + FPaint.DblSpaceW - 3, t = y + 2,
-                  btm = y + FPaint.DblSpaceH - 2;
+        const int l = x + 3, r = x + FCache.DblSpaceW - 3, t = y + 2,
+                  btm = y + FCache.DblSpaceH - 2;
         s.DottedLine(l, t, r, t, color);
         s.DottedLine(l, btm - 1, r, btm - 1, color);
         s.DottedLine(l, t, l, btm, color);
@@ -284,14 +289,14 @@ void ZIvoVodu::PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d,
       i += n;
     }
   }
-  if (FShowTAB) {
+  if (FEd.FShowTAB) {
     const int lo = rp.exp.offsetOf[b], hi = rp.exp.offsetOf[d];
-    const int ym = y + FPaint.DblSpaceH / 2;
+    const int ym = y + FCache.DblSpaceH / 2;
     s.SetPen(color, 1, plat::PenMode::Copy);
     for (int t : rp.exp.tabStarts) {
       if (t < lo || t >= hi) continue;
       const int x = rp.x0 + rp.px.At(t);
-      const int tip = x + 1 + FPaint.SpaceW - 2;
+      const int tip = x + 1 + FCache.SpaceW - 2;
       s.MoveTo(x + 1, ym);
       s.LineTo(tip, ym);
       s.MoveTo(tip, ym);
@@ -302,9 +307,9 @@ void ZIvoVodu::PaintMarkers(plat::Surface &s, const TRowPaint &rp, int b, int d,
   }
 }
 
-void ZIvoVodu::PaintLineEndMark(plat::Surface &s, int x, int y, TColor color) {
-  const int top = y + static_cast<int>(std::lround(0.2 * FCharHeight));
-  const int bottom = y + static_cast<int>(std::lround(0.8 * FCharHeight));
+void TSonEditPainter::PaintLineEndMark(plat::Surface &s, int x, int y, TColor color) {
+  const int top = y + static_cast<int>(std::lround(0.2 * FEd.FCharHeight));
+  const int bottom = y + static_cast<int>(std::lround(0.8 * FEd.FCharHeight));
   s.SetPen(color, 1, plat::PenMode::Copy);
   s.MoveTo(x + 4, top);
   s.LineTo(x + 4, bottom);
@@ -313,16 +318,17 @@ void ZIvoVodu::PaintLineEndMark(plat::Surface &s, int x, int y, TColor color) {
   s.LineTo(x + 7, bottom - 3);
 }
 
-void ZIvoVodu::PaintLinks(plat::Surface &s, const TRowPaint &rp) {
-  const int start = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(rp.row));
-  const TLinkState open = LinkStateAtRow(FLines, rp.row, start, SingleByteMode);
+void TSonEditPainter::PaintLinks(plat::Surface &s, const TRowPaint &rp) {
+  const int start = FEd.FLineIndex.FirstRowOfLine(FEd.FLineIndex.LineEndsBefore(rp.row));
+  const TLinkState open = LinkStateAtRow(FEd.FLines, rp.row, start, FEd.SingleByteMode);
   std::vector<TLinkSpan> spans;
-  const std::string_view next =
-      rp.row + 1 < RowCount() ? std::string_view(FLines.Row(rp.row + 1)) : std::string_view();
-  ScanRowLinks(FLines.Row(rp.row), next, open, SingleByteMode, &spans);
+  const std::string_view next = rp.row + 1 < FEd.RowCount()
+                                    ? std::string_view(FEd.FLines.Row(rp.row + 1))
+                                    : std::string_view();
+  ScanRowLinks(FEd.FLines.Row(rp.row), next, open, FEd.SingleByteMode, &spans);
   if (spans.empty()) return;
-  s.SetTextColor(FURLColor);
-  s.SetBkColor(FColor);
+  s.SetTextColor(FEd.FURLColor);
+  s.SetBkColor(FEd.FColor);
   s.SetUnderline(true);
   for (const TLinkSpan &span : spans) {
     const plat::TRect clip = rp.Clip(rp.XOf(span.begin), rp.XOf(span.end));
@@ -331,33 +337,34 @@ void ZIvoVodu::PaintLinks(plat::Surface &s, const TRowPaint &rp) {
   s.SetUnderline(false);
 }
 
-void ZIvoVodu::PaintGutter(plat::Surface &s, int first, int last) {
-  const int edge = TextLeft();
+void TSonEditPainter::PaintGutter(plat::Surface &s, int first, int last) {
+  const int edge = FEd.TextLeft();
   for (int r = first; r <= last; ++r)
-    s.FillRect({0, RowTop(r), edge, RowTop(r) + FLinePitch}, FColor);
-  if (!FShowLineNumber) return;
-  s.SetPen(FCREOFcolor, 1, plat::PenMode::Copy);
-  s.MoveTo(edge - 4, FTopMargin);
-  s.LineTo(edge - 4, RowTop(LastRowOnPage()) + FCharHeight);
-  s.SetTextColor(FCREOFcolor);
-  s.SetBkColor(FColor);
-  const plat::TextMetrics &m = FHost.Metrics();
+    s.FillRect({0, RowTop(r), edge, RowTop(r) + FEd.FLinePitch}, FEd.FColor);
+  if (!FEd.FShowLineNumber) return;
+  s.SetPen(FEd.FCREOFcolor, 1, plat::PenMode::Copy);
+  s.MoveTo(edge - 4, FEd.FTopMargin);
+  s.LineTo(edge - 4, RowTop(LastRowOnPage()) + FEd.FCharHeight);
+  s.SetTextColor(FEd.FCREOFcolor);
+  s.SetBkColor(FEd.FColor);
+  const plat::TextMetrics &m = FEd.FHost.Metrics();
   for (int r = first; r <= last; ++r) {
     const std::string number = std::to_string(r + 1);
     const int right = edge - 7;
     const int x = right - m.TextWidth(number);
-    s.TextOutOpaque(x, RowTop(r), {std::max(0, x), RowTop(r), right, RowTop(r) + FCharHeight},
+    s.TextOutOpaque(x, RowTop(r), {std::max(0, x), RowTop(r), right, RowTop(r) + FEd.FCharHeight},
                     number);
   }
 }
 
-void ZIvoVodu::PaintCaretUnderline(plat::Surface &s) {
-  if (!ShowUnderLine || FCaret.Selected || FCaret.AllSelected || FMouseSelecting) return;
-  if (FCaret.Row < FTopRow || FCaret.Row > LastRowOnPage()) return;
-  const int y = RowTop(FCaret.Row) + FCharHeight;
-  s.SetPen(FUlineColor, 1, plat::PenMode::Copy);
-  s.MoveTo(FLeftMargin, y);
-  s.LineTo(FClientWidth, y);
+void TSonEditPainter::PaintCaretUnderline(plat::Surface &s) {
+  if (!FEd.ShowUnderLine || FEd.FCaret.Selected || FEd.FCaret.AllSelected || FEd.FMouseSelecting)
+    return;
+  if (FEd.FCaret.Row < FEd.FTopRow || FEd.FCaret.Row > LastRowOnPage()) return;
+  const int y = RowTop(FEd.FCaret.Row) + FEd.FCharHeight;
+  s.SetPen(FEd.FUlineColor, 1, plat::PenMode::Copy);
+  s.MoveTo(FEd.FLeftMargin, y);
+  s.LineTo(FEd.FClientWidth, y);
 }
 
 // ---- selection and hit spans
@@ -376,16 +383,17 @@ bool SpanOfRange(int row, std::string_view text, int r1, int c1, int r2, int c2,
 
 } // namespace
 
-bool ZIvoVodu::SelectedSpanOfRow(int row, int &b, int &d) const {
-  const std::string_view text = FLines.Row(row);
-  if (FCaret.AllSelected) {
+bool TSonEditPainter::SelectedSpanOfRow(int row, int &b, int &d) const {
+  const std::string_view text = FEd.FLines.Row(row);
+  if (FEd.FCaret.AllSelected) {
     b = 0;
     d = RowEndOf(text) == TRowEnd::TextEnd ? static_cast<int>(text.size()) - 2
                                            : static_cast<int>(text.size());
     return d > 0;
   }
-  if (!FCaret.Selected) return false;
-  int r1 = FCaret.AnchorRow, c1 = FCaret.AnchorCol, r2 = FCaret.SelEndRow, c2 = FCaret.SelEndCol;
+  if (!FEd.FCaret.Selected) return false;
+  int r1 = FEd.FCaret.AnchorRow, c1 = FEd.FCaret.AnchorCol, r2 = FEd.FCaret.SelEndRow,
+      c2 = FEd.FCaret.SelEndCol;
   if (r2 < r1 || (r2 == r1 && c2 < c1)) {
     std::swap(r1, r2);
     std::swap(c1, c2);
@@ -393,43 +401,62 @@ bool ZIvoVodu::SelectedSpanOfRow(int row, int &b, int &d) const {
   return SpanOfRange(row, text, r1, c1, r2, c2, b, d);
 }
 
-bool ZIvoVodu::HitSpanOfRow(int row, int &b, int &d) const {
-  return FPaint.HitOn && SpanOfRange(row, FLines.Row(row), FPaint.HitStartRow, FPaint.HitStartCol,
-                                     FPaint.HitEndRow, FPaint.HitEndCol, b, d);
+bool TSonEditPainter::HitSpanOfRow(int row, int &b, int &d) const {
+  return FCache.HitOn && SpanOfRange(row, FEd.FLines.Row(row), FCache.HitStartRow,
+                                     FCache.HitStartCol, FCache.HitEndRow, FCache.HitEndCol, b, d);
 }
 
-void ZIvoVodu::SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color) {
-  FPaint.HitOn = true;
-  FPaint.HitStartCol = startCol, FPaint.HitStartRow = startRow, FPaint.HitEndCol = endCol,
-  FPaint.HitEndRow = endRow;
-  FPaint.HitColor = ColorToRGB(color);
-  InvalidateRows(startRow, endRow);
+void TSonEditPainter::SetHitPaint(int startCol, int startRow, int endCol, int endRow,
+                                  TColor color) {
+  FCache.HitOn = true;
+  FCache.HitStartCol = startCol, FCache.HitStartRow = startRow, FCache.HitEndCol = endCol,
+  FCache.HitEndRow = endRow;
+  FCache.HitColor = ColorToRGB(color);
+  FEd.InvalidateRows(startRow, endRow);
 }
 
-void ZIvoVodu::ClearHitPaint() {
-  if (!FPaint.HitOn) return;
-  FPaint.HitOn = false;
-  InvalidateRows(FPaint.HitStartRow, FPaint.HitEndRow);
+void TSonEditPainter::ClearHitPaint() {
+  if (!FCache.HitOn) return;
+  FCache.HitOn = false;
+  FEd.InvalidateRows(FCache.HitStartRow, FCache.HitEndRow);
+}
+
+void TSonEditPainter::UpdateUnderline() {
+  const bool shown =
+      FEd.ShowUnderLine && !FEd.FCaret.Selected && !FEd.FCaret.AllSelected && !FEd.FMouseSelecting;
+  const int row = shown ? FEd.FCaret.Row : -1;
+  if (row == FCache.UnderlineRow) return;
+  // The underline lies on the row's character cell bottom, which may be the
+  // next row's first pixel: mark both rows.
+  if (FCache.UnderlineRow >= 0) FEd.InvalidateRows(FCache.UnderlineRow, FCache.UnderlineRow + 1);
+  if (row >= 0) FEd.InvalidateRows(row, row + 1);
+  FCache.UnderlineRow = row;
 }
 
 // ---- gutter growth
 
-bool ZIvoVodu::UpdateGutterWidth() {
-  if (!FShowLineNumber) {
-    FPaint.GutterRowCount = -1;
+bool TSonEditPainter::UpdateGutterWidth() {
+  if (!FEd.FShowLineNumber) {
+    FCache.GutterRowCount = -1;
     return false;
   }
   // Recomputed when the row count changed, or when the metrics were rebuilt
   // (which puts the gutter back to its starting width).
-  if (RowCount() == FPaint.GutterRowCount && FGutterWidth == FPaint.GutterWidthSet) return false;
-  FPaint.GutterRowCount = RowCount();
-  const plat::TextMetrics &m = FHost.Metrics();
-  if (FGutterWidth <= 0) FGutterWidth = StartGutterWidth(m, FLineNoColumn);
-  const int edge = GutterEdgeFor(TextLeft(), RowCount(), m, FLeftMargin, FLineNoColumn);
-  FPaint.GutterWidthSet = edge - FLeftMargin;
-  if (edge == TextLeft()) return false;
-  FGutterWidth = edge - FLeftMargin;
-  FHost.InvalidateAll();
-  UpdateCaret();
+  if (FEd.RowCount() == FCache.GutterRowCount && FEd.FGutterWidth == FCache.GutterWidthSet)
+    return false;
+  FCache.GutterRowCount = FEd.RowCount();
+  const plat::TextMetrics &m = FEd.FHost.Metrics();
+  if (FEd.FGutterWidth <= 0) FEd.FGutterWidth = StartGutterWidth(m, FEd.FLineNoColumn);
+  const int edge =
+      GutterEdgeFor(FEd.TextLeft(), FEd.RowCount(), m, FEd.FLeftMargin, FEd.FLineNoColumn);
+  FCache.GutterWidthSet = edge - FEd.FLeftMargin;
+  if (edge == FEd.TextLeft()) return false;
+  FEd.FGutterWidth = edge - FEd.FLeftMargin;
+  FEd.FHost.InvalidateAll();
+  FEd.UpdateCaret();
   return true;
+}
+
+int TSonEditPainter::RowTop(int row) const {
+  return (row - FEd.FTopRow) * FEd.FLinePitch + FEd.FTopMargin;
 }

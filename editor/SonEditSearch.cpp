@@ -2,12 +2,14 @@
 // events and operations in SonEdit.h).
 //
 // A forward step walks the logical lines from a text offset: each window is
-// the rest of a line with the lines after it (TSonFindWindow), and OnFind
+// the rest of a line with the lines after it (TSonFindWindow), and FEd.OnFind
 // answers the first match from the window's search position; a match that
 // does not start in the window's first line is left for the window of its
 // own line. So every position is tried once as the start of a hit. A hit of
 // length 0 (a pattern such as ^ or a*) moves the next search on by one
 // character, so Find Next always moves and a replace run always ends.
+#include "editor/SonEditSearch.h"
+
 #include "editor/SonEdit.h"
 
 #include "plat/CodePage.h"
@@ -29,11 +31,11 @@ struct SearchFlag {
 
 // ---- asking the host -----------------------------------------------------------------------
 
-bool ZIvoVodu::AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len) {
-  if (!OnFind) return false;
+bool TSonEditSearch::AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len) {
+  if (!FEd.OnFind) return false;
   int x = 0;
-  len = static_cast<int>(FSearch.FindText.size());
-  OnFind(*this, w.Text(), FSearch.FindText, w.FirstRow(), from, limit, x, len);
+  len = static_cast<int>(FFindText.size());
+  FEd.OnFind(FEd, w.Text(), FFindText, w.FirstRow(), from, limit, x, len);
   pos = x - 1;
   len = std::max(len, 0);
   return x > 0 && pos >= from && pos < limit;
@@ -51,13 +53,14 @@ static int CharWidthIn(std::string_view text, int pos, bool singleByte) {
   return !singleByte && plat::IsSjisLeadByte(b) ? 2 : 1;
 }
 
-bool ZIvoVodu::SearchForward(std::int64_t from, TSonFindHit &hit) {
-  TSonFindWindow &w = FSearch.Window;
+bool TSonEditSearch::SearchForward(std::int64_t from, TSonFindHit &hit) {
+  TSonFindWindow &w = FWindow;
   SetWindowRange(w);
   int col = 0, row = 0;
-  PosAtOffset(from, col, row);
-  const std::size_t need = FSearch.FindText.size();
-  for (bool more = w.Start(FLines, col, row, need, from); more; more = w.NextLine(FLines, need)) {
+  FEd.PosAtOffset(from, col, row);
+  const std::size_t need = FFindText.size();
+  for (bool more = w.Start(FEd.FLines, col, row, need, from); more;
+       more = w.NextLine(FEd.FLines, need)) {
     int pos = 0, len = 0;
     if (!AskHost(w, w.From(), w.Limit(), pos, len)) continue;
     HitFromWindow(w, pos, len, hit);
@@ -69,20 +72,20 @@ bool ZIvoVodu::SearchForward(std::int64_t from, TSonFindHit &hit) {
 // The last hit that starts before `end`: the lines are searched from the
 // one holding `end` upwards; within a line the hits are taken from its start
 // one after the other, and the last that starts before `end` wins.
-bool ZIvoVodu::SearchBackward(std::int64_t end, TSonFindHit &hit) {
-  TSonFindWindow &w = FSearch.Window;
+bool TSonEditSearch::SearchBackward(std::int64_t end, TSonFindHit &hit) {
+  TSonFindWindow &w = FWindow;
   w.SetRange(-1, 0);
-  w.SetSingleByte(SingleByteMode);
+  w.SetSingleByte(FEd.SingleByteMode);
   int col = 0, row = 0;
-  PosAtOffset(end, col, row);
-  int line = FLineIndex.LineEndsBefore(row);
-  const std::size_t need = FSearch.FindText.size();
+  FEd.PosAtOffset(end, col, row);
+  int line = FEd.FLineIndex.LineEndsBefore(row);
+  const std::size_t need = FFindText.size();
   for (bool first = true; line >= 0; --line, first = false) {
-    const int lineRow = FLineIndex.FirstRowOfLine(line);
-    if (!w.Start(FLines, 0, lineRow, need, FLineIndex.OffsetOfRow(lineRow))) continue;
+    const int lineRow = FEd.FLineIndex.FirstRowOfLine(line);
+    if (!w.Start(FEd.FLines, 0, lineRow, need, FEd.FLineIndex.OffsetOfRow(lineRow))) continue;
     int limit = w.Limit();
     if (first) {
-      const std::int64_t into = end - FLineIndex.OffsetOfRow(lineRow);
+      const std::int64_t into = end - FEd.FLineIndex.OffsetOfRow(lineRow);
       limit = static_cast<int>(std::min<std::int64_t>(limit, w.From() + into));
     }
     bool found = false;
@@ -90,7 +93,7 @@ bool ZIvoVodu::SearchBackward(std::int64_t end, TSonFindHit &hit) {
          from < limit && AskHost(w, from, limit, pos, len);) {
       HitFromWindow(w, pos, len, hit);
       found = true;
-      const int step = len > 0 ? len : CharWidthIn(w.Text(), pos, SingleByteMode);
+      const int step = len > 0 ? len : CharWidthIn(w.Text(), pos, FEd.SingleByteMode);
       if (step == 0) break;
       from = pos + step;
     }
@@ -99,100 +102,101 @@ bool ZIvoVodu::SearchBackward(std::int64_t end, TSonFindHit &hit) {
   return false;
 }
 
-void ZIvoVodu::HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const {
+void TSonEditSearch::HitFromWindow(const TSonFindWindow &w, int pos, int len,
+                                   TSonFindHit &hit) const {
   w.PosAt(pos, hit.StartCol, hit.StartRow);
   w.PosAt(pos + len, hit.EndCol, hit.EndRow);
   hit.Start = w.OffsetAt(pos);
   hit.Len = len;
   // Where a search after this hit goes on: after it, or one character on
   // after a hit of length 0 (none when that is the end of the text).
-  hit.Step = len > 0 ? len : CharWidthIn(w.Text(), pos, SingleByteMode);
+  hit.Step = len > 0 ? len : CharWidthIn(w.Text(), pos, FEd.SingleByteMode);
 }
 
-void ZIvoVodu::SetWindowRange(TSonFindWindow &w) const {
-  w.SetSingleByte(SingleByteMode);
-  if (FSearch.RangeEnd < 0) {
+void TSonEditSearch::SetWindowRange(TSonFindWindow &w) const {
+  w.SetSingleByte(FEd.SingleByteMode);
+  if (FRangeEnd < 0) {
     w.SetRange(-1, 0);
     return;
   }
   int col = 0, row = 0;
-  PosAtOffset(FSearch.RangeEnd, col, row);
-  w.SetRange(row, static_cast<int>(FLines.Row(row).size()) - col);
+  FEd.PosAtOffset(FRangeEnd, col, row);
+  w.SetRange(row, static_cast<int>(FEd.FLines.Row(row).size()) - col);
 }
 
 // ---- showing hits ------------------------------------------------------------------------
 
-void ZIvoVodu::MoveToHit(const TSonFindHit &hit) {
-  SearchFlag moving(FSearch.Moving);
+void TSonEditSearch::MoveToHit(const TSonFindHit &hit) {
+  SearchFlag moving(FMoving);
   int col = 0, row = 0;
-  PosAtOffset(hit.Start, col, row);
-  MoveCaretTo(col, row, 2);
-  FSearch.HitStart = hit.Start;
-  FSearch.HitLen = hit.Len;
-  FSearch.HitShown = true;
+  FEd.PosAtOffset(hit.Start, col, row);
+  FEd.MoveCaretTo(col, row, 2);
+  FHitStart = hit.Start;
+  FHitLen = hit.Len;
+  FHitShown = true;
 }
 
-void ZIvoVodu::ReportHit(const TSonFindHit &hit) {
+void TSonEditSearch::ReportHit(const TSonFindHit &hit) {
   MoveToHit(hit);
-  ++FSearch.Count;
-  FSearch.PrevEnd = hit.Start;
-  FSearch.NextStart = hit.Start + hit.Step;
-  FSearch.Exhausted = hit.Step == 0;
-  if (OnFindHit) {
+  ++FCount;
+  FPrevEnd = hit.Start;
+  FNextStart = hit.Start + hit.Step;
+  FExhausted = hit.Step == 0;
+  if (FEd.OnFindHit) {
     int col = 0, row = 0;
-    PosAtOffset(hit.Start, col, row);
-    OnFindHit(*this, FSearch.FindText, col, row, hit.Len, FSearch.Count);
+    FEd.PosAtOffset(hit.Start, col, row);
+    FEd.OnFindHit(FEd, FFindText, col, row, hit.Len, FCount);
   }
 }
 
-void ZIvoVodu::ReportNoHit() {
-  FSearch.NoHit = true;
-  if (OnFindNoHit) OnFindNoHit(*this, FSearch.FindText);
+void TSonEditSearch::ReportNoHit() {
+  FNoHit = true;
+  if (FEd.OnFindNoHit) FEd.OnFindNoHit(FEd, FFindText);
 }
 
-void ZIvoVodu::HighlightHit(TColor color) {
-  if (!FSearch.HitShown || FSearch.HitLen == 0) return;
+void TSonEditSearch::HighlightHit(TColor color) {
+  if (!FHitShown || FHitLen == 0) return;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  PosAtOffset(FSearch.HitStart, c1, r1);
-  PosAtOffset(FSearch.HitStart + FSearch.HitLen, c2, r2);
-  SetHitPaint(c1, r1, c2, r2, color);
+  FEd.PosAtOffset(FHitStart, c1, r1);
+  FEd.PosAtOffset(FHitStart + FHitLen, c2, r2);
+  FEd.FPainter.SetHitPaint(c1, r1, c2, r2, color);
 }
 
-void ZIvoVodu::ClearHit() {
-  FSearch.Restart = true;
-  if (!SelAvail()) ClearHitPaint();
-  FSearch.HitLen = 0;
-  FSearch.HitShown = false;
+void TSonEditSearch::ClearHit() {
+  FRestart = true;
+  if (!FEd.SelAvail()) FEd.FPainter.ClearHitPaint();
+  FHitLen = 0;
+  FHitShown = false;
 }
 
 // ---- the operations ------------------------------------------------------------------------
 
-void ZIvoVodu::SetFindText(std::string_view text) {
-  if (FSearch.FindText != text) {
-    FSearch.FindText.assign(text);
-    ++FSearch.Generation;
+void TSonEditSearch::SetFindText(std::string_view text) {
+  if (FFindText != text) {
+    FFindText.assign(text);
+    ++FGeneration;
   }
 }
 
-void ZIvoVodu::FindReset(std::string_view text) {
+void TSonEditSearch::FindReset(std::string_view text) {
   SetFindText(text);
-  FSearch.RangeEnd = -1;
-  FSearch.Restart = true;
-  FSearch.Forward = false;
-  FSearch.NoHit = false;
-  FSearch.Exhausted = false;
-  FSearch.Count = 0;
-  ClearHitPaint();
-  FSearch.HitLen = 0;
-  FSearch.HitShown = false;
+  FRangeEnd = -1;
+  FRestart = true;
+  FForward = false;
+  FNoHit = false;
+  FExhausted = false;
+  FCount = 0;
+  FEd.FPainter.ClearHitPaint();
+  FHitLen = 0;
+  FHitShown = false;
 }
 
-void ZIvoVodu::FinishStep(bool found, const TSonFindHit &hit, bool forward) {
-  FSearch.Restart = false;
-  ClearHitPaint();
-  RemoveSelectionState();
-  FSearch.Forward = forward;
-  FSearch.NoHit = false;
+void TSonEditSearch::FinishStep(bool found, const TSonFindHit &hit, bool forward) {
+  FRestart = false;
+  FEd.FPainter.ClearHitPaint();
+  FEd.RemoveSelectionState();
+  FForward = forward;
+  FNoHit = false;
   if (found)
     ReportHit(hit);
   else
@@ -203,41 +207,41 @@ void ZIvoVodu::FinishStep(bool found, const TSonFindHit &hit, bool forward) {
 // that found nothing (the count starts again), else just after the last hit.
 // The search runs before anything changes, so a pattern error raised by the
 // host leaves caret, selection and search state as they were.
-void ZIvoVodu::FindNext() {
-  FSearch.RangeEnd = -1;
-  std::int64_t from = FSearch.NextStart;
+void TSonEditSearch::FindNext() {
+  FRangeEnd = -1;
+  std::int64_t from = FNextStart;
   bool over = false, exhausted = false;
-  if (FSearch.Restart)
-    from = TextOffset(FCaret.Col, FCaret.Row);
-  else if (FSearch.NoHit && FSearch.Forward)
+  if (FRestart)
+    from = FEd.TextOffset(FEd.FCaret.Col, FEd.FCaret.Row);
+  else if (FNoHit && FForward)
     from = 0, over = true;
   else
-    exhausted = FSearch.Exhausted;
+    exhausted = FExhausted;
   TSonFindHit hit;
   const bool found = !exhausted && SearchForward(from, hit);
-  if (over) FSearch.Count = 0;
+  if (over) FCount = 0;
   FinishStep(found, hit, true);
 }
 
-void ZIvoVodu::FindFirst() {
-  FSearch.RangeEnd = -1;
+void TSonEditSearch::FindFirst() {
+  FRangeEnd = -1;
   TSonFindHit hit;
   const bool found = SearchForward(0, hit);
-  FSearch.Count = 0;
+  FCount = 0;
   FinishStep(found, hit, true);
 }
 
-void ZIvoVodu::FindPrev() {
-  FSearch.RangeEnd = -1;
-  std::int64_t end = FSearch.PrevEnd;
+void TSonEditSearch::FindPrev() {
+  FRangeEnd = -1;
+  std::int64_t end = FPrevEnd;
   bool over = false;
-  if (FSearch.Restart)
-    end = TextOffset(FCaret.Col, FCaret.Row);
-  else if (FSearch.NoHit && !FSearch.Forward)
-    end = FLineIndex.TotalBytes(), over = true;
+  if (FRestart)
+    end = FEd.TextOffset(FEd.FCaret.Col, FEd.FCaret.Row);
+  else if (FNoHit && !FForward)
+    end = FEd.FLineIndex.TotalBytes(), over = true;
   TSonFindHit hit;
   const bool found = SearchBackward(end, hit);
-  if (over) FSearch.Count = 0;
+  if (over) FCount = 0;
   FinishStep(found, hit, false);
 }
 
@@ -246,72 +250,72 @@ void ZIvoVodu::FindPrev() {
 // Replaces the hit by the replacement text: the hit's bytes are deleted (a
 // selection-deletion record) and the replacement inserted at the same place
 // (an insertion record), so that Undo takes both back as one step.
-void ZIvoVodu::ReplaceHit(const TSonFindHit &hit) {
+void TSonEditSearch::ReplaceHit(const TSonFindHit &hit) {
   {
     // Within a run that does not confirm, this scope is nested in the
     // run's: the rows may stand longer or shorter than the column until
     // the run ends.
-    const TEditScope scope(*this);
+    const TEditScope scope(FEd);
     // The hit was found in the rows as they are now (the edits come after).
     int c1 = hit.StartCol, r1 = hit.StartRow, c2 = hit.EndCol, r2 = hit.EndRow;
-    ClampPos(c1, r1);
-    ClampPos(c2, r2);
-    FCaret.Selected = FCaret.AllSelected = false;
-    EraseBytes(c1, r1, c2, r2, ukSelDelete, hit.Start);
+    FEd.ClampPos(c1, r1);
+    FEd.ClampPos(c2, r2);
+    FEd.FCaret.Selected = FEd.FCaret.AllSelected = false;
+    FEd.EraseBytes(c1, r1, c2, r2, ukSelDelete, hit.Start);
     int endCol = c1, endRow = r1;
-    InsertBytes(c1, r1, FSearch.ReplaceText, ukInsert, endCol, endRow, hit.Start);
-    FCaret.Col = FCaret.AnchorCol = FCaret.SelEndCol = endCol;
-    FCaret.Row = FCaret.AnchorRow = FCaret.SelEndRow = endRow;
+    FEd.InsertBytes(c1, r1, FReplaceText, ukInsert, endCol, endRow, hit.Start);
+    FEd.FCaret.Col = FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = endCol;
+    FEd.FCaret.Row = FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = endRow;
   }
-  FireChange();
+  FEd.FireChange();
 }
 
 // The replace loop. Without confirmation nothing is painted until the end,
 // where the page is repainted once; the host switching confirmation off
 // mid-run holds the painting from then on.
-void ZIvoVodu::ReplaceAll(std::string_view findText, std::string_view replaceText, bool wholeText,
-                          bool confirm, bool fromTop) {
+void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view replaceText,
+                                bool wholeText, bool confirm, bool fromTop) {
   SetFindText(findText);
-  FSearch.ReplaceText.assign(replaceText);
-  FSearch.Kakunin = confirm;
-  FSearch.Forward = true;
-  FSearch.NoHit = FSearch.Abort = FSearch.Exhausted = false;
-  FSearch.Count = 0;
-  ClearHitPaint();
-  FSearch.HitLen = 0;
-  FSearch.HitShown = false;
+  FReplaceText.assign(replaceText);
+  FKakunin = confirm;
+  FForward = true;
+  FNoHit = FAbort = FExhausted = false;
+  FCount = 0;
+  FEd.FPainter.ClearHitPaint();
+  FHitLen = 0;
+  FHitShown = false;
 
-  std::int64_t at = fromTop ? 0 : TextOffset(FCaret.Col, FCaret.Row);
-  FSearch.RangeEnd = -1;
-  if (!wholeText && FCaret.Selected && !FCaret.AllSelected) {
+  std::int64_t at = fromTop ? 0 : FEd.TextOffset(FEd.FCaret.Col, FEd.FCaret.Row);
+  FRangeEnd = -1;
+  if (!wholeText && FEd.FCaret.Selected && !FEd.FCaret.AllSelected) {
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-    SelectionRange(c1, r1, c2, r2);
-    at = TextOffset(c1, r1);
-    FSearch.RangeEnd = TextOffset(c2, r2);
+    FEd.SelectionRange(c1, r1, c2, r2);
+    at = FEd.TextOffset(c1, r1);
+    FRangeEnd = FEd.TextOffset(c2, r2);
   }
   TSonFindHit hit;
   bool found = SearchForward(at, hit); // a pattern error stops here, before any change
-  RemoveSelectionState();
+  FEd.RemoveSelectionState();
   // Without confirmation the replacements are shown together, at the end.
   std::optional<TEditScope> held;
-  if (!FSearch.Kakunin) held.emplace(*this, TEditView::Page);
+  if (!FKakunin) held.emplace(FEd, TEditView::Page);
   {
-    SearchFlag moving(FSearch.Moving);
+    SearchFlag moving(FMoving);
     for (; found; found = SearchForward(at, hit)) {
-      if (FSearch.Kakunin) {
+      if (FKakunin) {
         const bool change = AskReplace(hit);
-        if (FSearch.Abort) break;
+        if (FAbort) break;
         if (!change) {
           if (hit.Step == 0) break;
           at = hit.Start + hit.Step;
           continue;
         }
-        if (!FSearch.Kakunin && !held) held.emplace(*this, TEditView::Page);
+        if (!FKakunin && !held) held.emplace(FEd, TEditView::Page);
       }
       ReplaceHit(hit);
-      ++FSearch.Count;
-      const auto inserted = static_cast<std::int64_t>(FSearch.ReplaceText.size());
-      if (FSearch.RangeEnd >= 0) FSearch.RangeEnd += inserted - hit.Len;
+      ++FCount;
+      const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
+      if (FRangeEnd >= 0) FRangeEnd += inserted - hit.Len;
       at = hit.Start + inserted;
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
     }
@@ -320,28 +324,28 @@ void ZIvoVodu::ReplaceAll(std::string_view findText, std::string_view replaceTex
   FinishReplace();
 }
 
-void ZIvoVodu::FinishReplace() {
-  FSearch.HitLen = 0;
-  FSearch.HitShown = false;
-  FSearch.RangeEnd = -1;
-  FSearch.Restart = true; // the next search starts at the caret
-  ClearHitPaint();
-  if (OnFindChangeEnd) OnFindChangeEnd(*this, FSearch.FindText, FSearch.ReplaceText, FSearch.Count);
+void TSonEditSearch::FinishReplace() {
+  FHitLen = 0;
+  FHitShown = false;
+  FRangeEnd = -1;
+  FRestart = true; // the next search starts at the caret
+  FEd.FPainter.ClearHitPaint();
+  if (FEd.OnFindChangeEnd) FEd.OnFindChangeEnd(FEd, FFindText, FReplaceText, FCount);
 }
 
 // Asks the host about one replacement; true to replace. The hit is shown
 // first (the caret at its start).
-bool ZIvoVodu::AskReplace(const TSonFindHit &hit) {
+bool TSonEditSearch::AskReplace(const TSonFindHit &hit) {
   MoveToHit(hit);
   bool change = true;
-  if (OnFindChange) {
+  if (FEd.OnFindChange) {
     int col = 0, row = 0;
-    PosAtOffset(hit.Start, col, row);
-    OnFindChange(*this, FSearch.FindText, FSearch.ReplaceText, col, row, hit.Len, FSearch.Count,
-                 change, FSearch.Kakunin, FSearch.Abort);
+    FEd.PosAtOffset(hit.Start, col, row);
+    FEd.OnFindChange(FEd, FFindText, FReplaceText, col, row, hit.Len, FCount, change, FKakunin,
+                     FAbort);
   }
-  if (FSearch.Abort) {
-    ClearHitPaint();
+  if (FAbort) {
+    FEd.FPainter.ClearHitPaint();
     return false;
   }
   return change;
@@ -349,12 +353,24 @@ bool ZIvoVodu::AskReplace(const TSonFindHit &hit) {
 
 // Moves `at` over one character of the text (after a replaced empty hit);
 // false at the end of the text.
-bool ZIvoVodu::StepOneCharacter(std::int64_t &at) const {
+bool TSonEditSearch::StepOneCharacter(std::int64_t &at) const {
   int col = 0, row = 0;
-  PosAtOffset(at, col, row);
-  const std::string_view r = FLines.Row(row);
-  const int width = CharWidthIn(r, col, SingleByteMode);
+  FEd.PosAtOffset(at, col, row);
+  const std::string_view r = FEd.FLines.Row(row);
+  const int width = CharWidthIn(r, col, FEd.SingleByteMode);
   if (width == 0) return false;
   at += width;
-  return at <= FLineIndex.TotalBytes();
+  return at <= FEd.FLineIndex.TotalBytes();
+}
+
+void TSonEditSearch::Reset() {
+  FNextStart = FPrevEnd = 0;
+  FRangeEnd = -1;
+  FForward = false;
+  FRestart = true;
+  FNoHit = FExhausted = FKakunin = FAbort = FMoving = false;
+  FHitStart = 0;
+  FHitLen = 0;
+  FHitShown = false;
+  FCount = 0;
 }

@@ -1,16 +1,19 @@
-// TSonEditSearch: the state of the editor engine's own search loop, owned by
-// ZIvoVodu (the loop itself is in SonEditSearch.cpp). The engine does not
-// match text: it hands its host windows of the text (TSonFindWindow) through
-// OnFind and moves, counts, highlights and replaces by the answers.
+// TSonEditSearch: the editor engine's search and replace loop and its state.
+// It does not match text: it hands the engine's host windows of the text
+// (TSonFindWindow) through the engine's OnFind and moves, counts,
+// highlights and replaces by the answers, each replacement through the
+// engine's one delete and one insert.
 //
 // Places are kept as text offsets (a hard line end counts 2 bytes, a soft
 // row boundary 0), so that a re-wrap between two searches moves nothing.
 #pragma once
 
 #include "editor/SonEditFindWindow.h"
+#include "plat/Color.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A hit: its text offset and length, and how far a search after it moves on
 // (its length, or one character after a hit of length 0; 0 when that hit
@@ -22,38 +25,72 @@ struct TSonFindHit {
   int StartCol = 0, StartRow = 0, EndCol = 0, EndRow = 0; // in the rows it was found in
 };
 
-struct TSonEditSearch {
-  std::string FindText;    // the text last passed to FindReset or ReplaceAll
-  std::string ReplaceText; // the text passed to ReplaceAll
-  // Changes whenever FindText is set, so that a host can keep what it made
-  // of the text (a compiled pattern) until then.
-  std::uint64_t Generation = 0;
+class ZIvoVodu;
 
-  std::int64_t NextStart = 0; // where the next forward search starts
-  std::int64_t PrevEnd = 0;   // hits of the next backward search start before this
-  std::int64_t RangeEnd = -1; // a replace run limited to a selection ends here; -1: the text's end
-  bool Forward = false;       // the last search went forward
-  bool Restart = true;        // the caret moved or the text changed: start at the caret
-  bool NoHit = false;         // the last search found nothing: start over at the top or bottom
-  bool Exhausted = false;     // an empty hit stood at the end of the text: nothing follows
-  bool Kakunin = false;       // replace run: ask before each replacement
-  bool Abort = false;         // replace run: the host stopped it
-  bool Moving = false;        // the search itself moves the caret: no ClearHit
+class TSonEditSearch {
+public:
+  explicit TSonEditSearch(ZIvoVodu &editor) : FEd(editor) {}
+  TSonEditSearch(const TSonEditSearch &) = delete;
+  TSonEditSearch &operator=(const TSonEditSearch &) = delete;
 
-  std::int64_t HitStart = 0; // the last hit
-  int HitLen = 0;            // its length; 0 when no hit is highlighted
-  bool HitShown = false;     // a hit is recorded (also one of length 0)
-  int Count = 0;             // hits, or replacements, since the last reset
-
-  TSonFindWindow Window; // reused between steps
+  // The operations the engine offers (ZIvoVodu::FindReset and the rest).
+  void FindReset(std::string_view text);
+  void FindFirst();
+  void FindNext();
+  void FindPrev();
+  void ReplaceAll(std::string_view findText, std::string_view replaceText, bool wholeText,
+                  bool confirm, bool fromTop);
+  void HighlightHit(TColor color);
+  void ClearHit();
 
   // A new text has no search in progress; the search and replacement texts
   // stay, so that Find Next after opening another file searches for the same.
-  void Reset() {
-    TSonEditSearch fresh;
-    fresh.FindText = std::move(FindText);
-    fresh.ReplaceText = std::move(ReplaceText);
-    fresh.Generation = Generation;
-    *this = std::move(fresh);
-  }
+  void Reset();
+
+  const std::string &FindText() const { return FFindText; } // last given to FindReset or ReplaceAll
+  const std::string &ReplaceText() const { return FReplaceText; } // last given to ReplaceAll
+  // Changes whenever the search text is set, so that a host can keep what
+  // it made of the text (a compiled pattern) until then.
+  std::uint64_t Generation() const { return FGeneration; }
+  // The search itself moves the caret: a caret move does not forget the hit.
+  bool Moving() const { return FMoving; }
+
+private:
+  bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
+  bool SearchForward(std::int64_t from, TSonFindHit &hit);
+  bool SearchBackward(std::int64_t end, TSonFindHit &hit);
+  void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
+  void SetWindowRange(TSonFindWindow &w) const;
+  void SetFindText(std::string_view text);
+  void MoveToHit(const TSonFindHit &hit);
+  void ReportHit(const TSonFindHit &hit);
+  void ReportNoHit();
+  void FinishStep(bool found, const TSonFindHit &hit, bool forward);
+  void ReplaceHit(const TSonFindHit &hit);
+  bool AskReplace(const TSonFindHit &hit);
+  bool StepOneCharacter(std::int64_t &at) const;
+  void FinishReplace();
+
+  ZIvoVodu &FEd;
+  std::string FFindText;
+  std::string FReplaceText;
+  std::uint64_t FGeneration = 0;
+
+  std::int64_t FNextStart = 0; // where the next forward search starts
+  std::int64_t FPrevEnd = 0;   // hits of the next backward search start before this
+  std::int64_t FRangeEnd = -1; // a replace run limited to a selection ends here; -1: the text's end
+  bool FForward = false;       // the last search went forward
+  bool FRestart = true;        // the caret moved or the text changed: start at the caret
+  bool FNoHit = false;         // the last search found nothing: start over at the top or bottom
+  bool FExhausted = false;     // an empty hit stood at the end of the text: nothing follows
+  bool FKakunin = false;       // replace run: ask before each replacement
+  bool FAbort = false;         // replace run: the host stopped it
+  bool FMoving = false;        // the search itself moves the caret: no ClearHit
+
+  std::int64_t FHitStart = 0; // the last hit
+  int FHitLen = 0;            // its length; 0 when no hit is highlighted
+  bool FHitShown = false;     // a hit is recorded (also one of length 0)
+  int FCount = 0;             // hits, or replacements, since the last reset
+
+  TSonFindWindow FWindow; // reused between steps
 };

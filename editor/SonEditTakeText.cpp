@@ -10,17 +10,8 @@ void ZIvoVodu::PrepareLike(const ZIvoVodu &shown) {
   // A text already here is made whole lines while the settings change, and
   // wrapped again by the new ones.
   if (FWordWrap) UnwrapAll();
-  Font = shown.Font;
-  SingleByteMode = shown.SingleByteMode;
-  FTopMargin = shown.FTopMargin;
-  FLeftMargin = shown.FLeftMargin;
-  FTabCount = shown.FTabCount;
-  FLineSpace = shown.FLineSpace;
-  FLineSpaceUnit = shown.FLineSpaceUnit;
-  FLineNoColumn = shown.FLineNoColumn;
-  FShowLineNumber = shown.FShowLineNumber;
-  FColumn = shown.FColumn;
-  FAutoWrap = shown.FAutoWrap;
+  static_cast<TSonEditSettings &>(*this) = shown.Settings();
+  FWordWrap = false; // the rows are whole lines until WrapAll
   FClientWidth = shown.FClientWidth;
   FClientHeight = shown.FClientHeight;
   FSizePending = false; // wrapped at the shown width now, checked again on taking
@@ -38,11 +29,7 @@ bool ZIvoVodu::WrapsAsPrepared(const ZIvoVodu &prepared) const {
   if (prepared.FWordWrap != FWordWrap) return false;
   if (!FWordWrap) return true;
   if (WrapWaitsForSize() || prepared.FReflowPending) return false;
-  return prepared.FAutoWrap == FAutoWrap && prepared.FColumn == FColumn &&
-         prepared.FTabCount == FTabCount && prepared.FWrapFont == FAppliedFont &&
-         prepared.FWrapSingleByte == SingleByteMode &&
-         (!FAutoWrap || prepared.FWrapWidth == TextAreaWidth()) &&
-         prepared.FCharWidth == FCharWidth;
+  return prepared.FWrapped == WrapBasis();
 }
 
 void ZIvoVodu::TakeText(ZIvoVodu &prepared) {
@@ -51,9 +38,7 @@ void ZIvoVodu::TakeText(ZIvoVodu &prepared) {
   const bool same = WrapsAsPrepared(prepared);
   FLines.Swap(prepared.FLines);
   std::swap(FLineIndex, prepared.FLineIndex);
-  FWrapWidth = prepared.FWrapWidth;
-  FWrapFont = prepared.FWrapFont;
-  FWrapSingleByte = prepared.FWrapSingleByte;
+  FWrapped = prepared.FWrapped;
   FReflowPending = false;
   const bool wordWrap = FWordWrap;
   FWordWrap = prepared.FWordWrap; // what the rows are now

@@ -1,7 +1,13 @@
-// TUndoHistory: the undo and redo records of the editor engine, their byte
-// budget (UndoBuf) and the flags that say what the history can still do.
-// ZIvoVodu records into it from its two text primitives and applies its
-// records in SonEditUndo.cpp.
+// TUndoHistory: the undo and redo history of an editor engine. It records a
+// record for each change the engine's two text primitives make, applies the
+// newest record of either list through those same primitives (a
+// replacement's two records, its partners, go back as one step), keeps the
+// lists within the engine's UndoBuf, and drives Modified and the two events
+// that follow it (OnChangeModify, OnChangeRedoMode).
+//
+// Positions of records are logical-line coordinates while WordWrap is on
+// (column = byte offset in the whole logical line), rows otherwise, so that
+// records stay valid when the rows are re-wrapped.
 #pragma once
 
 #include "editor/NetChange.h"
@@ -9,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 // Kinds of undo and redo records.
 enum : std::uint8_t {
@@ -19,9 +26,7 @@ enum : std::uint8_t {
   ukOverwrite = 5, // typing in overwrite mode replaced it; partner of an ukInsert
 };
 
-// One step of the history, on either list. Column and Row are logical-line
-// coordinates while WordWrap is on (column = byte offset in the whole logical
-// line), rows otherwise.
+// One step of the history, on either list.
 struct TUndoRecord {
   std::uint8_t Kind = ukInsert;
   int Column = 0;
@@ -32,45 +37,78 @@ using TRedoRecord = TUndoRecord; // the redo list holds the same records
 
 using TUndoList = std::deque<TUndoRecord>; // newest first
 
+class ZIvoVodu;
+
 class TUndoHistory {
 public:
-  TUndoList Undo;
-  TUndoList Redo;
-  std::int64_t Total = 0; // text bytes held by Undo
-  int Budget = 1015808;   // UndoBuf: the most text bytes Undo may hold
-  bool Truncated = false; // a record was dropped or not kept for lack of room
-  bool RedoAvailable = false;
-  bool Applying = false;  // the deletion half of an insertion record is applied
-  bool Replaying = false; // a record is applied: the edits it makes are not recorded
-  // Between ZIvoVodu::BeginUnrecorded and EndUnrecorded: edits are shown but
-  // never recorded, and their net effect on the text is kept in Net so that
-  // the history can be kept when the text ends up as it was.
-  bool Unrecorded = false;
-  bool ModifiedBefore = false; // Modified when the span began
-  TNetChange Net;
+  explicit TUndoHistory(ZIvoVodu &editor) : FEd(editor) {}
+  TUndoHistory(const TUndoHistory &) = delete;
+  TUndoHistory &operator=(const TUndoHistory &) = delete;
 
-  // Empties both lists and clears every flag; the budget stays.
-  void Reset() {
-    Undo.clear();
-    Redo.clear();
-    Total = 0;
-    Truncated = RedoAvailable = Applying = Replaying = Unrecorded = false;
-    Net.Reset();
-  }
-  // Drops the oldest undo records until `len` more bytes fit the budget;
-  // false when a record of `len` bytes cannot fit at all.
-  bool MakeRoom(std::int64_t len) {
-    while (Total + len > Budget && !Undo.empty()) {
-      Total -= static_cast<std::int64_t>(Undo.back().Text.size());
-      Undo.pop_back();
-      Truncated = true;
-    }
-    return len <= Budget;
-  }
-  // Drops the undo list, for when it no longer matches the text.
-  void DropUndo() {
-    Undo.clear();
-    Total = 0;
-    Truncated = true;
-  }
+  // Called by the primitives before they change the text: records `text`
+  // of `kind` at (col, row) (rows), sets Modified, empties the redo list.
+  // False when nothing was kept (UndoRec off, no budget, no room).
+  bool Record(std::uint8_t kind, std::string_view text, int col, int row);
+  // Applies the newest undo (redo) record, with its partner.
+  void Undo();
+  void Redo();
+  // Empties both lists and clears every flag; Modified becomes false and
+  // both events say so (ClearUndo, and every new text).
+  void Reset();
+
+  bool Modified() const { return FModified; }
+  // Raises OnChangeModify when the flag changes.
+  void SetModified(bool modified);
+
+  bool CanUndo() const;
+  bool CanRedo() const { return !FRedo.empty(); }
+  // A record was dropped or not kept for lack of room: undo can no longer
+  // bring Modified back to false.
+  bool Truncated() const { return FTruncated; }
+  const TUndoList &UndoList() const { return FUndo; }
+  const TUndoList &RedoList() const { return FRedo; }
+  std::int64_t Total() const { return FTotal; } // text bytes held by the undo list
+  // A record is being applied: the edits it makes are not recorded.
+  bool Replaying() const { return FReplaying; }
+  // The deletion half of an insertion record is being applied.
+  bool Applying() const { return FApplying; }
+
+  // Edits shown but never recorded (the enclosure pick list's preview).
+  // BeginUnrecorded switches UndoRec off; from then on no edit is recorded,
+  // and Undo and Redo do nothing, until EndUnrecorded switches UndoRec on
+  // again. When the text is then exactly what it was at BeginUnrecorded,
+  // the undo and redo lists and Modified are as they were before and
+  // EndUnrecorded returns true. Otherwise the old records no longer match
+  // the text and the history is dropped, as after any unrecorded edit.
+  // A new text (SetText, Clear, ClearUndo) ends the span.
+  void BeginUnrecorded();
+  bool EndUnrecorded();
+  bool InUnrecorded() const { return FUnrecorded; }
+  // Called by the primitives before they change the text within the span.
+  void NoteUnrecorded(std::int64_t offset, std::int64_t removed, std::int64_t inserted);
+
+private:
+  bool MakeRoom(std::int64_t len);
+  void ClearRedo();
+  void Drop();
+  void ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo);
+  void ApplyInsertion(std::uint8_t kind, const std::string &text, int col, int row);
+  void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
+  std::string TextAtOffsets(std::int64_t from, std::int64_t to) const;
+
+  ZIvoVodu &FEd;
+  TUndoList FUndo;
+  TUndoList FRedo;
+  std::int64_t FTotal = 0;
+  bool FModified = false;
+  bool FTruncated = false;
+  bool FRedoAvailable = false;
+  bool FApplying = false;
+  bool FReplaying = false;
+  // Between BeginUnrecorded and EndUnrecorded the net effect of the edits
+  // is kept in FNet, so that the history can be kept when the text ends up
+  // as it was.
+  bool FUnrecorded = false;
+  bool FModifiedBefore = false;
+  TNetChange FNet;
 };

@@ -241,10 +241,14 @@ void ZIvoVodu::WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &don
   }
 }
 
+ZIvoVodu::TWrapBasis ZIvoVodu::WrapBasis() const {
+  return {FAutoWrap,      FColumn,      FTabCount,
+          SingleByteMode, FAppliedFont, FAutoWrap ? TextAreaWidth() : -1,
+          FCharWidth};
+}
+
 void ZIvoVodu::NoteWholeWrap() {
-  FWrapWidth = FAutoWrap ? TextAreaWidth() : -1;
-  FWrapFont = FAppliedFont;
-  FWrapSingleByte = SingleByteMode;
+  FWrapped = WrapBasis();
   ++FWholeWraps;
 }
 
@@ -257,7 +261,7 @@ void ZIvoVodu::WrapAll() {
   if (WrapWaitsForSize()) {
     // The rows stay whole lines until the real width is known.
     FWordWrap = true;
-    FWrapWidth = -1;
+    FWrapped.reset();
     FReflowPending = true;
     NormalizeCaret();
     return;
@@ -313,7 +317,7 @@ void ZIvoVodu::WrapAll() {
 // The rows of each logical line are joined in place: rows cut from one
 // slice of the loaded text join into that slice again.
 void ZIvoVodu::UnwrapAll() {
-  FWrapWidth = -1;
+  FWrapped.reset();
   ToLogicalPos(FCaret.Col, FCaret.Row);
   ToLogicalPos(FCaret.AnchorCol, FCaret.AnchorRow);
   FCaret.SelEndCol = FCaret.Col;
@@ -398,7 +402,7 @@ TRewrapScratch &RewrapScratch() {
 void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // Rows cut for another width than the whole wrap's: a later size of that
   // width must wrap again.
-  if (FAutoWrap && TextAreaWidth() != FWrapWidth) FWrapWidth = -1;
+  if (FAutoWrap && FWrapped && FWrapped->width != TextAreaWidth()) FWrapped.reset();
   const int count = FLines.Count();
   first = std::clamp(first, 0, count - 1);
   last = std::clamp(last, first, count - 1);

@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckEngine(ed);
   }
   ed.SetUndoBuf(ed.UndoBuf());
-  while (ed.CanUndo())
+  while (ed.History().CanUndo())
     ed.Undo();
-  if (!ed.HistoryTruncated()) Check(ed.GetText() == original);
+  if (!ed.History().Truncated()) Check(ed.GetText() == original);
   return 0;
 }

@@ -34,7 +34,7 @@ bool TKakomiPreview::Open(ZIvoVodu &edit) {
   }
   // Previews are shown, never recorded; the engine checks that the text is
   // back to what it was before it keeps the history.
-  edit.BeginUnrecorded();
+  edit.History().BeginUnrecorded();
   FOriginal = std::move(selected);
   FEdit = &edit;
   return true;
@@ -62,7 +62,7 @@ void TKakomiPreview::Accept(const std::string &entry) {
   // Back to the text as it was, so that the one recorded edit goes from the
   // original text to the enclosed one.
   ReplaceSelection(FOriginal, true);
-  FEdit->EndUnrecorded();
+  FEdit->History().EndUnrecorded();
   FEdit->SetSelText(FPreview);
   // The engine never places the caret inside a double-byte character: with
   // a malformed pair the caret stops before the character instead.
@@ -79,6 +79,6 @@ void TKakomiPreview::Cancel() {
 }
 
 void TKakomiPreview::Finish() {
-  FEdit->EndUnrecorded(); // nothing more when Accept has ended the span
+  FEdit->History().EndUnrecorded(); // nothing more when Accept has ended the span
   FEdit = nullptr;
 }

@@ -23,7 +23,7 @@ void DrawRightAligned(plat::Surface &s, const plat::TextMetrics &m, int width, i
 plat::FontSpec LineGutterFont(const ZIvoVodu &edit) {
   plat::FontSpec f;
   f.face = "FixedSys";
-  f.height = edit.CanvasFont().height;
+  f.height = edit.Painter().CanvasFont().height;
   return f;
 }
 

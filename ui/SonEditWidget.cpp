@@ -267,7 +267,7 @@ int TSonEditWidget::PageStepFor(TScrollBarKind bar, int range) const {
   if (!FEdit || range <= 0) return 1;
   const bool vert = bar == TScrollBarKind::Vert;
   const double page = vert ? FEdit->RowsPerPage() : FEdit->TextAreaWidth();
-  const double whole = vert ? FEdit->MaxTopRow() : FEdit->WidestRow();
+  const double whole = vert ? FEdit->MaxTopRow() : FEdit->Painter().WidestRow();
   return std::max(1, static_cast<int>(page * range / std::max(1.0, whole)));
 }
 

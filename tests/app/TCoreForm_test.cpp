@@ -2,6 +2,7 @@
 #include "app/TTagList.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
+#include "tests/support/EngineFiles.h"
 #include "tests/support/QtWait.h"
 #include "tests/support/TempFiles.h"
 
@@ -575,10 +576,10 @@ TEST_F(CoreFixture, ASettingsFileThatCannotBeWrittenIsReported) {
 TEST_F(CoreFixture, TheFileEngineReadsAndWritesWithoutAScreen) {
   WriteBytes(files.File("in.txt"), "one\ntwo\n");
   ZIvoVodu &e = core->FileEditor();
-  ASSERT_TRUE(e.LoadFromFile(files.File("in.txt")));
+  ASSERT_TRUE(LoadEngineFromFile(e, files.File("in.txt")));
   EXPECT_EQ(e.GetText(), "one\r\ntwo\r\n");
   e.SetText("x\r\ny");
-  ASSERT_TRUE(e.SaveToFile(files.File("out.txt")));
+  ASSERT_TRUE(SaveEngineToFile(e, files.File("out.txt")));
   EXPECT_EQ(ReadBytes(files.File("out.txt")), "x\r\ny");
 }
 

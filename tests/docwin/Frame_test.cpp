@@ -191,7 +191,7 @@ TEST_F(FrameTest, EveryTransformReplacesTheSelectionAsOneUndoStep) {
     EXPECT_EQ(e.SelText(), c.after); // the result stays selected
     e.Undo();
     EXPECT_EQ(e.GetText(), "[" + c.before + "]");
-    EXPECT_FALSE(e.CanUndo());
+    EXPECT_FALSE(e.History().CanUndo());
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(FrameTest, ATransformWithoutSelectionOrChangeLeavesTheDocumentAlone) {
   TransformSelection(e, &HtmlEncode); // nothing to encode
   EXPECT_EQ(e.GetText(), "abc");
   EXPECT_FALSE(e.Modified());
-  EXPECT_FALSE(e.CanUndo());
+  EXPECT_FALSE(e.History().CanUndo());
 }
 
 // ---- side bar ---------------------------------------------------------------

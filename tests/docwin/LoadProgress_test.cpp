@@ -108,7 +108,7 @@ TEST_P(LoadInWindowAsAtOnce, TheDocumentIsTheOneOpenedAtOnce) {
   const Opened expected = OpenIn(atOnce);
   EXPECT_FALSE(atOnce->Loader().Loading());
   EXPECT_EQ(OpenIn(Main), expected);
-  EXPECT_FALSE(Main->Edit().CanUndo());
+  EXPECT_FALSE(Main->Edit().History().CanUndo());
   EXPECT_FALSE(Main->Edit().Modified());
 }
 
@@ -192,7 +192,7 @@ TEST_F(LoadInWindow, CancelLeavesTheWindowAsItWas) {
   ASSERT_TRUE(WaitLoaded(Main));
   EXPECT_EQ(Main->Edit().GetText(), "typed old\r\n");
   EXPECT_TRUE(Main->Edit().Modified());
-  EXPECT_TRUE(Main->Edit().CanUndo());
+  EXPECT_TRUE(Main->Edit().History().CanUndo());
   EXPECT_EQ(Main->Document().FileName(), Dir.File("old.txt"));
   EXPECT_EQ(Main->windowTitle().toStdString(), title);
   EXPECT_EQ(Main->Document().JCode(), jciEuc);

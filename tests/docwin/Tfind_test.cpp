@@ -67,7 +67,7 @@ TEST_F(FindFixture, PagesAndTheButton) {
   EXPECT_TRUE(dlg->RadioButton2->isChecked());
   Type("b");
   EXPECT_TRUE(dlg->FindB->isEnabled());
-  EXPECT_EQ(Ed().Search().FindText, "b");
+  EXPECT_EQ(Ed().Search().FindText(), "b");
   dlg->ShowPage(Tfind::ReplacePage);
   EXPECT_TRUE(dlg->AfterText->isVisibleTo(dlg));
   EXPECT_FALSE(dlg->Panel1->isVisibleTo(dlg));
@@ -83,7 +83,7 @@ TEST_F(FindFixture, EnterFindsAndMarksInNavy) {
   Type("two");
   Enter(dlg->FindText);
   EXPECT_EQ(Ed().CaretCol(), 4);
-  EXPECT_TRUE(Ed().HitPainted());
+  EXPECT_TRUE(Ed().Painter().HitPainted());
   EXPECT_FALSE(main->MainFind().FNothingFound);
   Enter(dlg->FindText);
   EXPECT_EQ(Ed().CaretCol(), 8);
@@ -198,10 +198,10 @@ TEST_F(FindFixture, PastedLinesSwitchMultiLineModeOn) {
   Type("one\ntwo");
   EXPECT_TRUE(dlg->CheckBox1->isChecked());
   EXPECT_EQ(dlg->FindText->toPlainText(), "one\ntwo");
-  EXPECT_EQ(Ed().Search().FindText, "one\r\ntwo");
+  EXPECT_EQ(Ed().Search().FindText(), "one\r\ntwo");
   dlg->CheckBox1->click();
   EXPECT_EQ(dlg->FindText->toPlainText(), "one");
-  EXPECT_EQ(Ed().Search().FindText, "one");
+  EXPECT_EQ(Ed().Search().FindText(), "one");
   dlg->CheckBox1->click();
   EXPECT_EQ(dlg->FindText->toPlainText(), "one\ntwo");
   // In multi-line mode Enter is a line break of the field.
@@ -263,7 +263,7 @@ TEST_F(FindFixture, AnActivatedWindowGetsTheSearchText) {
   Type("needle");
   TMain *other = core.NewWindow();
   FindWindowActivated(*other);
-  EXPECT_EQ(other->Edit().Search().FindText, "needle");
+  EXPECT_EQ(other->Edit().Search().FindText(), "needle");
 }
 
 } // namespace

@@ -329,7 +329,7 @@ TEST(SonEditInput, HorizontalScrollMovesPixelsAndTheRuler) {
     void ScrollRect(const plat::TRect &, int, int) override {}
   } null;
   e.ed.Paint(null, {0, 0, kW, kH});
-  EXPECT_EQ(e.ed.WidestRow(), 2400);
+  EXPECT_EQ(e.ed.Painter().WidestRow(), 2400);
   EXPECT_TRUE(h.Horz.Enabled);
   h.ClearRecords();
   e.ed.HScroll(SB_LINERIGHT, 0);

@@ -1,6 +1,7 @@
 // The editor model: whole-text operations, caret and selection, typing and
 // the editing keys, and when the events fire.
 #include "EngineFixture.h"
+#include "tests/support/EngineFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(SonEditModel, SetTextResetsStateAndRaisesBothFlags) {
   EXPECT_FALSE(e.ed.SelAvail());
   EXPECT_TRUE(e.ed.InsertMode());
   EXPECT_FALSE(e.ed.Modified());
-  EXPECT_FALSE(e.ed.CanUndo());
+  EXPECT_FALSE(e.ed.History().CanUndo());
   ASSERT_GE(e.events.size(), 2u);
   EXPECT_EQ(e.events[0], "Modify(0)");
   EXPECT_EQ(e.events[1], "Redo(0)");
@@ -353,9 +354,9 @@ TEST(SonEditModel, WordDeletion) {
   e.ed.SetText("abc def");
   e.ed.MoveCaretTo(4, 0, 0);
   e.ed.DeleteWordRight();
-  ASSERT_FALSE(e.ed.UndoList().empty());
-  EXPECT_EQ(e.ed.UndoList().front().Kind, ukSelDelete);
-  EXPECT_EQ(e.ed.UndoList().front().Text, "def");
+  ASSERT_FALSE(e.ed.History().UndoList().empty());
+  EXPECT_EQ(e.ed.History().UndoList().front().Kind, ukSelDelete);
+  EXPECT_EQ(e.ed.History().UndoList().front().Text, "def");
 }
 
 TEST(SonEditModel, ClientPointsMapToNearestCharacterBoundaries) {
@@ -381,15 +382,15 @@ TEST(SonEditModel, ClientPointsMapToNearestCharacterBoundaries) {
 TEST(SonEditModel, LoadAndSaveReportFailureAsFalse) {
   ModelEngine e;
   e.ed.SetText("keep");
-  EXPECT_FALSE(e.ed.LoadFromFile("/nonexistent/dir/file.txt"));
+  EXPECT_FALSE(LoadEngineFromFile(e.ed, "/nonexistent/dir/file.txt"));
   EXPECT_EQ(e.rows().back().substr(e.rows().back().size() - 2), "\0\0"s)
       << "the rows keep their end-of-text marker";
-  EXPECT_FALSE(e.ed.SaveToFile("/nonexistent/dir/file.txt"));
+  EXPECT_FALSE(SaveEngineToFile(e.ed, "/nonexistent/dir/file.txt"));
   const std::string path = ::testing::TempDir() + "/sonedit_model_save.txt";
   e.ed.SetText("a\r\nb");
-  ASSERT_TRUE(e.ed.SaveToFile(path));
+  ASSERT_TRUE(SaveEngineToFile(e.ed, path));
   e.ed.SetText("other");
-  ASSERT_TRUE(e.ed.LoadFromFile(path));
+  ASSERT_TRUE(LoadEngineFromFile(e.ed, path));
   EXPECT_EQ(e.ed.GetText(), "a\r\nb");
   EXPECT_FALSE(e.ed.Modified());
 }
@@ -401,7 +402,7 @@ TEST(SonEditModel, ClearAndRecreate) {
   e.ed.Clear();
   EXPECT_EQ(e.rows(), Rows{"\0\0"s});
   EXPECT_FALSE(e.ed.Modified());
-  EXPECT_FALSE(e.ed.CanUndo());
+  EXPECT_FALSE(e.ed.History().CanUndo());
   e.ed.Recreate();
   EXPECT_EQ(e.host.Recreated, 1);
 }

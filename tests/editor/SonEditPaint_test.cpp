@@ -214,7 +214,7 @@ TEST(SonEditPaint, SelectAllPaintsEveryRowSelected) {
 TEST(SonEditPaint, SearchHitIsPaintedInItsColour) {
   PaintEngine e;
   e.ed.SetText("find me here");
-  e.ed.SetHitPaint(5, 0, 7, 0, clNavy);
+  e.ed.Painter().SetHitPaint(5, 0, 7, 0, clNavy);
   bool hit = false;
   for (const auto &c : e.PaintAll().Texts())
     if (c.bkColor == clNavy) {
@@ -224,7 +224,7 @@ TEST(SonEditPaint, SearchHitIsPaintedInItsColour) {
       EXPECT_EQ(c.color, clNavy ^ 0xFFFFFF);
     }
   EXPECT_TRUE(hit);
-  e.ed.ClearHitPaint();
+  e.ed.Painter().ClearHitPaint();
   for (const auto &c : e.PaintAll().Texts())
     EXPECT_NE(c.bkColor, clNavy);
 }
@@ -359,7 +359,7 @@ TEST(SonEditPaint, UnderlineMovesWithTheCaretRow) {
   e.ed.ShowUnderLine = true;
   e.ed.SetText("ab\r\ncd\r\nef");
   e.PaintAll();
-  e.ed.UpdateUnderline();
+  e.ed.Painter().UpdateUnderline();
   e.host.ClearRecords();
   e.ed.KeyDown(VK_DOWN, 0);
   // Both the old and the new underline are marked dirty.

@@ -120,14 +120,14 @@ TEST_P(Primitives, RandomEditsMatchAStringAndUndoRetracesThem) {
       }
       FAIL() << "undo or redo reached no earlier state from state " << k;
     };
-    while (e.ed.CanUndo()) {
+    while (e.ed.History().CanUndo()) {
       e.ed.Undo();
       stepTo(-1);
       CheckRows(e.ed, states[k]);
     }
     EXPECT_EQ(k, 0u);
     EXPECT_FALSE(e.ed.Modified());
-    while (e.ed.CanRedo()) {
+    while (e.ed.History().CanRedo()) {
       e.ed.Redo();
       stepTo(+1);
       CheckRows(e.ed, states[k]);
@@ -189,7 +189,7 @@ TEST(Primitives, OneUndoStepAndOneChangeEach) {
   e.ed.DeleteRange(col, row, 0, 0);
   EXPECT_EQ(e.ed.GetText(), "3456789abcdef");
   EXPECT_EQ(changes, 2);
-  EXPECT_EQ(e.ed.UndoList().size(), 2u);
+  EXPECT_EQ(e.ed.History().UndoList().size(), 2u);
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "012XY\r\nZ3456789abcdef");
   e.ed.Undo();

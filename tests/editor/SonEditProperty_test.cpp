@@ -303,7 +303,7 @@ TEST_P(SonEditProperty, RandomEditsUndosAndRedos) {
       CheckInvariants(ed, m, cfg, "seed " + std::to_string(seed) + ": " + log);
       if (::testing::Test::HasFatalFailure()) return;
     }
-    while (ed.CanUndo())
+    while (ed.History().CanUndo())
       ed.Undo();
     EXPECT_EQ(ed.GetText(), original) << "seed " << seed;
     EXPECT_FALSE(ed.Modified());

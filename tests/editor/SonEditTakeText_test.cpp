@@ -74,7 +74,7 @@ TEST_P(SonEditTakeText, RowsAreWhatSetTextGivesNow) {
   EXPECT_EQ(shown.ed.CaretRow(), 0);
   EXPECT_EQ(shown.ed.CaretCol(), 0);
   EXPECT_EQ(shown.ed.TopRow(), 0);
-  EXPECT_FALSE(shown.ed.CanUndo());
+  EXPECT_FALSE(shown.ed.History().CanUndo());
   EXPECT_GT(shown.host.InvalidatedAll, repaints);
   EXPECT_EQ(prepared.ed.GetText(), "old text\r\ntypedto be replaced") << "left the old rows";
 }
@@ -153,6 +153,28 @@ TEST(SonEditTakeTextPending, AShownEngineWaitingForItsSizeWrapsAtIt) {
   reference.ed.SetClientSize(10 + 8 * 12, 300);
   reference.ed.SetText(text);
   EXPECT_EQ(shown.rows(), reference.rows());
+}
+
+} // namespace
+
+namespace {
+
+// The prepared engine takes the shown one's settings whole, whatever they
+// are, not only those the wrap depends on.
+TEST(SonEditTakeTextSettings, PreparingTakesTheShownSettingsWhole) {
+  for (const bool wrap : {true, false}) {
+    TakeEngine shown, prepared;
+    shown.ed.SetWordWrap(wrap);
+    shown.ed.SetTabCount(3);
+    shown.ed.SetLineSpace(40);
+    shown.ed.SetShowTAB(true);
+    shown.ed.SetSelColor(clNavy);
+    shown.ed.Inyostr = "|";
+    shown.ed.Font.Size = 11;
+    ASSERT_FALSE(prepared.ed.Settings() == shown.ed.Settings());
+    prepared.ed.PrepareLike(shown.ed);
+    EXPECT_TRUE(prepared.ed.Settings() == shown.ed.Settings()) << "word wrap " << wrap;
+  }
 }
 
 } // namespace

@@ -42,18 +42,18 @@ TEST(SonEditUndoMemory, ARecordWithoutMemoryDropsTheHistory) {
   ed.TypeText("a");
   ed.TypeText("b");
   ed.Undo();
-  ASSERT_TRUE(ed.CanUndo());
-  ASSERT_TRUE(ed.CanRedo());
+  ASSERT_TRUE(ed.History().CanUndo());
+  ASSERT_TRUE(ed.History().CanRedo());
   const std::string big(300000, 'x');
   gFailSize = big.size() + 1; // the record's copy of the text
   ed.SetSelText(big);
   gFailSize = 0;
   EXPECT_EQ(ed.GetText(), "a" + big) << "the edit goes ahead";
   EXPECT_EQ(host.Errors, std::vector<std::string>{"Error:OC001"});
-  EXPECT_FALSE(ed.CanUndo());
-  EXPECT_FALSE(ed.CanRedo());
+  EXPECT_FALSE(ed.History().CanUndo());
+  EXPECT_FALSE(ed.History().CanRedo());
   EXPECT_FALSE(redo);
-  EXPECT_TRUE(ed.HistoryTruncated());
+  EXPECT_TRUE(ed.History().Truncated());
   EXPECT_TRUE(ed.Modified());
   ed.Undo();
   EXPECT_EQ(ed.GetText(), "a" + big) << "nothing is replayed at a stale place";

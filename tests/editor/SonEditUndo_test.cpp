@@ -58,10 +58,10 @@ TEST(SonEditUndo, RecordKinds) {
     e.ed.SetText("a" + A + "b\r\ncd");
     e.At(1, 0);
     c.edit(e);
-    ASSERT_EQ(e.ed.UndoList().size(), c.records.size()) << c.name;
+    ASSERT_EQ(e.ed.History().UndoList().size(), c.records.size()) << c.name;
     std::int64_t total = 0;
     for (std::size_t i = 0; i < c.records.size(); ++i) {
-      const TUndoRecord &r = e.ed.UndoList()[i];
+      const TUndoRecord &r = e.ed.History().UndoList()[i];
       const auto &[kind, col, row, text] = c.records[i];
       EXPECT_EQ(r.Kind, kind) << c.name << " #" << i;
       EXPECT_EQ(r.Column, col) << c.name << " #" << i;
@@ -69,7 +69,7 @@ TEST(SonEditUndo, RecordKinds) {
       EXPECT_EQ(r.Text, text) << c.name << " #" << i;
       total += static_cast<std::int64_t>(text.size());
     }
-    EXPECT_EQ(e.ed.UndoTotal(), total) << c.name;
+    EXPECT_EQ(e.ed.History().Total(), total) << c.name;
   }
 }
 
@@ -97,7 +97,7 @@ TEST(SonEditUndo, TypingThreeCharactersUndoesOneAtATime) {
   e.ed.Redo();
   EXPECT_EQ(e.ed.GetText(), "abc");
   EXPECT_TRUE(e.ed.Modified());
-  EXPECT_FALSE(e.ed.CanRedo());
+  EXPECT_FALSE(e.ed.History().CanRedo());
   EXPECT_EQ(e.events.back(), "Redo(0)");
 }
 
@@ -110,10 +110,10 @@ TEST(SonEditUndo, AReplacementIsOneStepBothWays) {
   EXPECT_EQ(e.ed.GetText(), "aXdef");
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "abcdef");
-  EXPECT_FALSE(e.ed.CanUndo());
+  EXPECT_FALSE(e.ed.History().CanUndo());
   e.ed.Redo();
   EXPECT_EQ(e.ed.GetText(), "aXdef");
-  EXPECT_FALSE(e.ed.CanRedo());
+  EXPECT_FALSE(e.ed.History().CanRedo());
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "abcdef");
 }
@@ -169,9 +169,9 @@ TEST(SonEditUndo, ARecordLargerThanTheBudgetDropsTheHistory) {
   e.ed.TypeText("a");
   e.ed.TypeText("b");
   e.ed.SetSelText("0123456789X"); // 11 bytes
-  EXPECT_FALSE(e.ed.CanUndo());
-  EXPECT_TRUE(e.ed.HistoryTruncated());
-  EXPECT_EQ(e.ed.UndoTotal(), 0);
+  EXPECT_FALSE(e.ed.History().CanUndo());
+  EXPECT_TRUE(e.ed.History().Truncated());
+  EXPECT_EQ(e.ed.History().Total(), 0);
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "ab0123456789X");
   EXPECT_TRUE(e.ed.Modified());
@@ -182,15 +182,15 @@ TEST(SonEditUndo, TheOldestRecordsGoFirst) {
   e.ed.SetUndoBuf(5);
   for (const char *c : {"a", "b", "c", "d", "e", "f", "g"})
     e.ed.TypeText(c);
-  EXPECT_EQ(e.ed.UndoTotal(), 5);
-  EXPECT_EQ(e.ed.UndoList().back().Text, "c");
-  while (e.ed.CanUndo())
+  EXPECT_EQ(e.ed.History().Total(), 5);
+  EXPECT_EQ(e.ed.History().UndoList().back().Text, "c");
+  while (e.ed.History().CanUndo())
     e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "ab");
   EXPECT_TRUE(e.ed.Modified()) << "a truncated history cannot bring Modified back";
   e.ed.ClearUndo();
   EXPECT_FALSE(e.ed.Modified());
-  EXPECT_FALSE(e.ed.HistoryTruncated());
+  EXPECT_FALSE(e.ed.History().Truncated());
 }
 
 TEST(SonEditUndo, ANewEditEmptiesTheRedoList) {
@@ -198,10 +198,10 @@ TEST(SonEditUndo, ANewEditEmptiesTheRedoList) {
   e.ed.TypeText("a");
   e.ed.TypeText("b");
   e.ed.Undo();
-  ASSERT_TRUE(e.ed.CanRedo());
+  ASSERT_TRUE(e.ed.History().CanRedo());
   e.events.clear();
   e.ed.TypeText("c");
-  EXPECT_FALSE(e.ed.CanRedo());
+  EXPECT_FALSE(e.ed.History().CanRedo());
   EXPECT_EQ(e.Count("Redo(0)"), 1);
   e.ed.Redo();
   EXPECT_EQ(e.ed.GetText(), "ac");
@@ -212,7 +212,7 @@ TEST(SonEditUndo, WithoutUndoRecEditsAreNotRecorded) {
   e.ed.UndoRec = false;
   e.ed.TypeText("a");
   EXPECT_TRUE(e.ed.Modified());
-  EXPECT_FALSE(e.ed.CanUndo());
+  EXPECT_FALSE(e.ed.History().CanUndo());
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "a");
 }
@@ -240,8 +240,8 @@ TEST(SonEditUndo, ClearUndoRaisesBothEvents) {
   e.events.clear();
   e.ed.ClearUndo();
   EXPECT_EQ(e.events, (std::vector<std::string>{"Modify(0)", "Redo(0)"}));
-  EXPECT_FALSE(e.ed.CanUndo());
-  EXPECT_FALSE(e.ed.CanRedo());
+  EXPECT_FALSE(e.ed.History().CanUndo());
+  EXPECT_FALSE(e.ed.History().CanRedo());
   e.ed.TypeText("c");
   EXPECT_TRUE(e.ed.Modified()) << "the next edit marks the text modified again";
 }
@@ -274,8 +274,8 @@ TEST(SonEditUndo, RecordsSurviveRewrapping) {
     e.ed.SetText(text);
     e.At(3, 2); // in the third row of the first line: "ij亜KLMNOP"
     e.ed.TypeText("#");
-    ASSERT_EQ(e.ed.UndoList().front().Column, 23) << "logical column";
-    ASSERT_EQ(e.ed.UndoList().front().Row, 0);
+    ASSERT_EQ(e.ed.History().UndoList().front().Column, 23) << "logical column";
+    ASSERT_EQ(e.ed.History().UndoList().front().Row, 0);
     int col = 0, row = 0;
     e.ed.PosAtOffset(33, col, row); // after "se" of the second line
     e.At(col, row);

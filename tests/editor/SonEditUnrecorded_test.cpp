@@ -40,20 +40,20 @@ TEST(SonEditUnrecorded, APreviewPutBackKeepsBothListsAndModified) {
   e.ed.TypeText("abc");
   e.ed.TypeText("d");
   e.ed.Undo(); // "abc", with "d" to redo
-  const auto undo = Records(e.ed.UndoList());
-  const auto redo = Records(e.ed.RedoList());
+  const auto undo = Records(e.ed.History().UndoList());
+  const auto redo = Records(e.ed.History().RedoList());
   e.ed.SelectAll();
-  e.ed.BeginUnrecorded();
+  e.ed.History().BeginUnrecorded();
   EXPECT_FALSE(e.ed.UndoRec);
   e.Show("(abc)");
   e.Show("\x81\x75"
          "abc\x81\x76");
   e.Show("abc");
-  EXPECT_TRUE(e.ed.EndUnrecorded());
+  EXPECT_TRUE(e.ed.History().EndUnrecorded());
   EXPECT_TRUE(e.ed.UndoRec);
-  EXPECT_EQ(Records(e.ed.UndoList()), undo);
-  EXPECT_EQ(Records(e.ed.RedoList()), redo);
-  EXPECT_TRUE(e.ed.CanRedo());
+  EXPECT_EQ(Records(e.ed.History().UndoList()), undo);
+  EXPECT_EQ(Records(e.ed.History().RedoList()), redo);
+  EXPECT_TRUE(e.ed.History().CanRedo());
   e.ed.Redo();
   EXPECT_EQ(e.ed.GetText(), "abcd");
   e.ed.Undo();
@@ -67,11 +67,11 @@ TEST(SonEditUnrecorded, AnUnmodifiedDocumentIsUnmodifiedAgainAfterThePreview) {
   e.ed.SetText("abc");
   e.modifyEvents.clear();
   e.ed.SelectAll();
-  e.ed.BeginUnrecorded();
+  e.ed.History().BeginUnrecorded();
   e.Show("[abc]");
   EXPECT_TRUE(e.ed.Modified()) << "the preview shows as a change meanwhile";
   e.Show("abc");
-  EXPECT_TRUE(e.ed.EndUnrecorded());
+  EXPECT_TRUE(e.ed.History().EndUnrecorded());
   EXPECT_FALSE(e.ed.Modified());
   EXPECT_EQ(e.modifyEvents, (std::vector<bool>{true, false}));
 }
@@ -80,26 +80,26 @@ TEST(SonEditUnrecorded, AnyNetChangeDropsTheHistoryAsBefore) {
   PreviewEngine e;
   e.ed.TypeText("abc");
   e.ed.SelectAll();
-  e.ed.BeginUnrecorded();
+  e.ed.History().BeginUnrecorded();
   e.Show("abd");
-  EXPECT_FALSE(e.ed.EndUnrecorded());
-  EXPECT_FALSE(e.ed.CanUndo());
+  EXPECT_FALSE(e.ed.History().EndUnrecorded());
+  EXPECT_FALSE(e.ed.History().CanUndo());
   EXPECT_TRUE(e.ed.Modified());
-  EXPECT_TRUE(e.ed.HistoryTruncated());
+  EXPECT_TRUE(e.ed.History().Truncated());
   EXPECT_EQ(e.ed.GetText(), "abd");
 }
 
 TEST(SonEditUnrecorded, NothingIsRecordedOrUndoneWithinTheSpan) {
   PreviewEngine e;
   e.ed.TypeText("abc");
-  e.ed.BeginUnrecorded();
+  e.ed.History().BeginUnrecorded();
   e.ed.UndoRec = true; // switched on by someone else: still nothing is kept
   e.ed.TypeText("x");
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "abcx") << "Undo waits for the span to end";
   e.ed.KeyBackSpace();
-  EXPECT_TRUE(e.ed.EndUnrecorded());
-  EXPECT_EQ(Records(e.ed.UndoList()).size(), 1u);
+  EXPECT_TRUE(e.ed.History().EndUnrecorded());
+  EXPECT_EQ(Records(e.ed.History().UndoList()).size(), 1u);
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "");
 }
@@ -112,10 +112,10 @@ TEST(SonEditUnrecorded, APreviewAcrossWrappedRowsAndLineBreaksIsCheckedByItsByte
   const std::string before = e.ed.GetText();
   e.ed.SetSelection(5, 0, 3, 2);
   const std::string selected = e.ed.SelText();
-  e.ed.BeginUnrecorded();
+  e.ed.History().BeginUnrecorded();
   e.Show("<<" + selected + ">>");
   e.Show(selected);
-  EXPECT_TRUE(e.ed.EndUnrecorded());
+  EXPECT_TRUE(e.ed.History().EndUnrecorded());
   EXPECT_EQ(e.ed.GetText(), before);
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "0123456789abcdefghij\r\nklmno");
@@ -124,13 +124,13 @@ TEST(SonEditUnrecorded, APreviewAcrossWrappedRowsAndLineBreaksIsCheckedByItsByte
 TEST(SonEditUnrecorded, ANewTextEndsTheSpan) {
   PreviewEngine e;
   e.ed.TypeText("abc");
-  e.ed.BeginUnrecorded();
+  e.ed.History().BeginUnrecorded();
   e.ed.SetText("other");
-  EXPECT_FALSE(e.ed.InUnrecorded());
-  EXPECT_FALSE(e.ed.EndUnrecorded());
+  EXPECT_FALSE(e.ed.History().InUnrecorded());
+  EXPECT_FALSE(e.ed.History().EndUnrecorded());
   EXPECT_TRUE(e.ed.UndoRec);
   e.ed.TypeText("x");
-  EXPECT_TRUE(e.ed.CanUndo()) << "recording goes on as usual";
+  EXPECT_TRUE(e.ed.History().CanUndo()) << "recording goes on as usual";
 }
 
 // Random spans over wrapped text with line breaks and double-byte characters:
@@ -149,7 +149,7 @@ TEST(SonEditUnrecorded, RandomSpansKeepTheHistoryExactlyWhenTheTextIsBack) {
     e.ed.SetText(randomText(20));
     e.ed.TypeText("Q");
     const std::string before = e.ed.GetText();
-    const auto undo = Records(e.ed.UndoList());
+    const auto undo = Records(e.ed.History().UndoList());
     const bool putBack = rng() % 2;
     e.ed.SelectAll();
     const int length = static_cast<int>(e.ed.SelText().size());
@@ -158,17 +158,17 @@ TEST(SonEditUnrecorded, RandomSpansKeepTheHistoryExactlyWhenTheTextIsBack) {
     e.ed.PosAtOffset(rng() % (length + 1), c2, r2);
     e.ed.SetSelection(c1, r1, c2, r2);
     const std::string selected = e.ed.SelText();
-    e.ed.BeginUnrecorded();
+    e.ed.History().BeginUnrecorded();
     for (int step = 0; step < 3; ++step)
       e.Show(randomText(1 + rng() % 3) + selected + randomText(rng() % 2));
     if (putBack) e.Show(selected);
     const bool same = e.ed.GetText() == before;
     ASSERT_TRUE(same || !putBack) << "round " << round << ": the preview put the text back";
-    ASSERT_EQ(e.ed.EndUnrecorded(), same) << "round " << round;
+    ASSERT_EQ(e.ed.History().EndUnrecorded(), same) << "round " << round;
     if (same) {
-      EXPECT_EQ(Records(e.ed.UndoList()), undo) << "round " << round;
+      EXPECT_EQ(Records(e.ed.History().UndoList()), undo) << "round " << round;
     } else {
-      EXPECT_FALSE(e.ed.CanUndo()) << "round " << round;
+      EXPECT_FALSE(e.ed.History().CanUndo()) << "round " << round;
     }
   }
 }

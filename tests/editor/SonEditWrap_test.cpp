@@ -288,3 +288,46 @@ TEST(SonEditWrap, ReWrapFollowsTheCaretAndAnchor) {
 }
 
 } // namespace
+
+namespace {
+
+// Settings given back whole are taken whole, and the rows follow them as
+// the single setters would leave them.
+TEST(SonEditWrapSettings, SettingsGivenWholeWrapAsTheyAsk) {
+  const std::string text = "abcdefghijklmnopqrstuvwxy\r\n\tab\tcd\tef";
+  const struct {
+    const char *name;
+    std::function<void(TSonEditSettings &)> change;
+    std::function<void(ZIvoVodu &)> alone; // the same through the engine's setters
+  } cases[] = {
+      {"column", [](TSonEditSettings &s) { s.SetColumn(12); },
+       [](ZIvoVodu &e) { e.SetColumn(12); }},
+      {"word wrap off", [](TSonEditSettings &s) { s.SetWordWrap(false); },
+       [](ZIvoVodu &e) { e.SetWordWrap(false); }},
+      {"tab count", [](TSonEditSettings &s) { s.SetTabCount(2); },
+       [](ZIvoVodu &e) {
+         e.SetTabCount(2);
+         e.ApplySettings();
+       }},
+      {"column and word wrap off and on", [](TSonEditSettings &s) { s.SetColumn(15); },
+       [](ZIvoVodu &e) {
+         e.SetWordWrap(false);
+         e.SetColumn(15);
+         e.SetWordWrap(true);
+       }},
+  };
+  for (const auto &c : cases) {
+    WrapEngine whole, alone;
+    whole.ed.SetText(text);
+    alone.ed.SetText(text);
+    TSonEditSettings settings = whole.ed.Settings();
+    c.change(settings);
+    whole.ed.ApplySettings(settings);
+    c.alone(alone.ed);
+    EXPECT_TRUE(whole.ed.Settings() == settings) << c.name;
+    EXPECT_EQ(whole.rows(), alone.rows()) << c.name;
+    EXPECT_EQ(whole.ed.GetText(), text) << c.name;
+  }
+}
+
+} // namespace

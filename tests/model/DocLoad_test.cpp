@@ -1,5 +1,5 @@
 // The stepwise loader must give exactly what the whole-file path gives (the
-// editor's ReadTextFile, DecodeForEditing, FileLineEnd and DecideRCode): the
+// row store's ReadFileText, DecodeForEditing, FileLineEnd and DecideRCode): the
 // same text, codes, questions and warnings, for every piece size, including
 // pieces that cut a double-byte character or a CR LF pair. It stops cleanly
 // wherever it is cancelled, and its progress only moves forward.
@@ -58,8 +58,7 @@ const int CurrentRCode = rciCr;
 Outcome WholeFilePath(const std::string &file, int answer) {
   Dialogue d;
   d.answer = answer;
-  std::string text;
-  EXPECT_TRUE(ZIvoVodu::ReadTextFile(file, text));
+  std::string text = TSonStrings::ReadFileText(file);
   TLoadedText loaded = DecodeForEditing(std::move(text), Settings, d.Ask(), d.Tell());
   const int rcode = DecideRCode(FileLineEnd(file), loaded.JCode, CurrentRCode, Settings);
   return {loaded.text,       loaded.JCode,     rcode, loaded.unconverted,

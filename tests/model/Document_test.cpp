@@ -55,7 +55,7 @@ TEST_P(OpenTest, DecidesCodeAndShowsShiftJis) {
   EXPECT_EQ(Doc->FileName(), file);
   EXPECT_EQ(Doc->Folder(), Dir.Path);
   EXPECT_FALSE(Doc->Modified());
-  EXPECT_FALSE(Ed.CanUndo());
+  EXPECT_FALSE(Ed.History().CanUndo());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +218,7 @@ TEST_F(DocumentTest, SaveNamesDocumentAndClearsModified) {
   fs::create_directory(Dir.File("sub"));
   ASSERT_TRUE(Doc->EditSaveToFile(file));
   EXPECT_FALSE(Doc->Modified());
-  EXPECT_FALSE(Ed.CanUndo());
+  EXPECT_FALSE(Ed.History().CanUndo());
   EXPECT_EQ(Doc->FileName(), file);
   EXPECT_EQ(Doc->Folder(), Dir.File("sub/../"));
   EXPECT_EQ(Settings.fdir, Dir.File("sub/../"));
@@ -481,7 +481,7 @@ TEST_F(DocumentTest, EmptyingKeepsTheSaveSettingsAndTheFolder) {
   Doc->Empty();
   EXPECT_EQ(Ed.GetText(), "");
   EXPECT_FALSE(Doc->Modified());
-  EXPECT_FALSE(Ed.CanUndo());
+  EXPECT_FALSE(Ed.History().CanUndo());
   EXPECT_EQ(Doc->FileName(), "");
   EXPECT_EQ(Doc->Folder(), Dir.Path);
   EXPECT_EQ(Doc->JCode(), jciEuc);

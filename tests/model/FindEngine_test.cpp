@@ -44,9 +44,9 @@ struct Doc {
     links.push_back(
         ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
                              int from, int limit, int &x, int &len) {
-          if (prepared != e.Search().Generation || !(preparedOptions == options)) {
+          if (prepared != e.Search().Generation() || !(preparedOptions == options)) {
             matcher.Prepare(findchr, options);
-            prepared = e.Search().Generation;
+            prepared = e.Search().Generation();
             preparedOptions = options;
           }
           TFindMatch m = matcher.Find(str, from, limit);
@@ -154,15 +154,15 @@ TEST(FindEngine, TheHitIsMarkedUntilTheCaretMovesOrEsc) {
   d.ed.FindReset("ab");
   d.ed.FindNext();
   d.ed.FindNext();
-  EXPECT_TRUE(d.ed.HitPainted());
+  EXPECT_TRUE(d.ed.Painter().HitPainted());
   EXPECT_EQ(d.ed.CaretCol(), 3);
   d.ed.KeyDown(VK_ESCAPE, {});
-  EXPECT_FALSE(d.ed.HitPainted());
+  EXPECT_FALSE(d.ed.Painter().HitPainted());
   d.ed.FindNext(); // Esc set the restart: from the caret, the same hit again
   EXPECT_EQ(d.ed.CaretCol(), 3);
-  EXPECT_TRUE(d.ed.HitPainted());
+  EXPECT_TRUE(d.ed.Painter().HitPainted());
   d.ed.KeyDown(VK_RIGHT, {}); // a caret move clears it too
-  EXPECT_FALSE(d.ed.HitPainted());
+  EXPECT_FALSE(d.ed.Painter().HitPainted());
   d.ed.FindNext();
   EXPECT_EQ(d.ed.CaretCol(), 6);
 }

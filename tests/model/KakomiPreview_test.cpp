@@ -181,13 +181,13 @@ TEST_F(KakomiPreviewTest, TheListOpensJustBelowTheCaretsRow) {
 TEST_F(KakomiPreviewTest, ACancelLeavesTheHistoryExactlyAsBefore) {
   edit.TypeText("abc"); // one recorded insertion, as an input method commit
   edit.SelectAll();
-  const auto undoBefore = edit.UndoList().size();
+  const auto undoBefore = edit.History().UndoList().size();
   ASSERT_TRUE(preview.Open(edit));
   preview.Preview(kKagi);
   preview.Preview("( )");
   preview.Cancel();
   EXPECT_EQ(edit.GetText(), "abc");
-  EXPECT_EQ(edit.UndoList().size(), undoBefore);
+  EXPECT_EQ(edit.History().UndoList().size(), undoBefore);
   EXPECT_TRUE(edit.Modified());
   edit.Undo();
   EXPECT_EQ(edit.GetText(), "") << "Undo removes abc";
@@ -207,7 +207,7 @@ TEST_F(KakomiPreviewTest, AnAcceptAddsOneUndoStepFromTheSelectionToTheEnclosedTe
   EXPECT_EQ(edit.GetText(), "abc");
   edit.Undo();
   EXPECT_EQ(edit.GetText(), "");
-  EXPECT_FALSE(edit.CanUndo());
+  EXPECT_FALSE(edit.History().CanUndo());
   edit.Redo();
   edit.Redo();
   EXPECT_EQ(edit.GetText(), enclosed) << "and redone as one step";
@@ -233,5 +233,5 @@ TEST_F(KakomiPreviewTest, AnUnmodifiedDocumentStaysUnmodifiedAfterACancel) {
   EXPECT_TRUE(edit.Modified());
   preview.Cancel();
   EXPECT_FALSE(edit.Modified());
-  EXPECT_FALSE(edit.CanUndo());
+  EXPECT_FALSE(edit.History().CanUndo());
 }
