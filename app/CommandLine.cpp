@@ -19,11 +19,31 @@ const char TorvelHelpText[] =
     "$XDG_CONFIG_HOME/KM271954-jp,Torvel/ (by default ~/.config/KM271954-jp,Torvel/).\n"
     "The text services are on the command line too: see torvel-text --help.\n";
 
-std::optional<int> AnswerInfoOption(const std::vector<std::string> &args, std::ostream &out) {
+const char TorvelHelpTextJa[] =
+    "使い方: torvel [ファイル...]\n"
+    "        torvel --help | --version\n"
+    "\n"
+    "Torvel は日本語テキストのためのテキストエディタです。Shift-JIS、EUC-JP、\n"
+    "UTF-8 のファイルを、改行が CR LF、LF、CR のどれでも編集します。\n"
+    "\n"
+    "ファイルをそれぞれ自分のウインドウに開きます（まだないファイルは、保存した\n"
+    "ときに作られます）。ファイルを指定しなければ、空の文書を開きます。この利用者\n"
+    "の Torvel がすでに動いているときは、ファイルをそちらに渡して、すぐに終わり\n"
+    "ます。\n"
+    "\n"
+    "  -h, --help  この説明を表示して終わります\n"
+    "  --version   バージョンを表示して終わります\n"
+    "\n"
+    "設定、テンプレート、囲み挿入の組、メモ帳は $XDG_CONFIG_HOME/KM271954-jp,Torvel/\n"
+    "（既定では ~/.config/KM271954-jp,Torvel/）にあります。\n"
+    "テキスト処理はコマンドラインでも使えます：torvel-text --help をご覧ください。\n";
+
+std::optional<int> AnswerInfoOption(const std::vector<std::string> &args, std::ostream &out,
+                                    bool japanese) {
   if (args.empty()) return std::nullopt;
   const std::string &first = args.front();
   if (first == "--help" || first == "-h") {
-    out << TorvelHelpText;
+    out << (japanese ? TorvelHelpTextJa : TorvelHelpText);
   } else if (first == "--version") {
     out << "torvel " TORVEL_VERSION "\n";
   } else {

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-// The help text of `torvel --help`.
+// The help text of `torvel --help`, in English and in Japanese.
 extern const char TorvelHelpText[];
+extern const char TorvelHelpTextJa[];
 
 // When the first argument is --help (-h) or --version, writes the answer to
-// `out` and returns the exit status; otherwise nothing, and every argument
-// is a file to open.
-std::optional<int> AnswerInfoOption(const std::vector<std::string> &args, std::ostream &out);
+// `out` (the help in Japanese when `japanese`) and returns the exit status;
+// otherwise nothing, and every argument is a file to open.
+std::optional<int> AnswerInfoOption(const std::vector<std::string> &args, std::ostream &out,
+                                    bool japanese);

@@ -2,12 +2,17 @@
 
 #include "app/CommandLine.h"
 #include "app/HandOver.h"
+#include "app/QtState.h"
 #include "app/TCoreForm.h"
 #include "conf/SettingsFolder.h"
+#include "docwin/IconSet.h"
+#include "docwin/SettingsCommands.h"
 #include "model/RecoveryStore.h"
+#include "model/Uninstall.h"
 #include "plat/ErrorGuard.h"
 #include "plat/FolderOps.h"
 #include "plat/InstanceLock.h"
+#include "plat/MessageLocale.h"
 #include "plat/UserFolders.h"
 #include "plat/qt/InstanceChannel.h"
 #include "ui/DialogSeam.h"
@@ -74,6 +79,10 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   // The program ends when its last document window is gone, not when the
   // last visible window (a start-up question, say) closes.
   app.setQuitOnLastWindowClosed(false);
+  // Its windows carry its picture; a Wayland compositor finds its name and
+  // icon through the desktop entry.
+  app.setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral("torvel"));
   LoadQtJapanese(app);
 
   // Launches that arrive before the core window exists are refused: they
@@ -104,7 +113,10 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   TCoreForm core(settingsDir, desktop);
   core.ServeChannel(server);
   core.LoadKakomiPairs();
-  core.SetRecoveryDir(RecoveryFolder());
+  const std::string recovery = RecoveryFolder();
+  core.SetRecoveryDir(recovery);
+  if (const std::string why = KeepQtStateBeside(recovery); !why.empty())
+    std::cerr << "torvel: Qt's file dialogs keep their state in the usual place: " << why << '\n';
   const int recovered = core.OfferRecovery();
   std::vector<std::string> args = Arguments(argc, argv);
   // Recovered documents stand in for the empty window of a bare start.
@@ -116,7 +128,16 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
     core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
   SetHintColor();
-  return app.exec();
+  const int status = app.exec();
+  // Every window has gone, and with them the journals: what is left of the
+  // program's state and cache folders goes too.
+  if (core.Uninstalling()) {
+    const std::string left = UninstallLeftoversText(
+        RemoveUninstallLeftovers(plat::ProgramFolder(plat::TUserFolder::State),
+                                 plat::ProgramFolder(plat::TUserFolder::Cache)));
+    if (!left.empty()) TDialogSeam::Tell(left, kCaption);
+  }
+  return status;
 }
 
 // The lock decides which kind of launch this is before any window system is
@@ -165,7 +186,8 @@ int TorvelMain(int argc, char **argv) {
   int status = 1;
   plat::RunReporting(
       [&] {
-        if (std::optional<int> answered = AnswerInfoOption(Arguments(argc, argv), std::cout))
+        if (std::optional<int> answered =
+                AnswerInfoOption(Arguments(argc, argv), std::cout, plat::JapaneseMessages()))
           status = *answered;
         else
           status = StartInstanceOrHandOver(argc, argv);

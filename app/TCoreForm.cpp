@@ -7,6 +7,7 @@
 #include "model/RecoveryStore.h"
 
 #include "app/EditMenu.h"
+#include "app/PackageInstall.h"
 #include "app/TCnfWin.h"
 #include "app/TTagList.h"
 #include "app/TemplatePanel.h"
@@ -221,6 +222,10 @@ void TCoreForm::ShowSettingsDialog(TMain *owner) {
   FCnfWin->ReadBack(FCnf, FKakomiPairs.Pairs);
   MarkAllPending(*this);
   if (FActiveMain) FActiveMain->DoUpdate();
+}
+
+bool TCoreForm::InstalledFromPackage() const {
+  return ::InstalledFromPackage(QCoreApplication::applicationFilePath());
 }
 
 void TCoreForm::EndUninstalled() {

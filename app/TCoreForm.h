@@ -62,6 +62,8 @@ public:
   void MainClosed(TMain *main) override;
   void MainDestroyed(TMain *main) override;
   bool Uninstalling() const override { return FUninstalling; }
+  // The program's file is listed by the installed Debian package.
+  bool InstalledFromPackage() const override;
   std::string RecoveryDir() const override { return FRecoveryDir; }
   void SetRecoveryDir(std::string folder) { FRecoveryDir = std::move(folder); }
   // Offers every journal that no running instance holds, one question each;

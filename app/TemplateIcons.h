@@ -1,7 +1,7 @@
 // The pictures of the template panel: tool buttons 0 to 4 (new template, new
 // group, up, down, delete), 5 a collapsed group, 6 an expanded group, 7 a
-// template. Each comes from the desktop's icon theme when the theme has it,
-// else it is drawn here.
+// template. They are icons of the program's own set (docwin/IconSet.h), the
+// same on every desktop.
 #pragma once
 
 #include <QIcon>
@@ -18,5 +18,3 @@ enum TemplatePicture {
 };
 
 QIcon TemplatePictureIcon(TemplatePicture picture);
-// The drawn picture alone, whatever the theme holds.
-QIcon DrawnTemplatePicture(TemplatePicture picture);

@@ -41,7 +41,7 @@ protected:
     }
     QPainter p(this);
     int offset = underMouse() && !isDown() ? 3 : 4;
-    p.drawPixmap(offset, offset - 1, icon().pixmap(16, 16));
+    p.drawPixmap(offset, offset - 1, icon().pixmap(QSize(16, 16), devicePixelRatioF()));
   }
 };
 

@@ -1,3 +1,14 @@
+# torvel_harden(TARGET)
+# Builds a target that ships (a layer, a program) with the hardening of
+# TORVEL_HARDEN_COMPILE; a program is linked with TORVEL_HARDEN_LINK too.
+function(torvel_harden target)
+  target_compile_options(${target} PRIVATE ${TORVEL_HARDEN_COMPILE})
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL EXECUTABLE)
+    target_link_options(${target} PRIVATE ${TORVEL_HARDEN_LINK})
+  endif()
+endfunction()
+
 # torvel_layer(NAME DEPS...)
 # One static library per source folder, built from every *.cpp in it (not in
 # subfolders). A folder without sources yet becomes an interface library, so
@@ -7,6 +18,7 @@ function(torvel_layer name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(_src)
     add_library(${name} STATIC ${_src})
+    torvel_harden(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
   else()

@@ -91,6 +91,9 @@ public:
   // Ends the program once the settings folder is gone: every window closes
   // without a question and nothing is written again.
   virtual void EndUninstalled() {}
+  // Whether the running program was installed from the Debian package, so
+  // that uninstalling tells how the package itself is removed.
+  virtual bool InstalledFromPackage() const { return false; }
 
   // What guards the memo's file "part4": one for the process, so that what a
   // read of it found holds in every window.

@@ -2,6 +2,7 @@
 
 #include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
+#include "docwin/FileDialogFit.h"
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
@@ -43,6 +44,7 @@ TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
     dlg.setDefaultSuffix(Q(req.defaultExt));
     dlg.selectFile(Q(req.suggestedName));
   }
+  FitFileDialogColumns(dlg);
   TFileDialogResult result;
   if (core.ShowModalFor(&dlg, owner) == QDialog::Accepted)
     for (const QString &f : dlg.selectedFiles())

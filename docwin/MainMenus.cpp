@@ -35,6 +35,12 @@ const char *const kMenuOrder[] = {kFileMenu, kEditMenu, kFindMenu, kViewMenu};
 const char kTransformMenu[] = "選択範囲の文字列変換(&S)";
 const char kRareMenu[] = "普段使わないメニュー(&/)";
 
+// The hint of a submenu's own item; one without a hint clears the panel.
+std::string SubmenuHint(const QString &submenu) {
+  if (submenu == Q(kRareMenu)) return "説明書等で指示があった場合以外は使う必要のないメニューです";
+  return {};
+}
+
 // A command of the window's file commands room.
 std::function<void(TMain &)> FileCommand(void (TFileCommands::*command)()) {
   return [command](TMain &main) { (main.FileCommands().*command)(); };
@@ -279,6 +285,9 @@ TDrawMenu *TMainMenus::MenuFor(const TCommandRow &row) {
   if (!row.submenu) return top;
   if (TDrawMenu *sub = FoundMenu(Q(row.submenu))) return sub;
   TDrawMenu *sub = top->AddDrawMenu(Q(row.submenu));
+  // The submenu's item is hovered like any other: it shows its own hint, or
+  // none, never the one of the item hovered before it.
+  ShowHintOnHover(sub->menuAction(), SubmenuHint(Q(row.submenu)));
   FMenus[Q(row.submenu)] = sub;
   return sub;
 }
@@ -310,9 +319,7 @@ QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   action->setChecked(row.checked);
   action->setToolTip(plat::Utf8ToQString(ShortHint(row.hint)));
   if (row.name) action->setObjectName(row.name);
-  std::string hint = row.hint;
-  QObject::connect(action, &QAction::hovered, &FOwner,
-                   [this, hint] { RunTelling(FCore, [&] { FCore.SubstituteHint(hint); }); });
+  ShowHintOnHover(action, row.hint);
   if (row.action)
     QObject::connect(action, &QAction::triggered, &FOwner,
                      [this, run = row.action] { RunTelling(FCore, [&] { run(FOwner); }); });
@@ -320,6 +327,11 @@ QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   if (row.rule != TCommandRule::None && row.action) FRuled.emplace_back(row.rule, action);
   FPlaced.emplace_back(row.menu, action);
   return action;
+}
+
+void TMainMenus::ShowHintOnHover(QAction *action, const std::string &hint) {
+  QObject::connect(action, &QAction::hovered, &FOwner,
+                   [this, hint] { RunTelling(FCore, [&] { FCore.SubstituteHint(hint); }); });
 }
 
 void TMainMenus::ClearHint() {

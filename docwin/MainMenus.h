@@ -112,6 +112,8 @@ private:
   TDrawMenu *FoundMenu(const QString &caption) const;
   void AddRow(const TCommandRow &row);
   void AddPopupRow(const TCommandRow &row);
+  // While `action` is hovered the hint panel shows `hint` (empty: none).
+  void ShowHintOnHover(QAction *action, const std::string &hint);
 
   TMain &FOwner;
   TCoreServices &FCore;

@@ -1,5 +1,6 @@
 #include "docwin/MenuBarPaint.h"
 
+#include "ui/PixelPaint.h"
 #include "ui/wfInfoCore.h"
 
 #include <QAction>
@@ -66,15 +67,11 @@ void TDocumentMenuBar::paintEvent(QPaintEvent *event) {
       state = TBarItemLook::Hot;
     const TBarItemLook look = BarItemLook(item, state, action->text());
     p.fillRect(look.fill, ToQColor(look.fillColor));
-    if (!look.outline.isEmpty()) {
-      p.setPen(ToQColor(look.outlineColor));
-      p.drawRect(look.outline.adjusted(0, 0, -1, -1));
-    }
+    if (!look.outline.isEmpty()) FrameRect(p, look.outline, ToQColor(look.outlineColor));
     p.setPen(ToQColor(action->isEnabled() ? look.textColor : clGrayText));
     const QFontMetrics fm = fontMetrics();
     p.drawText(look.textAt + QPoint(0, fm.ascent()), look.caption);
   }
   // Hides the edge between the menu bar and the client area below it.
-  p.setPen(face);
-  p.drawLine(0, height() - 1, width() - 1, height() - 1);
+  p.fillRect(QRect(0, height() - 1, width(), 1), face);
 }

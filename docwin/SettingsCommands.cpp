@@ -7,6 +7,7 @@
 #include "editor/SonEdit.h"
 #include "model/CnfRules.h"
 #include "model/FileText.h"
+#include "model/Uninstall.h"
 #include "plat/FileIO.h"
 
 #include <cstring>
@@ -56,8 +57,11 @@ std::string KeptList(const TSettingsRemoval &removal) {
 
 void CmdUninstall(TMain &main) {
   TCoreServices &core = main.Core();
+  const bool package = core.InstalledFromPackage();
   if (core.Ask(UninstallQuestion1Text, {"今すぐ", "キャンセル"}, 2) != 1) return;
-  if (core.Ask(UninstallQuestion2Text, {"アンインストール", "キャンセル"}, 2) != 1) return;
+  if (core.Ask(package ? UninstallQuestion2PackageText : UninstallQuestion2Text,
+               {"アンインストール", "キャンセル"}, 2) != 1)
+    return;
   const TSettingsRemoval removal = RemoveSettingsFolder(core.SettingsDir());
   if (!removal.Error.empty()) {
     // What was deleted stays deleted; the program goes on.
@@ -65,6 +69,16 @@ void CmdUninstall(TMain &main) {
     return;
   }
   if (!removal.Kept.empty()) core.Tell(KeptList(removal));
-  core.Tell(UninstalledText);
+  core.Tell(package ? UninstalledPackageText : UninstalledText);
   core.EndUninstalled();
+}
+
+std::string UninstallLeftoversText(const TLeftoverRemoval &removal) {
+  std::string text = removal.Error;
+  if (removal.Kept.empty()) return text;
+  if (!text.empty()) text += "\r\n";
+  text += UninstallLeftText;
+  for (const std::string &folder : removal.Kept)
+    text += "\r\n" + folder;
+  return text;
 }

@@ -123,6 +123,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   FStatusPanels = std::make_unique<TStatusPanels>(statusBar(), *FDocument);
   FParts.AboutBar = new TCommandToolBar(*FMenus, kAboutBar, DocumentCommands(), statusBar());
   FParts.AboutBar->setObjectName("ToolBar3");
+  FParts.AboutBar->SetTight(true);
   FParts.AboutBar->setFixedSize(20 + 8, 16 + 6);
   statusBar()->insertWidget(0, FParts.AboutBar);
   FStatusPanels->ShowFirstInputMode(Edit().InsertMode());

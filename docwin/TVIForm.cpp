@@ -24,24 +24,31 @@ QString Q(const char *utf8) {
   return QString::fromUtf8(utf8);
 }
 
-// The program's picture: its name on a soft grey gradient.
-QPixmap Picture() {
-  QPixmap pixmap(300, 90);
+// The program's picture: its name on a soft grey gradient, as many pixels
+// as the screen's scale wants.
+QPixmap Picture(qreal scale) {
+  const QRect area(0, 0, 300, 90); // in the painter's (unscaled) pixels
+  QPixmap pixmap(area.size() * scale);
+  pixmap.setDevicePixelRatio(scale);
   QPainter p(&pixmap);
-  QLinearGradient fill(0, 0, 0, 90);
+  QLinearGradient fill(0, 0, 0, area.height());
   fill.setColorAt(0, QColor(238, 238, 238));
   fill.setColorAt(1, QColor(204, 204, 204));
-  p.fillRect(pixmap.rect(), fill);
+  p.fillRect(area, fill);
   QFont font;
   font.setPixelSize(40);
   font.setBold(true);
   p.setFont(font);
   p.setPen(QColor(102, 102, 102));
-  p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Torvel"));
+  p.drawText(area, Qt::AlignCenter, QStringLiteral("Torvel"));
   return pixmap;
 }
 
 } // namespace
+
+QString AboutVersionText() {
+  return QStringLiteral("ver." TORVEL_VERSION "\nZIvoVodu Ver1.28");
+}
 
 QString ReadmePath(const QString &programFolder) {
   const QString beside = programFolder + QStringLiteral("/Readme.txt");
@@ -57,19 +64,21 @@ TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFixedSize(320, 240);
   OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+  ProgramFolder = QCoreApplication::applicationDirPath();
 
   auto *layout = new QVBoxLayout(this);
   auto *picture = new QLabel(this);
-  picture->setPixmap(Picture());
+  picture->setPixmap(Picture(devicePixelRatioF()));
   picture->setAlignment(Qt::AlignCenter);
   layout->addWidget(picture);
   auto *versions = new QHBoxLayout;
   auto *icon = new QLabel(this);
-  icon->setPixmap(QApplication::windowIcon().isNull()
-                      ? style()->standardIcon(QStyle::SP_FileIcon).pixmap(32)
-                      : QApplication::windowIcon().pixmap(32));
+  const QIcon programIcon = QApplication::windowIcon().isNull()
+                                ? style()->standardIcon(QStyle::SP_FileIcon)
+                                : QApplication::windowIcon();
+  icon->setPixmap(programIcon.pixmap(QSize(32, 32), devicePixelRatioF()));
   versions->addWidget(icon);
-  auto *texts = new QLabel(QStringLiteral("ver.304\nZIvoVodu Ver1.28"), this);
+  auto *texts = new QLabel(AboutVersionText(), this);
   texts->setObjectName("Versions");
   versions->addWidget(texts, 1);
   layout->addLayout(versions);
@@ -89,9 +98,17 @@ TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(
     move(screen->availableGeometry().center() - rect().center());
 }
 
+namespace {
+
+void TellNotOpened(TCoreServices &core, const QString &what) {
+  core.Tell("\"" + what.toStdString() + "\"を開けませんでした");
+}
+
+} // namespace
+
 void TVIForm::Open(const QUrl &url, const QString &what) {
   RunTelling(FCore, [&] {
-    if (!OpenUrl(url)) FCore.Tell("\"" + what.toStdString() + "\"を開けませんでした");
+    if (url.isEmpty() || !OpenUrl(url)) TellNotOpened(FCore, what);
   });
 }
 
@@ -100,9 +117,18 @@ void TVIForm::OpenWebPage() {
 }
 
 // The path is built from the program's own folder, never taken from text.
+// Without an application for it (no launcher installed), Torvel shows it.
 void TVIForm::OpenReadme() {
-  const QString path = ReadmePath(QCoreApplication::applicationDirPath());
-  Open(QUrl::fromLocalFile(path), path);
+  const QString path = ReadmePath(ProgramFolder);
+  if (!QFileInfo(path).isFile()) {
+    Open(QUrl(), path); // said, as any file that does not open
+    return;
+  }
+  bool opened = true;
+  RunTelling(FCore, [&] { opened = OpenUrl(QUrl::fromLocalFile(path)); });
+  if (opened) return;
+  FReadmeForWindow = path;
+  accept();
 }
 
 void TVIForm::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -124,6 +150,12 @@ void TVIForm::keyPressEvent(QKeyEvent *event) {
 }
 
 void ShowAbout(TMain &main) {
-  TVIForm form(main.Core(), &main);
-  main.Core().ShowModalFor(&form, &main);
+  TCoreServices &core = main.Core();
+  TVIForm form(core, &main);
+  core.ShowModalFor(&form, &main);
+  const QString readme = form.ReadmeForWindow();
+  if (readme.isEmpty()) return;
+  RunTelling(core, [&] {
+    if (!core.CreateTMain(readme.toStdString())) TellNotOpened(core, readme);
+  });
 }

@@ -1,59 +1,28 @@
 #include "docwin/ToolBar.h"
 
+#include "docwin/IconSet.h"
 #include "docwin/MainMenus.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QLayout>
 #include <QPainter>
-#include <QPixmap>
-#include <QStyleOptionToolButton>
 
 namespace {
 
-struct TIconSpec {
+// Image numbers as the window's image list numbers them, and their icons.
+const struct {
   int image;
-  const char *themeName; // freedesktop icon naming
-  const char *glyph;     // what our own drawing writes (UTF-8)
-  QRgb colour;
+  const char *name;
+} kImages[] = {
+    {14, "new"},     {1, "open"},     {2, "save"},     {3, "cut"},       {4, "copy"},
+    {5, "paste"},    {6, "undo"},     {7, "redo"},     {8, "find"},      {9, "find-down"},
+    {10, "find-up"}, {11, "replace"}, {12, "sidebar"}, {13, "settings"}, {16, "about"},
 };
 
-// Image numbers as the window's image list numbers them.
-const TIconSpec kIcons[] = {
-    {14, "document-new", "新", 0x3465a4}, {1, "document-open", "開", 0xc4a000},
-    {2, "document-save", "保", 0x3465a4}, {3, "edit-cut", "切", 0xa40000},
-    {4, "edit-copy", "写", 0x4e9a06},     {5, "edit-paste", "貼", 0x75507b},
-    {6, "edit-undo", "↶", 0x555753},      {7, "edit-redo", "↷", 0x555753},
-    {8, "edit-find", "検", 0xce5c00},     {9, "go-down", "↓", 0xce5c00},
-    {10, "go-up", "↑", 0xce5c00},         {11, "edit-find-replace", "置", 0xce5c00},
-    {12, "view-sidebar", "▥", 0x204a87},  {13, "preferences-system", "設", 0x555753},
-    {16, "help-about", "i", 0x204a87},
-};
-
-const TIconSpec *SpecOf(int image) {
-  for (const TIconSpec &spec : kIcons)
-    if (spec.image == image) return &spec;
-  return nullptr;
-}
-
-// A rounded tile in the command's colour with its glyph in white, drawn
-// with the same proportions at every size.
-QPixmap DrawnIcon(const TIconSpec &spec, int size) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(spec.colour));
-  const qreal inset = size / 16.0;
-  p.drawRoundedRect(QRectF(inset, inset, size - 2 * inset, size - 2 * inset), size / 5.0,
-                    size / 5.0);
-  QFont font;
-  font.setPixelSize(size * 11 / 16);
-  font.setBold(true);
-  p.setFont(font);
-  p.setPen(Qt::white);
-  p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromUtf8(spec.glyph));
-  return pixmap;
-}
+// The property of a tool bar's action that keeps its image number, so the
+// icon can follow a change of the palette.
+const char kImageProperty[] = "toolImage";
 
 } // namespace
 
@@ -63,15 +32,10 @@ QPoint ToolImageOffset(bool checkable, bool down, bool hot) {
   return hot ? QPoint(3, 2) : QPoint(4, 3);
 }
 
-QIcon ToolBarIcon(int image) {
-  const TIconSpec *spec = SpecOf(image);
-  if (!spec) return {};
-  QIcon themed = QIcon::fromTheme(QString::fromLatin1(spec->themeName));
-  if (!themed.isNull()) return themed;
-  QIcon drawn;
-  for (int size : {16, 24})
-    drawn.addPixmap(DrawnIcon(*spec, size));
-  return drawn;
+QIcon ToolBarIcon(int image, bool dark) {
+  for (const auto &entry : kImages)
+    if (entry.image == image) return OwnIcon(QString::fromLatin1(entry.name), dark);
+  return {};
 }
 
 TFlatToolButton::TFlatToolButton(QWidget *parent) : QToolButton(parent) {
@@ -88,8 +52,8 @@ void TFlatToolButton::paintEvent(QPaintEvent *event) {
   QPainter p(this);
   const bool down = isDown() || (isCheckable() && isChecked());
   const QPoint at = ToolImageOffset(isCheckable(), down, underMouse());
-  const QSize size = iconSize();
-  p.drawPixmap(at, icon().pixmap(size));
+  // At the screen's scale, so the picture stays sharp on a scaled screen.
+  p.drawPixmap(at, icon().pixmap(iconSize(), devicePixelRatioF()));
 }
 
 // The hint of the command goes with the pointer.
@@ -111,12 +75,36 @@ TCommandToolBar::TCommandToolBar(TMainMenus &menus, const char *place,
       continue;
     }
     QAction *action = menus.MakeAction(row, this);
-    action->setIcon(ToolBarIcon(row.image));
+    action->setProperty(kImageProperty, row.image);
+    action->setIcon(ToolBarIcon(row.image, IsDarkPalette(palette())));
     auto *button = new TFlatToolButton(this);
     button->setDefaultAction(action);
     button->OnLeave = [&menus] { menus.ClearHint(); };
     if (row.name) button->setObjectName(row.name);
     addWidget(button);
+  }
+}
+
+void TCommandToolBar::SetTight(bool tight) {
+  FTight = tight;
+  ApplyMargins();
+}
+
+// The style sets the layout's margins again whenever it changes.
+void TCommandToolBar::ApplyMargins() {
+  if (FTight && layout()) layout()->setContentsMargins(0, 0, 0, 0);
+}
+
+void TCommandToolBar::changeEvent(QEvent *event) {
+  QToolBar::changeEvent(event);
+  if (event->type() == QEvent::StyleChange) ApplyMargins();
+  if (event->type() != QEvent::PaletteChange) return;
+  // The icons follow the palette: a dark one takes the dark colouring.
+  const bool dark = IsDarkPalette(palette());
+  for (TFlatToolButton *button : findChildren<TFlatToolButton *>()) {
+    QAction *action = button->defaultAction();
+    if (action && action->property(kImageProperty).isValid())
+      action->setIcon(ToolBarIcon(action->property(kImageProperty).toInt(), dark));
   }
 }
 

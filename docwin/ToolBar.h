@@ -20,9 +20,10 @@ struct TCommandRow;
 // corner. `checkable`: a check button (the side bar button).
 QPoint ToolImageOffset(bool checkable, bool down, bool hot);
 
-// The image of a button: the desktop theme's icon where the theme has one,
-// else our own drawing, the same at 16 and 24 pixels.
-QIcon ToolBarIcon(int image);
+// The image of a button (its number in the window's image list): the
+// program's own icon (IconSet.h), whatever the desktop's theme, in the
+// colouring for a dark or a light tool bar.
+QIcon ToolBarIcon(int image, bool dark = false);
 
 class TFlatToolButton : public QToolButton {
   Q_OBJECT
@@ -45,4 +46,14 @@ public:
                   QWidget *parent = nullptr);
   // The button of the row with this object name, nullptr when there is none.
   TFlatToolButton *Button(const char *name) const;
+  // A tight bar has no margins around its buttons (the style's would take
+  // from a small fixed bar what its button needs for its image).
+  void SetTight(bool tight);
+
+protected:
+  void changeEvent(QEvent *event) override;
+
+private:
+  void ApplyMargins();
+  bool FTight = false;
 };

@@ -7,6 +7,7 @@
 #include "jtext/jconvert.h"
 #include "plat/CodePage.h"
 #include "plat/FileIO.h"
+#include "tools/HelpText.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
 
@@ -41,6 +42,26 @@ const char kConvertHelp[] =
     "UTF-8. To UTF-8, each character is written in the form glibc's CP932 table\n"
     "gives it.\n";
 
+const char kConvertHelpJa[] =
+    "使い方: torvel-text convert --to sjis|euc|jis|utf8|utf8bom --eol crlf|lf|cr\n"
+    "                            [--from sjis|euc|jis|utf8|auto] ファイル\n"
+    "\n"
+    "ファイルを --to の文字コード（utf8bom はバイト順マーク付きの UTF-8）で標準\n"
+    "出力に書き出し、最初の種類の改行（ファイルの最初の改行の種類）を --eol の\n"
+    "改行に変えます。--from はファイルの文字コードを指定します（'utf8' はマーク\n"
+    "の有無を問いません）。'auto'（既定）はエディタと同じように判定し、バイナリ\n"
+    "と判定したファイルと、EUC-JP としても Shift-JIS としても正しいファイルは、\n"
+    "変換せずにそのまま書き出します。ASCII だけのファイルも、変換先がマーク付き\n"
+    "の UTF-8 でなければ同じです（標準エラー出力にそう示します）。ファイルその\n"
+    "ものは書き換えません。\n"
+    "\n"
+    "UTF-8 から日本語の文字コードへの変換では、Shift-JIS にない文字（絵文字、ほ\n"
+    "かの文字体系、JIS X 0213 のほとんど）は代わりの 〓 で書き出し、標準エラー\n"
+    "出力にその数と最初の文字を示して、終了ステータスを 1 にします。Shift-JIS\n"
+    "の一つの文字に Unicode の形が二つあるとき（WAVE DASH と FULLWIDTH TILDE な\n"
+    "ど）は、どちらも変換します。UTF-8 への変換では、それぞれの文字を glibc の\n"
+    "CP932 の表が与える形で書き出します。\n";
+
 struct Options {
   int to = -1;
   int eol = -1;
@@ -69,7 +90,8 @@ int LineEndOf(const std::string &name) {
 std::optional<Options> Parse(const std::vector<std::string> &args) {
   Options o;
   auto fail = [](const std::string &why) {
-    std::fprintf(stderr, "torvel-text: convert: %s\n\n%s", why.c_str(), kConvertHelp);
+    std::fprintf(stderr, "torvel-text: convert: %s\n\n%s", why.c_str(),
+                 InUserLanguage(kConvertHelp, kConvertHelpJa));
     return std::optional<Options>();
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -219,7 +241,7 @@ std::string Recode(const Options &o, std::string_view bytes, int source, bool &l
 
 int RunConvert(const std::vector<std::string> &args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kConvertHelp, stdout);
+    std::fputs(InUserLanguage(kConvertHelp, kConvertHelpJa), stdout);
     return 0;
   }
   const std::optional<Options> o = Parse(args);

@@ -3,6 +3,7 @@
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "plat/MemoryFile.h"
+#include "tools/HelpText.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
 
@@ -28,6 +29,21 @@ const char kDetectHelp[] =
     "others are\n"
     "still examined; the exit status is then 1.\n";
 
+const char kDetectHelpJa[] =
+    "使い方: torvel-text detect ファイル...\n"
+    "\n"
+    "ファイルごとに、タブで区切った三つの欄を1行に表示します:\n"
+    "  ファイル名\n"
+    "  エディタが読んだときのテキストの文字コード（番号と名前）:\n"
+    "    0 jcAscii（決まらない）、1 jcBinary、2 jcJisNew、3 jcJisOld、\n"
+    "    4 jcEuc、5 jcSjis、6 jcEucOrSjis（どちらとしても正しく、決まらない）、\n"
+    "    7 jcUtf8（多バイト文字を含む正しい UTF-8）、\n"
+    "    8 jcUtf8Bom（バイト順マークで始まる UTF-8）\n"
+    "  ファイルのバイトの最初の改行:\n"
+    "    0 leNone、1 leCrLf、2 leCr、3 leLf\n"
+    "読むのは通常のファイルだけです。読めないファイルは標準エラー出力に示し、ほか\n"
+    "のファイルは続けて調べます。そのときの終了ステータスは 1 です。\n";
+
 // The file is read once; the loader then reads its bytes from memory, so
 // that the code is judged on the rows exactly as the editor makes them.
 void DetectOne(const std::string &name, plat::MemoryFile &memory) {
@@ -45,11 +61,11 @@ void DetectOne(const std::string &name, plat::MemoryFile &memory) {
 
 int RunDetect(const std::vector<std::string> &args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kDetectHelp, stdout);
+    std::fputs(InUserLanguage(kDetectHelp, kDetectHelpJa), stdout);
     return 0;
   }
   if (args.empty()) {
-    std::fputs(kDetectHelp, stderr);
+    std::fputs(InUserLanguage(kDetectHelp, kDetectHelpJa), stderr);
     return 2;
   }
   int status = 0;

@@ -5,6 +5,7 @@
 #include "plat/CodePage.h"
 #include "regex/bmRExp.h"
 #include "tools/FileLines.h"
+#include "tools/HelpText.h"
 #include "tools/commands.h"
 
 #include <cstdio>
@@ -39,6 +40,25 @@ const char kGrepHelp[] =
     "With more than one FILE each output line starts with the file name and a\n"
     "colon. Exit status: 0 a line was selected, 1 none was, 2 an error occurred.\n";
 
+const char kGrepHelpJa[] =
+    "使い方: torvel-text grep [-i] [-F] [-c] [-n] パターン ファイル...\n"
+    "\n"
+    "それぞれのファイルから、パターンに一致する行を表示します。パターンはエディ\n"
+    "タの検索ダイアログの正規表現です（最左最長一致。. [] [^] * + ? | () ^ $ と、\n"
+    "\\t、\\x82A0、\\101 のようなバックスラッシュのエスケープ）。ファイルはエディタ\n"
+    "と同じように読み、'convert --from auto --to sjis' と同じように Shift-JIS に\n"
+    "変換します。パターンは UTF-8 で、Shift-JIS にある文字だけで指定します。行は\n"
+    "UTF-8 で表示します。UTF-8 のファイルは Shift-JIS にした形で照合し（Shift-JIS\n"
+    "にない文字はそこでは 〓 です）、行はファイルにあるとおりに表示します。\n"
+    "\n"
+    "  -i  文字クラスの外の ASCII の英字は、大文字にも小文字にも一致します\n"
+    "  -F  パターンのどの文字も、その文字そのものを表します\n"
+    "  -c  ファイルごとに、一致した行の数だけを表示します\n"
+    "  -n  それぞれの行の前に、1 から数えた行番号を付けます\n"
+    "\n"
+    "ファイルが二つ以上のときは、出力のそれぞれの行はファイル名とコロンで始まり\n"
+    "ます。終了ステータス: 0 一致する行があった、1 なかった、2 エラーが起きた。\n";
+
 struct Options {
   bool ignoreCase = false;
   bool fixed = false;
@@ -51,7 +71,8 @@ struct Options {
 std::optional<Options> Parse(const std::vector<std::string> &args) {
   Options o;
   auto fail = [](const std::string &why) {
-    std::fprintf(stderr, "torvel-text: grep: %s\n\n%s", why.c_str(), kGrepHelp);
+    std::fprintf(stderr, "torvel-text: grep: %s\n\n%s", why.c_str(),
+                 InUserLanguage(kGrepHelp, kGrepHelpJa));
     return std::optional<Options>();
   };
   bool havePattern = false;
@@ -187,7 +208,7 @@ private:
 
 int RunGrep(const std::vector<std::string> &args) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kGrepHelp, stdout);
+    std::fputs(InUserLanguage(kGrepHelp, kGrepHelpJa), stdout);
     return 0;
   }
   const std::optional<Options> o = Parse(args);

@@ -1,6 +1,7 @@
 #include "ui/DrawMenus.h"
 
 #include "plat/qt/FontResolve.h"
+#include "ui/PixelPaint.h"
 #include "ui/stdGraphics.h"
 #include "ui/wfInfoCore.h"
 
@@ -42,32 +43,22 @@ private:
 // The pen of a QPainter as the gradient helpers see it.
 class PainterLines : public TLineCanvas {
 public:
-  explicit PainterLines(QPainter &p) : FPainter(p) { FPainter.setPen(QPen(Qt::black, 1)); }
+  explicit PainterLines(QPainter &p) : FPainter(p) {}
   TColor PenColor() const override { return FColor; }
   int PenWidth() const override { return FWidth; }
-  void SetPenColor(TColor c) override {
-    FColor = c;
-    Apply();
-  }
-  void SetPenWidth(int w) override {
-    FWidth = w;
-    Apply();
-  }
+  void SetPenColor(TColor c) override { FColor = c; }
+  void SetPenWidth(int w) override { FWidth = w; }
   void MoveTo(int x, int y) override { FAt = QPoint(x, y); }
   // A flat cap leaves the end point out, as the desktop the menus were made
-  // for draws its lines.
+  // for draws its lines; whole pixels keep them inside their item on a
+  // scaled screen.
   void LineTo(int x, int y) override {
     const QPoint to(x, y);
-    if (to != FAt) FPainter.drawLine(FAt, to);
+    FlatLine(FPainter, FAt, to, ToQColor(FColor), FWidth);
     FAt = to;
   }
 
 private:
-  void Apply() {
-    QPen pen(ToQColor(FColor), FWidth);
-    pen.setCapStyle(Qt::FlatCap);
-    FPainter.setPen(pen);
-  }
   QPainter &FPainter;
   TColor FColor = clBlack;
   int FWidth = 1;
@@ -413,8 +404,7 @@ void TDrawMenu::paintEvent(QPaintEvent *event) {
   }
   QPainter p(this);
   p.fillRect(rect(), ToQColor(clMenu));
-  p.setPen(ToQColor(clBtnShadow));
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  FrameRect(p, rect(), ToQColor(clBtnShadow));
 
   const std::vector<TMenuItemInfo> items = ItemInfos();
   const QtMenuMeasure measure(WithFace(font(), FParam->Font));
@@ -440,10 +430,8 @@ void TDrawMenu::DrawItem(QPainter &p, const std::vector<TMenuItemInfo> &items, i
   const QRect bg = ToQRect(l.Background);
   switch (b.How) {
   case TItemBackground::OutlinedRect:
-    p.setPen(ToQColor(b.Color2));
-    p.setBrush(ToQColor(b.Color1));
-    p.drawRect(bg.adjusted(0, 0, -1, -1));
-    p.setBrush(Qt::NoBrush);
+    p.fillRect(bg, ToQColor(b.Color1));
+    FrameRect(p, bg, ToQColor(b.Color2));
     break;
   case TItemBackground::Gradient:
     PaintGradient(p, l.Background, gdLeftToRight, b.Color1, b.Color2);
@@ -452,10 +440,7 @@ void TDrawMenu::DrawItem(QPainter &p, const std::vector<TMenuItemInfo> &items, i
     p.fillRect(bg, ToQColor(b.Color1));
     break;
   }
-  if (b.Frame) {
-    p.setPen(ToQColor(b.FrameColor));
-    p.drawRect(bg.adjusted(0, 0, -1, -1));
-  }
+  if (b.Frame) FrameRect(p, bg, ToQColor(b.FrameColor));
 
   DrawCheck(p, l.Cell, item);
   if (item.IsSeparator) {

@@ -1,6 +1,7 @@
 #include "ui/SonEditCursors.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -42,8 +43,12 @@ void DrawPlusBox(QPainter &p) {
   p.drawLine(24, 22, 24, 26);
 }
 
+// Drawn at the screen's scale: the cursor keeps its size and stays sharp on
+// a scaled screen.
 QCursor MakeCursor(bool copy) {
-  QPixmap pixmap(kSize, kSize);
+  const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+  QPixmap pixmap(QSize(kSize, kSize) * scale);
+  pixmap.setDevicePixelRatio(scale);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   DrawArrow(p);

@@ -6,6 +6,7 @@
 #include "model/RequestSlots.h"
 #include "plat/InstanceLock.h"
 #include "plat/qt/InstanceChannel.h"
+#include "tests/support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,6 @@
 extern char **environ;
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -60,16 +60,6 @@ std::string ReadBytes(const std::string &path) {
 
 void WriteBytes(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Checks `done` until it holds or the deadline passes.
-template <class P> bool PollUntil(P done, int ms = 30000) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
 }
 
 pid_t Spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
@@ -808,11 +798,27 @@ TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
   const pid_t pid = StartInstance({doc});
   ASSERT_TRUE(XWindowAppears("^" + Titled(doc) + "$"));
   Xdotool("windowfocus --sync " + XWindows("^" + Titled(doc) + "$").front());
+  // A file dialog, opened and closed, leaves Qt's state of it behind.
+  Xdotool("key --clearmodifiers ctrl+o");
+  ASSERT_TRUE(XWindowAppears("^ファイルの選択 - 開く$"));
+  Xdotool("key --clearmodifiers Escape");
+  ASSERT_TRUE(PollUntil([&] { return XWindows("^ファイルの選択 - 開く$").empty(); }));
+  ASSERT_TRUE(PollUntil([&] {
+    return fs::exists(root / "state/KM271954-jp,Torvel/QtProject.conf");
+  })) << "Qt keeps its file dialogs' state in the program's state folder";
+  // Opening starts from a new document in the window, which the dialog's
+  // cancel leaves there.
+  ASSERT_TRUE(XWindowAppears("^Torvel$"));
+  Xdotool("windowfocus --sync " + XWindows("^Torvel$").front());
   Xdotool("type --delay 20 unsaved"); // left unsaved: no question about it
   Xdotool("key --clearmodifiers alt+v slash u");
   EXPECT_EQ(WaitExit(pid), 0) << ReadBytes(questionLog);
   instances.clear();
   EXPECT_FALSE(fs::exists(SettingsDir())) << "nothing may be written after the removal";
+  // The program's state folder (the journal of the unsaved text, Qt's file
+  // dialog state) went too, and Qt wrote nothing among the user's settings.
+  EXPECT_FALSE(fs::exists(root / "state/KM271954-jp,Torvel")) << ReadBytes(errLog);
+  EXPECT_TRUE(fs::is_empty(cfg));
   const std::string log = ReadBytes(questionLog);
   EXPECT_NE(log.find("\t今すぐ|キャンセル\tdefault=2\tanswer=1"), std::string::npos) << log;
   EXPECT_NE(log.find("アンインストールが完了しました"), std::string::npos) << log;

@@ -109,6 +109,7 @@ public:
     Mains.erase(std::remove(Mains.begin(), Mains.end(), main), Mains.end());
   }
   bool Uninstalling() const override { return IsUninstalling; }
+  bool InstalledFromPackage() const override { return FromPackage; }
   void EndUninstalled() override {
     IsUninstalling = true;
     ++UninstallEnds;
@@ -132,6 +133,7 @@ public:
   // Stands in for the modal run of a dialog: inspects and answers it.
   std::function<int(QDialog *, TMain *)> OnModal;
   bool IsUninstalling = false;
+  bool FromPackage = false;
   int UninstallEnds = 0;
   std::string SettingsFolder = "/nonexistent-settings/";
   std::string Recovery; // the journals' folder: none by default

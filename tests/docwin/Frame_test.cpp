@@ -341,14 +341,56 @@ TEST(ToolButtons, ImageOffsetsFollowTheButtonState) {
     EXPECT_EQ(ToolImageOffset(c.checkable, c.down, c.hot), c.at) << c.checkable << c.down << c.hot;
 }
 
-TEST(ToolButtons, EveryButtonHasAnImageAtBothSizes) {
+// Every button has the program's own picture, drawn for both sizes and in
+// both colourings, with a sharp one for a screen scaled by two: nothing comes
+// from the desktop's theme.
+TEST(ToolButtons, EveryButtonHasItsOwnImageAtBothSizesAndScales) {
   for (const TCommandRow &row : DocumentCommands()) {
     if (row.image < 0) continue;
-    QIcon icon = ToolBarIcon(row.image);
-    ASSERT_FALSE(icon.isNull()) << row.caption;
-    EXPECT_FALSE(icon.pixmap(16).isNull()) << row.caption;
-    EXPECT_FALSE(icon.pixmap(24).isNull()) << row.caption;
+    for (bool dark : {false, true}) {
+      QIcon icon = ToolBarIcon(row.image, dark);
+      ASSERT_FALSE(icon.isNull()) << row.caption;
+      for (int size : {16, 24})
+        for (qreal scale : {1.0, 2.0}) {
+          const QPixmap pixmap = icon.pixmap(QSize(size, size), scale);
+          EXPECT_EQ(pixmap.size(), QSize(size, size) * scale) << row.caption << ' ' << size;
+          EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(size, size)) << row.caption;
+        }
+    }
+    // The two colourings differ: the dark one is not the light one.
+    EXPECT_NE(ToolBarIcon(row.image, false).pixmap(16).toImage(),
+              ToolBarIcon(row.image, true).pixmap(16).toImage())
+        << row.caption;
   }
+}
+
+// Every button's image lies whole inside it at its offset, also in the
+// small fixed bar of the about button beside the status bar.
+TEST(ToolButtons, EveryImageFitsItsButton) {
+  FakeCore core;
+  TMain *main = core.NewWindow();
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+  for (TCommandToolBar *bar : {main->Parts().ToolBar1, main->Parts().AboutBar})
+    for (TFlatToolButton *button : bar->findChildren<TFlatToolButton *>()) {
+      const QRect image(ToolImageOffset(button->isCheckable(), true, false), bar->iconSize());
+      EXPECT_TRUE(button->rect().contains(image)) << button->objectName().toStdString() << " "
+                                                  << button->width() << "x" << button->height();
+    }
+}
+
+TEST(ToolButtons, TheBarTakesTheDarkColouringOnADarkPalette) {
+  FakeCore core;
+  TMain *main = core.NewWindow();
+  TFlatToolButton *find = main->Parts().ToolBar1->Button("ToolButton3");
+  ASSERT_NE(find, nullptr);
+  const QImage light = find->icon().pixmap(16).toImage();
+  EXPECT_EQ(light, ToolBarIcon(8, false).pixmap(16).toImage());
+  QPalette dark = main->Parts().ToolBar1->palette();
+  dark.setColor(QPalette::Window, QColor(40, 40, 40));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  main->Parts().ToolBar1->setPalette(dark);
+  EXPECT_EQ(find->icon().pixmap(16).toImage(), ToolBarIcon(8, true).pixmap(16).toImage());
 }
 
 TEST_F(FrameTest, ToolBarHintsShowTheirShortPartAsToolTip) {

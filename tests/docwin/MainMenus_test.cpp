@@ -111,4 +111,22 @@ TEST_F(MainMenusTest, AFailingCommandIsToldAndHoveringShowsItsHint) {
   EXPECT_EQ(Core.Hints.back(), "短|長い説明");
 }
 
+// A submenu's own item is hovered like a command: it shows its hint, and
+// one without a hint leaves no earlier hint behind.
+TEST_F(MainMenusTest, HoveringASubmenusItemShowsItsHintOrClearsThePanel) {
+  TMainMenus menus(*Main, Core);
+  QMenu *edit = menus.Menu(kEditMenu);
+  QMenu *view = menus.Menu(kViewMenu);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(view, nullptr);
+  menus.Action("コピー(&C)")->hover();
+  ASSERT_EQ(Core.Hints.back(), "選択した文字列$STをコピーします");
+  menus.Menu("選択範囲の文字列変換(&S)")->menuAction()->hover();
+  EXPECT_EQ(Core.Hints.back(), "");
+  menus.Menu("普段使わないメニュー(&/)")->menuAction()->hover();
+  EXPECT_EQ(Core.Hints.back(), "説明書等で指示があった場合以外は使う必要のないメニューです");
+  menus.Action("イニファイルの表示(&D)")->hover();
+  EXPECT_EQ(Core.Hints.back(), "");
+}
+
 } // namespace

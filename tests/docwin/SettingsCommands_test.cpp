@@ -1,6 +1,7 @@
 #include "docwin/SettingsCommands.h"
 
 #include "FakeCore.h"
+#include "model/Uninstall.h"
 #include "tests/support/TempFiles.h"
 #include "ui/SonEditWidget.h"
 
@@ -85,6 +86,35 @@ TEST_F(SettingsCommands, UninstallNeedsBothAnswers) {
   EXPECT_FALSE(fs::exists(dir));
   EXPECT_EQ(core.Told, (std::vector<std::string>{UninstalledText}));
   EXPECT_EQ(core.UninstallEnds, 1);
+}
+
+// Installed from the Debian package, the program is updated and removed
+// with apt: the second question and the last report say so instead of
+// speaking of the folder an archive was unpacked into.
+TEST_F(SettingsCommands, UninstallOfAPackageInstallSaysHowThePackageGoes) {
+  TempDir root;
+  const std::string dir = root.File("settings/");
+  fs::create_directory(dir);
+  core.SettingsFolder = dir;
+  core.FromPackage = true;
+  core.Answers = {1, 1};
+  CmdUninstall(*main);
+  ASSERT_EQ(core.Questions.size(), 2u);
+  EXPECT_EQ(core.Questions[1].text, UninstallQuestion2PackageText);
+  EXPECT_NE(core.Questions[1].text.find("sudo apt remove torvel"), std::string::npos);
+  EXPECT_EQ(core.Questions[1].text.find("解凍時"), std::string::npos);
+  EXPECT_EQ(core.Told, (std::vector<std::string>{UninstalledPackageText}));
+  EXPECT_FALSE(fs::exists(dir));
+  EXPECT_EQ(core.UninstallEnds, 1);
+}
+
+TEST(UninstallLeftoversText, NamesWhatWasLeftAndWhy) {
+  EXPECT_EQ(UninstallLeftoversText({}), "");
+  EXPECT_EQ(UninstallLeftoversText({{"/s/recovery", "/c/backup"}, ""}),
+            std::string(UninstallLeftText) + "\r\n/s/recovery\r\n/c/backup");
+  EXPECT_EQ(UninstallLeftoversText({{}, "/s: Permission denied"}), "/s: Permission denied");
+  EXPECT_EQ(UninstallLeftoversText({{"/c/backup"}, "/s: Permission denied"}),
+            "/s: Permission denied\r\n" + std::string(UninstallLeftText) + "\r\n/c/backup");
 }
 
 TEST_F(SettingsCommands, UninstallKeepsWhatIsNotOursAndSaysSo) {

@@ -14,6 +14,11 @@
 
 namespace {
 
+// The folder without its trailing "/", as a program's folder is named.
+QString Folder(const TempDir &dir) {
+  return QString::fromStdString(dir.Path).chopped(1);
+}
+
 class AboutBox : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -33,20 +38,71 @@ TEST_F(AboutBox, IsABorderless320By240BoxOnTopWithBothVersions) {
   EXPECT_TRUE(Form.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(Form.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(Form.windowTitle(), QString::fromUtf8("アプリケーション情報"));
-  EXPECT_EQ(Form.findChild<QLabel *>("Versions")->text(), "ver.304\nZIvoVodu Ver1.28");
+  // The program's version is the project's, as --version says it.
+  EXPECT_EQ(Form.findChild<QLabel *>("Versions")->text(),
+            "ver." TORVEL_VERSION "\nZIvoVodu Ver1.28");
+}
+
+// The picture has as many pixels as the screen's scale wants, its name in
+// the middle whatever the scale.
+TEST(AboutPicture, IsDrawnAtTheScaleOfTheScreen) {
+  FakeCore core;
+  TVIForm form(core);
+  const QLabel *picture = nullptr;
+  for (const QLabel *label : form.findChildren<QLabel *>())
+    if (!label->pixmap().isNull() && label->pixmap().deviceIndependentSize().width() == 300)
+      picture = label;
+  ASSERT_NE(picture, nullptr);
+  const QPixmap pixmap = picture->pixmap();
+  EXPECT_EQ(pixmap.size(), QSize(300, 90) * form.devicePixelRatioF());
+  // The text's ink is centred: the left and right edges are plain gradient.
+  const QImage image = pixmap.toImage();
+  const int mid = image.height() / 2;
+  EXPECT_EQ(image.pixel(1, mid), image.pixel(image.width() - 2, mid));
+  bool ink = false;
+  for (int x = 0; x < image.width(); ++x)
+    ink = ink || qGray(image.pixel(x, mid)) < 150;
+  EXPECT_TRUE(ink);
 }
 
 TEST_F(AboutBox, ButtonsOpenTheFixedPageAndTheProgramsReadme) {
+  TempDir dir;
+  WriteBytes(dir.File("Readme.txt"), "Torvel\n");
+  Form.ProgramFolder = Folder(dir);
   Form.WebButton->click();
   Form.ReadmeButton->click();
   ASSERT_EQ(Opened.size(), 2u);
   EXPECT_EQ(Opened[0], QUrl(QString::fromLatin1(kWebPageUrl)));
-  EXPECT_TRUE(Opened[1].isLocalFile());
-  EXPECT_TRUE(Opened[1].toLocalFile().endsWith("/Readme.txt"));
+  EXPECT_EQ(Opened[1], QUrl::fromLocalFile(QString::fromStdString(dir.File("Readme.txt"))));
   EXPECT_TRUE(Core.Told.empty());
-  OpenResult = false; // no application could open it: said, not silent
+  EXPECT_TRUE(Form.ReadmeForWindow().isEmpty());
+  OpenResult = false; // no application could open the page: said, not silent
   Form.WebButton->click();
   ASSERT_EQ(Core.Told.size(), 1u);
+}
+
+// Without an application for it, Readme.txt waits for a Torvel window: the
+// box closes, since no window opens while it is modal.
+TEST_F(AboutBox, AReadmeNoApplicationOpensIsLeftForATorvelWindow) {
+  TempDir dir;
+  WriteBytes(dir.File("Readme.txt"), "Torvel\n");
+  Form.ProgramFolder = Folder(dir);
+  OpenResult = false;
+  Form.show();
+  Form.ReadmeButton->click();
+  EXPECT_FALSE(Form.isVisible());
+  EXPECT_EQ(Form.ReadmeForWindow(), QString::fromStdString(dir.File("Readme.txt")));
+  EXPECT_TRUE(Core.Told.empty());
+}
+
+TEST_F(AboutBox, AMissingReadmeIsSaidAndNothingIsOpened) {
+  TempDir dir;
+  Form.ProgramFolder = Folder(dir);
+  Form.ReadmeButton->click();
+  EXPECT_TRUE(Opened.empty());
+  EXPECT_TRUE(Form.ReadmeForWindow().isEmpty());
+  ASSERT_EQ(Core.Told.size(), 1u);
+  EXPECT_EQ(Core.Told[0], "\"" + dir.File("Readme.txt") + "\"を開けませんでした");
 }
 
 TEST_F(AboutBox, EnterAndEscapeCloseIt) {
@@ -91,6 +147,34 @@ TEST(AboutButton, OpensTheBoxModallyOverItsWindow) {
   ASSERT_EQ(main->Parts().AboutBar->actions().size(), 1);
   main->Parts().AboutBar->findChild<QToolButton *>("ToolButton13")->click();
   ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(core.Created.size(), 0u);
+}
+
+// The Readme.txt the box could not hand over opens in a new document window
+// once the box is closed; a refused window is said.
+TEST(AboutButton, OpensTheReadmeNoApplicationTookInANewWindow) {
+  TempDir dir;
+  const std::string readme = dir.File("Readme.txt");
+  WriteBytes(readme, "Torvel\r\n");
+  for (bool refuse : {false, true}) {
+    FakeCore core;
+    TMain *main = core.NewWindow();
+    core.RefuseWindows = refuse;
+    core.OnModal = [&](QDialog *form, TMain *) {
+      auto *box = static_cast<TVIForm *>(form);
+      box->ProgramFolder = Folder(dir);
+      box->OpenUrl = [](const QUrl &) { return false; };
+      box->ReadmeButton->click();
+      EXPECT_TRUE(core.Created.empty()); // not while the box is up
+      return box->result();
+    };
+    ShowAbout(*main);
+    EXPECT_EQ(core.Created, std::vector<std::string>{readme});
+    if (refuse)
+      EXPECT_EQ(core.Told, std::vector<std::string>{"\"" + readme + "\"を開けませんでした"});
+    else
+      EXPECT_TRUE(core.Told.empty());
+  }
 }
 
 } // namespace

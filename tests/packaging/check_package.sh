@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder into a temporary folder and
-# checks it without installing it into this machine: its files (and nothing
-# else), that the programs in it run, that every dependency it declares is a
-# Debian package in a version that satisfies it, and that apt (simulating)
-# would install it.
+# checks it without installing it into this machine: lintian finds neither an
+# error nor a warning in it, it holds its files (and nothing else), its
+# programs run and say the project's version, its manual pages format
+# cleanly, every dependency it declares is a Debian package in a version that
+# satisfies it, and apt (simulating) would install it.
 # usage: check_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -22,16 +23,33 @@ debs=("$tmp"/out/torvel_*.deb)
 deb=${debs[0]}
 
 [ "$(dpkg-deb -f "$deb" Package)" = torvel ] || fail "the package is not called torvel"
-[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+# The project's version with the package's own revision.
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "the package's version is not $version-1"
+grep -q 'qt6-translations-l10n' <<<"$(dpkg-deb -f "$deb" Recommends Depends)" ||
+  fail "the package neither recommends nor depends on Qt's translations"
+
+# lintian, as a Debian maintainer runs it: an error or a warning fails, and
+# so does lintian failing to run. Its whole report is shown, with the tags
+# the package overrides (a second run: lintian 2.116 ends with status 2 when
+# it shows overrides and fails on tags at once).
+status=0
+lintian --fail-on error,warning --info --display-info --pedantic "$deb" >"$tmp/lintian.log" 2>&1 ||
+  status=$?
+lintian --show-overrides --info --display-info --pedantic "$deb" 2>&1 |
+  grep -v -e '^N:' -e 'running with root privileges' >&2 || true
+[ "$status" -eq 0 ] || { cat "$tmp/lintian.log" >&2; fail "lintian reports errors or warnings, or could not run (status $status)"; }
 
 # The files: exactly these, no static library, test or benchmark.
 sizes=(16 22 24 32 48 64 128 256)
+pages=(man1/torvel.1.gz man1/torvel-text.1.gz ja/man1/torvel.1.gz ja/man1/torvel-text.1.gz)
 expected=(usr/bin/torvel usr/bin/torvel-text
   usr/share/applications/torvel.desktop
   usr/share/metainfo/org.torvel.Torvel.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/torvel.svg
-  usr/share/man/man1/torvel.1 usr/share/man/man1/torvel-text.1
-  usr/share/doc/torvel/Readme.txt)
+  usr/share/doc/torvel/Readme.txt usr/share/doc/torvel/copyright
+  usr/share/doc/torvel/changelog.Debian.gz
+  usr/share/lintian/overrides/torvel)
+for p in "${pages[@]}"; do expected+=("usr/share/man/$p"); done
 for s in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${s}x${s}/apps/torvel.png"); done
 dpkg-deb -x "$deb" "$tmp/root"
 (cd "$tmp/root" && find . -type f -printf '%P\n' | sort) >"$tmp/files"
@@ -56,6 +74,17 @@ trap 'rm -rf "$tmp" "$run"' EXIT
   fail "the packaged torvel-text --version does not say torvel-text $version"
 desktop-file-validate "$tmp/root/usr/share/applications/torvel.desktop" ||
   fail "the packaged desktop entry does not validate"
+grep -q "<release version=\"$version\"" "$tmp/root/usr/share/metainfo/org.torvel.Torvel.metainfo.xml" ||
+  fail "the packaged metainfo has no release entry for $version"
+
+# The manual pages as man formats them (preconv for the UTF-8 text), each
+# naming the project's version, without a warning.
+for p in "${pages[@]}"; do
+  page="$tmp/root/usr/share/man/$p"
+  zcat "$page" | head -1 | grep -q "\"Torvel $version\"" || fail "$p does not name version $version"
+  out=$(zcat "$page" | groff -k -man -ww -z -Tutf8 2>&1) || fail "$p: groff failed: $out"
+  [ -z "$out" ] || fail "$p: $out"
+done
 
 # Every dependency group has an alternative that Debian has (as the version
 # apt would install, or the one installed) in a version the package accepts.

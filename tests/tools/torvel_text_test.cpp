@@ -35,6 +35,9 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
+  // The locale the program runs under (LANG alone); empty: the test's own.
+  std::string lang_;
+
   std::string Write(const std::string &name, const std::string &bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return (dir_ / name).string();
@@ -56,6 +59,11 @@ protected:
       const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(out, 1);
       ::dup2(err, 2);
+      if (!lang_.empty()) {
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+          ::unsetenv(name);
+        ::setenv("LANG", lang_.c_str(), 1);
+      }
       ::execv(argv[0], argv.data());
       _exit(127);
     }
@@ -268,13 +276,25 @@ TEST_F(TorvelText, ConvertNeverWritesIntoItsInput) {
   EXPECT_EQ(ReadFile(f), "\xB0\xA1\n");
 }
 
-TEST_F(TorvelText, HelpIsAvailable) {
-  for (const std::vector<std::string> &args :
-       {std::vector<std::string>{"--help"}, {"detect", "--help"}, {"convert", "--help"}}) {
-    const Result r = Run(args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("usage: torvel-text"), std::string::npos) << r.out;
+TEST_F(TorvelText, HelpIsAvailableInTheLanguageOfTheLocale) {
+  const struct {
+    const char *lang;
+    const char *starts;
+  } locales[] = {{"C.UTF-8", "usage: torvel-text"},
+                 {"ja_JP.UTF-8", "使い方: torvel-text"},
+                 {"ja_JP.eucJP", "usage: torvel-text"}};
+  for (const auto &locale : locales) {
+    lang_ = locale.lang;
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"},
+                                                 {"detect", "--help"},
+                                                 {"convert", "--help"},
+                                                 {"grep", "--help"}}) {
+      const Result r = Run(args);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.out.rfind(locale.starts, 0), 0u) << locale.lang << ": " << r.out;
+    }
   }
+  lang_.clear();
   EXPECT_EQ(Run({"detect"}).status, 2);
   const Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
