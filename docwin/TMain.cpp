@@ -42,10 +42,6 @@ namespace {
 const char kAppName[] = "Torvel";
 const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
 
-QString Q(const std::string &utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 } // namespace
 
 TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(core) {
@@ -207,8 +203,9 @@ void TMain::DocumentChanged(TDocChange change) {
   switch (change) {
   case TDocChange::FileName: {
     const std::string &name = FDocument->FileName();
-    setWindowTitle(name.empty() ? QString(kAppName) : Q(name + " on " + kAppName));
-    FMenus->Action(Q("復帰(&R)"))->setEnabled(!name.empty());
+    setWindowTitle(name.empty() ? QString(kAppName)
+                                : plat::Utf8ToQString(name + " on " + kAppName));
+    FMenus->Action(plat::Utf8ToQString("復帰(&R)"))->setEnabled(!name.empty());
     break;
   }
   case TDocChange::Modified:

@@ -152,8 +152,8 @@ void TDocument::Decide(TOpening &opening) {
 void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
   TLoadedText &loaded = opening.Load.Loaded();
   SetJCode(loaded.JCode);
-  FUnconverted = loaded.unconverted;
-  FUtf8 = std::move(loaded.utf8);
+  FUnconverted = loaded.Unconverted;
+  FUtf8 = std::move(loaded.Utf8);
   FLoaded = {opening.FileName(), opening.Identity};
   FSaved = {};
   SetRCode(opening.Load.RCode());

@@ -58,9 +58,6 @@ public:
   // True when the target is written in place (its folder is not writable,
   // or it is not a plain file).
   bool WritesDirectly() const { return FDirect; }
-  // The copy of the old content kept while a plain file is written in
-  // place; empty otherwise.
-  const std::string &BackupPath() const { return FBackup; }
 
 private:
   void OpenDirectly(bool plainFile);

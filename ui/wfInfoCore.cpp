@@ -1,7 +1,7 @@
 #include "ui/wfInfoCore.h"
 
 #include "plat/qt/QtTimerOnce.h"
-#include "ui/AskLayout.h"
+#include "model/AskLayout.h"
 #include "ui/MessageFit.h"
 
 #include <QCloseEvent>

@@ -1,4 +1,4 @@
-#include "ui/AskLayout.h"
+#include "model/AskLayout.h"
 
 #include <algorithm>
 
