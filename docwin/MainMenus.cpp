@@ -5,8 +5,10 @@
 #include "docwin/EditCommands.h"
 #include "docwin/FileCommands.h"
 #include "docwin/FileSearchDialog.h"
+#include "docwin/MenuBarFocus.h"
 #include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
+#include "docwin/QuitAll.h"
 #include "docwin/SettingsCommands.h"
 #include "docwin/TMLD.h"
 #include "docwin/TMain.h"
@@ -15,6 +17,7 @@
 #include "jtext/CharTransforms.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
+#include "ui/SonEditWidget.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -76,6 +79,8 @@ const std::vector<TCommandRow> &DocumentCommands() {
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
        .hint = "このウインドウを閉じます", .action = [](TMain &main) { main.close(); }},
+      {.menu = kFileMenu, .caption = "すべて閉じて終了(&X)", .shortcut = "Ctrl+Q",
+       .hint = "すべてのウインドウを閉じてTorvelを終了します", .action = &CmdQuitAll},
 
       {.menu = kEditMenu, .caption = "元に戻す(&U)", .shortcut = "Ctrl+Z",
        .hint = "直前の動作を取り消します", .enabled = false, .rule = R::Modified,
@@ -273,6 +278,10 @@ TDrawMenu *TMainMenus::TopMenu(const char *caption) {
   // The bar draws its item as selected while the drop-down is open.
   QObject::connect(menu, &QMenu::aboutToShow, FBar, [this] { FBar->update(); });
   QObject::connect(menu, &QMenu::aboutToHide, FBar, [this] { FBar->update(); });
+  ReturnFocusAfterMenu(*FBar, *menu, [this]() -> QWidget * {
+    QWidget *control = FOwner.FocusedControl();
+    return control ? control : FOwner.MainEdit;
+  });
   FMenus[plat::Utf8ToQString(caption)] = menu;
   return menu;
 }

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <algorithm>
 #include <string>
 
@@ -74,6 +76,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   };
   seam.Open = [this](const std::string &fileName) { EditLoad(fileName); };
   seam.DesktopDir = [this] { return FCore.DesktopDir(); };
+  seam.Notice = [this](const std::string &text) { FParts.wfInfoCore1->Add(text, 5000, false, 0); };
   FDocument =
       std::make_unique<TDocument>(Edit(), FCore.Cnf(), std::move(seam), FCore.RecoveryDir());
   // The menus come next: the tool bar takes its actions from them.
@@ -419,7 +422,9 @@ void TMain::showEvent(QShowEvent *event) {
 
 void TMain::closeEvent(QCloseEvent *event) {
   bool allow = false;
-  RunTelling(FCore, [&] { allow = FCore.Uninstalling() || TryClose(false); });
+  RunTelling(FCore, [&] {
+    allow = FCore.Uninstalling() || std::exchange(CloseAgreed, false) || TryClose(false);
+  });
   if (!allow) {
     event->ignore();
     return;

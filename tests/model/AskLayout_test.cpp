@@ -30,3 +30,23 @@ TEST(AskRules, LayoutOfAReportAndOfAQuestion) {
   EXPECT_EQ(ask.Bevel.Width(), 286);
   EXPECT_EQ(ask.OkButton.left, 286 - 84);
 }
+
+// A box goes over the middle of the window that asks, pushed back onto the
+// screen where that window lies partly off it.
+TEST(AskRules, TheBoxStandsOverTheAskingWindowAndOnTheScreen) {
+  const plat::TRect screen = plat::RectFromSize(0, 0, 1000, 800);
+  struct {
+    const char *name;
+    plat::TRect over;
+    int width, height;
+    plat::TPoint at;
+  } cases[] = {
+      {"over a window", plat::RectFromSize(100, 100, 400, 300), 200, 100, {200, 200}},
+      {"no window: the screen", {}, 200, 100, {400, 350}},
+      {"a window off the right edge", plat::RectFromSize(900, 100, 400, 300), 200, 100, {800, 200}},
+      {"a window above the top", plat::RectFromSize(100, -300, 400, 300), 200, 100, {200, 0}},
+      {"a box larger than the screen", plat::RectFromSize(100, 100, 400, 300), 1200, 900, {0, 0}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(AskBoxPlace(c.over, c.width, c.height, screen), c.at) << c.name;
+}

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -219,6 +220,36 @@ TEST_F(RealDialog, AskPreselectsTheFirstItemForABadDefaultAndReturnsIt) {
     d->OKButton->click();
   });
   EXPECT_EQ(strip.Ask("どうしますか", {"一つ目", "二つ目"}, 5, 2), 1);
+}
+
+// The box of a question belongs to the window that asks and stands over its
+// middle, not in the middle of the screen.
+TEST_F(RealDialog, TheBoxBelongsToTheAskingWindowAndStandsOverIt) {
+  QWidget asking;
+  asking.setGeometry(60, 80, 500, 400); // its middle 90 pixels left of the screen's
+  asking.show();
+  WhenShown([&](Twficf *d) {
+    EXPECT_EQ(d->parentWidget(), &asking);
+    // Within the width of a frame (the screen's middle lies 90 pixels away).
+    const QPoint off = d->frameGeometry().center() - asking.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 4);
+    EXPECT_LE(std::abs(off.y()), 4);
+    d->findChild<QRadioButton *>("item2")->click();
+    d->OKButton->click();
+  });
+  EXPECT_EQ(strip.Ask("上書登録しますか？", {"する", "キャンセル"}, 1, 0, &asking), 2);
+}
+
+// A window that goes while its question is up takes the box with it; the
+// question then has its preselected answer.
+TEST_F(RealDialog, AWindowThatGoesTakesItsBoxAndThePreselectedAnswerStands) {
+  auto *asking = new QWidget;
+  asking->show();
+  WhenShown([&](Twficf *d) {
+    d->findChild<QRadioButton *>("item1")->click();
+    delete asking;
+  });
+  EXPECT_EQ(strip.Ask("上書登録しますか？", {"する", "キャンセル"}, 2, 0, asking), 2);
 }
 
 TEST_F(RealDialog, SelectingTheSecondItemReturnsTwoAndEscapeDoesNotClose) {
