@@ -58,7 +58,7 @@ const TThreeByteCodes &Cp932ThreeByteCodes() {
   return codes;
 }
 
-TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable &table, unsigned pieces) {
+TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable *table, unsigned pieces) {
   const std::vector<std::size_t> bounds = LineFeedPieces(euc, pieces);
   std::vector<PieceFinds> finds(bounds.size() - 1);
   RunEach(finds.size(), [&](std::size_t k) {
@@ -68,7 +68,7 @@ TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable &table, unsigne
   out.codes = Cp932ThreeByteCodes();
   for (const PieceFinds &f : finds)
     for (std::size_t k : f.order)
-      if (IsUdcCode(out.codes[k])) table.Reserve(out.codes[k]);
+      if (table && IsUdcCode(out.codes[k])) table->Reserve(out.codes[k]);
   std::vector<long> times(94 * 94, 0);
   std::vector<std::size_t> order;
   for (const PieceFinds &f : finds)
@@ -79,12 +79,12 @@ TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable &table, unsigne
   for (std::size_t k : order) {
     out.count += times[k];
     std::uint16_t &code = out.codes[k];
-    if (code != 0 && !(IsUdcCode(code) && table.Has(code))) continue;
+    if (code != 0 && !(table && IsUdcCode(code) && table->Has(code))) continue;
     const char32_t cp = plat::EucJpMsThreeByteToUnicode(static_cast<Byte>(0xA1 + k / 94),
                                                         static_cast<Byte>(0xA1 + k % 94));
     std::string text;
     if (cp != plat::kNoUnicode) AppendUtf8(text, cp);
-    const int given = table.Add(text);
+    const int given = table ? table->Add(text) : -1;
     code = given < 0 ? 0 : static_cast<std::uint16_t>(given);
     if (given < 0) out.lost += times[k];
   }

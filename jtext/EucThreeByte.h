@@ -31,5 +31,9 @@ struct TEucThreeByte {
 // Finds the three-byte characters of `euc`, stepping as EucToSjis does (on
 // up to `pieces` threads). Each that CP932 lacks gets a code of `table` (in
 // the order they first appear); the codes of the user-defined area that
-// characters of the text stand for themselves are reserved first.
-TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable &table, unsigned pieces);
+// characters of the text stand for themselves are reserved first. Without a
+// table they are only counted as lost.
+TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable *table, unsigned pieces);
+inline TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable &table, unsigned pieces) {
+  return SurveyEucThreeByte(euc, &table, pieces);
+}

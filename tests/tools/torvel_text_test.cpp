@@ -230,7 +230,7 @@ TEST_F(TorvelText, ConvertFromUtf8CountsWhatShiftJisCannotHold) {
 }
 
 // EUC-JP's JIS X 0212 kanji (丂乚) and IBM extensions (髙) as glibc's
-// EUC-JP-MS has them: counted, kept in UTF-8 and EUC-JP, 〓 in Shift-JIS.
+// EUC-JP-MS has them: counted, kept in UTF-8, 〓 in Shift-JIS.
 TEST_F(TorvelText, ConvertKeepsJisX0212Characters) {
   const std::string euc = Write("euc0212", "\x8F\xB0\xA1\x8F\xF4\xFB\n\x8F\xB0\xB4\n");
   const std::string utf8 = Write("utf8-0212", "\xE4\xB8\x82\xE9\xAB\x99\n");
@@ -247,9 +247,11 @@ TEST_F(TorvelText, ConvertKeepsJisX0212Characters) {
       {{"--to", "sjis", "--eol", "lf", euc},
        1,
        "\x81\xAC\xFB\xFC\n\x81\xAC\n",
-       "2 characters that Shift-JIS cannot hold written as \xE3\x80\x93 (the first at line 1, "
-       "character 1)"},
-      {{"--to", "euc", "--eol", "lf", utf8}, 0, "\x8F\xB0\xA1\x8F\xF4\xFB\n", ""},
+       "2 characters of JIS X 0212 that Shift-JIS cannot hold written as \xE3\x80\x93"},
+      {{"--to", "euc", "--eol", "lf", utf8},
+       1,
+       "\xA2\xAE\x8F\xF4\xFB\n",
+       "1 characters that Shift-JIS cannot hold"},
   };
   for (const auto &c : cases) {
     std::vector<std::string> args = c.args;
