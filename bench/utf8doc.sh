@@ -12,20 +12,22 @@
 # is the best of $RUNS runs (default 5); iconv runs before and after ours.
 # With CORES=0 (or any taskset list) everything runs on those cores only.
 #
-# usage: bench/utf8doc.sh [BUILD_DIR]   (data in BUILD_DIR/bench-data/utf8)
+# usage: bench/utf8doc.sh [BUILD_DIR]   (data in BUILD_DIR/bench-data/utf8,
+#        shared with bench/utf8.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-5}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 5)
+mb=$(bench_mb 100)
 pin=""
 [ -n "${CORES:-}" ] && pin="taskset -c $CORES"
 
 cmake --build "$build" --target gentext_tool utf8doc_tool >/dev/null
 tool="$build/bench/utf8doc_tool"
-data="$build/bench-data/utf8"
-mkdir -p "$data"
+data=$(bench_data utf8)
 sjis="$data/short.sjis"
-[ -s "$sjis" ] || "$build/bench/gentext_tool" --mb 100 --code sjis --seed 7 "$sjis"
+[ -s "$sjis" ] || "$build/bench/gentext_tool" --mb "$mb" --code sjis --seed 7 "$sjis"
 [ -s "$data/short.utf8" ] || iconv -f CP932 -t UTF-8 "$sjis" >"$data/short.utf8"
 [ -s "$data/long.utf8" ] ||
   awk '{ printf "%s%s", $0, (NR % 10000 ? " " : "\n") }' "$data/short.utf8" >"$data/long.utf8"
@@ -35,7 +37,7 @@ sjis="$data/short.sjis"
   awk '{ if (NR % 10 == 0) printf "%s 😀〜～¥👍🏻\n", $0; else print }' "$data/short.utf8" \
     >"$data/emoji.utf8"
 
-. "$root/bench/timing.sh"
+. "$root/bench/support/timing.sh"
 
 echo "cores: ${CORES:-all}"
 for shape in short long huge emoji; do
