@@ -538,4 +538,25 @@ TEST_F(TMainTest, ActivationReportsToCoreAndAppliesPendingSettings) {
   EXPECT_EQ(Main->StatusPanels().Text(1), QString::fromUtf8(ShiftHintText));
 }
 
+// Another program wrote the file while the window was elsewhere: coming back
+// to the window asks, once, whether to load it again.
+TEST_F(TMainTest, ActivationAsksOnceAboutAFileAnotherProgramChanged) {
+  const std::string file = Dir.File("doc.txt");
+  WriteBytes(file, "mine\r\n");
+  Main->EditLoad(file);
+  Main->show();
+  Main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
+  WriteBytes(file, "theirs, longer\r\n");
+  Core.Answers = {1};
+  Main->Activated();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->Edit().GetText() == "theirs, longer\r\n"; }));
+  ASSERT_EQ(Core.Questions.size(), 1u);
+  EXPECT_NE(Core.Questions[0].text.find("他のプログラムによって変更されています"),
+            std::string::npos);
+  Main->Activated();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Core.Questions.size(), 1u);
+}
+
 } // namespace
