@@ -75,6 +75,8 @@ public:
   char32_t WriteBack(int code) const;
   void Choose(int code, char32_t cp) { FChosen[code] = cp; }
   bool Chosen(int code) const { return FChosen.count(code) != 0; }
+  // Every code chosen, with its form.
+  const std::map<int, char32_t> &Choices() const { return FChosen; }
   friend bool operator==(const TUtf8Pairs &, const TUtf8Pairs &) = default;
 
 private:
