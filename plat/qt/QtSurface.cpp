@@ -1,11 +1,13 @@
 #include "plat/qt/QtSurface.h"
 
+#include "plat/CodePage.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -106,6 +108,7 @@ void QtSurface::DrawText(int x, int y, std::string_view sjis) {
   if (sjis.empty()) return;
   EnsureFont();
   FPainter.setPen(ToQColor(FTextColor));
+  if (FFontSpec.escapement == 0 && DrawWithCodes(x, y, sjis)) return;
   const QString text = SjisToQString(sjis);
   if (FFontSpec.escapement == 0) {
     FPainter.drawText(QPoint(x, y + FAscent), text);
@@ -116,6 +119,63 @@ void QtSurface::DrawText(int x, int y, std::string_view sjis) {
   FPainter.translate(x, y);
   FPainter.rotate(-FFontSpec.escapement / 10.0);
   FPainter.drawText(QPoint(0, FAscent), text);
+  FPainter.restore();
+}
+
+// Text holding codes that stand for other characters goes in stretches:
+// the CP932 text between them as it is, each of them in its cell. False when
+// it holds none (the text is drawn whole).
+bool QtSurface::DrawWithCodes(int x, int y, std::string_view sjis) {
+  if (!FCodeTexts || !FCodeTexts->Any()) return false;
+  const QFontMetricsF metrics(FPainter.font());
+  const double cell = metrics.horizontalAdvance(QChar(0x3000));
+  double pen = x;
+  std::size_t from = 0;
+  bool drew = false;
+  for (std::size_t i = 0; i < sjis.size();) {
+    const auto lead = static_cast<unsigned char>(sjis[i]);
+    if (!IsSjisLeadByte(lead) || i + 1 >= sjis.size()) {
+      ++i;
+      continue;
+    }
+    const int code = lead * 256 + static_cast<unsigned char>(sjis[i + 1]);
+    const std::string_view character =
+        lead >= 0xF0 && lead <= 0xF9 ? FCodeTexts->TextOf(code) : std::string_view();
+    if (character.empty()) {
+      i += 2;
+      continue;
+    }
+    if (i > from) {
+      const QString run = SjisToQString(sjis.substr(from, i - from));
+      FPainter.drawText(QPointF(std::round(pen), y + FAscent), run);
+      pen += metrics.horizontalAdvance(run);
+    }
+    DrawInCell(pen, y, cell, Utf8ToQString(character));
+    pen += cell;
+    from = i += 2;
+    drew = true;
+  }
+  if (!drew) return false;
+  if (from < sjis.size())
+    FPainter.drawText(QPointF(std::round(pen), y + FAscent), SjisToQString(sjis.substr(from)));
+  return true;
+}
+
+void QtSurface::DrawInCell(double x, int y, double cell, const QString &character) {
+  const QFontMetricsF metrics(FPainter.font());
+  const double width = metrics.horizontalAdvance(character);
+  if (width <= cell) {
+    FPainter.drawText(QPointF(std::round(x + (cell - width) / 2), y + FAscent), character);
+    return;
+  }
+  // Wider than the cell (an emoji sequence, a font's wide glyph): smaller,
+  // on the middle of the cell.
+  const double k = cell / width;
+  const double height = metrics.height();
+  FPainter.save();
+  FPainter.translate(x, y + (1 - k) * height / 2 + k * FAscent);
+  FPainter.scale(k, k);
+  FPainter.drawText(QPointF(0, 0), character);
   FPainter.restore();
 }
 

@@ -1,7 +1,10 @@
 // plat::Surface over a QPainter that is active on a widget, image or pixmap.
 //
 // Text is Shift-JIS, converted per call; the font's top-left cell corner is
-// the text origin, as the program expects. Pen lines are drawn pixel by pixel
+// the text origin, as the program expects. A code that stands for another
+// character (SetCodeTexts) is drawn as that character, centred in the cell
+// of a double-byte character (the width QtTextMetrics gives every code of
+// the user-defined area), made smaller where it is wider. Pen lines are drawn pixel by pixel
 // with the end point left out, so an XOR line drawn twice leaves no trace.
 #pragma once
 
@@ -25,6 +28,7 @@ public:
 
   void SetFont(const FontSpec &font) override;
   void SetUnderline(bool on) override;
+  void SetCodeTexts(const CodeTexts *texts) override { FCodeTexts = texts; }
   void SetTextColor(TColor color) override;
   void SetBkColor(TColor color) override;
   void TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) override;
@@ -43,9 +47,12 @@ public:
 private:
   void EnsureFont();
   void DrawText(int x, int y, std::string_view sjis);
+  bool DrawWithCodes(int x, int y, std::string_view sjis);
+  void DrawInCell(double x, int y, double cell, const QString &character);
   void DrawPoints(const std::vector<QPoint> &points, const QColor &color, PenMode mode);
 
   QPainter &FPainter;
+  const CodeTexts *FCodeTexts = nullptr;
   FontSpec FFontSpec;
   bool FFontDirty = true;
   int FAscent = 0;
