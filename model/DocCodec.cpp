@@ -1,5 +1,6 @@
 #include "model/DocCodec.h"
 
+#include "jtext/Utf8Exact.h"
 #include "jtext/jconvert.h"
 
 namespace {
@@ -66,19 +67,24 @@ int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s
 }
 
 std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
-                            const TUtf8Pairs &pairs, long *unwritable) {
+                            const TUtf8Pairs &pairs, long *unwritable, const TUdcTable *table) {
   if (unwritable) *unwritable = 0;
   if (rcode == rciLf)
     text = ChangeLineEnds(text, leLf);
   else if (rcode == rciCr)
     text = ChangeLineEnds(text, leCr);
+  static const TUdcTable none;
+  const TUdcTable &codes = table ? *table : none;
   if (IsUtf8JCode(jcode))
-    return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, unwritable);
-  if (jcode != jciEuc) return text;
+    return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, codes,
+                      unwritable);
+  if (jcode != jciEuc) return codes.Empty() ? text : DocumentToSjis(text, codes, unwritable);
   // A document being edited is Shift-JIS by construction; detecting it again
   // would leave text of only half-width katakana as Shift-JIS in a file the
   // user asked to be EUC-JP. Text shown unconverted is still re-detected.
-  return unconverted ? RecodeText(text, jcEuc) : RecodeTextFrom(text, jcSjis, jcEuc);
+  if (unconverted) return RecodeText(text, jcEuc);
+  return codes.Empty() ? RecodeTextFrom(text, jcSjis, jcEuc)
+                       : DocumentToEuc(text, codes, unwritable);
 }
 
 std::string NamePart(std::string_view path) {

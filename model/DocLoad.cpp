@@ -2,6 +2,7 @@
 
 #include "jtext/BigBytes.h"
 #include "jtext/CrLfText.h"
+#include "jtext/EucThreeByte.h"
 #include "jtext/EucToSjisPieces.h"
 #include "jtext/jconvert.h"
 #include "plat/FileIO.h"
@@ -23,6 +24,26 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   plat::FileReader file(FFileName);
   FSize = std::max<long long>(file.Size(), 0);
   progress.Start(3 * (FSize + 1));
+  ReadBytes(file, progress);
+  if (progress.Cancelled()) return TLoadStep::Cancelled;
+  FTold.clear();
+  TUtf8Keep kept = KeepUtf8InPlace(progress, false);
+  if (kept == TUtf8Keep::ReadAgain || kept == TUtf8Keep::ReadAgainAndSurvey) {
+    // The one pass wrote over bytes it cannot give back: the file is read
+    // again, and taken as it is or surveyed first.
+    file.Rewind();
+    ReadBytes(file, progress);
+    if (progress.Cancelled()) return TLoadStep::Cancelled;
+    if (kept == TUtf8Keep::ReadAgainAndSurvey) kept = KeepUtf8InPlace(progress, true);
+  }
+  if (progress.Cancelled()) return TLoadStep::Cancelled;
+  FUtf8 = kept == TUtf8Keep::Kept;
+  if (!FUtf8) FDetected = DetectJCode(FLoaded.Text);
+  progress.Reach(FSize + 1);
+  return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
+}
+
+void TDocLoad::ReadBytes(plat::FileReader &file, TLoadProgress &progress) {
   std::string &text = FLoaded.Text;
   // Room for a line break in three growing by a byte, and for the one byte
   // the conversion may write past the end: pages never written cost nothing.
@@ -37,29 +58,98 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
     builder.Take(piece.data(), got);
     read += static_cast<std::int64_t>(got);
     progress.Reach(std::min(read, FSize));
-    if (progress.Cancelled()) return TLoadStep::Cancelled;
+    if (progress.Cancelled()) return;
   }
   piece = std::string();
   builder.End();
   FLineEnd = builder.LineEnd();
+}
 
-  FFound = DetectForEditing(text);
-  if (FFound.utf8) {
-    text = std::move(FFound.utf8->text);
-    FLoaded.JCode = FFound.utf8->JCode;
-    FLoaded.Utf8 = std::move(FFound.utf8->origin);
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+} // namespace
+
+// A UTF-8 text becomes the document's text in its own buffer, chunk by
+// chunk: where the process has several cores, a survey on all of them first
+// (well-formed? which characters take codes?), then the conversion; on one,
+// both in one pass (unless `surveyFirst`).
+TDocLoad::TUtf8Keep TDocLoad::KeepUtf8InPlace(TLoadProgress &progress, bool surveyFirst) {
+  std::string &text = FLoaded.Text;
+  const bool bom = text.starts_with(kBom);
+  const std::size_t from = bom ? kBom.size() : 0;
+  const std::string_view body = std::string_view(text).substr(from);
+  const unsigned threads = ThreadsFor(body.size());
+  // With the byte-order mark the text is UTF-8 whatever follows: it is
+  // surveyed first, so that its bytes stay as they are if it is not
+  // well-formed.
+  if (threads <= 1 && !bom && !surveyFirst) return KeepUtf8InOnePass(progress);
+  TUtf8Survey survey = SurveyUtf8(body, threads);
+  if (!bom && !(survey.wellFormed && survey.multiByte)) return TUtf8Keep::No;
+  if (!survey.wellFormed) {
+    // After the mark, bytes that are no UTF-8: each becomes the placeholder.
+    TUtf8Kept kept = KeepUtf8(text, 1);
+    text = std::move(kept.text);
+    Kept(std::move(kept.pairs), std::move(kept.table), kept.lost, kept.firstLost, true);
+    return TUtf8Keep::Kept;
   }
-  progress.Reach(FSize + 1);
-  return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
+  const TTextPlace firstLost = survey.lost > 0 ? PlaceOf(body, survey.firstLost) : TTextPlace{};
+  std::size_t read = from, written = 0;
+  while (read < text.size()) {
+    const std::size_t end = EucChunkEnd(text, read, 4 * FPiece);
+    written =
+        Utf8ToDocumentInPlace(text.data(), read, end, written, survey, ThreadsFor(end - read));
+    read = end;
+    if (progress.Cancelled()) return TUtf8Keep::Kept;
+  }
+  text.resize(written);
+  Kept(std::move(survey.pairs), std::move(survey.table), survey.lost, firstLost, bom);
+  return TUtf8Keep::Kept;
+}
+
+TDocLoad::TUtf8Keep TDocLoad::KeepUtf8InOnePass(TLoadProgress &progress) {
+  std::string &text = FLoaded.Text;
+  TUtf8Survey survey;
+  std::size_t read = 0, written = 0;
+  while (read < text.size()) {
+    const std::size_t end = EucChunkEnd(text, read, 4 * FPiece);
+    const std::size_t to = Utf8ToDocumentInOnePass(text.data(), read, end, written, survey, read);
+    if (to == std::string_view::npos)
+      return PutBackUtf8(text.data(), written, read, 0, survey) ? TUtf8Keep::No
+                                                                : TUtf8Keep::ReadAgain;
+    written = to;
+    read = end;
+    if (progress.Cancelled()) return TUtf8Keep::Kept;
+  }
+  if (!survey.multiByte) return TUtf8Keep::No; // ASCII only: written over by itself
+  // Where the first lost character stood is told from the file's text,
+  // which the conversion wrote over.
+  if (survey.lost > 0) return TUtf8Keep::ReadAgainAndSurvey;
+  text.resize(written);
+  Kept(std::move(survey.pairs), std::move(survey.table), 0, {}, false);
+  return TUtf8Keep::Kept;
+}
+
+void TDocLoad::Kept(TUtf8Pairs pairs, TUdcTable table, long lost, const TTextPlace &firstLost,
+                    bool bom) {
+  FLoaded.JCode = bom ? jciUtf8Bom : jciUtf8;
+  FLoaded.Utf8 = TUtf8Origin();
+  FLoaded.Utf8.pairs = std::move(pairs);
+  FLoaded.Utf8.table = std::move(table);
+  FLoaded.Utf8.lost = lost;
+  FLoaded.Utf8.firstLost = firstLost;
+  FLoaded.Utf8.JCode = FLoaded.JCode;
+  if (lost > 0) FTold.push_back(LostOnOpenText(lost, firstLost));
 }
 
 void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &ask,
                       const TTellFn &tell) {
   if (tell)
-    for (const std::string &t : FFound.told)
+    for (const std::string &t : FTold)
       tell(t);
-  if (!FFound.utf8) {
-    const TCodeChoice choice = ChooseCode(FFound.detected, s, ask, tell);
+  if (!FUtf8) {
+    const TCodeChoice choice = ChooseCode(FDetected, s, ask, tell);
     FLoaded.JCode = choice.JCode;
     FLoaded.Unconverted = choice.Unconverted;
   }
@@ -68,19 +158,28 @@ void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &as
 
 TLoadStep TDocLoad::Convert(TLoadProgress &progress) {
   const std::int64_t base = FSize + 1;
-  if (FLoaded.JCode != jciEuc || FLoaded.Unconverted || FFound.utf8) {
+  if (FLoaded.JCode != jciEuc || FLoaded.Unconverted || FUtf8) {
     progress.Reach(2 * base);
     return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
   }
   std::string &text = FLoaded.Text;
   const std::size_t size = text.size();
-  text.push_back('\0'); // a lead byte at the very end writes one byte further
   const std::string_view euc(text.data(), size);
+  // The three-byte characters CP932 lacks take codes of the table, which
+  // the text's own user-defined characters never share.
+  TUtf8Origin &origin = FLoaded.Utf8;
+  origin = TUtf8Origin();
+  origin.JCode = jciEuc;
+  const TEucThreeByte three = SurveyEucThreeByte(euc, origin.table, ThreadsFor(size));
+  origin.threeByte = three.count;
+  origin.lost = three.lost;
+  text.push_back('\0'); // a lead byte at the very end writes one byte further
   const std::size_t chunk = FPiece * 4;
   std::size_t read = 0, written = 0;
   while (read < size) {
     const std::size_t end = EucChunkEnd(euc, read, chunk);
-    written = EucToSjisInPlace(text.data(), read, end, written, ThreadsFor(end - read));
+    written = EucToSjisInPlace(text.data(), read, end, written, ThreadsFor(end - read),
+                               three.count > 0 ? &three.codes : nullptr);
     read = end;
     progress.Reach(base + static_cast<std::int64_t>(static_cast<double>(read) /
                                                     static_cast<double>(size) * FSize));

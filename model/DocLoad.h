@@ -8,6 +8,7 @@
 // reports how far it got.
 #pragma once
 
+#include "jtext/Utf8Exact.h"
 #include "model/DocCodec.h"
 
 #include <atomic>
@@ -15,6 +16,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace plat {
+class FileReader;
+}
 
 // How far one load got, and whether it is to stop: written by the loading
 // thread, read and cancelled by the window that shows it.
@@ -49,15 +55,17 @@ public:
 
   explicit TDocLoad(std::string fileName, std::size_t piece = DefaultPiece);
 
-  // Step 1, on any thread: reads the file and detects its character code.
-  // Throws when the file cannot be opened or read (plat::FileError) or memory
-  // runs out.
+  // Step 1, on any thread: reads the file and detects its character code;
+  // UTF-8 is converted at once, in the text's own buffer (the survey that
+  // tells it is UTF-8 is most of the work). Throws when the file cannot be
+  // opened or read (plat::FileError) or memory runs out.
   TLoadStep Read(TLoadProgress &progress);
   // Step 2, where questions may be asked: says what the detection wants
   // told, asks what it cannot decide, and fixes the JCode and RCode indexes
   // (RCode from the file's first line break and `currentRCode`).
   void Decide(const TCodeSettings &s, int currentRCode, const TAskFn &ask, const TTellFn &tell);
-  // Step 3, on any thread: converts EUC-JP to Shift-JIS in place.
+  // Step 3, on any thread: converts EUC-JP to Shift-JIS in place, its
+  // JIS X 0212 characters that CP932 lacks taking codes of the table.
   TLoadStep Convert(TLoadProgress &progress);
 
   // The outcome: the text for editing with its JCode, `unconverted` and
@@ -69,10 +77,21 @@ public:
   const std::string &FileName() const { return FFileName; }
 
 private:
+  // How reading a text as UTF-8 ended: no UTF-8 (the text as it was), kept
+  // (converted), or the file is to be read again (the one pass wrote over
+  // bytes it cannot give back), then taken as it is or surveyed first.
+  enum class TUtf8Keep { No, Kept, ReadAgain, ReadAgainAndSurvey };
+  void ReadBytes(plat::FileReader &file, TLoadProgress &progress);
+  TUtf8Keep KeepUtf8InPlace(TLoadProgress &progress, bool surveyFirst);
+  TUtf8Keep KeepUtf8InOnePass(TLoadProgress &progress);
+  void Kept(TUtf8Pairs pairs, TUdcTable table, long lost, const TTextPlace &firstLost, bool bom);
+
   std::string FFileName;
   std::size_t FPiece;
   std::int64_t FSize = 0;
-  TCodeDetection FFound;
+  bool FUtf8 = false;             // read as UTF-8 (and converted)
+  int FDetected = 0;              // the code detected otherwise
+  std::vector<std::string> FTold; // what Decide tells
   TLoadedText FLoaded;
   int FLineEnd = 0;
   int FRCode = 0;
