@@ -219,7 +219,12 @@ bool TDocument::EditSaveToFile(const std::string &fileName) {
     FDiskNotices.Forget();
     SavedTo(FUtf8, FLoaded.name, fileName);
     ChangeFileName(fileName);
-    FEdit.ClearUndo();
+    // The history goes with the save, unless the user keeps it: then undo
+    // goes on past the save, and back to the text saved is unmodified.
+    if (FSettings.KeepUndo)
+      FEdit.History().MarkSaved();
+    else
+      FEdit.ClearUndo();
     if (inPlace) TellInPlaceSave(fileName);
   } else {
     Tell("\"" + fileName + "\"を保存できませんでした\r\n" + reason);

@@ -63,7 +63,7 @@ TEST_F(TMainTest, UnreadableFileLeavesWindowAsItWas) {
   EXPECT_EQ(Core.Told[0], "\"" + Dir.File("missing.txt") + "\"が開けません");
   EXPECT_EQ(Main->Edit().GetText(), "keep");
   EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "変更あり");
-  EXPECT_EQ(Main->windowTitle(), "Torvel");
+  EXPECT_EQ(Main->windowTitle(), "*Torvel");
   EXPECT_FALSE(Main->Menus().Action("復帰(&R)")->isEnabled());
 }
 
@@ -80,6 +80,31 @@ TEST_F(TMainTest, TheModifiedMarkFollowsSavesThatWorkAndOnesThatFail) {
   ASSERT_TRUE(Main->Document().EditSaveToFile(file));
   EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "");
   EXPECT_EQ(ReadBytes(file), "new old\r\n");
+}
+
+// The caption carries the mark while the text differs from the saved one:
+// typing sets it, undoing back to the saved text clears it, and with the
+// history kept across a save, undo past the save sets it again and undo is
+// still offered on the saved text.
+TEST_F(TMainTest, TheCaptionIsMarkedWhileTheTextDiffersFromTheSavedOne) {
+  const std::string file = Dir.File("doc.txt");
+  WriteBytes(file, "old");
+  Main->EditLoad(file);
+  QAction *undo = Main->Menus().Action("元に戻す(&U)");
+  Type("a");
+  EXPECT_EQ(Main->windowTitle().toStdString(), "*" + file + " on Torvel");
+  Main->Edit().Undo();
+  EXPECT_EQ(Main->windowTitle().toStdString(), file + " on Torvel");
+  EXPECT_FALSE(undo->isEnabled());
+
+  Core.Settings.KeepUndo = true;
+  Type("b");
+  ASSERT_TRUE(Main->Document().FileSave());
+  EXPECT_EQ(Main->windowTitle().toStdString(), file + " on Torvel");
+  EXPECT_TRUE(undo->isEnabled()) << "the history kept across the save";
+  Main->Edit().Undo();
+  EXPECT_EQ(Main->Edit().GetText(), "old");
+  EXPECT_EQ(Main->windowTitle().toStdString(), "*" + file + " on Torvel");
 }
 
 // The document's save as is the window's dialog "ファイルの選択 - 保存", which

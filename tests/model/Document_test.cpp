@@ -273,6 +273,25 @@ TEST_F(DocumentTest, SaveNamesDocumentAndClearsModified) {
   EXPECT_EQ(Settings.fdir, Dir.File("sub/../"));
 }
 
+// With KeepUndo a save keeps the history: undo goes back past it, and
+// coming back to the saved text leaves the document unmodified.
+TEST_F(DocumentTest, KeepUndoKeepsTheHistoryAcrossASave) {
+  Settings.KeepUndo = true;
+  const std::string file = Loaded("kept.txt", "abc");
+  Type("x");
+  Type("y");
+  ASSERT_TRUE(Doc->FileSave());
+  EXPECT_FALSE(Doc->Modified());
+  ASSERT_TRUE(Ed.History().CanUndo());
+
+  Ed.Undo();
+  EXPECT_EQ(Ed.GetText(), "xabc");
+  EXPECT_TRUE(Doc->Modified());
+  Ed.Redo();
+  EXPECT_FALSE(Doc->Modified());
+  EXPECT_EQ(ReadBytes(file), "xyabc");
+}
+
 TEST_F(DocumentTest, UnconvertedJisIsWrittenBackAsDetected) {
   // A JIS file is shown as it is; saving it as EUC-JP converts what the
   // text is detected as, JIS, into EUC-JP.
