@@ -51,6 +51,7 @@ enum class TCommandRule {
   Selection,   // enabled exactly when MainEdit has a selection
   Modified,    // enabled while the document is modified (or its history kept across a save)
   Redo,        // enabled exactly when MainEdit can redo
+  Named,       // enabled exactly when the document has a file name
   SideBarShown // checked (or held down) exactly when the side bar is shown
 };
 

@@ -74,7 +74,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   seam.ChooseSaveFile = [this](const TSaveAsRequest &request) {
     return FFileCommands->ChooseSaveFile(request);
   };
-  seam.Open = [this](const std::string &fileName) { EditLoad(fileName); };
+  seam.Open = [this](const std::string &fileName, TReadAs as) { FLoader->EditLoad(fileName, as); };
   seam.DesktopDir = [this] { return FCore.DesktopDir(); };
   seam.Notice = [this](const std::string &text) { FParts.wfInfoCore1->Add(text, 5000, false, 0); };
   FDocument =
@@ -209,6 +209,7 @@ void TMain::DocumentChanged(TDocChange change) {
     const std::string &name = FDocument->FileName();
     ShowCaption();
     FMenus->Action(plat::Utf8ToQString("復帰(&R)"))->setEnabled(!name.empty());
+    FMenus->Follow(TCommandRule::Named, !name.empty());
     break;
   }
   case TDocChange::Modified:
@@ -350,6 +351,7 @@ void TMain::DoUpdate() {
   FParts.LNPaintBox->setVisible(cnf.ShowLN);
   FParts.ToolBar1->setVisible(cnf.VToolBar);
   statusBar()->setVisible(cnf.VStatusBar);
+  FStatusPanels->ShowCaretPanel(cnf.StatusPos);
   SettingsPending = false;
   e.UpdateScrollBars();
   e.UpdateCaret();

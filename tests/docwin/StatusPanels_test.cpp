@@ -4,6 +4,7 @@
 #include "docwin/DocInfoPage.h"
 #include "docwin/TMain.h"
 #include "docwin/ToolBar.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
   }
   QLabel *Panel(int i) { return Main->findChild<QLabel *>(QString("Panel%1").arg(i)); }
+  TempDir Dir;
   FakeCore Core;
   TMain *Main = nullptr;
 };
@@ -35,10 +37,12 @@ protected:
 TEST(StatusPanelWidths, HintPanelTakesWhatTheOthersLeave) {
   EXPECT_EQ(TStatusPanels::Widths(600), (std::array<int, 6>{0, 464, 60, 0, 60, 16}));
   EXPECT_EQ(TStatusPanels::Widths(100), (std::array<int, 6>{0, 0, 60, 0, 60, 16}));
+  EXPECT_EQ(TStatusPanels::Widths(600, 200), (std::array<int, 6>{0, 264, 60, 200, 60, 16}));
 }
 
 TEST_F(StatusTest, PanelOneFollowsEveryResize) {
   TStatusPanels &panels = Main->StatusPanels();
+  panels.ShowCaretPanel(false);
   for (int width : {674, 900, 400}) {
     Main->resize(width, 467);
     const int strip = Panel(1)->parentWidget()->width();
@@ -54,6 +58,35 @@ TEST_F(StatusTest, PanelOneFollowsEveryResize) {
   // The panels ask for no width of their own: they never keep the window
   // from shrinking.
   EXPECT_LT(Main->statusBar()->minimumSizeHint().width(), 100);
+}
+
+// Panel 3 follows the caret, the code and the line break; it is as wide as
+// the widest text it showed, and the setting StatusPos hides it.
+TEST_F(StatusTest, TheCaretPanelFollowsTheCaretTheCodeAndTheLineBreak) {
+  const std::string file = Dir.File("euc.txt");
+  WriteBytes(file, "\xC6\xFC\xCB\xDC\nab\n"); // 日本 in EUC-JP, LF
+  Main->EditLoad(file);
+  Main->DoUpdate();
+  TStatusPanels &panels = Main->StatusPanels();
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("1行 1列　EUC-JP　LF　U+65E5 93FA 38区92点"));
+  const int wide = Panel(3)->width();
+  EXPECT_GT(wide, 0);
+  EXPECT_EQ(panels.Width(1), Panel(1)->parentWidget()->width() - 136 - wide);
+
+  Main->Edit().MoveCaretTo(1, 1, 0);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("2行 2列　EUC-JP　LF　U+0062 62"));
+  EXPECT_EQ(Panel(3)->width(), wide) << "the panels beside it stay where they were";
+  Main->Document().ChooseRCode(rciCrLf);
+  Main->Document().ChooseJCode(jciUtf8);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("2行 2列　UTF-8　CR LF　U+0062 62"));
+  Main->Edit().MoveCaretTo(2, 1, 0);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("2行 3列　UTF-8　CR LF　行末"));
+
+  Core.Settings.StatusPos = false;
+  Main->DoUpdate();
+  EXPECT_EQ(panels.Width(TStatusPanels::Caret), 0);
+  EXPECT_FALSE(Panel(3)->isVisible());
+  EXPECT_EQ(panels.Width(1), Panel(1)->parentWidget()->width() - 136);
 }
 
 TEST_F(StatusTest, AboutButtonSitsLeftOfThePanels) {

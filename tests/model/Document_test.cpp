@@ -534,7 +534,7 @@ TEST_F(DocumentTest, RevertOpensThroughTheSeamWhenGivenOne) {
   std::vector<std::string> opened;
   TDocumentSeam seam;
   seam.Ask = [](const std::string &, const std::vector<std::string> &, int) { return 1; };
-  seam.Open = [&](const std::string &name) { opened.push_back(name); };
+  seam.Open = [&](const std::string &name, TReadAs) { opened.push_back(name); };
   TDocument doc(Ed, Settings, std::move(seam));
   doc.ChangeFileName(file);
   doc.Revert();
