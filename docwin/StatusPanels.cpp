@@ -1,6 +1,5 @@
 #include "docwin/StatusPanels.h"
 
-#include "editor/SonEdit.h"
 #include "model/CaretPanel.h"
 #include "plat/qt/QtStrings.h"
 
@@ -69,9 +68,6 @@ TStatusPanels::TStatusPanels(QStatusBar *bar, TDocument &document)
   bar->addWidget(FStrip, 1);
   FStrip->Place();
   FListening = document.Listen([this](TDocChange change) { DocumentChanged(change); });
-  ZIvoVodu &edit = document.Edit();
-  FEditorLinks.push_back(edit.OnMoveCaret.Add([this](ZIvoVodu &) { ShowCaret(); }));
-  FEditorLinks.push_back(edit.OnChange.Add([this](ZIvoVodu &) { ShowCaret(); }));
   DocumentChanged(TDocChange::Modified);
 }
 
@@ -82,7 +78,8 @@ void TStatusPanels::DocumentChanged(TDocChange change) {
     SetText(Modified, FDocument.Modified() ? plat::Utf8ToQString("変更あり") : QString());
   // Another file: the caret panel may be narrower again.
   if (change == TDocChange::FileName) FStrip->CaretWidth = 0;
-  if (change == TDocChange::Codes || change == TDocChange::FileName) ShowCaret();
+  if (change == TDocChange::Codes || change == TDocChange::FileName || change == TDocChange::Caret)
+    ShowCaret();
 }
 
 void TStatusPanels::ShowCaretPanel(bool shown) {

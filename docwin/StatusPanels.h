@@ -3,10 +3,9 @@
 // hints and notices, 2 "変更あり" while the document is modified, 3 (while
 // the setting StatusPos has it shown) the caret: "12行 34列　Shift-JIS　CR LF
 // 　U+3042 82A0 4区2点" (model/CaretPanel), 4 the input mode; 0 and 5 stay
-// empty. The panels follow the document and its editor: the modified mark,
-// the caret, the code and line break are their state, never told to the
-// panels; the hints and the input mode are said by name (ShowHint,
-// ShowInputMode), never by panel number.
+// empty. The panels follow the document: the modified mark, the caret, the
+// code and line break are its state, never told to the panels; the hints and the input mode are
+// said by name (ShowHint, ShowInputMode), never by panel number.
 //
 // Panel widths: 0, what the others leave (recomputed whenever the bar is
 // resized), 60, the caret panel's text (it grows to the widest text it
@@ -64,5 +63,4 @@ private:
   std::vector<QLabel *> FPanels;
   bool FCaretShown = false;
   plat::TSubscription FListening; // to the document
-  std::vector<plat::TSubscription> FEditorLinks;
 };

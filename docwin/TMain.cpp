@@ -220,6 +220,7 @@ void TMain::DocumentChanged(TDocChange change) {
     QTimer::singleShot(0, this, [this, text = FDocument->JournalFailure()] { FCore.Tell(text); });
     break;
   case TDocChange::Codes:
+  case TDocChange::Caret:
     break;
   }
 }

@@ -54,6 +54,8 @@ TDocument::TDocument(ZIvoVodu &edit, TTvlCnf &settings, TDocumentSeam seam,
       edit.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &change) { TextChanged(change); }));
   FEditorLinks.push_back(
       edit.OnChangeModify.Add([this](ZIvoVodu &, bool modified) { ModifiedChanged(modified); }));
+  FEditorLinks.push_back(edit.OnMoveCaret.Add([this](ZIvoVodu &) { FChanged(TDocChange::Caret); }));
+  FEditorLinks.push_back(edit.OnChange.Add([this](ZIvoVodu &) { FChanged(TDocChange::Caret); }));
 }
 
 TDocument::~TDocument() {
@@ -407,12 +409,11 @@ void TDocument::Empty() {
   ChangeFileName("");
 }
 
-void TDocument::Restore(const TRecovered &recovered) {
+void TDocument::Restore(TRecovered recovered, std::function<void()> removeOld) {
   SetJCode(recovered.info.jcode);
   SetRCode(recovered.info.rcode);
-  FEdit.SetText(recovered.text);
+  FEdit.SetTextGiven(std::move(recovered.text));
   ChangeFileName(recovered.info.fileName);
   FEdit.SetModified(true);
-  FJournal->Start();
-  FJournal->Flush();
+  FJournal->Start(std::move(removeOld));
 }

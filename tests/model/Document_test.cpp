@@ -154,6 +154,40 @@ TEST_F(DocumentTest, APipeOrDeviceIsRefusedWithoutWaiting) {
   }
 }
 
+// A question runs the window's events: another file may begin to open
+// meanwhile, and the later opening wins; or the window (and its document)
+// may go, and the opening stops without touching it.
+TEST_F(DocumentTest, AnOpeningBegunDuringAQuestionWins) {
+  const std::string later = Dir.File("later.txt");
+  WriteBytes(later, "later");
+  WriteBytes(Dir.File("kana.txt"), Ambiguous);
+  TDocumentSeam seam;
+  seam.Ask = [&](const std::string &, const std::vector<std::string> &, int) {
+    Doc->EditLoad(later);
+    return 1;
+  };
+  Doc.reset();
+  Doc = std::make_unique<TDocument>(Ed, Settings, std::move(seam));
+  Doc->EditLoad(Dir.File("kana.txt"));
+  EXPECT_EQ(Ed.GetText(), "later");
+  EXPECT_EQ(Doc->FileName(), later);
+}
+
+TEST_F(DocumentTest, ADocumentGoneDuringAQuestionIsLeftAlone) {
+  WriteBytes(Dir.File("kana.txt"), Ambiguous);
+  TDocumentSeam seam;
+  seam.Ask = [&](const std::string &, const std::vector<std::string> &, int) {
+    Doc.reset();
+    return 1;
+  };
+  Doc.reset();
+  Doc = std::make_unique<TDocument>(Ed, Settings, std::move(seam));
+  TDocument *doc = Doc.get();
+  doc->EditLoad(Dir.File("kana.txt"));
+  EXPECT_EQ(Doc, nullptr);
+  EXPECT_EQ(Ed.GetText(), "");
+}
+
 struct LineBreakCase {
   const char *name;
   std::string bytes;
@@ -693,6 +727,7 @@ TEST_F(JournaledDocument, ARecoveredDocumentIsModifiedAndJournaledAtOnce) {
   EXPECT_EQ(Doc->JCode(), jciEuc);
   EXPECT_EQ(Doc->RCode(), rciCr);
   ASSERT_TRUE(Doc->Journal().Active());
+  Doc->Journal().Flush();
   const auto again = OnDisk();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->text, "recovered text");
@@ -701,6 +736,34 @@ TEST_F(JournaledDocument, ARecoveredDocumentIsModifiedAndJournaledAtOnce) {
   const std::string path = Doc->Journal().Path();
   Doc.reset();
   EXPECT_FALSE(fs::exists(path)) << "a closed document leaves no journal";
+}
+
+// The journal a document was recovered from goes once the document's own
+// journal holds the text; without a journal of its own, once the document
+// is saved or closed (until then it is the only record of the text).
+TEST_F(JournaledDocument, TheJournalARecoveredDocumentCameFromGoesOnceItsOwnHoldsTheText) {
+  int removed = 0;
+  Doc->Restore({{"", 0, 0}, "recovered text", true}, [&] { ++removed; });
+  Doc->Journal().Flush();
+  EXPECT_EQ(removed, 1);
+  Doc.reset();
+  EXPECT_EQ(removed, 1);
+}
+
+TEST_F(DocumentTest, WithoutAJournalTheOneRecoveredFromGoesWhenTheDocumentIsSavedOrClosed) {
+  WriteBytes(Dir.File("doc.txt"), "as saved before");
+  for (bool save : {true, false}) {
+    Remake();
+    int removed = 0;
+    Doc->Restore({{Dir.File("doc.txt"), 0, 0}, "recovered text", true}, [&] { ++removed; });
+    EXPECT_EQ(removed, 0);
+    if (save) {
+      ASSERT_TRUE(Doc->FileSave());
+    } else {
+      Doc.reset();
+    }
+    EXPECT_EQ(removed, 1) << save;
+  }
 }
 
 // A journal that cannot be kept is said once, for the window to tell.
