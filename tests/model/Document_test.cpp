@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -623,7 +624,11 @@ TEST_F(DocumentTest, ListenersHearEachKindOfChangeUntilTheyStop) {
   std::vector<TDocChange> heard;
   plat::TSubscription listening = Doc->Listen([&](TDocChange c) { heard.push_back(c); });
   Type("x");
-  EXPECT_EQ(heard, std::vector<TDocChange>{TDocChange::Modified});
+  EXPECT_EQ(std::set<TDocChange>(heard.begin(), heard.end()),
+            (std::set<TDocChange>{TDocChange::Modified, TDocChange::Caret}));
+  heard.clear();
+  Ed.MoveCaretTo(0, 0, 0);
+  EXPECT_EQ(heard, std::vector<TDocChange>{TDocChange::Caret});
   heard.clear();
   Doc->SetJCode(jciEuc);
   Doc->SetJCode(jciEuc); // no change: nothing said
