@@ -489,12 +489,12 @@ std::size_t FirstLostOffset(std::string_view utf8) {
 
 } // namespace
 
-TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces) {
+TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces, bool anyway) {
   TUtf8Kept out;
-  const int code = DetectUtf8(utf8);
+  const int code = anyway ? jcUtf8 : DetectUtf8(utf8);
   if (code == jcAscii) return out;
   out.utf8 = true;
-  out.bom = code == jcUtf8Bom;
+  out.bom = code == jcUtf8Bom || (anyway && utf8.starts_with(kBom));
   const std::string_view body = out.bom ? utf8.substr(kBom.size()) : utf8;
   TUtf8Survey survey = SurveyUtf8(body, pieces);
   if (!survey.wellFormed) {

@@ -72,7 +72,10 @@ struct TUtf8Kept {
   long lost = 0;
   TTextPlace firstLost;
 };
-TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces = 1);
+// `anyway`: the text is taken for UTF-8 whatever its bytes (the user named
+// the code), each byte that is no UTF-8 being lost as a character Shift-JIS
+// lacks would be.
+TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces = 1, bool anyway = false);
 
 // The line and character of `offset` in `utf8`.
 TTextPlace PlaceOf(std::string_view utf8, std::size_t offset);

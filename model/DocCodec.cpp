@@ -1,5 +1,6 @@
 #include "model/DocCodec.h"
 
+#include "jtext/Iso2022Jp.h"
 #include "jtext/Utf8Exact.h"
 #include "jtext/jconvert.h"
 
@@ -78,6 +79,14 @@ std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconve
   if (IsUtf8JCode(jcode))
     return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, codes,
                       unwritable);
+  if (jcode == jciJis) {
+    if (unconverted) return RecodeText(text, jcJisNew);
+    long lostCodes = 0; // the table's characters JIS lacks, written as 〓
+    if (!codes.Empty()) text = DocumentToSjis(text, codes, &lostCodes);
+    std::string jis = SjisToIso2022Jp(text, unwritable);
+    if (unwritable) *unwritable += lostCodes;
+    return jis;
+  }
   if (jcode != jciEuc) return codes.Empty() ? text : DocumentToSjis(text, codes, unwritable);
   // A document being edited is Shift-JIS by construction; detecting it again
   // would leave text of only half-width katakana as Shift-JIS in a file the
@@ -85,6 +94,11 @@ std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconve
   if (unconverted) return RecodeText(text, jcEuc);
   return codes.Empty() ? RecodeTextFrom(text, jcSjis, jcEuc)
                        : DocumentToEuc(text, codes, unwritable);
+}
+
+std::string JisUnwritableQuestion(const std::string &name, long unwritable) {
+  return "\"" + name + "\"の文書にはJISで表せない文字（外字やIBM拡張文字）が" +
+         std::to_string(unwritable) + "文字あり、JISでは〓になります\r\n保存しますか？";
 }
 
 std::string NamePart(std::string_view path) {

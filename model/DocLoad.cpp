@@ -27,6 +27,11 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   ReadBytes(file, progress);
   if (progress.Cancelled()) return TLoadStep::Cancelled;
   FTold.clear();
+  if (FReadAs != TReadAs::Detect) {
+    TakeNamedCode();
+    progress.Reach(FSize + 1);
+    return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
+  }
   TUtf8Keep kept = KeepUtf8InPlace(progress, false);
   if (kept == TUtf8Keep::ReadAgain || kept == TUtf8Keep::ReadAgainAndSurvey) {
     // The one pass wrote over bytes it cannot give back: the file is read
@@ -143,12 +148,41 @@ void TDocLoad::Kept(TUtf8Pairs pairs, TUdcTable table, long lost, const TTextPla
   if (lost > 0) FTold.push_back(LostOnOpenText(lost, firstLost));
 }
 
+// The code the user named: UTF-8 is read as UTF-8 whatever its bytes (what
+// is no character becomes 〓, and is told); the others are what Decide and
+// Convert take them as.
+void TDocLoad::TakeNamedCode() {
+  FUtf8 = false;
+  const auto told = [this](const std::string &t) { FTold.push_back(t); };
+  switch (FReadAs) {
+  case TReadAs::Utf8:
+  case TReadAs::Utf8Bom: {
+    TUtf8Opened opened =
+        ReadAsUtf8(FLoaded.Text, FReadAs == TReadAs::Utf8Bom ? jciUtf8Bom : jciUtf8, told);
+    FUtf8 = true;
+    FLoaded.Text = std::move(opened.text);
+    FLoaded.JCode = opened.JCode;
+    FLoaded.Utf8 = std::move(opened.origin);
+    break;
+  }
+  case TReadAs::Euc:
+    FLoaded.JCode = jciEuc;
+    break;
+  case TReadAs::JisConverted:
+    FLoaded.JCode = jciJis;
+    break;
+  default:
+    FLoaded.JCode = jciSjis;
+    break;
+  }
+}
+
 void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &ask,
                       const TTellFn &tell) {
   if (tell)
     for (const std::string &t : FTold)
       tell(t);
-  if (!FUtf8) {
+  if (!FUtf8 && FReadAs == TReadAs::Detect) {
     const TCodeChoice choice = ChooseCode(FDetected, s, ask, tell);
     FLoaded.JCode = choice.JCode;
     FLoaded.Unconverted = choice.Unconverted;
@@ -158,6 +192,7 @@ void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &as
 
 TLoadStep TDocLoad::Convert(TLoadProgress &progress) {
   const std::int64_t base = FSize + 1;
+  if (FLoaded.JCode == jciJis && !FLoaded.Unconverted) return ConvertJis(progress);
   if (FLoaded.JCode != jciEuc || FLoaded.Unconverted || FUtf8) {
     progress.Reach(2 * base);
     return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
@@ -187,5 +222,12 @@ TLoadStep TDocLoad::Convert(TLoadProgress &progress) {
   }
   text.resize(written);
   progress.Reach(2 * base);
+  return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
+}
+
+// JIS is rare and small (mail): converted in one piece.
+TLoadStep TDocLoad::ConvertJis(TLoadProgress &progress) {
+  FLoaded.Text = JisToSjis(FLoaded.Text);
+  progress.Reach(2 * (FSize + 1));
   return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
 }

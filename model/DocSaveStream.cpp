@@ -115,14 +115,17 @@ long WriteEncodedRows(const TSonStrings &rows, const TSaveCode &code, const TByt
 }
 
 long CountUnwritable(const TSonStrings &rows, const TSaveCode &code, std::size_t pieceBytes) {
-  if (!IsUtf8JCode(code.JCode)) return 0;
+  if (!IsUtf8JCode(code.JCode) && (code.JCode != jciJis || code.Unconverted)) return 0;
   return Encode(rows, code, nullptr, pieceBytes);
 }
 
 TUnwritableCharacters UnwritableCharacters(const TSonStrings &rows, const TSaveCode &code,
                                            std::size_t pieceBytes) {
   TUnwritableCharacters out;
-  if (IsUtf8JCode(code.JCode) || code.Unconverted || !code.Table || code.Table->Empty()) return out;
+  // JIS asks about all it cannot write at once (CountUnwritable).
+  if (IsUtf8JCode(code.JCode) || code.JCode == jciJis || code.Unconverted || !code.Table ||
+      code.Table->Empty())
+    return out;
   const int target = code.JCode == jciEuc ? jcEuc : jcSjis;
   std::int64_t offset = 0;
   ForEachTextPiece(rows, pieceBytes, [&](std::string_view piece) {

@@ -7,20 +7,38 @@
 #include <filesystem>
 #include <system_error>
 
-std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
-                                      const std::function<void(const std::string &)> &tell) {
-  TUtf8Kept kept = KeepUtf8(text, ThreadsFor(text.size()));
-  if (!kept.utf8) return std::nullopt;
+namespace {
+
+using TLostText = std::string (*)(long lost, const TTextPlace &first);
+
+TUtf8Opened Opened(TUtf8Kept kept, int jcode, const std::function<void(const std::string &)> &tell,
+                   TLostText lostText) {
   TUtf8Opened opened;
   opened.text = std::move(kept.text);
-  opened.JCode = kept.bom ? jciUtf8Bom : jciUtf8;
+  opened.JCode = jcode;
   opened.origin.pairs = std::move(kept.pairs);
   opened.origin.table = std::move(kept.table);
   opened.origin.lost = kept.lost;
   opened.origin.firstLost = kept.firstLost;
   opened.origin.JCode = opened.JCode;
-  if (kept.lost > 0 && tell) tell(LostOnOpenText(kept.lost, kept.firstLost));
+  if (kept.lost > 0 && tell) tell(lostText(kept.lost, kept.firstLost));
   return opened;
+}
+
+} // namespace
+
+std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
+                                      const std::function<void(const std::string &)> &tell) {
+  TUtf8Kept kept = KeepUtf8(text, ThreadsFor(text.size()));
+  if (!kept.utf8) return std::nullopt;
+  const int jcode = kept.bom ? jciUtf8Bom : jciUtf8;
+  return Opened(std::move(kept), jcode, tell, &LostOnOpenText);
+}
+
+TUtf8Opened ReadAsUtf8(std::string_view text, int jcode,
+                       const std::function<void(const std::string &)> &tell) {
+  return Opened(KeepUtf8(text, ThreadsFor(text.size()), true), jcode, tell,
+                &LostOnReadingAsUtf8Text);
 }
 
 std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs,
@@ -30,11 +48,20 @@ std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs
   return std::move(encoded.bytes);
 }
 
+namespace {
+
+// "（最初は3行目の5文字目）"
+std::string FirstPlace(const TTextPlace &first) {
+  return "（最初は" + std::to_string(first.line) + "行目の" + std::to_string(first.column) +
+         "文字目）";
+}
+
+} // namespace
+
 std::string LostOnOpenText(long lost, const TTextPlace &first) {
   return "このファイルにはShift-JISで表せない文字の種類が多く、そのうち" + std::to_string(lost) +
-         "文字は保てません（最初は" + std::to_string(first.line) + "行目の" +
-         std::to_string(first.column) +
-         "文字目）\r\nそれらの文字は〓に置き換えて開きます\r\n"
+         "文字は保てません" + FirstPlace(first) +
+         "\r\nそれらの文字は〓に置き換えて開きます\r\n"
          "元のファイルに上書き保存すると、それらの文字は〓に置き換わります";
 }
 
@@ -47,6 +74,13 @@ std::string ThreeByteLostText(long lost) {
          std::to_string(lost) +
          "文字は保てません\r\nそれらの文字は〓に置き換えて開きます\r\n"
          "元のファイルに上書き保存すると、それらの文字は〓に置き換わります";
+}
+
+std::string LostOnReadingAsUtf8Text(long lost, const TTextPlace &first) {
+  return "UTF-8として読めないバイトやShift-JISで表せない文字が" + std::to_string(lost) +
+         "文字分あります" + FirstPlace(first) +
+         "\r\nそれらは〓に置き換えて開きます\r\n"
+         "元のファイルに上書き保存すると、それらは〓に置き換わります";
 }
 
 std::string LostOnSaveQuestion(const std::string &name, long lost) {

@@ -44,6 +44,11 @@ struct TUtf8Opened {
 // where the first one is.
 std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
                                       const std::function<void(const std::string &)> &tell);
+// The same for a text the user names UTF-8 (`jcode` jciUtf8 or jciUtf8Bom,
+// what it is saved as), whatever its bytes: a byte sequence that is no
+// character is lost as well, and told.
+TUtf8Opened ReadAsUtf8(std::string_view text, int jcode,
+                       const std::function<void(const std::string &)> &tell);
 
 // The bytes of a document (Shift-JIS with the codes of `table`) in UTF-8,
 // with the byte-order mark for jciUtf8Bom; `unwritable`, when given, is set
@@ -59,6 +64,9 @@ std::string ThreeByteNotice(long count);
 // The warning on opening an EUC-JP file whose `lost` JIS X 0212 characters
 // the document cannot keep.
 std::string ThreeByteLostText(long lost);
+// The same for a file read as UTF-8 because the user said so: bytes that are
+// no UTF-8 character are lost too.
+std::string LostOnReadingAsUtf8Text(long lost, const TTextPlace &first);
 // The question before saving over the original, and its choices (the
 // second, keeping the file, is preselected).
 std::string LostOnSaveQuestion(const std::string &name, long lost);

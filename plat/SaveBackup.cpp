@@ -151,7 +151,9 @@ SaveBackup::SaveBackup(int fd, const std::string &target, const std::string &sho
   if (folder.empty()) refuse(ENOENT);
   errno = 0;
   if (!MakeFolders(folder + "/", 0700)) refuse(errno != 0 && errno != EEXIST ? errno : ENOTDIR);
-  const std::string base = folder + "/" + NameOf(target) + "." + TimeStamp();
+  // The name is cut so that the time, a number and ".partial" still fit in
+  // a file name; the note names the file in full.
+  const std::string base = folder + "/" + NameOf(target).substr(0, 200) + "." + TimeStamp();
   std::string partial;
   for (int n = 0; FFd < 0; ++n) {
     FPath = n == 0 ? base : base + "-" + std::to_string(n);

@@ -313,6 +313,24 @@ TEST(AtomicFileWriter, AKillDuringAnInPlaceWriteLeavesTheOldContentInTheCache) {
   EXPECT_EQ(Copies(), std::vector<std::string>{OldContent()});
 }
 
+// A file of the longest name saves in place too: its copy's name is cut.
+TEST(AtomicFileWriter, TheLongestFileNameSavesInPlace) {
+  ScopedCache cache;
+  TempDir dir;
+  std::string path = dir.File(std::string(255, 'n'));
+  int result = InPlace(dir, path, "old", [](const char *file) {
+    try {
+      return plat::WriteFileAtomically(file, "new") ? 0 : 8;
+    } catch (const plat::FileError &) {
+      return 9;
+    }
+  });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_TRUE(Copies().empty());
+}
+
 // Where no copy can be made, the file is not touched and the save refused.
 TEST(AtomicFileWriter, WithoutACopyAnInPlaceSaveIsRefused) {
   ScopedCache cache;
