@@ -12,17 +12,28 @@
 namespace {
 
 // Where a stretch of a long line may be cut: after its last byte below 0x40
-// that is no CR (no Shift-JIS character goes on past it, and a CR LF stays
-// whole), else after the last character whole in it, walked from its start.
+// that is no CR (no converter joins it with what follows, and a CR LF stays
+// whole); else after the last character whole in it, walked from its start
+// as far as the text is clean Shift-JIS (past a byte that is no character
+// the converters may pair bytes differently).
 std::size_t LineCut(std::string_view text) {
   for (std::size_t i = text.size(); i > 0; --i) {
     const auto b = static_cast<unsigned char>(text[i - 1]);
     if (b < 0x40 && b != '\r') return i;
   }
+  const auto trail = [](unsigned char t) { return t >= 0x40 && t <= 0xFC && t != 0x7F; };
   std::size_t end = 0;
   for (std::size_t i = 0; i < text.size();) {
-    i += plat::IsSjisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    if (i <= text.size() && text[i - 1] != '\r') end = i;
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (plat::IsSjisLeadByte(b)) {
+      if (i + 1 >= text.size() || !trail(static_cast<unsigned char>(text[i + 1]))) break;
+      i += 2;
+    } else if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+      ++i;
+    } else {
+      break;
+    }
+    if (b != '\r') end = i;
   }
   return end;
 }
@@ -67,6 +78,8 @@ class TPieceEncoder {
 public:
   explicit TPieceEncoder(const TSaveCode &code) : FCode(code) {}
 
+  // No piece ends after a CR, so the first piece with a line break has it
+  // whole.
   std::string Encode(std::string_view piece, long &unwritable) {
     std::string text(piece);
     if (FSource < 0 && FCode.RCode != rciCrLf) {
