@@ -4,6 +4,7 @@
 #include "docwin/MainFind.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
+#include "editor/SonEditCodes.h"
 #include "plat/ErrorGuard.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DialogSeam.h"
@@ -31,9 +32,29 @@ std::string Utf8Of(const QPlainTextEdit *field) {
   return field->toPlainText().toStdString();
 }
 
+QString CrLfOf(const QPlainTextEdit *field) {
+  return field->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n"));
+}
+
 // A field's text in the editor's form: Shift-JIS with CR LF line breaks.
 std::string SjisOf(const QPlainTextEdit *field) {
-  return plat::QStringToSjis(field->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n")));
+  return plat::QStringToSjis(CrLfOf(field));
+}
+
+// The search text as the text of `ed`'s document: its characters beyond
+// Shift-JIS are found as themselves (a character it has no code for is
+// found nowhere), each form of a paired character as that form.
+std::string SearchTextFor(ZIvoVodu &ed, const QPlainTextEdit *field) {
+  TTextCodes *codes = ed.Codes();
+  if (!codes) return SjisOf(field);
+  return codes->ForSearch(CrLfOf(field).toStdString());
+}
+
+// The replacement as text of `ed`'s document, as a paste would take it.
+std::string ReplacementFor(ZIvoVodu &ed, const QPlainTextEdit *field) {
+  TTextCodes *codes = ed.Codes();
+  if (!codes) return SjisOf(field);
+  return codes->FromUtf8(CrLfOf(field).toStdString(), nullptr);
 }
 
 // Lines of a field: its height for that many lines of its font.
@@ -172,8 +193,12 @@ std::string Tfind::FindSjis() const {
   return SjisOf(FindText);
 }
 
-std::string Tfind::AfterSjis() const {
-  return SjisOf(AfterText);
+std::string Tfind::FindSjis(ZIvoVodu &ed) const {
+  return SearchTextFor(ed, FindText);
+}
+
+std::string Tfind::AfterSjis(ZIvoVodu &ed) const {
+  return ReplacementFor(ed, AfterText);
 }
 
 TFindOptions Tfind::Options() const {
@@ -201,7 +226,7 @@ void Tfind::SetField(QPlainTextEdit *field, const std::string &utf8) {
 
 void Tfind::FindTextChanged() {
   FindB->setEnabled(!FindText->toPlainText().isEmpty());
-  if (TMain *main = FCore->ActiveMain()) main->Edit().FindReset(FindSjis());
+  if (TMain *main = FCore->ActiveMain()) main->Edit().FindReset(FindSjis(main->Edit()));
   if (FSettingFields) return;
   if (FState.FindTextChanged(Utf8Of(FindText))) ToggleMultiLine();
 }
@@ -236,7 +261,7 @@ void Tfind::Search(TFindDirection direction) {
   plat::RunReporting(
       [&] {
         ZIvoVodu &ed = main->Edit();
-        const std::string text = FindSjis();
+        const std::string text = FindSjis(ed);
         if (ed.Search().FindText() != text) ed.FindReset(text);
         if (direction == TFindDirection::Up)
           ed.FindPrev();
@@ -252,8 +277,12 @@ void Tfind::Search(TFindDirection direction) {
 void Tfind::RunReplace(TMain &main) {
   if (!PatternUsable()) return;
   main.MainFind().FNothingFound = true;
-  plat::RunReporting([&] { main.Edit().ReplaceAll(FindSjis(), AfterSjis(), true, true, true); },
-                     [](const std::string &what) { TDialogSeam::ReportException(what); });
+  plat::RunReporting(
+      [&] {
+        ZIvoVodu &ed = main.Edit();
+        ed.ReplaceAll(FindSjis(ed), AfterSjis(ed), true, true, true);
+      },
+      [](const std::string &what) { TDialogSeam::ReportException(what); });
 }
 
 void Tfind::FindBClick() {
@@ -272,7 +301,7 @@ void Tfind::showEvent(QShowEvent *event) {
   if (main && main->MainFind().FNothingFound) SetDirection(TFindDirection::FromTop);
   FindText->setFocus();
   if (FindText->toPlainText().isEmpty() && main && main->Edit().SelAvail())
-    FindText->setPlainText(plat::SjisToQString(main->Edit().SelText())
+    FindText->setPlainText(main->MainEdit->TextForOutside(main->Edit().SelText())
                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   FindText->selectAll();
 }
@@ -337,6 +366,6 @@ void CmdFindFromTop(TMain &main) {
 void FindWindowActivated(TMain &main) {
   Tfind *dialog = Tfind::Existing();
   if (!dialog) return;
-  const std::string text = dialog->FindSjis();
+  const std::string text = dialog->FindSjis(main.Edit());
   if (main.Edit().Search().FindText() != text) main.Edit().FindReset(text);
 }

@@ -15,6 +15,8 @@
 
 #include <string>
 
+class ZIvoVodu;
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -57,9 +59,11 @@ public:
   QPushButton *Button1 = nullptr;
 
   // The search text and the replacement in the editor's form: Shift-JIS,
-  // line breaks CR LF.
+  // line breaks CR LF; as the text of `ed`'s document (its characters beyond
+  // Shift-JIS through its codes) when given.
   std::string FindSjis() const;
-  std::string AfterSjis() const;
+  std::string FindSjis(ZIvoVodu &ed) const;
+  std::string AfterSjis(ZIvoVodu &ed) const;
   // How the search text matches (the check boxes).
   TFindOptions Options() const;
   const TFindDialogState &State() const { return FState; }

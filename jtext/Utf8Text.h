@@ -4,11 +4,12 @@
 //
 // CP932 gives some characters two Unicode forms (WAVE DASH U+301C and
 // FULLWIDTH TILDE U+FF5E both become 0x8160, YEN SIGN U+00A5 becomes the
-// backslash, ...). A TUtf8Pairs remembers which form a file used for each of
-// them, so that a file that uses one form of each consistently is written
-// back byte for byte. Characters that CP932 cannot hold, and the second form
-// of a pair in a file that uses both, are never dropped silently: they become
-// the placeholder 〓 and are counted, with the place of the first one.
+// backslash, ...). A TUtf8Pairs remembers which form a file used first for
+// each of them. The functions here convert with the pairs alone: characters
+// that CP932 cannot hold, and the second form of a pair in a file that uses
+// both, become the placeholder 〓 and are counted, with the place of the
+// first one. A document keeps every well-formed UTF-8 file byte for byte by
+// giving those characters codes of its own table (jtext/Utf8Exact.h).
 #pragma once
 
 #include "jtext/jconvert.h"
