@@ -118,7 +118,7 @@ TEST_F(StartFixture, TheCaptionMarkAReopenedCodeAndARecentFileAcrossAStart) {
   emit recent->aboutToShow();
   ASSERT_FALSE(recent->actions().isEmpty());
   QAction *first = recent->actions().front();
-  EXPECT_EQ(first->text().toStdString(), "&1 " + mail);
+  EXPECT_EQ(first->text().toStdString(), mail);
   first->trigger();
   ASSERT_TRUE(WaitUntil([&] { return m->Document().FileName() == mail; }));
   EXPECT_EQ(Caption(m), clean);
