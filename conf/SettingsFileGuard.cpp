@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -15,6 +16,7 @@ const TSettingsFileKind Kinds[] = {
     {"テンプレートファイル", "テンプレート", ""},
     {"囲み文字のファイル", "囲み文字", "既定の囲み文字を使います。"},
     {"メモのファイル", "メモ", ""},
+    {"検索履歴のファイル", "検索履歴", "履歴なしで始めます。"},
 };
 const TSettingsFileKind OtherKind{"ファイル", "内容", ""};
 
@@ -43,7 +45,7 @@ std::string Str(std::string_view s) {
 } // namespace
 
 const TSettingsFileKind &SettingsFileKindOf(std::string_view name) {
-  for (int i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < std::size(Kinds); ++i)
     if (name == "part" + std::to_string(i + 1)) return Kinds[i];
   return OtherKind;
 }
@@ -64,6 +66,23 @@ std::string SettingsBytesProblem(std::string_view bytes) {
     return at + "が Shift-JIS の文字ではありません";
   }
   return {};
+}
+
+std::vector<std::string> SettingsFileLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
 TSettingsRead ReadSettingsFile(const std::string &path) {

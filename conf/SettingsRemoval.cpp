@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 4> OwnFiles = {SettingsIniFile, TemplateFile, EnclosureFile,
-                                                      MemoFile};
+constexpr std::array<std::string_view, 5> OwnFiles = {SettingsIniFile, TemplateFile, EnclosureFile,
+                                                      MemoFile, FindHistoryFile};
 
 // ".part2.AbC123": what an interrupted atomic save of part2 leaves behind.
 bool IsOwnTemporary(std::string_view name) {

@@ -6,6 +6,7 @@
 #include "editor/SonEdit.h"
 #include "plat/ErrorGuard.h"
 #include "plat/qt/QtStrings.h"
+#include "ui/ContextMenu.h"
 #include "ui/DialogSeam.h"
 #include "ui/SonEditWidget.h"
 
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,6 +74,11 @@ Tfind::Tfind(TCoreServices &core)
   Build();
   PageChanged();
   FindTextChanged();
+  UseEditMenu(FindText, core.EditMenu());
+  UseEditMenu(AfterText, core.EditMenu());
+  RunTelling(core, [&] {
+    if (const std::string told = FHistory.Load(core.SettingsDir()); !told.empty()) core.Tell(told);
+  });
 }
 
 void Tfind::Build() {
@@ -92,10 +100,19 @@ void Tfind::Build() {
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->installEventFilter(this);
   }
+  FindHistoryB = HistoryButton(FindText);
+  AfterHistoryB = HistoryButton(AfterText);
+  auto fieldRow = [this, top](QPlainTextEdit *field, QToolButton *history) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(field, 1);
+    row->addWidget(history, 0, Qt::AlignTop);
+    top->addLayout(row);
+  };
   top->addWidget(FindLabel);
-  top->addWidget(FindText);
+  fieldRow(FindText, FindHistoryB);
   top->addWidget(AfterLabel);
-  top->addWidget(AfterText);
+  fieldRow(AfterText, AfterHistoryB);
 
   Panel1 = new QWidget(this);
   auto *radios = new QHBoxLayout(Panel1);
@@ -154,6 +171,7 @@ void Tfind::PageChanged() {
   FindLabel->setText(Q(replace ? "置換前" : "文字列"));
   AfterLabel->setVisible(replace);
   AfterText->setVisible(replace);
+  AfterHistoryB->setVisible(replace);
   Panel1->setVisible(!replace);
   FindB->setText(Q(replace ? "置換(&S)" : "検索(&S)"));
   FitFields();
@@ -167,6 +185,8 @@ void Tfind::FitFields() {
   const bool replace = CurrentPage() == ReplacePage;
   FindText->setFixedHeight(FieldHeight(FindText, multi ? (replace ? 2 : 3) : 1));
   AfterText->setFixedHeight(FieldHeight(AfterText, multi ? 2 : 1));
+  FindHistoryB->setFixedHeight(FieldHeight(FindText, 1));
+  AfterHistoryB->setFixedHeight(FieldHeight(AfterText, 1));
   const auto bars = multi ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   FindText->setVerticalScrollBarPolicy(bars);
   AfterText->setVerticalScrollBarPolicy(bars);
@@ -236,6 +256,7 @@ bool Tfind::PatternUsable() {
 void Tfind::Search(TFindDirection direction) {
   TMain *main = FCore->ActiveMain();
   if (!main || !PatternUsable()) return;
+  Remember(false);
   main->MainFind().FNothingFound = true;
   plat::RunReporting(
       [&] {
@@ -255,6 +276,7 @@ void Tfind::Search(TFindDirection direction) {
 
 void Tfind::RunReplace(TMain &main) {
   if (!PatternUsable()) return;
+  Remember(true);
   main.MainFind().FNothingFound = true;
   plat::RunReporting([&] { main.Edit().ReplaceAll(FindSjis(), AfterSjis(), true, true, true); },
                      [](const std::string &what) { TDialogSeam::ReportException(what); });
@@ -294,6 +316,10 @@ bool Tfind::eventFilter(QObject *watched, QEvent *event) {
       hide();
       return true;
     }
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) {
+      ShowHistory(static_cast<QPlainTextEdit *>(watched));
+      return true;
+    }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (enter && !FState.MultiLineMode) {
       if (FindB->isEnabled()) FindBClick();
@@ -301,6 +327,79 @@ bool Tfind::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// ---- the history -------------------------------------------------------------------------
+
+QToolButton *Tfind::HistoryButton(QPlainTextEdit *field) {
+  auto *button = new QToolButton(this);
+  button->setObjectName(field->objectName() + "History");
+  button->setArrowType(Qt::DownArrow);
+  button->setToolTip(Q("履歴 (Alt+↓)"));
+  button->setFocusPolicy(Qt::NoFocus);
+  connect(button, &QToolButton::clicked, this, [this, field] { ShowHistory(field); });
+  return button;
+}
+
+namespace {
+
+// An entry as the drop-down shows it: on one line, cut when long.
+QString EntryCaption(const QString &text) {
+  QString line = text;
+  line.replace(QChar('\n'), QStringLiteral(" \u21B5 "));
+  if (line.size() > 60) line = line.left(59) + QChar(0x2026);
+  return line.replace(QChar('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+QMenu *Tfind::HistoryMenu(QPlainTextEdit *field) {
+  auto *menu = new QMenu(this);
+  menu->setObjectName(field->objectName() + "HistoryMenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const std::vector<std::string> &list = field == FindText ? FHistory.Find : FHistory.Replace;
+  for (const std::string &entry : list) {
+    const QString text = plat::SjisToQString(entry).replace(QStringLiteral("\r\n"), "\n");
+    QAction *action = menu->addAction(EntryCaption(text));
+    connect(action, &QAction::triggered, this, [field, text] {
+      field->setPlainText(text);
+      field->moveCursor(QTextCursor::End);
+      field->setFocus();
+    });
+  }
+  if (list.empty()) menu->addAction(Q("（履歴はありません）"))->setEnabled(false);
+  return menu;
+}
+
+void Tfind::ShowHistory(QPlainTextEdit *field) {
+  QMenu *menu = HistoryMenu(field);
+  menu->popup(field->mapToGlobal(QPoint(0, field->height())));
+}
+
+// The texts of a search (and of a replace run) go first in their lists.
+void Tfind::Remember(bool withReplacement) {
+  bool changed = TFindHistory::Remember(FHistory.Find, FindSjis());
+  if (withReplacement) changed |= TFindHistory::Remember(FHistory.Replace, AfterSjis());
+  if (changed) SaveHistory();
+}
+
+// Written at once, atomically; a failure is told once until a write
+// succeeds again. Nothing is written once the program is uninstalling.
+void Tfind::SaveHistory() {
+  if (FCore->Uninstalling()) return;
+  TCoreServices &core = *FCore;
+  RunTelling(core, [&] {
+    const std::string failed =
+        FHistory.Save(core.SettingsDir(),
+                      [&core](const std::string &text, const std::vector<std::string> &choices,
+                              int preselected) { return core.Ask(text, choices, preselected); });
+    if (failed.empty()) {
+      FHistoryFailed = false;
+    } else if (!FHistoryFailed) {
+      FHistoryFailed = true;
+      core.Tell(failed);
+    }
+  });
 }
 
 // ---- the commands --------------------------------------------------------------------------

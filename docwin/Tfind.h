@@ -8,6 +8,7 @@
 // after a press, question and report texts) are in model/FindDialogRules.h.
 #pragma once
 
+#include "conf/FindHistory.h"
 #include "model/FindDialogRules.h"
 #include "model/FindMatcher.h"
 
@@ -17,10 +18,12 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabBar;
+class QToolButton;
 class QWidget;
 class TCoreServices;
 class TMain;
@@ -55,6 +58,14 @@ public:
   QCheckBox *DSK = nullptr;             // 大/小文字の区別
   QPushButton *FindB = nullptr;
   QPushButton *Button1 = nullptr;
+  // The drop-downs of the last texts of each field (also Alt+Down in it).
+  QToolButton *FindHistoryB = nullptr;
+  QToolButton *AfterHistoryB = nullptr;
+
+  // The last texts searched for and put in their place (kept in "part5").
+  const TFindHistory &History() const { return FHistory; }
+  // The drop-down of `field` (FindText or AfterText), built from its history.
+  QMenu *HistoryMenu(QPlainTextEdit *field);
 
   // The search text and the replacement in the editor's form: Shift-JIS,
   // line breaks CR LF.
@@ -87,9 +98,15 @@ private:
   void SetField(QPlainTextEdit *field, const std::string &utf8);
   void RunReplace(TMain &main);
   bool PatternUsable();
+  QToolButton *HistoryButton(QPlainTextEdit *field);
+  void ShowHistory(QPlainTextEdit *field);
+  void Remember(bool withReplacement);
+  void SaveHistory();
 
   TCoreServices *FCore;
   TFindDialogState FState;
+  TFindHistory FHistory;
+  bool FHistoryFailed = false; // a failed write was told: told again after a good one
   bool FSettingFields = false;
   bool FPlaced = false;
 };
