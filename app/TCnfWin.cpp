@@ -18,12 +18,8 @@
 
 namespace {
 
-QString Q(const char *utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 QLabel *Label(const char *text, QWidget *parent) {
-  return new QLabel(Q(text), parent);
+  return new QLabel(plat::Utf8ToQString(text), parent);
 }
 
 // A page whose controls stack from the top, in a grid of two columns.
@@ -43,15 +39,15 @@ void FinishGrid(QGridLayout *grid) {
 
 TCnfWin::TCnfWin(QWidget *parent) : QDialog(parent) {
   setObjectName("CnfWin");
-  setWindowTitle(Q("Torvel 初期設定"));
+  setWindowTitle(plat::Utf8ToQString("Torvel 初期設定"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   Pages = new QTabWidget(this);
-  Pages->addTab(GeneralPage(), Q("全般"));
-  Pages->addTab(EditorPage(), Q("エディタ"));
-  Pages->addTab(FilePage(), Q("ファイル"));
-  Pages->addTab(KakomiPage(), Q("囲み挿入機能"));
-  auto *close = new QPushButton(Q("閉じる"), this);
+  Pages->addTab(GeneralPage(), plat::Utf8ToQString("全般"));
+  Pages->addTab(EditorPage(), plat::Utf8ToQString("エディタ"));
+  Pages->addTab(FilePage(), plat::Utf8ToQString("ファイル"));
+  Pages->addTab(KakomiPage(), plat::Utf8ToQString("囲み挿入機能"));
+  auto *close = new QPushButton(plat::Utf8ToQString("閉じる"), this);
   close->setObjectName("CloseB");
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -69,7 +65,7 @@ TCnfWin::TCnfWin(QWidget *parent) : QDialog(parent) {
 }
 
 QCheckBox *TCnfWin::Check(const char *name, const char *caption) {
-  auto *box = new QCheckBox(Q(caption));
+  auto *box = new QCheckBox(plat::Utf8ToQString(caption));
   box->setObjectName(name);
   return box;
 }
@@ -215,9 +211,9 @@ QWidget *TCnfWin::KakomiPage() {
   auto *row2 = new QHBoxLayout;
   int n = 0;
   for (const Button &b : buttons) {
-    auto *button = new QPushButton(Q(b.caption), page);
+    auto *button = new QPushButton(plat::Utf8ToQString(b.caption), page);
     button->setObjectName(b.name);
-    if (*b.hint) button->setToolTip(Q(b.hint));
+    if (*b.hint) button->setToolTip(plat::Utf8ToQString(b.hint));
     auto command = b.command;
     connect(button, &QPushButton::clicked, this, [this, command] { PairCommand(command); });
     (n++ < 3 ? row1 : row2)->addWidget(button);

@@ -30,6 +30,7 @@
 #include "ui/SonEditWidget.h"
 #include "ui/wfInfoCore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QTimer>
@@ -142,11 +143,21 @@ void TCoreForm::LoadKakomiPairs() {
 
 int TCoreForm::Ask(const std::string &text, const std::vector<std::string> &choices,
                    int defaultIndex) {
-  return wfInfoCore1->Ask(text, choices, defaultIndex);
+  return wfInfoCore1->Ask(text, choices, defaultIndex, 0, AskingWindow());
 }
 
 void TCoreForm::Tell(const std::string &text) {
-  wfInfoCore1->Tell(text);
+  wfInfoCore1->Tell(text, AskingWindow());
+}
+
+QWidget *TCoreForm::SetAskingWindow(QWidget *window) {
+  return std::exchange(FAskingWindow, window).data();
+}
+
+QWidget *TCoreForm::AskingWindow() const {
+  for (QWidget *window : {FAskingWindow.data(), QApplication::activeWindow(), FCurrentForm.data()})
+    if (window && window->isVisible()) return window;
+  return nullptr;
 }
 
 // ---- document windows ------------------------------------------------------
@@ -204,10 +215,14 @@ int TCoreForm::ShowModalFor(QDialog *form, TMain *owner) {
   // Restored rather than cleared, so a dialog opened from another modal
   // dialog leaves the outer one's owner marked when it closes.
   struct Restore {
-    TMain *&owner;
+    TCoreForm &core;
     TMain *previous;
-    ~Restore() { owner = previous; }
-  } restore{FModalOwner, FModalOwner};
+    ~Restore() {
+      core.FModalOwner = previous;
+      core.ModalDialogClosed();
+    }
+  } restore{*this, FModalOwner};
+  FModalGate.Shown();
   FModalOwner = owner;
   return form->exec();
 }
@@ -366,8 +381,8 @@ int64_t TCoreForm::ServeRequest(const plat::InstanceRequest &request,
 // (or wait for the user), so a launch's files are opened once it has
 // disconnected: its requests are all answered by then, and it has ended.
 void TCoreForm::HoldOpen(const std::string &text, TRequestSlots::Sender sender) {
-  // Not from a launch, or during a modal dialog, which refuses it at once.
-  if (sender == 0 || FModalOwner) {
+  // Not from a launch: nothing waits for an answer.
+  if (sender == 0) {
     QueueOpen(text);
     return;
   }
@@ -389,6 +404,15 @@ void TCoreForm::QueueOpen(const std::string &text) {
       this,
       [this, text] {
         RunTelling(*this, [&] {
+          // No window opens under a modal dialog: the file opens once it
+          // has closed, and meanwhile the dialog's window comes forward.
+          if (!FModalGate.Admit(text)) {
+            if (FModalOwner) {
+              FModalOwner->activateWindow();
+              FModalOwner->raise();
+            }
+            return;
+          }
           // The launch was meant to bring the program to the front.
           if (TMain *main = CreateTMain(text)) {
             main->raise();
@@ -397,6 +421,12 @@ void TCoreForm::QueueOpen(const std::string &text) {
         });
       },
       Qt::QueuedConnection);
+}
+
+// The last modal dialog has closed: what was handed over meanwhile opens.
+void TCoreForm::ModalDialogClosed() {
+  for (const std::string &text : FModalGate.Closed())
+    QueueOpen(text);
 }
 
 // A peer sending bad requests by the hundred must not queue a box for each:

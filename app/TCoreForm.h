@@ -11,6 +11,7 @@
 #include "docwin/CoreServices.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
+#include "model/ModalGate.h"
 #include "model/RequestSlots.h"
 #include "model/TemplateExpand.h"
 #include "model/TemplateStore.h"
@@ -47,11 +48,19 @@ public:
   int Ask(const std::string &text, const std::vector<std::string> &choices,
           int defaultIndex) override;
   void Tell(const std::string &text) override;
+  QWidget *SetAskingWindow(QWidget *window) override;
+  // The window the boxes of Ask and Tell appear over: the one set through
+  // SetAskingWindow while it is shown, else the active window of the
+  // program, else CurrentForm while it is shown; nullptr: none (the middle
+  // of the screen).
+  QWidget *AskingWindow() const;
   TMain *CreateTMain(const std::string &fileName) override;
   int ShowModalFor(QDialog *form, TMain *owner) override;
   const std::vector<TMain *> &MainList() const override { return FMainList; }
   TMain *ActiveMain() const override { return FActiveMain; }
   TMain *ModalOwner() const override { return FModalOwner; }
+  // The files handed over while a modal dialog is up, waiting for it.
+  const TModalGate &ModalGate() const { return FModalGate; }
   ZIvoVodu &FileEditor() override { return FFileEdit; }
   std::string SettingsDir() const override { return FSettingsDir; }
   std::string DesktopDir() const override { return FDesktopDir; }
@@ -144,6 +153,7 @@ private:
   void HoldOpen(const std::string &text, TRequestSlots::Sender sender);
   void ReleaseOpens(TRequestSlots::Sender sender);
   void QueueOpen(const std::string &text);
+  void ModalDialogClosed();
   void QueueTell(const std::string &text);
   void ShowQueuedTell(const std::string &text);
   void PlaceNewMain(TMain *main);
@@ -161,7 +171,9 @@ private:
   std::vector<TMain *> FMainList;
   TMain *FActiveMain = nullptr;
   TMain *FModalOwner = nullptr;
+  TModalGate FModalGate; // files handed over during a modal dialog wait for it
   QPointer<QWidget> FCurrentForm;
+  QPointer<QWidget> FAskingWindow;
   int FCascadeCount = 0;
   bool FUninstalling = false;
   bool FDestroying = false;

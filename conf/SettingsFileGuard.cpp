@@ -1,11 +1,11 @@
 #include "conf/SettingsFileGuard.h"
 
 #include "plat/CodePage.h"
+#include "plat/ErrnoText.h"
 #include "plat/FileIO.h"
 #include "plat/FolderOps.h"
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <iterator>
 
@@ -96,7 +96,7 @@ TSettingsRead ReadSettingsFile(const std::string &path) {
       read.kind = TSettingsRead::Missing;
     } else if (err != 0) {
       read.kind = TSettingsRead::Failed;
-      read.reason = std::strerror(err);
+      read.reason = plat::ErrnoText(err);
     } else if (std::string problem = SettingsBytesProblem(read.bytes); !problem.empty()) {
       read.kind = TSettingsRead::Failed;
       read.reason = std::move(problem);
@@ -187,7 +187,8 @@ TSettingsFileGuard::TPermit TSettingsFileGuard::BeforeWrite(const TSettingsAsk &
       FDeclined = true;
       return {false, FPath, false,
               label + " " + FPath + " を " + kept +
-                  " として残せなかったため、上書きしませんでした（" + std::strerror(err) + "）。"};
+                  " として残せなかったため、上書きしませんでした（" + plat::ErrnoText(err) +
+                  "）。"};
     }
   }
   FHeld = false;

@@ -2,12 +2,12 @@
 
 #include "conf/SettingsFiles.h"
 
+#include "plat/ErrnoText.h"
 #include "plat/FolderOps.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -32,7 +32,7 @@ bool IsOwnFile(std::string_view name) {
 }
 
 std::string Reason(const std::string &path, int err) {
-  return path + ": " + std::strerror(err);
+  return path + ": " + plat::ErrnoText(err);
 }
 
 } // namespace

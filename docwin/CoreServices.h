@@ -34,6 +34,14 @@ public:
   virtual int Ask(const std::string &text, const std::vector<std::string> &choices,
                   int defaultIndex) = 0;
   virtual void Tell(const std::string &text) = 0;
+  // The window the questions and reports from now on concern: their boxes
+  // appear over it. Without one they appear over the program's active
+  // window (or the one active last). Returns the window set before, which a
+  // TAskingWindow puts back. A core without boxes of its own need not.
+  virtual QWidget *SetAskingWindow(QWidget *window) {
+    (void)window;
+    return nullptr;
+  }
 
   // Opens a document window, loading `fileName` unless it is empty or "#";
   // nullptr when refused (a dialog is up through ShowModalFor).
@@ -110,6 +118,20 @@ public:
 
 private:
   std::optional<TSettingsFileGuard> FMemoGuard;
+};
+
+// While it lives, the core's questions and reports appear over `window`.
+class TAskingWindow {
+public:
+  TAskingWindow(TCoreServices &core, QWidget *window)
+      : FCore(core), FPrevious(core.SetAskingWindow(window)) {}
+  ~TAskingWindow() { FCore.SetAskingWindow(FPrevious); }
+  TAskingWindow(const TAskingWindow &) = delete;
+  TAskingWindow &operator=(const TAskingWindow &) = delete;
+
+private:
+  TCoreServices &FCore;
+  QWidget *FPrevious;
 };
 
 // Runs a handler's work; whatever it raises is told through the core window

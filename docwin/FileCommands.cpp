@@ -23,13 +23,9 @@ const char kDropHint[] = "ヒント：Ctrlキーを押しながらドロップ�
 const char kCtrlDropNotice[] =
     "ドロップしたウインドウに開く場合はCtrlキーを押さずにドロップしてください";
 
-QString Q(const std::string &utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
                                    const TFileDialogRequest &req) {
-  QFileDialog dlg(owner, Q(req.title), Q(req.initialFolder));
+  QFileDialog dlg(owner, plat::Utf8ToQString(req.title), plat::Utf8ToQString(req.initialFolder));
   // Qt's own dialog: translated like the program, centred over its window.
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setNameFilters(req.nameFilters);
@@ -41,8 +37,8 @@ TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
   } else {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDefaultSuffix(Q(req.defaultExt));
-    dlg.selectFile(Q(req.suggestedName));
+    dlg.setDefaultSuffix(plat::Utf8ToQString(req.defaultExt));
+    dlg.selectFile(plat::Utf8ToQString(req.suggestedName));
   }
   FitFileDialogColumns(dlg);
   TFileDialogResult result;
@@ -56,7 +52,9 @@ TFileDialogResult ShowQtFileDialog(TCoreServices &core, TMain *owner,
 QStringList DialogFilters(const TTvlCnf &cnf) {
   QString user = plat::SjisToQString(cnf.FileExt);
   user.replace(';', ' ');
-  return {Q("テキストファイル (*.txt)"), Q("ユーザー定義 (") + user + ")", Q("全てのファイル (*)")};
+  return {plat::Utf8ToQString("テキストファイル (*.txt)"),
+          plat::Utf8ToQString("ユーザー定義 (") + user + ")",
+          plat::Utf8ToQString("全てのファイル (*)")};
 }
 
 } // namespace

@@ -44,10 +44,6 @@ namespace {
 
 TFileSearchDialog *gDialog = nullptr;
 
-QString Q(const std::string &utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 QString PathText(const std::string &path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
@@ -121,7 +117,7 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     static const char *const names[] = {"ファイル", "行", "内容"};
-    return section >= 0 && section < Columns ? Q(names[section]) : QVariant();
+    return section >= 0 && section < Columns ? plat::Utf8ToQString(names[section]) : QVariant();
   }
   QVariant data(const QModelIndex &index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount()) return {};
@@ -137,7 +133,9 @@ public:
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
       return {};
     default:
-      if (!hit) return role == Qt::DisplayRole ? Q("読めませんでした：" + file.Error) : QVariant();
+      if (!hit)
+        return role == Qt::DisplayRole ? plat::Utf8ToQString("読めませんでした：" + file.Error)
+                                       : QVariant();
       return HitText(*hit, role);
     }
   }
@@ -250,10 +248,11 @@ void TFileSearchDialog::Discard() {
 TFileSearchDialog::TFileSearchDialog(TCoreServices &core)
     : QDialog(nullptr, Qt::Window), FCore(&core) {
   setObjectName("FileSearchDialog");
-  setWindowTitle(Q("ファイルから検索"));
+  setWindowTitle(plat::Utf8ToQString("ファイルから検索"));
   setModal(false);
   ChooseFolder = [](QWidget *parent, const QString &start) {
-    return QFileDialog::getExistingDirectory(parent, Q("検索するフォルダ"), start);
+    return QFileDialog::getExistingDirectory(parent, plat::Utf8ToQString("検索するフォルダ"),
+                                             start);
   };
   Build();
   ShowRunning(false);
@@ -273,7 +272,7 @@ void TFileSearchDialog::Build() {
   auto field = [&](int row, const char *label, QLineEdit *&edit, const char *name) {
     edit = new QLineEdit(this);
     edit->setObjectName(name);
-    auto *caption = new QLabel(Q(label), this);
+    auto *caption = new QLabel(plat::Utf8ToQString(label), this);
     caption->setBuddy(edit);
     fields->addWidget(caption, row, 0);
     fields->addWidget(edit, row, 1);
@@ -281,16 +280,17 @@ void TFileSearchDialog::Build() {
   field(0, "文字列(&N)", PatternEdit, "PatternEdit");
   field(1, "フォルダ(&D)", FolderEdit, "FolderEdit");
   field(2, "ファイル名(&I)", NamesEdit, "NamesEdit");
-  NamesEdit->setPlaceholderText(Q("*.txt;*.c のように「;」で区切る（空欄は全てのファイル）"));
-  FolderB = new QPushButton(Q("参照(&B)..."), this);
+  NamesEdit->setPlaceholderText(
+      plat::Utf8ToQString("*.txt;*.c のように「;」で区切る（空欄は全てのファイル）"));
+  FolderB = new QPushButton(plat::Utf8ToQString("参照(&B)..."), this);
   fields->addWidget(FolderB, 1, 2);
   top->addLayout(fields);
 
   auto *options = new QHBoxLayout;
-  SubfoldersCheck = new QCheckBox(Q("サブフォルダも検索(&U)"), this);
+  SubfoldersCheck = new QCheckBox(plat::Utf8ToQString("サブフォルダも検索(&U)"), this);
   SubfoldersCheck->setChecked(true);
-  RegExpCheck = new QCheckBox(Q("正規表現で検索(&E)"), this);
-  CaseCheck = new QCheckBox(Q("大/小文字の区別(&A)"), this);
+  RegExpCheck = new QCheckBox(plat::Utf8ToQString("正規表現で検索(&E)"), this);
+  CaseCheck = new QCheckBox(plat::Utf8ToQString("大/小文字の区別(&A)"), this);
   for (QCheckBox *c : {SubfoldersCheck, RegExpCheck, CaseCheck})
     options->addWidget(c);
   options->addStretch();
@@ -300,10 +300,10 @@ void TFileSearchDialog::Build() {
   Progress = new QProgressBar(this);
   Progress->setRange(0, 1000);
   Progress->setTextVisible(false);
-  SearchB = new QPushButton(Q("検索(&S)"), this);
+  SearchB = new QPushButton(plat::Utf8ToQString("検索(&S)"), this);
   SearchB->setDefault(true);
-  StopB = new QPushButton(Q("中止(&T)"), this);
-  CloseB = new QPushButton(Q("閉じる(&C)"), this);
+  StopB = new QPushButton(plat::Utf8ToQString("中止(&T)"), this);
+  CloseB = new QPushButton(plat::Utf8ToQString("閉じる(&C)"), this);
   buttons->addWidget(Progress, 1);
   for (QPushButton *b : {SearchB, StopB, CloseB})
     buttons->addWidget(b);
@@ -417,7 +417,8 @@ void TFileSearchDialog::StopSearch() {
   FJob->Cancel();
   TFileSearchJob::TTaken taken = FJob->Take();
   FModel->Append(std::move(taken.results));
-  StatusLabel->setText(Q(FileSearchStatusText(taken.counts, true, TFileSearchEnd::Cancelled)));
+  StatusLabel->setText(
+      plat::Utf8ToQString(FileSearchStatusText(taken.counts, true, TFileSearchEnd::Cancelled)));
   FEnding.push_back(std::move(FJob));
   ShowRunning(false);
   TakeResults();
@@ -436,7 +437,7 @@ void TFileSearchDialog::TakeResults() {
   const TFileSearchCounts &c = taken.counts;
   if (c.BytesListed > 0)
     Progress->setValue(static_cast<int>(c.BytesDone * 1000 / std::max(c.BytesListed, 1ll)));
-  StatusLabel->setText(Q(FileSearchStatusText(c, taken.finished, taken.end)));
+  StatusLabel->setText(plat::Utf8ToQString(FileSearchStatusText(c, taken.finished, taken.end)));
   if (!taken.finished) return;
   FJob.reset();
   Progress->setValue(Progress->maximum());

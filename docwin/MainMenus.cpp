@@ -5,8 +5,10 @@
 #include "docwin/EditCommands.h"
 #include "docwin/FileCommands.h"
 #include "docwin/FileSearchDialog.h"
+#include "docwin/MenuBarFocus.h"
 #include "docwin/MenuBarPaint.h"
 #include "docwin/PrintDocument.h"
+#include "docwin/QuitAll.h"
 #include "docwin/SettingsCommands.h"
 #include "docwin/TMLD.h"
 #include "docwin/TMain.h"
@@ -15,6 +17,7 @@
 #include "jtext/CharTransforms.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
+#include "ui/SonEditWidget.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -23,10 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-QString Q(const char *utf8) {
-  return plat::Utf8ToQString(utf8);
-}
 
 // The menus of the menu bar in their fixed order; a menu shows only when a
 // row uses it, so a feature's menu appears in its place with its first row.
@@ -37,7 +36,8 @@ const char kRareMenu[] = "普段使わないメニュー(&/)";
 
 // The hint of a submenu's own item; one without a hint clears the panel.
 std::string SubmenuHint(const QString &submenu) {
-  if (submenu == Q(kRareMenu)) return "説明書等で指示があった場合以外は使う必要のないメニューです";
+  if (submenu == plat::Utf8ToQString(kRareMenu))
+    return "説明書等で指示があった場合以外は使う必要のないメニューです";
   return {};
 }
 
@@ -79,6 +79,8 @@ const std::vector<TCommandRow> &DocumentCommands() {
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
        .hint = "このウインドウを閉じます", .action = [](TMain &main) { main.close(); }},
+      {.menu = kFileMenu, .caption = "すべて閉じて終了(&X)", .shortcut = "Ctrl+Q",
+       .hint = "すべてのウインドウを閉じてTorvelを終了します", .action = &CmdQuitAll},
 
       {.menu = kEditMenu, .caption = "元に戻す(&U)", .shortcut = "Ctrl+Z",
        .hint = "直前の動作を取り消します", .enabled = false, .rule = R::Modified,
@@ -270,25 +272,29 @@ TDrawMenu *TMainMenus::FoundMenu(const QString &caption) const {
 // A closed menu leaves no hint behind, so the panel goes back to what it
 // shows without one.
 TDrawMenu *TMainMenus::TopMenu(const char *caption) {
-  if (TDrawMenu *menu = FoundMenu(Q(caption))) return menu;
-  TDrawMenu *menu = FBar->AddDrawMenu(Q(caption));
+  if (TDrawMenu *menu = FoundMenu(plat::Utf8ToQString(caption))) return menu;
+  TDrawMenu *menu = FBar->AddDrawMenu(plat::Utf8ToQString(caption));
   QObject::connect(menu, &QMenu::aboutToHide, &FOwner, [this] { ClearHint(); });
   // The bar draws its item as selected while the drop-down is open.
   QObject::connect(menu, &QMenu::aboutToShow, FBar, [this] { FBar->update(); });
   QObject::connect(menu, &QMenu::aboutToHide, FBar, [this] { FBar->update(); });
-  FMenus[Q(caption)] = menu;
+  ReturnFocusAfterMenu(*FBar, *menu, [this]() -> QWidget * {
+    QWidget *control = FOwner.FocusedControl();
+    return control ? control : FOwner.MainEdit;
+  });
+  FMenus[plat::Utf8ToQString(caption)] = menu;
   return menu;
 }
 
 TDrawMenu *TMainMenus::MenuFor(const TCommandRow &row) {
   TDrawMenu *top = TopMenu(row.menu);
   if (!row.submenu) return top;
-  if (TDrawMenu *sub = FoundMenu(Q(row.submenu))) return sub;
-  TDrawMenu *sub = top->AddDrawMenu(Q(row.submenu));
+  if (TDrawMenu *sub = FoundMenu(plat::Utf8ToQString(row.submenu))) return sub;
+  TDrawMenu *sub = top->AddDrawMenu(plat::Utf8ToQString(row.submenu));
   // The submenu's item is hovered like any other: it shows its own hint, or
   // none, never the one of the item hovered before it.
-  ShowHintOnHover(sub->menuAction(), SubmenuHint(Q(row.submenu)));
-  FMenus[Q(row.submenu)] = sub;
+  ShowHintOnHover(sub->menuAction(), SubmenuHint(plat::Utf8ToQString(row.submenu)));
+  FMenus[plat::Utf8ToQString(row.submenu)] = sub;
   return sub;
 }
 
@@ -300,7 +306,8 @@ void TMainMenus::AddRow(const TCommandRow &row) {
   }
   QAction *action = MakeAction(row, menu);
   menu->addAction(action);
-  if (!FActions.count(Q(row.caption))) FActions[Q(row.caption)] = action;
+  if (!FActions.count(plat::Utf8ToQString(row.caption)))
+    FActions[plat::Utf8ToQString(row.caption)] = action;
 }
 
 void TMainMenus::AddPopupRow(const TCommandRow &row) {
@@ -312,8 +319,8 @@ void TMainMenus::AddPopupRow(const TCommandRow &row) {
 }
 
 QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
-  auto *action = new QAction(Q(row.caption), parent);
-  action->setShortcut(QKeySequence(Q(row.shortcut)));
+  auto *action = new QAction(plat::Utf8ToQString(row.caption), parent);
+  action->setShortcut(QKeySequence(plat::Utf8ToQString(row.shortcut)));
   action->setEnabled(row.enabled && row.action);
   action->setCheckable(row.checkable);
   action->setChecked(row.checked);

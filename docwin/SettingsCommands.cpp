@@ -8,9 +8,9 @@
 #include "model/CnfRules.h"
 #include "model/FileText.h"
 #include "model/Uninstall.h"
+#include "plat/ErrnoText.h"
 #include "plat/FileIO.h"
 
-#include <cstring>
 #include <string>
 
 void MarkAllPending(TCoreServices &core) {
@@ -38,7 +38,7 @@ void CmdShowSettingsFile(TMain &main) {
   std::string bytes;
   if (const int err = plat::ReadWholeFile(path, bytes)) {
     // Nothing saved yet, or unreadable: the reason, and the window stays empty.
-    core.Tell(path + ": " + std::strerror(err));
+    core.Tell(path + ": " + plat::ErrnoText(err));
     return;
   }
   shown->Edit().SetText(std::string(SettingsIniFile) + "\r\n\r\n" + LinesJoinedCrLf(bytes));

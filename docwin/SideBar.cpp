@@ -11,10 +11,6 @@
 
 namespace {
 
-QString Q(const char *utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 const char kPlaceholderName[] = "PagePlaceholder";
 
 // Shows a page's note exactly while nothing else is on the page: a room may
@@ -45,7 +41,7 @@ QWidget *EmptyPage() {
   auto *page = new QWidget;
   auto *layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto *note = new QLabel(Q("（内容はまだありません）"), page);
+  auto *note = new QLabel(plat::Utf8ToQString("（内容はまだありません）"), page);
   note->setObjectName(kPlaceholderName);
   note->setAlignment(Qt::AlignCenter);
   note->setEnabled(false); // drawn in the grey of disabled text
@@ -67,7 +63,7 @@ TSideBar::TSideBar(QWidget *parent) : QWidget(parent) {
   FPages->setUsesScrollButtons(false);
   layout->addWidget(FPages);
   for (const char *caption : {"テンプレート", "メモ帳", "文書情報", "保存設定"})
-    FPages->addTab(EmptyPage(), Q(caption));
+    FPages->addTab(EmptyPage(), plat::Utf8ToQString(caption));
 }
 
 QWidget *TSideBar::Page(int index) const {

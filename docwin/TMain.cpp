@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include <algorithm>
 #include <string>
 
@@ -41,10 +43,6 @@ namespace {
 
 const char kAppName[] = "Torvel";
 const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
-
-QString Q(const std::string &utf8) {
-  return plat::Utf8ToQString(utf8);
-}
 
 } // namespace
 
@@ -78,6 +76,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   };
   seam.Open = [this](const std::string &fileName) { EditLoad(fileName); };
   seam.DesktopDir = [this] { return FCore.DesktopDir(); };
+  seam.Notice = [this](const std::string &text) { FParts.wfInfoCore1->Add(text, 5000, false, 0); };
   FDocument =
       std::make_unique<TDocument>(Edit(), FCore.Cnf(), std::move(seam), FCore.RecoveryDir());
   // The menus come next: the tool bar takes its actions from them.
@@ -210,8 +209,9 @@ void TMain::DocumentChanged(TDocChange change) {
   switch (change) {
   case TDocChange::FileName: {
     const std::string &name = FDocument->FileName();
-    setWindowTitle(name.empty() ? QString(kAppName) : Q(name + " on " + kAppName));
-    FMenus->Action(Q("復帰(&R)"))->setEnabled(!name.empty());
+    setWindowTitle(name.empty() ? QString(kAppName)
+                                : plat::Utf8ToQString(name + " on " + kAppName));
+    FMenus->Action(plat::Utf8ToQString("復帰(&R)"))->setEnabled(!name.empty());
     break;
   }
   case TDocChange::Modified:
@@ -426,7 +426,9 @@ void TMain::showEvent(QShowEvent *event) {
 
 void TMain::closeEvent(QCloseEvent *event) {
   bool allow = false;
-  RunTelling(FCore, [&] { allow = FCore.Uninstalling() || TryClose(false); });
+  RunTelling(FCore, [&] {
+    allow = FCore.Uninstalling() || std::exchange(CloseAgreed, false) || TryClose(false);
+  });
   if (!allow) {
     event->ignore();
     return;

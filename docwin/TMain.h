@@ -74,6 +74,9 @@ public:
 
   // Set at creation; DoUpdate clears it.
   bool SettingsPending = true;
+  // The question about unsaved changes was answered for the next close
+  // already (closing every window at once asks each first): it asks no more.
+  bool CloseAgreed = false;
 
   // Opens `fileName` in this window (at once, or off the window's thread
   // for a large file: TMainLoad).

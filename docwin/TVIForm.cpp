@@ -2,6 +2,7 @@
 
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
+#include "plat/qt/QtStrings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,10 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString Q(const char *utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 // The program's picture: its name on a soft grey gradient, as many pixels
 // as the screen's scale wants.
@@ -60,7 +57,7 @@ QString ReadmePath(const QString &programFolder) {
 
 TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(core) {
   setObjectName("TVIForm");
-  setWindowTitle(Q("アプリケーション情報"));
+  setWindowTitle(plat::Utf8ToQString("アプリケーション情報"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   setFixedSize(320, 240);
   OpenUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
@@ -83,9 +80,9 @@ TVIForm::TVIForm(TCoreServices &core, QWidget *parent) : QDialog(parent), FCore(
   versions->addWidget(texts, 1);
   layout->addLayout(versions);
   auto *buttons = new QHBoxLayout;
-  WebButton = new QPushButton(Q("Webページ"), this);
+  WebButton = new QPushButton(plat::Utf8ToQString("Webページ"), this);
   ReadmeButton = new QPushButton(QStringLiteral("Readme.txt"), this);
-  CloseButton = new QPushButton(Q("閉じる"), this);
+  CloseButton = new QPushButton(plat::Utf8ToQString("閉じる"), this);
   CloseButton->setDefault(true);
   for (QPushButton *b : {WebButton, ReadmeButton, CloseButton})
     buttons->addWidget(b);

@@ -30,10 +30,6 @@ namespace {
 
 Tfind *gFind = nullptr;
 
-QString Q(const std::string &utf8) {
-  return plat::Utf8ToQString(utf8);
-}
-
 std::string Utf8Of(const QPlainTextEdit *field) {
   return field->toPlainText().toStdString();
 }
@@ -68,7 +64,7 @@ Tfind *Tfind::Existing() {
 
 Tfind::Tfind(TCoreServices &core)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint), FCore(&core) {
-  setWindowTitle(Q("検索/置換"));
+  setWindowTitle(plat::Utf8ToQString("検索/置換"));
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose, false);
   Build();
@@ -84,14 +80,14 @@ Tfind::Tfind(TCoreServices &core)
 void Tfind::Build() {
   auto *top = new QVBoxLayout(this);
   Page = new QTabBar(this);
-  Page->addTab(Q("検索(&F)"));
-  Page->addTab(Q("置換(&R)"));
+  Page->addTab(plat::Utf8ToQString("検索(&F)"));
+  Page->addTab(plat::Utf8ToQString("置換(&R)"));
   top->addWidget(Page);
 
-  FindLabel = new QLabel(Q("文字列"), this);
+  FindLabel = new QLabel(plat::Utf8ToQString("文字列"), this);
   FindText = new QPlainTextEdit(this);
   FindText->setObjectName("FindText");
-  AfterLabel = new QLabel(Q("置換後"), this);
+  AfterLabel = new QLabel(plat::Utf8ToQString("置換後"), this);
   AfterText = new QPlainTextEdit(this);
   AfterText->setObjectName("AfterText");
   for (QPlainTextEdit *field : {FindText, AfterText}) {
@@ -117,24 +113,24 @@ void Tfind::Build() {
   Panel1 = new QWidget(this);
   auto *radios = new QHBoxLayout(Panel1);
   radios->setContentsMargins(0, 0, 0, 0);
-  RadioButton3 = new QRadioButton(Q("最初"), Panel1);
-  RadioButton1 = new QRadioButton(Q("上へ"), Panel1);
-  RadioButton2 = new QRadioButton(Q("下へ"), Panel1);
+  RadioButton3 = new QRadioButton(plat::Utf8ToQString("最初"), Panel1);
+  RadioButton1 = new QRadioButton(plat::Utf8ToQString("上へ"), Panel1);
+  RadioButton2 = new QRadioButton(plat::Utf8ToQString("下へ"), Panel1);
   RadioButton2->setChecked(true);
   for (QRadioButton *b : {RadioButton3, RadioButton1, RadioButton2})
     radios->addWidget(b);
   top->addWidget(Panel1);
 
-  SHK = new QCheckBox(Q("正規表現で検索"), this);
-  CheckBox1 = new QCheckBox(Q("複数行の検索/置換"), this);
-  DSK = new QCheckBox(Q("大/小文字の区別"), this);
+  SHK = new QCheckBox(plat::Utf8ToQString("正規表現で検索"), this);
+  CheckBox1 = new QCheckBox(plat::Utf8ToQString("複数行の検索/置換"), this);
+  DSK = new QCheckBox(plat::Utf8ToQString("大/小文字の区別"), this);
   for (QCheckBox *c : {SHK, CheckBox1, DSK})
     top->addWidget(c);
 
   auto *buttons = new QHBoxLayout;
   FindB = new QPushButton(this);
   FindB->setDefault(true);
-  Button1 = new QPushButton(Q("閉じる(&C)"), this);
+  Button1 = new QPushButton(plat::Utf8ToQString("閉じる(&C)"), this);
   buttons->addStretch();
   buttons->addWidget(FindB);
   buttons->addWidget(Button1);
@@ -168,12 +164,12 @@ void Tfind::ShowPage(PageIndex page) {
 
 void Tfind::PageChanged() {
   const bool replace = CurrentPage() == ReplacePage;
-  FindLabel->setText(Q(replace ? "置換前" : "文字列"));
+  FindLabel->setText(plat::Utf8ToQString(replace ? "置換前" : "文字列"));
   AfterLabel->setVisible(replace);
   AfterText->setVisible(replace);
   AfterHistoryB->setVisible(replace);
   Panel1->setVisible(!replace);
-  FindB->setText(Q(replace ? "置換(&S)" : "検索(&S)"));
+  FindB->setText(plat::Utf8ToQString(replace ? "置換(&S)" : "検索(&S)"));
   FitFields();
 }
 
@@ -218,7 +214,7 @@ void Tfind::SetDirection(TFindDirection d) {
 
 void Tfind::SetField(QPlainTextEdit *field, const std::string &utf8) {
   FSettingFields = true;
-  field->setPlainText(Q(utf8));
+  field->setPlainText(plat::Utf8ToQString(utf8));
   FSettingFields = false;
   field->moveCursor(QTextCursor::End);
 }

@@ -1,6 +1,7 @@
 #include "editor/Sonstrings.h"
 
 #include "jtext/BigBytes.h"
+#include "plat/ErrnoText.h"
 #include "plat/Memory.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ ESonStringsError::ESonStringsError()
     : std::out_of_range("インデックスがリストの範囲を超えています") {}
 
 ESonFileError::ESonFileError(const std::string &fileName, int err)
-    : std::runtime_error(fileName + ": " + std::strerror(err)), Errno(err) {}
+    : std::runtime_error(fileName + ": " + plat::ErrnoText(err)), Errno(err) {}
 
 TSonStrings::TSonStrings() = default;
 

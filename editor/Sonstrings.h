@@ -109,10 +109,6 @@ public:
   // rows: a document is opened with one split into rows, the editor's.
   // Raises ESonFileError like LoadFromFile.
   static std::string ReadFileText(const std::string &fileName);
-  // The text a CR LF file's rows give back, from the file's bytes: the same
-  // bytes, except for an odd run of CR and NUL bytes at the end (see the
-  // definition). Readers that build that text themselves end with this.
-  static void PairUpFinalRun(std::string &bytes);
   virtual void SaveToFile(const std::string &fileName) const;
   virtual void SaveToStream(std::ostream &out) const;
   virtual void LoadFromStream(std::istream &in);

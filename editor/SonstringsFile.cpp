@@ -3,6 +3,8 @@
 // become the rows' shared buffer.
 #include "editor/Sonstrings.h"
 
+#include "jtext/CrLfText.h"
+#include "jtext/jconvert.h"
 #include "plat/FileIO.h"
 
 #include <algorithm>
@@ -42,25 +44,6 @@ namespace {
 constexpr std::string_view EndMarkerRow = TSonStrings::EndMarker;
 constexpr size_t WindowSize = 16384;
 
-// Finds the next byte `c` at or after `from`, remembering the last answer so
-// that repeated questions over one buffer scan it only once.
-class NextByte {
-public:
-  NextByte(const char *end, char c) : FEnd(end), FByte(c) {}
-  const char *From(const char *from) {
-    if (FFound < from) {
-      const void *hit = std::memchr(from, FByte, static_cast<size_t>(FEnd - from));
-      FFound = hit ? static_cast<const char *>(hit) : FEnd;
-    }
-    return FFound;
-  }
-
-private:
-  const char *FEnd;
-  const char *FFound = nullptr;
-  char FByte;
-};
-
 size_t ReadSome(TSonReadFile &file, const std::string &, char *buffer, size_t size) {
   return file.Read(buffer, size);
 }
@@ -74,16 +57,6 @@ size_t ReadMore(TSonReadFile &fd, const std::string &fileName, std::string &text
   return got;
 }
 
-// The first of two bytes in [p, end), or end: a memchr pass per byte beats a
-// byte-at-a-time loop by far over a long first line.
-const char *FirstOf2(const char *p, const char *end, char a, char b) {
-  for (char byte : {a, b}) {
-    if (const void *hit = std::memchr(p, byte, static_cast<size_t>(end - p)))
-      end = static_cast<const char *>(hit);
-  }
-  return end;
-}
-
 enum class LineBreak { None, CrLf, Cr, Lf };
 
 // Reads from the start of the file until its first line break (CR or LF) is
@@ -92,23 +65,23 @@ enum class LineBreak { None, CrLf, Cr, Lf };
 // CR LF file with the CR reader, which moves every LF into the next row.
 LineBreak SniffFirstBreak(TSonReadFile &fd, const std::string &fileName, long long fileSize,
                           std::string &head) {
-  size_t scanned = 0;
-  for (;;) {
+  TFirstBreak first;
+  for (bool more = true; !first.Look(head, !more);) {
     // Past the first window the first row is long: make room for the whole
     // file (and the marker) at once, so that it is never copied to grow.
-    if (scanned > 0 && fileSize > static_cast<long long>(head.capacity()))
+    if (!head.empty() && fileSize > static_cast<long long>(head.capacity()))
       head.reserve(static_cast<size_t>(fileSize) + 2);
-    size_t got = ReadMore(fd, fileName, head, std::max(WindowSize, head.capacity() - head.size()));
-    const char *begin = head.data();
-    const char *end = begin + head.size();
-    const char *hit = FirstOf2(begin + scanned, end, '\r', '\n');
-    if (hit != end) {
-      if (*hit == '\n') return LineBreak::Lf;
-      if (hit + 1 < end) return hit[1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
-      if (got == 0) return LineBreak::Cr;
-    }
-    if (got == 0) return head.empty() ? LineBreak::None : LineBreak::Cr;
-    scanned = static_cast<size_t>(hit - begin);
+    more = ReadMore(fd, fileName, head, std::max(WindowSize, head.capacity() - head.size())) > 0;
+  }
+  switch (first.LineEnd()) {
+  case leCrLf:
+    return LineBreak::CrLf;
+  case leLf:
+    return LineBreak::Lf;
+  case leCr:
+    return LineBreak::Cr;
+  default:
+    return head.empty() ? LineBreak::None : LineBreak::Cr;
   }
 }
 
@@ -127,59 +100,12 @@ void ReadRest(TSonReadFile &fd, const std::string &fileName, std::string &all, l
     all.append(window, got);
 }
 
-// The text an LF or CR file's rows give back (LoadBrokenLines, then
-// GetText): NUL bytes dropped, each `lineBreak` byte made CR LF.
-std::string BrokenLinesText(TSonReadFile &fd, const std::string &fileName, std::string &&head,
-                            char lineBreak, long long fileSize) {
-  std::string text;
-  // Each line break grows by a byte: room for one per 4 bytes up front (the
-  // pages not written to cost no memory), so that millions of short lines
-  // never make the text grow by a copy.
-  const size_t expect = fileSize > 0 ? static_cast<size_t>(fileSize) : head.size();
-  text.reserve(expect + expect / 4 + 64);
-  auto feed = [&](const char *p, const char *end) {
-    while (p < end) {
-      const char *stop = FirstOf2(p, end, lineBreak, '\0');
-      text.append(p, stop);
-      if (stop == end) return;
-      if (*stop == lineBreak) text.append("\r\n", 2);
-      p = stop + 1;
-    }
-  };
-  feed(head.data(), head.data() + head.size());
-  head = std::string();
-  std::string window(WindowSize * 16, '\0');
-  while (size_t got = ReadSome(fd, fileName, window.data(), window.size())) {
-    if (text.capacity() - text.size() < got + got / 8) text.reserve(2 * text.capacity() + got);
-    feed(window.data(), window.data() + got);
-  }
-  return text;
-}
-
 int RowsForBytes(long long bytes) {
   return static_cast<int>(
       std::min<long long>(bytes / TSonStrings::BytesPerRow, TSonStrings::MaxListSize));
 }
 
 } // namespace
-
-// The text a CR LF file's rows give back (LoadCrLf, then GetText), from the
-// file's bytes: the same bytes, except at the end. The loader appends a NUL
-// and splits; a run of CR and NUL bytes at the end pairs up from its start,
-// so with an odd run the last of them takes that NUL as its partner: a final
-// NUL then ends the text as its marker (and is dropped), a final CR keeps
-// the NUL and gets a marker row of its own.
-void TSonStrings::PairUpFinalRun(std::string &bytes) {
-  size_t run = 0;
-  while (run < bytes.size() &&
-         (bytes[bytes.size() - 1 - run] == '\r' || bytes[bytes.size() - 1 - run] == '\0'))
-    ++run;
-  if (run % 2 == 0) return;
-  if (bytes.back() == '\0')
-    bytes.pop_back();
-  else
-    bytes.push_back('\0');
-}
 
 // ---- files and streams -----------------------------------------------------
 
@@ -204,21 +130,18 @@ void TSonStrings::LoadFromFile(const std::string &fileName) {
   SetCapacity(FCount);
 }
 
+// The same road as a document's loader: the file's bytes in pieces through
+// the text builder, into room for a line break in four growing by a byte.
 std::string TSonStrings::ReadFileText(const std::string &fileName) {
   TSonReadFile file(fileName);
+  const size_t size = static_cast<size_t>(std::max<long long>(file.Size(), 0));
   std::string text;
-  switch (SniffFirstBreak(file, fileName, file.Size(), text)) {
-  case LineBreak::None:
-    return {};
-  case LineBreak::CrLf:
-    ReadRest(file, fileName, text, file.Size());
-    PairUpFinalRun(text);
-    return text;
-  case LineBreak::Cr:
-    return BrokenLinesText(file, fileName, std::move(text), '\r', file.Size());
-  case LineBreak::Lf:
-    return BrokenLinesText(file, fileName, std::move(text), '\n', file.Size());
-  }
+  text.reserve(size + size / 4 + 64);
+  TCrLfTextBuilder builder(text);
+  std::string piece(WindowSize * 16, '\0');
+  while (size_t got = ReadSome(file, fileName, piece.data(), piece.size()))
+    builder.Take(piece.data(), got);
+  builder.End();
   return text;
 }
 
@@ -266,7 +189,7 @@ void TSonStrings::LoadBrokenLines(TSonReadFile &fd, const std::string &fileName,
     rowStart = arena.size();
   };
   auto feed = [&](const char *p, const char *end) {
-    NextByte nextNul(end, '\0');
+    TNextByte nextNul(end, '\0');
     while (p < end) {
       const void *hit = std::memchr(p, lineBreak, static_cast<size_t>(end - p));
       const char *stop = hit ? static_cast<const char *>(hit) : end;

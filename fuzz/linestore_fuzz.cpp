@@ -6,6 +6,7 @@
 // edits against a plain vector, which exercises the gap buffer.
 #include "editor/Sonstrings.h"
 #include "plat/MemoryFile.h"
+#include "tests/support/SlowDocumentText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,21 +35,8 @@ std::vector<std::string> RowsOf(const TSonStrings &s) {
 
 // Rows of the SetText split, one byte at a time.
 std::vector<std::string> SplitSlowly(std::string_view text) {
-  std::vector<std::string> rows;
   if (text.empty()) return {""};
-  size_t p = 0;
-  while (p < text.size()) {
-    std::string row;
-    while (p < text.size() && text[p] != '\r' && text[p] != '\0')
-      row += text[p++];
-    if (p < text.size()) {
-      row += text[p];
-      row += p + 1 < text.size() ? text[p + 1] : '\0';
-      p += 2;
-    }
-    rows.push_back(row);
-  }
-  return rows;
+  return SlowRows(text);
 }
 
 // The file loader's rules, one byte at a time, over the whole file.

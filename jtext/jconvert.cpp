@@ -1,19 +1,17 @@
 #include "jtext/jconvert.h"
 
 #include "jtext/BigBytes.h"
+#include "jtext/CrLfText.h"
 #include "jtext/EucToSjisPieces.h"
 
 #include "plat/CodePage.h"
 #include "plat/Cp932Map.h"
 #include "plat/EucJpMs.h"
-#include "plat/FileIO.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -30,7 +28,6 @@ inline bool In(Byte b, Byte lo, Byte hi) {
 }
 
 constexpr Byte kEsc = 0x1B;
-constexpr Byte kLf = 0x0A;
 
 // ---- character-code detection ----
 
@@ -605,10 +602,7 @@ std::string ToCrLfLineBreaks(std::string_view text) {
 }
 
 int DetectLineEnd(std::string_view text) {
-  const std::size_t i = text.find_first_of("\r\n");
-  if (i == std::string_view::npos) return leNone;
-  if (text[i] == '\n') return leLf;
-  return At(text, i + 1) == kLf ? leCrLf : leCr;
+  return FirstLineBreak(text);
 }
 
 namespace {
@@ -649,36 +643,6 @@ std::string ChangeLineEndsFrom(std::string_view text, int source, int target) {
   }
   out.append(text.data() + i, text.size() - i);
   return out;
-}
-
-namespace {
-
-int FirstLineEnd(plat::FileReader &file) {
-  char buf[65536];
-  bool crPending = false; // the last byte read was the file's first CR
-  for (;;) {
-    const std::size_t got = file.Read(buf, sizeof buf);
-    if (got == 0) return crPending ? leCr : leNone; // a CR that is the last byte
-    if (crPending) return buf[0] == '\n' ? leCrLf : leCr;
-    const char *cr = static_cast<const char *>(std::memchr(buf, '\r', got));
-    const char *lf = static_cast<const char *>(std::memchr(buf, '\n', cr ? cr - buf : got));
-    if (lf) return leLf;
-    if (cr) {
-      if (cr + 1 < buf + got) return cr[1] == '\n' ? leCrLf : leCr;
-      crPending = true;
-    }
-  }
-}
-
-} // namespace
-
-int FileLineEnd(const std::string &fileName) {
-  try {
-    plat::FileReader file(fileName);
-    return FirstLineEnd(file);
-  } catch (const plat::FileError &e) {
-    throw std::system_error(e.Errno, std::generic_category(), fileName);
-  }
 }
 
 int ByteKindAt(std::string_view text, std::ptrdiff_t p, bool singleByteMode) {

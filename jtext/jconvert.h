@@ -3,8 +3,8 @@
 // strings. (The row terminators of the line store are the line store's own:
 // editor/Sonstrings.h.)
 //
-// Every function is a pure function over byte strings except FileLineEnd,
-// which reads a file. Positions are 0-based offsets.
+// Every function is a pure function over byte strings. Positions are 0-based
+// offsets.
 // Wherever a rule looks at the byte one past the end of its input it sees
 // 0x00; no function ever reads further than that.
 #pragma once
@@ -101,10 +101,6 @@ std::string ChangeLineEnds(std::string_view text, int target);
 // The same with the kind to replace given: a text written piece by piece
 // keeps the kind its first line break decided.
 std::string ChangeLineEndsFrom(std::string_view text, int source, int target);
-
-// DetectLineEnd of a whole file's bytes, reading only as far as its first
-// line break. Throws std::system_error when the file cannot be opened or read.
-int FileLineEnd(const std::string &fileName);
 
 // Kind of the byte at offset `p` of a Shift-JIS string: bkSingle, bkLead or
 // bkTrail, from the parity of the run of lead bytes before it. p < 0,

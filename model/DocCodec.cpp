@@ -43,32 +43,9 @@ TCodeChoice ChooseCode(int detected, const TCodeSettings &s, const TAskFn &ask,
   default: // binary or JIS: kept as it is, whatever DefJCT says
     if (tell) tell(UnsupportedWarning);
     out.JCode = s.DefJCT;
-    out.unconverted = true;
+    out.Unconverted = true;
     break;
   }
-  return out;
-}
-
-TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
-                             const TTellFn &tell) {
-  TCodeDetection found = DetectForEditing(text);
-  if (tell)
-    for (const std::string &t : found.told)
-      tell(t);
-  TLoadedText out;
-  if (found.utf8) {
-    out.text = std::move(found.utf8->text);
-    out.JCode = found.utf8->JCode;
-    out.utf8 = std::move(found.utf8->origin);
-    return out;
-  }
-  const TCodeChoice choice = ChooseCode(found.detected, s, ask, tell);
-  out.JCode = choice.JCode;
-  out.unconverted = choice.unconverted;
-  if (out.JCode == jciEuc && !out.unconverted)
-    out.text = RecodeTextFrom(text, jcEuc, jcSjis);
-  else
-    out.text = std::move(text);
   return out;
 }
 

@@ -28,12 +28,12 @@ using TAskFn =
 using TTellFn = std::function<void(const std::string &text)>;
 
 struct TLoadedText {
-  std::string text; // Shift-JIS for editing, or the bytes unconverted
+  std::string Text; // Shift-JIS for editing, or the bytes unconverted
   int JCode = jciSjis;
   // Binary or JIS: shown as it is; saving writes it back by re-detection.
-  bool unconverted = false;
+  bool Unconverted = false;
   // Read from UTF-8 (JCode jciUtf8 or jciUtf8Bom): what writing it back needs.
-  TUtf8Origin utf8;
+  TUtf8Origin Utf8;
 };
 
 // What the bytes of a text (its line breaks CR LF) decide about its
@@ -51,17 +51,10 @@ TCodeDetection DetectForEditing(std::string_view text);
 // as `detected` (not UTF-8), asking or warning through `ask`/`tell`.
 struct TCodeChoice {
   int JCode = jciSjis;
-  bool unconverted = false;
+  bool Unconverted = false;
 };
 TCodeChoice ChooseCode(int detected, const TCodeSettings &s, const TAskFn &ask,
                        const TTellFn &tell);
-
-// Decides the character code of `text` (the file's content with CR LF line
-// breaks), asking or warning through `ask`/`tell`, and converts EUC-JP to
-// Shift-JIS. UTF-8 is recognised before the other codes and converted; a
-// warning says when it held characters the document cannot.
-TLoadedText DecodeForEditing(std::string text, const TCodeSettings &s, const TAskFn &ask,
-                             const TTellFn &tell);
 
 // The RCode index for a file whose first line break is `lineEnd` (leNone ...
 // leLf), given the decided JCode and the current RCode index.

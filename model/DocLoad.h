@@ -61,7 +61,7 @@ public:
   TLoadStep Convert(TLoadProgress &progress);
 
   // The outcome: the text for editing with its JCode, `unconverted` and
-  // UTF-8 origin, as DecodeForEditing gives it; the text may be moved out.
+  // UTF-8 origin; the text may be moved out.
   TLoadedText &Loaded() { return FLoaded; }
   // The file's first line break (leNone ... leLf) and the RCode index decided.
   int LineEnd() const { return FLineEnd; }

@@ -40,7 +40,7 @@ TLoadStep TOpening::Convert(TLoadProgress &progress, ZIvoVodu &rows) {
   try {
     const TLoadStep step = Load.Convert(progress);
     if (step != TLoadStep::Done) return step;
-    CutRows(rows, std::move(Load.Loaded().text));
+    CutRows(rows, std::move(Load.Loaded().Text));
     progress.Finish();
     return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
   } catch (const std::exception &e) {

@@ -29,5 +29,7 @@ TDocInfo AnalyseDocument(const ZIvoVodu &edit, bool whole) {
 }
 
 std::string DisplayPosText(const ZIvoVodu &edit) {
-  return CaretPosText(edit.CaretRow(), edit.CaretCol());
+  // Beyond the last line of a wrapped text the row is no line of the file:
+  // the label says which it counts.
+  return CaretPosText(edit.CaretRow(), edit.CaretCol()) + "（表示行）";
 }

@@ -32,5 +32,6 @@ std::string LinesLabel(const TDocInfo &info);
 TDocInfo AnalyseDocument(const ZIvoVodu &edit, bool whole);
 
 // The caret label straight from a display row and byte column (each + 1),
-// shown when the editor takes the focus, before the next analysis.
+// marked as counting rows: "9行 3列（表示行）". Shown when the editor takes
+// the focus, before the next analysis.
 std::string DisplayPosText(const ZIvoVodu &edit);

@@ -11,6 +11,7 @@
 #include "plat/FileIO.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <iterator>
 
@@ -132,9 +133,20 @@ void TDocument::ChooseRCode(int index) {
 
 bool TDocument::MayOpen(const std::string &fileName) {
   ++FOpenings;
-  if (plat::CheckRegularFile(fileName) == 0) return true;
+  const int err = plat::CheckRegularFile(fileName);
+  if (err == 0) return true;
+  if (OpensAsNewFile(err, Fresh(), plat::IsFolder(plat::FolderPart(fileName)))) {
+    ChangeFileName(fileName);
+    if (FSeam.Notice) FSeam.Notice(NewFileNotice(fileName));
+    return false;
+  }
   Tell(CannotOpenText(fileName));
   return false;
+}
+
+// Nothing in it, no name, nothing to lose: what a new window holds.
+bool TDocument::Fresh() const {
+  return FFileName.empty() && !Modified() && FEdit.RowCount() == 1 && FEdit.TextLength(0) == 0;
 }
 
 void TDocument::Decide(TOpening &opening) {
@@ -152,8 +164,8 @@ void TDocument::Decide(TOpening &opening) {
 void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
   TLoadedText &loaded = opening.Load.Loaded();
   SetJCode(loaded.JCode);
-  FUnconverted = loaded.unconverted;
-  FUtf8 = std::move(loaded.utf8);
+  FUnconverted = loaded.Unconverted;
+  FUtf8 = std::move(loaded.Utf8);
   FLoaded = {opening.FileName(), opening.Identity};
   FSaved = {};
   SetRCode(opening.Load.RCode());

@@ -53,6 +53,8 @@ struct TDocumentSeam {
   std::function<TSaveAsChoice(const TSaveAsRequest &)> ChooseSaveFile;
   std::function<void(const std::string &fileName)> Open;
   std::function<std::string()> DesktopDir; // with a trailing "/"; empty when there is none
+  // A short note for the window's message strip, which goes by itself.
+  std::function<void(const std::string &text)> Notice;
 };
 
 // A file as the document last met it on the disk: the name it was read from
@@ -119,7 +121,10 @@ public:
   // that cannot be read leaves the document as it was.
   void EditLoad(const std::string &fileName);
   // The steps, for an opening that runs elsewhere. MayOpen refuses what is
-  // no regular file (a pipe or a device would never end), saying so.
+  // no regular file (a pipe or a device would never end), saying so. A file
+  // that does not exist yet, in a folder that does, named for an empty
+  // document without a name (a new window's): the document takes the name
+  // and stays empty, a new file that saving makes, and the notice says so.
   bool MayOpen(const std::string &fileName);
   // After Read, on the thread that may ask: says what the code detection
   // found and asks what it cannot decide.
@@ -167,6 +172,7 @@ private:
   void ApplyDetected(TOpening &opening);
   int Ask(const std::string &text, const std::vector<std::string> &choices, int def) const;
   void Tell(const std::string &text) const;
+  bool Fresh() const;
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
   void TellInPlaceSave(const std::string &fileName);
 

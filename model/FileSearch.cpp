@@ -352,9 +352,9 @@ TFileResult SearchFile(const std::string &path, TFindMatcher &matcher, const TCo
   if (load.Convert(progress) == TLoadStep::Cancelled) return result;
   TLoadedText &loaded = load.Loaded();
   result.JCode = loaded.JCode;
-  result.Unconverted = loaded.unconverted;
-  std::string text = std::move(loaded.text);
-  if (loaded.unconverted) { // binary or JIS
+  result.Unconverted = loaded.Unconverted;
+  std::string text = std::move(loaded.Text);
+  if (loaded.Unconverted) { // binary or JIS
     const int code = DetectJCode(text);
     if (code == jcBinary) {
       binary = true;

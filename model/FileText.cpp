@@ -1,7 +1,10 @@
 #include "model/FileText.h"
 
 #include "jtext/jconvert.h"
+#include "model/DocCodec.h"
 #include "plat/FileIO.h"
+
+#include <cerrno>
 
 bool ReadFileText(const std::string &fileName, std::string &bytes) {
   return plat::ReadWholeFile(fileName, bytes) == 0;
@@ -16,4 +19,13 @@ std::string LinesJoinedCrLf(std::string_view bytes) {
 
 std::string CannotOpenText(std::string_view fileName) {
   return "\"" + std::string(fileName) + "\"が開けません";
+}
+
+bool OpensAsNewFile(int err, bool fresh, bool folderExists) {
+  return err == ENOENT && fresh && folderExists;
+}
+
+std::string NewFileNotice(const std::string &fileName) {
+  return "\"" + NamePart(fileName) +
+         "\"は存在しないため、新しいファイルとして開きました（保存すると作られます）";
 }

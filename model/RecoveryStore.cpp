@@ -1,5 +1,6 @@
 #include "model/RecoveryStore.h"
 
+#include "plat/ErrnoText.h"
 #include "plat/FileIO.h"
 #include "plat/FolderOps.h"
 #include "plat/LockedFiles.h"
@@ -44,7 +45,7 @@ std::unique_ptr<TJournalFile> TJournalFile::Create(const std::string &folder, st
       return nullptr;
     }
   }
-  if (error) *error = folder + ": " + std::strerror(EEXIST);
+  if (error) *error = folder + ": " + plat::ErrnoText(EEXIST);
   return nullptr;
 }
 

@@ -70,7 +70,6 @@ public:
   // While the panel moves between windows its nodes keep their records when
   // deleted, so that nodes rebuilt by the widget still refer to them.
   void SetPanelMoving(bool moving) { FPanelMoving = moving; }
-  bool PanelMoving() const { return FPanelMoving; }
 
   // ---- expansion ----
   bool Expanded(NodeId id) const;

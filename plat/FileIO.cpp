@@ -1,5 +1,6 @@
 #include "plat/FileIO.h"
 
+#include "plat/ErrnoText.h"
 #include "plat/Memory.h"
 #include "plat/UserFolders.h"
 
@@ -139,7 +140,9 @@ std::string MakeBackup(int fd, const std::string &target, const std::string &sho
     throw FileError(shownPath, err,
                     "the folder does not allow a safe save and no copy of the old content "
                     "could be kept in " +
-                        folder);
+                        folder,
+                    "このフォルダには安全に保存できず、元の内容の控えも " + folder +
+                        " に作れなかったため、保存しませんでした");
   };
   if (folder.empty()) refuse(ENOENT);
   errno = 0;
@@ -169,12 +172,14 @@ std::string BackupFolder() {
   return cache.empty() ? cache : cache + "/backup";
 }
 
-FileError::FileError(const std::string &path, int err, const std::string &detail)
+FileError::FileError(const std::string &path, int err, const std::string &detail,
+                     const std::string &shownDetail)
     : std::runtime_error(path + ": " + (detail.empty() ? "" : detail + ": ") + std::strerror(err)),
-      Path(path), Errno(err), Detail(detail) {}
+      Path(path), Errno(err), Detail(detail), ShownDetail(shownDetail) {}
 
 std::string FileError::Reason() const {
-  return Detail.empty() ? std::strerror(Errno) : Detail + ": " + std::strerror(Errno);
+  const std::string text = ErrnoText(Errno);
+  return ShownDetail.empty() ? text : text + "\r\n" + ShownDetail;
 }
 
 std::string FailureReason(const std::exception &e) {
@@ -349,11 +354,13 @@ void AtomicFileWriter::PutOldContentBack(int err) {
   close(std::exchange(FFd, -1));
   if (restored == 0) {
     unlink(backup.c_str());
-    throw FileError(FPath, err, "the file was written in place; its old content was put back");
+    throw FileError(FPath, err, "the file was written in place; its old content was put back",
+                    "ファイルを直接書き込んでいましたが、元の内容に戻しました");
   }
-  throw FileError(FPath, err,
-                  "the file was written in place and is damaged; its old content is kept in " +
-                      backup);
+  throw FileError(
+      FPath, err,
+      "the file was written in place and is damaged; its old content is kept in " + backup,
+      "ファイルを直接書き込んでいたため壊れています。元の内容は " + backup + " に残っています");
 }
 
 namespace {
@@ -375,7 +382,8 @@ FileReader::FileReader(const std::string &path) : FPath(path) {
   if (err != 0) {
     close(FFd);
     if (err == EINVAL)
-      throw FileError(path, err, "not a regular file (a pipe, device or socket), not read");
+      throw FileError(path, err, "not a regular file (a pipe, device or socket), not read",
+                      "通常のファイルではない（パイプ、デバイス、ソケット）ため読み込みません");
     throw FileError(path, err);
   }
   FSize = static_cast<long long>(st.st_size);

@@ -26,20 +26,25 @@
 
 namespace plat {
 
-// what() is "<path>: <strerror(err)>", or "<path>: <detail>: <strerror>".
+// what() is "<path>: <strerror(err)>", or "<path>: <detail>: <strerror>",
+// in English for standard error and the command-line tools.
 class FileError : public std::runtime_error {
 public:
-  FileError(const std::string &path, int err, const std::string &detail = {});
-  // What went wrong without the path, for a message that names the file.
+  // `shownDetail` is `detail` in the words of the program's messages.
+  FileError(const std::string &path, int err, const std::string &detail = {},
+            const std::string &shownDetail = {});
+  // What went wrong without the path, for a message that names the file, in
+  // Japanese: the error's text (ErrnoText), then on a line of its own what
+  // was done about it.
   std::string Reason() const;
   std::string Path;
   int Errno;
   std::string Detail;
+  std::string ShownDetail;
 };
 
 // Why `e` happened, for a message that names the file itself: a FileError's
-// Reason() (the system's text for its errno, after what the save did about
-// it), else what().
+// Reason(), else what().
 std::string FailureReason(const std::exception &e);
 
 class AtomicFileWriter {
@@ -58,9 +63,6 @@ public:
   // True when the target is written in place (its folder is not writable,
   // or it is not a plain file).
   bool WritesDirectly() const { return FDirect; }
-  // The copy of the old content kept while a plain file is written in
-  // place; empty otherwise.
-  const std::string &BackupPath() const { return FBackup; }
 
 private:
   void OpenDirectly(bool plainFile);

@@ -148,13 +148,11 @@ public:
   // Refines the partition so that lo..hi is exactly the union of a run of
   // consecutive intervals; never merges, never adds anything outside lo..hi.
   void Add(std::int32_t lo, std::int32_t hi);
-  void AddRanges(const TbmREWchRanges &other);
   // The same as Add of each interval, in one sort (any order gives the same
   // partition), so that a pattern with thousands of characters stays fast.
   void AddMany(const std::vector<TbmREWchRange> &ranges);
   void Complement(std::int32_t lo, std::int32_t hi);
   void AddDot();
-  void AddLineEnds();
   // Lower bound of (lo, hi), comparing lo first and hi second.
   int Find(std::int32_t lo, std::int32_t hi) const;
   void Clear() { FItems.clear(); }

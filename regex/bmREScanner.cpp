@@ -270,10 +270,6 @@ void TbmREWchRanges::Add(std::int32_t lo, std::int32_t hi) {
   AddMany({{lo, hi}});
 }
 
-void TbmREWchRanges::AddRanges(const TbmREWchRanges &other) {
-  AddMany(other.FItems);
-}
-
 void TbmREWchRanges::AddMany(const std::vector<TbmREWchRange> &ranges) {
   if (ranges.empty()) return;
   // The result is the union of everything, cut at every interval's lo and
@@ -327,10 +323,6 @@ void TbmREWchRanges::Complement(std::int32_t lo, std::int32_t hi) {
 
 void TbmREWchRanges::AddDot() {
   AddMany({{0, 9}, {11, 12}, {14, kMaxCode}});
-}
-
-void TbmREWchRanges::AddLineEnds() {
-  AddMany({{10, 10}, {13, 13}});
 }
 
 int TbmREWchRanges::Find(std::int32_t lo, std::int32_t hi) const {

@@ -1,6 +1,7 @@
 #include "tools/FileLines.h"
 
 #include "jtext/BigBytes.h"
+#include "jtext/CrLfText.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tools/InputFile.h"
@@ -48,18 +49,14 @@ enum class Reader { Empty, CrLf, Lf, Cr };
 
 Reader ChooseReader(std::string_view text) {
   if (text.empty()) return Reader::Empty;
-  constexpr std::size_t kStep = 1 << 16; // bounds the CR search of an LF file
-  for (std::size_t at = 0; at < text.size(); at += kStep) {
-    const std::string_view part = text.substr(at, kStep);
-    const std::size_t lf = part.find('\n');
-    const std::size_t cr = part.substr(0, lf).find('\r');
-    if (cr == std::string_view::npos && lf == std::string_view::npos) continue;
-    if (cr == std::string_view::npos) return Reader::Lf;
-    const std::size_t after = at + cr + 1;
-    if (after >= text.size()) return Reader::Cr;
-    return text[after] == '\n' ? Reader::CrLf : Reader::Cr;
+  switch (FirstLineBreak(text)) {
+  case leCrLf:
+    return Reader::CrLf;
+  case leLf:
+    return Reader::Lf;
+  default:
+    return Reader::Cr; // a CR, or no line break at all
   }
-  return Reader::Cr; // no line break at all
 }
 
 // Where the text may be cut.
@@ -85,32 +82,13 @@ enum class CrLfEnding {
   Cr,       // the last byte is a CR: a row ending CR NUL, then the end-of-text row
 };
 
-// Finds the next byte `c` at or after `from` below `end`, remembering the
-// last answer so that repeated questions over one piece scan it only once.
-class NextByte {
-public:
-  NextByte(const char *end, char c) : FEnd(end), FByte(c) {}
-  const char *From(const char *from) {
-    if (FFound < from) {
-      const void *hit = std::memchr(from, FByte, static_cast<std::size_t>(FEnd - from));
-      FFound = hit ? static_cast<const char *>(hit) : FEnd;
-    }
-    return FFound;
-  }
-
-private:
-  const char *FEnd;
-  const char *FFound = nullptr;
-  char FByte;
-};
-
 // The rows of the CR LF reader over [p, end): each runs through the first CR
 // or NUL and the byte after it. Calls row(view) for every complete row and
 // sets `rest` to the start of what is left at `end`.
 template <typename Row>
 CrLfEnding WalkCrLfRows(const char *p, const char *end, const char *&rest, Row &&row) {
-  NextByte nextCr(end, '\r');
-  NextByte nextNul(end, '\0');
+  TNextByte nextCr(end, '\r');
+  TNextByte nextNul(end, '\0');
   while (p < end) {
     const char *stop = std::min(nextCr.From(p), nextNul.From(p));
     rest = p;
@@ -158,24 +136,13 @@ public:
     const char *p = FText.data() + piece.from;
     const char *end = FText.data() + piece.to;
     if (FReader == Reader::CrLf) {
-      if (!piece.last) return std::string(p, end);
-      const char *rest = nullptr;
-      switch (WalkCrLfRows(p, end, rest, [](std::string_view) {})) {
-      case CrLfEnding::Whole:
-      case CrLfEnding::Unbroken:
-        return std::string(p, end);
-      case CrLfEnding::Nul:
-        return std::string(p, end - 1);
-      case CrLfEnding::Cr:
-        return std::string(p, end) + '\0';
-      }
+      std::string text(p, end);
+      if (piece.last) PairUpFinalRun(text);
+      return text;
     }
     std::string text;
     text.reserve(piece.to - piece.from + (piece.to - piece.from) / 16 + 2);
-    WalkBrokenRows(piece, [&](std::string_view content, bool broken) {
-      text.append(content);
-      if (broken) text.append("\r\n", 2);
-    });
+    AppendBrokenLines(text, p, end, FReader == Reader::Lf ? '\n' : '\r');
     return text;
   }
 

@@ -1,8 +1,7 @@
 // torvel-text detect: the character code and line break of files.
-#include "editor/Sonstrings.h"
+#include "jtext/CrLfText.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
-#include "plat/MemoryFile.h"
 #include "tools/HelpText.h"
 #include "tools/InputFile.h"
 #include "tools/commands.h"
@@ -44,15 +43,16 @@ const char kDetectHelpJa[] =
     "読むのは通常のファイルだけです。読めないファイルは標準エラー出力に示し、ほか\n"
     "のファイルは続けて調べます。そのときの終了ステータスは 1 です。\n";
 
-// The file is read once; the loader then reads its bytes from memory, so
-// that the code is judged on the rows exactly as the editor makes them.
-void DetectOne(const std::string &name, plat::MemoryFile &memory) {
+// The code is judged on the text exactly as the editor makes it from the
+// file's bytes.
+void DetectOne(const std::string &name) {
   const std::string bytes = InputFile(name).ReadAll();
-  memory.Assign(bytes);
-  TSonStrings rows;
-  rows.LoadFromFile(memory.Path());
-  const int code = DetectTextCode(rows.GetText());
-  const int lineEnd = DetectLineEnd(bytes);
+  std::string text;
+  TCrLfTextBuilder builder(text);
+  builder.Take(bytes.data(), bytes.size());
+  builder.End();
+  const int code = DetectTextCode(text);
+  const int lineEnd = builder.LineEnd();
   std::printf("%s\t%d %s\t%d %s\n", name.c_str(), code, JCodeName(code), lineEnd,
               LineEndName(lineEnd));
 }
@@ -69,10 +69,9 @@ int RunDetect(const std::vector<std::string> &args) {
     return 2;
   }
   int status = 0;
-  plat::MemoryFile memory;
   for (const std::string &name : args) {
     try {
-      DetectOne(name, memory);
+      DetectOne(name);
     } catch (const std::exception &e) {
       std::fflush(stdout);
       std::fprintf(stderr, "torvel-text: detect: %s\n", e.what());

@@ -1,6 +1,6 @@
 #include "ui/DialogSeam.h"
 
-#include "ui/AskLayout.h"
+#include "model/AskLayout.h"
 #include "ui/BoxStacking.h"
 #include "ui/MessageFit.h"
 

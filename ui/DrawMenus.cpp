@@ -1,6 +1,7 @@
 #include "ui/DrawMenus.h"
 
 #include "plat/qt/FontResolve.h"
+#include "plat/qt/QtStrings.h"
 #include "ui/PixelPaint.h"
 #include "ui/stdGraphics.h"
 #include "ui/wfInfoCore.h"
@@ -18,10 +19,6 @@
 
 namespace {
 
-QString Q(const std::string &s) {
-  return QString::fromStdString(s);
-}
-
 QRect ToQRect(const plat::TRect &r) {
   return QRect(r.left, r.top, r.Width(), r.Height());
 }
@@ -33,7 +30,9 @@ plat::TRect ToTRect(const QRect &r) {
 class QtMenuMeasure : public TMenuTextMeasure {
 public:
   explicit QtMenuMeasure(const QFont &font) : FMetrics(font) {}
-  int TextWidth(const std::string &s) const override { return FMetrics.horizontalAdvance(Q(s)); }
+  int TextWidth(const std::string &s) const override {
+    return FMetrics.horizontalAdvance(plat::Utf8ToQString(s));
+  }
   int TextHeight(const std::string &) const override { return FMetrics.height(); }
 
 private:
@@ -137,11 +136,6 @@ std::string ShortCutToText(const QKeySequence &shortcut) {
 
 // ---- settings ------------------------------------------------------------
 
-void TMenuLine::SetHeight(unsigned height) {
-  FHeight = height;
-  if (FOwner) FOwner->UpdateItems();
-}
-
 void TGradient::SetEnabled(bool enabled) {
   FEnabled = enabled;
   if (FOwner) FOwner->UpdateItems();
@@ -163,7 +157,6 @@ void TGradient::SetCaptionFont(const QFont &font) {
 }
 
 TMenuDrawParam::TMenuDrawParam(QObject *owner) : QObject(owner), FStyle(new TMenuStyle) {
-  SeparateLine.FOwner = this;
   GradationBar.FOwner = this;
   QFont caption = QApplication::font();
   if (caption.pointSize() > 0) caption.setPointSize(caption.pointSize() + 4);
@@ -193,15 +186,6 @@ void TMenuDrawParam::SetPathLength(unsigned length) {
 
 void TMenuDrawParam::SetOwnerDraw(bool on) {
   FOwnerDraw = on;
-  UpdateItems();
-}
-
-void TMenuDrawParam::SetImages(const QList<QPixmap> &images) {
-  FImages = images;
-  const QSize size = images.isEmpty() ? QSize() : images.first().size();
-  const TItemSize cell = MenuCellSize(!images.isEmpty(), size.width(), size.height());
-  FCellWidth = cell.Width;
-  FCellHeight = cell.Height;
   UpdateItems();
 }
 
@@ -457,10 +441,10 @@ void TDrawMenu::DrawItem(QPainter &p, const std::vector<TMenuItemInfo> &items, i
   const QRect text = ToQRect(l.Text);
   const std::string caption = ElidePath(MenuCaptionText(items, index), text.width(), measure);
   p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-             Q(caption));
+             plat::Utf8ToQString(caption));
   if (!item.ShortcutText.empty())
     p.drawText(ToQRect(l.Shortcut), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-               Q(ShortcutDisplayText(item.ShortcutText)));
+               plat::Utf8ToQString(ShortcutDisplayText(item.ShortcutText)));
   if (action->menu()) {
     // The submenu arrow, in the margin right of the texts.
     const int cx = rect.right() - 6, cy = rect.center().y();
@@ -475,7 +459,9 @@ void TDrawMenu::DrawSideBar(QPainter &p, const plat::TRect &bar) {
   const TGradient &g = FParam->GradationBar;
   PaintGradient(p, bar, gdTopToBottom, g.StartColor, g.EndColor);
   if (!g.ShowCaption) return;
-  const QString caption = g.Caption.empty() ? Q(StripHotkey(title().toStdString())) : Q(g.Caption);
+  const QString caption = g.Caption.empty()
+                              ? plat::Utf8ToQString(StripHotkey(title().toStdString()))
+                              : plat::Utf8ToQString(g.Caption);
   const QFontMetrics fm(g.CaptionFont());
   const int h = fm.height();
   p.save();
@@ -527,7 +513,8 @@ void TDrawMenu::DrawSeparator(QPainter &p, const plat::TRect &s, const TMenuItem
     p.setFont(QApplication::font());
     p.setPen(ToQColor(clMenuText));
     p.setClipping(false);
-    p.drawText(ToQRect(s), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, Q(item.Hint));
+    p.drawText(ToQRect(s), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip,
+               plat::Utf8ToQString(item.Hint));
   }
   p.restore();
 }

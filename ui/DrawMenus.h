@@ -6,7 +6,7 @@
 // shortened paths and right-aligned shortcut texts. Each menu owns one
 // TMenuDrawParam with all drawing settings, shared by its submenus.
 
-#include "ui/MenuRules.h"
+#include "model/MenuRules.h"
 
 #include <QFont>
 #include <QList>
@@ -24,11 +24,8 @@ class TDrawMenu;
 
 struct TMenuLine {
   unsigned Height() const { return FHeight; }
-  void SetHeight(unsigned height); // re-measures the menu
 
 private:
-  friend class TMenuDrawParam;
-  TMenuDrawParam *FOwner = nullptr;
   unsigned FHeight = 6;
 };
 
@@ -88,8 +85,8 @@ public:
   bool OwnerDraw() const { return FOwnerDraw; }
   void SetOwnerDraw(bool on);
 
-  // The menu's image list; items name an image with the property "ImageIndex".
-  void SetImages(const QList<QPixmap> &images);
+  // The menu's image list (none so far); items name an image with the
+  // property "ImageIndex".
   const QList<QPixmap> &Images() const { return FImages; }
   int CellWidth() const { return FCellWidth; }
   int CellHeight() const { return FCellHeight; }

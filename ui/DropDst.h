@@ -24,7 +24,6 @@ public:
   ~TDropDst() override;
 
   TFileDropEvent OnFileDrop;
-  bool AcceptDrop() const { return FAcceptDrop; }
   void SetAcceptDrop(bool accept);
   void Loaded() override;
 

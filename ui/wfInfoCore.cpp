@@ -1,7 +1,7 @@
 #include "ui/wfInfoCore.h"
 
 #include "plat/qt/QtTimerOnce.h"
-#include "ui/AskLayout.h"
+#include "model/AskLayout.h"
 #include "ui/BoxStacking.h"
 #include "ui/MessageFit.h"
 
@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -44,6 +45,21 @@ int MessageHeightLimit(int choices) {
   const QScreen *screen = QGuiApplication::primaryScreen();
   const int height = screen ? screen->availableGeometry().height() : 768;
   return std::max(height * 9 / 10 - 60 - std::max(choices, 2) * 16 - 18, 48);
+}
+
+// Over the middle of the window that asks, else of the screen, and on the
+// screen that window is on.
+void PlaceBox(QDialog &box, QWidget *over) {
+  QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = over ? over->frameGeometry() : QRect();
+  const plat::TPoint at = AskBoxPlace(
+      frame.isEmpty() ? plat::TRect{}
+                      : plat::RectFromSize(frame.x(), frame.y(), frame.width(), frame.height()),
+      box.width(), box.height(),
+      plat::RectFromSize(area.x(), area.y(), area.width(), area.height()));
+  box.move(at.x, at.y);
 }
 
 } // namespace
@@ -165,21 +181,27 @@ void TwfInfoCore::PostClick(std::uint64_t id) {
       Qt::QueuedConnection);
 }
 
-void TwfInfoCore::Tell(const std::string &msg) {
-  Ask(msg, {}, 0, 0);
+void TwfInfoCore::Tell(const std::string &msg, QWidget *over) {
+  Ask(msg, {}, 0, 0, over);
 }
 
 int TwfInfoCore::Ask(const std::string &msg, const std::vector<std::string> &items,
-                     int defaultIndex, int cancelResult) {
+                     int defaultIndex, int cancelResult, QWidget *over) {
   const int n = static_cast<int>(items.size());
   TSeamQuestion q{n == 0 ? TellerCaption : AskerCaption, msg, items,
                   AskDefaultIndex(defaultIndex, n)};
-  return TDialogSeam::Put(
-      q, [this, cancelResult](const TSeamQuestion &qq) { return RunAskDialog(qq, cancelResult); });
+  QPointer<QWidget> asking(over ? over->window() : nullptr);
+  return TDialogSeam::Put(q, [this, cancelResult, asking](const TSeamQuestion &qq) {
+    return RunAskDialog(qq, cancelResult, asking);
+  });
 }
 
-int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
-  Twficf dialog(this);
+// The box is a child of the window that asks, so that the window manager
+// keeps it above that window; when that window goes while the box is up,
+// the box goes with it.
+int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult, QWidget *over) {
+  QPointer<Twficf> box = new Twficf(over ? over : this);
+  Twficf &dialog = *box;
   // Above a window that stays on top (the find dialog); the keyboard goes
   // back where it was when the box closes.
   const TBoxStacking stacking(dialog);
@@ -221,8 +243,8 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
     dialog.AddChoice(radio);
     if (i + 1 == q.DefaultIndex) preselected = radio;
     // Chosen by a click or by the arrow keys alike.
-    QObject::connect(radio, &QRadioButton::toggled, &dialog, [&dialog, i](bool on) {
-      if (on) dialog.OkResult = i + 1;
+    QObject::connect(radio, &QRadioButton::toggled, &dialog, [d = &dialog, i](bool on) {
+      if (on) d->OkResult = i + 1;
     });
   }
   auto *bevel = new QFrame(&dialog);
@@ -234,15 +256,17 @@ int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult) {
   dialog.OKButton->setGeometry(l.OkButton.left, l.OkButton.top, l.OkButton.Width(),
                                l.OkButton.Height());
   dialog.setFixedSize(l.ClientWidth, l.ClientHeight);
-  if (QScreen *screen = QGuiApplication::primaryScreen())
-    dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+  PlaceBox(dialog, over);
   // The preselected choice holds the keyboard: the first arrow key moves to
   // the next choice, Enter takes the choice shown.
   if (preselected)
     preselected->setFocus();
   else
     dialog.OKButton->setFocus();
-  return dialog.exec();
+  const int result = dialog.exec();
+  if (!box) return q.DefaultIndex; // its window went, and the box with it
+  delete box;
+  return result;
 }
 
 Twficf::Twficf(QWidget *parent) : QDialog(parent) {

@@ -57,11 +57,15 @@ public:
   // Removes a message (OnDelMes first) and stops its timer; a record that is
   // no longer in the strip is ignored.
   void Del(PMesDt mes);
-  void Tell(const std::string &msg);
+  // `over` is the window that asks: the box belongs to it and appears over
+  // its middle (without one, over the middle of the screen).
+  void Tell(const std::string &msg, QWidget *over = nullptr);
   // The 1-based number of the chosen item. The dialog cannot be dismissed
-  // without pressing its button, so cancelResult is never returned.
+  // without pressing its button, so cancelResult is never returned; should
+  // the asking window go while it is up, the box goes with it and the
+  // preselected item is the answer.
   int Ask(const std::string &msg, const std::vector<std::string> &items, int defaultIndex,
-          int cancelResult = 0);
+          int cancelResult = 0, QWidget *over = nullptr);
   // A clickable message was clicked: OnClickLabel.
   void DoProc(PMesDt mes);
 
@@ -74,7 +78,7 @@ private:
   Entry *FindById(std::uint64_t id);
   void PostDel(std::uint64_t id);
   void PostClick(std::uint64_t id);
-  int RunAskDialog(const TSeamQuestion &question, int cancelResult);
+  int RunAskDialog(const TSeamQuestion &question, int cancelResult, QWidget *over);
 
   TStripTimerFactory FTimers;
   std::vector<std::unique_ptr<Entry>> FEntries;

@@ -421,29 +421,30 @@ TEST_F(EndToEnd, AStaleSocketOfAKilledInstanceDoesNotBlockTheNextStart) {
   ASSERT_TRUE(PollUntil([&] { return Shown().size() == 3; }));
 }
 
-TEST_F(EndToEnd, ALaunchWhileAModalDialogIsUpOpensNothing) {
+// A launch while the settings dialog is up ends at once, and its file opens
+// once the dialog has closed: the files handed over meanwhile in their order.
+TEST_F(EndToEnd, ALaunchWhileAModalDialogIsUpOpensItsFileOnceTheDialogCloses) {
   Install();
   StartInstance();
   ASSERT_TRUE(XWindowAppears("^Torvel$"));
   std::string id = XWindows("^Torvel$").front();
   Xdotool("windowfocus --sync " + id);
-  Xdotool("key --clearmodifiers ctrl+o");
-  ASSERT_TRUE(XWindowAppears("ファイルの選択 - 開く")) << "the open dialog did not appear";
+  Xdotool("key --clearmodifiers alt+v");
+  Xdotool("key c");
+  ASSERT_TRUE(XWindowAppears("^Torvel 初期設定$")) << "the settings dialog did not appear";
 
   std::string f = File("during.txt");
   EXPECT_EQ(HandOver({f}), 0);
   EXPECT_EQ(HandOver({"#"}), 0);
+  EXPECT_TRUE(XWindows("^" + Titled(f) + "$").empty()) << "opened under the dialog";
 
-  std::string dialog = XWindows("ファイルの選択 - 開く").front();
+  std::string dialog = XWindows("^Torvel 初期設定$").front();
   Xdotool("windowfocus --sync " + dialog);
   Xdotool("key Escape");
-  ASSERT_TRUE(PollUntil([&] { return XWindows("ファイルの選択 - 開く").empty(); }));
-  // Once the dialog is gone windows open again; the ones asked for meanwhile
-  // never do (the log is in order, so they would stand before this one).
-  std::string later = File("later.txt");
-  EXPECT_EQ(HandOver({later}), 0);
-  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 2; }));
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(later)}));
+  ASSERT_TRUE(PollUntil([&] { return XWindows("^Torvel 初期設定$").empty(); }));
+  ASSERT_TRUE(PollUntil([&] { return Shown().size() == 3; })) << ReadBytes(windowLog);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Torvel", Titled(f), "Torvel"}));
+  EXPECT_TRUE(XWindowAppears("^" + Titled(f) + "$"));
 }
 
 TEST_F(EndToEnd, ALaunchWithoutARunningInstanceBecomesTheInstance) {
@@ -827,6 +828,33 @@ TEST_F(EndToEnd, UninstallRemovesTheSettingsFolderAndTheNextStartAsksAgain) {
   WriteBytes(answers, "2  # do not install\n1\n");
   EXPECT_EQ(WaitExit(Launch({})), 1);
   EXPECT_NE(ReadBytes(questionLog).find(kInstallQuestion), std::string::npos);
+}
+
+// Ctrl+Q (すべて閉じて終了) with two modified windows and a clean one: each
+// modified window is asked once (saved, discarded), the clean one is not,
+// and the program ends.
+TEST_F(EndToEnd, QuitAllAsksOncePerModifiedWindowAndEndsTheProgram) {
+  Install();
+  const std::string a = File("a.txt", "a"), b = File("b.txt", "b"), c = File("c.txt", "c");
+  WriteBytes(answers, "1  # a: 保存して閉じる\n2  # b: 保存せずに閉じる\n");
+  const pid_t pid = StartInstance({a, b, c});
+  ASSERT_TRUE(XWindowAppears("^" + Titled(c) + "$"));
+  for (const std::string &f : {a, b}) {
+    Xdotool("windowfocus --sync " + XWindows("^" + Titled(f) + "$").front());
+    Xdotool("key --clearmodifiers ctrl+End");
+    Xdotool("type --delay 20 X");
+  }
+  Xdotool("key --clearmodifiers ctrl+q");
+  EXPECT_EQ(WaitExit(pid), 0) << ReadBytes(questionLog);
+  instances.clear();
+  EXPECT_EQ(ReadBytes(a), "aX");
+  EXPECT_EQ(ReadBytes(b), "b");
+  EXPECT_EQ(ReadBytes(c), "c");
+  const std::string log = ReadBytes(questionLog);
+  EXPECT_EQ(log, "ask\tTorvel\t\"a.txt\"を閉じますか？又、保存しますか？\t"
+                 "保存して閉じる|保存せずに閉じる|キャンセル\tdefault=1\tanswer=1\tscripted\n"
+                 "ask\tTorvel\t\"b.txt\"を閉じますか？又、保存しますか？\t"
+                 "保存して閉じる|保存せずに閉じる|キャンセル\tdefault=1\tanswer=2\tscripted\n");
 }
 
 // The X11 primary selection: text selected in one window is what a middle

@@ -23,6 +23,7 @@
 #include "ui/DialogSeam.h"
 #include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
+#include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -223,11 +225,26 @@ TEST_F(CoreFixture, AFileNameLoadsAndHashOrNothingOpensAnEmptyDocument) {
 }
 
 TEST_F(CoreFixture, AFileThatCannotBeOpenedStillGivesAnEmptyWindow) {
-  TMain *m = core->CreateTMain(files.File("missing.txt"));
+  const std::string folder = files.File("a-folder");
+  fs::create_directory(folder);
+  TMain *m = core->CreateTMain(folder);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->windowTitle(), "Torvel");
-  EXPECT_EQ(ToldTexts(answers),
-            (std::vector<std::string>{"\"" + files.File("missing.txt") + "\"が開けません"}));
+  EXPECT_EQ(ToldTexts(answers), (std::vector<std::string>{"\"" + folder + "\"が開けません"}));
+}
+
+// A file named on the command line that does not exist yet: an empty window
+// titled with it, and its message strip says it is a new file.
+TEST_F(CoreFixture, AMissingFileGivesAWindowOfThatNewFile) {
+  const std::string file = files.File("new.txt");
+  TMain *m = core->CreateTMain(file);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->windowTitle().toStdString(), file + " on Torvel");
+  EXPECT_TRUE(ToldTexts(answers).empty());
+  const std::vector<PMesDt> notes = m->Parts().wfInfoCore1->Messages();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]->Label->text().toStdString(),
+            "\"new.txt\"は存在しないため、新しいファイルとして開きました（保存すると作られます）");
 }
 
 TEST_F(CoreFixture, ALoadThatFailsMidwayIsReportedAndTheWindowStillShows) {
@@ -284,6 +301,26 @@ TEST_F(CoreFixture, ANestedModalDialogLeavesTheOuterOwnerMarked) {
   EXPECT_EQ(core->ShowModalFor(&outer, a), QDialog::Rejected);
   EXPECT_EQ(afterInner, a);
   EXPECT_EQ(core->ModalOwner(), nullptr);
+}
+
+// A question goes over the window it concerns while one is named, else over
+// the active window; a hidden window is passed over.
+TEST_F(CoreFixture, QuestionsGoOverTheWindowTheyConcern) {
+  TMain *a = core->CreateTMain("");
+  TMain *b = core->CreateTMain("");
+  b->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+  EXPECT_EQ(core->AskingWindow(), b);
+  {
+    TAskingWindow asking(*core, a);
+    EXPECT_EQ(core->AskingWindow(), a);
+    {
+      TAskingWindow hidden(*core, core.get()); // the core window is never shown
+      EXPECT_EQ(core->AskingWindow(), b);
+    }
+    EXPECT_EQ(core->AskingWindow(), a);
+  }
+  EXPECT_EQ(core->AskingWindow(), b);
 }
 
 TEST_F(CoreFixture, ActivationAndClosingTrackActiveMainAndCurrentForm) {
@@ -649,20 +686,27 @@ TEST_F(ChannelFixture, TheLaunchIsAnsweredBeforeAQuestionOfTheNewWindowWaitsForT
   EXPECT_EQ(launch.get(), 0) << err.str();
 }
 
-TEST_F(ChannelFixture, ALaunchDuringAModalDialogOpensNothing) {
+// A launch while a modal dialog is up ends at once; its file opens only once
+// the dialog has closed, after the files handed over before it.
+TEST_F(ChannelFixture, ALaunchDuringAModalDialogOpensItsFileWhenTheDialogCloses) {
   TMain *owner = core->CreateTMain("");
   QDialog dialog(owner);
+  const std::string during = files.File("during.txt");
+  WriteBytes(during, "x");
   int rc = -1;
+  std::size_t windowsDuring = 0;
   QTimer::singleShot(0, &dialog, [&] {
-    rc = HandOverNow({"#"});
-    // The open request is served from the queue, inside this dialog's loop.
-    QCoreApplication::processEvents();
+    rc = HandOverNow({during, "#"});
+    // The opens come from the queue, inside this dialog's loop, and wait.
+    EXPECT_TRUE(WaitUntil([&] { return core->ModalGate().Waiting().size() == 2; }));
+    windowsDuring = core->MainList().size();
     dialog.accept();
   });
   core->ShowModalFor(&dialog, owner);
-  QCoreApplication::processEvents();
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(core->MainList().size(), 1u);
+  EXPECT_EQ(windowsDuring, 1u);
+  ASSERT_TRUE(WaitUntil([&] { return core->MainList().size() == 3; }));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Torvel", during + " on Torvel", "Torvel"}));
 }
 
 // Four launches that took a slot each and stalled.

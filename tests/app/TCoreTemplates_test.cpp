@@ -159,6 +159,28 @@ TEST_F(CoreTemplates, RegisteringFromADialogWritesTheFile) {
   EXPECT_TRUE(core->Panel1->ItemOf(Node(Sj("名称未設定")))->isSelected());
 }
 
+// The question of 選択に上書登録 appears over the template dialog that asks,
+// wherever another window of the program stands.
+TEST_F(CoreTemplates, TheOverwriteQuestionAppearsOverItsOwnDialog) {
+  struct Seen : TDialogAnswerer {
+    TCoreForm *core = nullptr;
+    QWidget *over = nullptr;
+    int Answer(const TSeamQuestion &) override {
+      over = core->AskingWindow();
+      return 2; // キャンセル
+    }
+  } seen;
+  seen.core = core.get();
+  TScopedAnswerer scopedSeen(seen);
+  Activated();
+  core->OpenTemplateDialog(TemplateTree::None);
+  Ttuika *d = core->TemplateDialogs()[0];
+  d->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+  d->Button3Click();
+  EXPECT_EQ(seen.over, d);
+}
+
 // A template file that cannot be taken is reported and never written over.
 TEST_F(CoreTemplates, DamagedFileIsReportedAndKeptFromChanges) {
   std::string damaged("G\r\n=\0\r\n", 7);

@@ -281,10 +281,10 @@ TEST_P(UnreadableFile, IsReportedAndNeverOverwritten) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UnreadableFile,
     testing::Values(Unreadable{"a folder", [](const std::string &p) { fs::create_directory(p); },
-                               "Is a directory"},
+                               "ディレクトリです"},
                     Unreadable{"a link to itself",
                                [](const std::string &p) { fs::create_symlink(p, p); },
-                               "Too many levels of symbolic links"}));
+                               "シンボリックリンクの階層が多すぎます"}));
 
 TEST_F(SettingsFolder, FailedWriteKeepsTheOldFileAndSaysWhy) {
   const std::string old = "[Edit]\r\nColumn=120\r\n";
@@ -293,7 +293,7 @@ TEST_F(SettingsFolder, FailedWriteKeepsTheOldFileAndSaysWhy) {
   SettingsResult r = SaveSettings(DefaultTvlCnf(Desktop), Guard());
   plat::SetWriteFaultForTesting({});
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.error.find("No space left on device"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("（デバイスに空き領域がありません）"), std::string::npos) << r.error;
   EXPECT_EQ(ReadPart1(), old);
 }
 

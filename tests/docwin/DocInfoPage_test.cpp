@@ -89,7 +89,7 @@ TEST_F(DocInfoTest, FocusShowsTheDisplayRowUntilTheNextAnalysis) {
   ShowInfoPage();
   EXPECT_EQ(Page().IL_XY->text(), Q("1行 14列"));
   Main->Edit().FocusIn();
-  EXPECT_EQ(Page().IL_XY->text(), Q("2行 4列"));
+  EXPECT_EQ(Page().IL_XY->text(), Q("2行 4列（表示行）"));
 }
 
 // ---- the line-number pane ------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class FakeCore : public TCoreServices {
@@ -33,6 +34,7 @@ public:
     std::string text;
     std::vector<std::string> choices;
     int defaultIndex = 0;
+    QWidget *over = nullptr; // the asking window named then
   };
 
   explicit FakeCore(std::string desktop = "/nonexistent-desktop/")
@@ -58,7 +60,7 @@ public:
   void SaveSettings() override { ++SettingsSaved; }
   int Ask(const std::string &text, const std::vector<std::string> &choices,
           int defaultIndex) override {
-    Questions.push_back({text, choices, defaultIndex});
+    Questions.push_back({text, choices, defaultIndex, Asking});
     if (Answers.empty()) {
       ADD_FAILURE() << "unexpected question: " << text;
       return defaultIndex;
@@ -68,6 +70,7 @@ public:
     return answer;
   }
   void Tell(const std::string &text) override { Told.push_back(text); }
+  QWidget *SetAskingWindow(QWidget *window) override { return std::exchange(Asking, window); }
   TMain *CreateTMain(const std::string &fileName) override {
     Created.push_back(fileName);
     if (!CreateError.empty()) throw std::runtime_error(CreateError);
@@ -127,6 +130,7 @@ public:
   std::vector<std::string> Hints; // every hint passed to SubstituteHint, in order
   TMain *Active = nullptr;
   QWidget *Current = nullptr;
+  QWidget *Asking = nullptr; // the window SetAskingWindow names
   // The hooks of the core that a window called, in order.
   std::vector<std::string> Log;
   bool RefuseWindows = false;

@@ -3,13 +3,18 @@
 #include "docwin/FileCommands.h"
 
 #include "FakeCore.h"
+#include "docwin/TMain.h"
+#include "tests/support/QtWait.h"
 #include "ui/DrawMenus.h"
+#include "ui/SonEditWidget.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTest>
 
 #include <map>
 #include <set>
@@ -127,6 +132,34 @@ TEST_F(MainMenusTest, HoveringASubmenusItemShowsItsHintOrClearsThePanel) {
   EXPECT_EQ(Core.Hints.back(), "説明書等で指示があった場合以外は使う必要のないメニューです");
   menus.Action("イニファイルの表示(&D)")->hover();
   EXPECT_EQ(Core.Hints.back(), "");
+}
+
+} // namespace
+
+namespace {
+
+// A drop-down opened from the keyboard and left with Escape gives the
+// keyboard back to the editor: typing and Ctrl+C reach it again.
+TEST(MenuBarFocus, EscapeFromADropDownGivesTheKeyboardBackToTheEditor) {
+  FakeCore core;
+  TMain *main = core.NewWindow();
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  main->MainEdit->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return main->MainEdit->hasFocus(); }));
+  QTest::keyClick(main->MainEdit, Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+  EXPECT_TRUE(main->Menus().Bar()->hasFocus());
+  // Over to the next drop-down first: the bar keeps the keyboard meanwhile.
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+  ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(main->Menus().Bar()->hasFocus());
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(WaitUntil([&] { return main->MainEdit->hasFocus(); }));
+  QTest::keyClicks(main->MainEdit, "x");
+  EXPECT_EQ(main->Edit().GetText().substr(0, 1), "x");
 }
 
 } // namespace

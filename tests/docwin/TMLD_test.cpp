@@ -1,12 +1,15 @@
 #include "docwin/TMLD.h"
 
 #include "FakeCore.h"
+#include "docwin/DocInfoPage.h"
 #include "docwin/MainMenus.h"
+#include "docwin/SideBar.h"
 #include "docwin/TMain.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -97,6 +100,18 @@ TEST_F(GotoTest, NeverLandsInsideADoubleByteCharacter) {
   GoTo("1");
   EXPECT_EQ(Main->Edit().CaretRow(), 0);
   EXPECT_EQ(Main->Edit().CaretCol() % 2, 0);
+}
+
+// Back in the editor the page shows the display row, marked as one, until the
+// next edit analyses again: line 10 of this text is its eleventh row.
+TEST_F(GotoTest, ThePageShowsTheRowMarkedAsOneUntilTheNextEdit) {
+  Main->SideBar().ShowPage(TSideBar::InfoPage);
+  Main->Edit().MoveCaretTo(2, 0, 0);
+  GoTo("10");
+  Main->Edit().FocusIn();
+  EXPECT_EQ(Main->Parts().DocInfo->IL_XY->text(), QString::fromUtf8("11行 3列（表示行）"));
+  Main->Edit().TypeText("x");
+  EXPECT_EQ(Main->Parts().DocInfo->IL_XY->text(), QString::fromUtf8("10行 4列"));
 }
 
 TEST_F(GotoTest, ClosedWithoutOkMovesNothing) {

@@ -483,7 +483,7 @@ TEST_F(TMainTest, FileMenuCaptionsAndShortcuts) {
             (QStringList{"新規(&N)=Ctrl+N", "開く(&O)..=Ctrl+O", "新しい窓に新規(&M)=Ctrl+Shift+N",
                          "新しい窓に開く(&R)..=Ctrl+Shift+O", "復帰(&R)=", "-",
                          "上書き保存(&S)=Ctrl+S", "名前を付けて保存(&T)..=Ctrl+Shift+S", "-",
-                         "印刷(&P)..=Ctrl+P", "-", "閉じる(&W)="}));
+                         "印刷(&P)..=Ctrl+P", "-", "閉じる(&W)=", "すべて閉じて終了(&X)=Ctrl+Q"}));
   QMenu *edit = MenuTitled(Main, "編集(&E)");
   ASSERT_NE(edit, nullptr);
   EXPECT_NE(ActionTitled(edit, "新規に複製(&W)"), nullptr);

@@ -2,42 +2,48 @@
 #include "model/DocCodec.h"
 
 #include "jtext/jconvert.h"
+#include "tests/support/OpenBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+TLoadedText Open(std::string_view bytes, const TCodeSettings &s, const TAskFn &ask,
+                 const TTellFn &tell) {
+  return OpenBytes(bytes, s, ask, tell).Loaded;
+}
+
 const std::string kWaveYen = "9\xE6\x99\x82\xE3\x80\x9C\xC2\xA5"
                              "5\r\n"; // 9時〜¥5
 
-TEST(DecodeForEditingUtf8, Utf8IsDecidedBeforeTheOtherCodesAndConverted) {
+TEST(OpeningUtf8, Utf8IsDecidedBeforeTheOtherCodesAndConverted) {
   int asked = 0;
   std::vector<std::string> told;
   TAskFn ask = [&](const std::string &, const std::vector<std::string> &, int) { return ++asked; };
   TTellFn tell = [&](const std::string &t) { told.push_back(t); };
   const TCodeSettings s{jciEuc, rciCrLf, true, true};
-  TLoadedText plain = DecodeForEditing(kWaveYen, s, ask, tell);
+  TLoadedText plain = Open(kWaveYen, s, ask, tell);
   EXPECT_EQ(plain.JCode, jciUtf8);
-  EXPECT_EQ(plain.text, "9\x8E\x9E\x81\x60\\5\r\n");
-  EXPECT_FALSE(plain.unconverted);
-  TLoadedText marked = DecodeForEditing("\xEF\xBB\xBF"
-                                        "abc",
-                                        s, ask, tell);
+  EXPECT_EQ(plain.Text, "9\x8E\x9E\x81\x60\\5\r\n");
+  EXPECT_FALSE(plain.Unconverted);
+  TLoadedText marked = Open("\xEF\xBB\xBF"
+                            "abc",
+                            s, ask, tell);
   EXPECT_EQ(marked.JCode, jciUtf8Bom);
-  EXPECT_EQ(marked.text, "abc");
+  EXPECT_EQ(marked.Text, "abc");
   // ASCII stays ASCII and takes DefJCT, as before.
-  EXPECT_EQ(DecodeForEditing("abc", s, ask, tell).JCode, jciEuc);
+  EXPECT_EQ(Open("abc", s, ask, tell).JCode, jciEuc);
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(told.empty());
   // An emoji: the warning, and the placeholder in the text.
-  TLoadedText lossy = DecodeForEditing("a\xF0\x9F\x98\x80", s, ask, tell);
-  EXPECT_EQ(lossy.text, "a\x81\xAC");
-  EXPECT_EQ(lossy.utf8.lost, 1);
+  TLoadedText lossy = Open("a\xF0\x9F\x98\x80", s, ask, tell);
+  EXPECT_EQ(lossy.Text, "a\x81\xAC");
+  EXPECT_EQ(lossy.Utf8.lost, 1);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], LostOnOpenText(1, {1, 2}));
 }
 
-TEST(DecodeForEditingUtf8, ALineWithoutBreakFollowsUtf8WithLf) {
+TEST(OpeningUtf8, ALineWithoutBreakFollowsUtf8WithLf) {
   const TCodeSettings s{jciSjis, rciCr, true, true};
   EXPECT_EQ(DecideRCode(leNone, jciUtf8, rciCrLf, s), rciLf);
   EXPECT_EQ(DecideRCode(leNone, jciUtf8Bom, rciCrLf, s), rciLf);
@@ -46,13 +52,13 @@ TEST(DecodeForEditingUtf8, ALineWithoutBreakFollowsUtf8WithLf) {
 
 // Opened, left alone and saved in the code and line break it was opened
 // with, a UTF-8 file comes back byte for byte.
-TEST(DecodeForEditingUtf8, SavingWritesTheFileBack) {
+TEST(OpeningUtf8, SavingWritesTheFileBack) {
   const TCodeSettings s;
   for (const std::string &file : {kWaveYen, "\xEF\xBB\xBF" + kWaveYen}) {
     std::string lf = ChangeLineEnds(file, leLf);
-    TLoadedText doc = DecodeForEditing(file, s, nullptr, nullptr);
-    EXPECT_EQ(EncodeForSaving(doc.text, doc.JCode, rciCrLf, false, doc.utf8.pairs), file);
-    EXPECT_EQ(EncodeForSaving(doc.text, doc.JCode, rciLf, false, doc.utf8.pairs), lf);
+    TLoadedText doc = Open(file, s, nullptr, nullptr);
+    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciCrLf, false, doc.Utf8.pairs), file);
+    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciLf, false, doc.Utf8.pairs), lf);
   }
   // A Shift-JIS document saved as UTF-8 gets the forms iconv gives.
   EXPECT_EQ(EncodeForSaving("\x81\x60\r\n", jciUtf8Bom, rciLf, false),

@@ -1,6 +1,7 @@
 #include "model/DocCodec.h"
 
 #include "jtext/jconvert.h"
+#include "tests/support/OpenBytes.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ struct Asked {
 
 } // namespace
 
-TEST(DecodeForEditing, CharacterCodeDecisions) {
+TEST(Opening, CharacterCodeDecisions) {
   struct Case {
     std::string text;
     int defJCT;
@@ -60,11 +61,11 @@ TEST(DecodeForEditing, CharacterCodeDecisions) {
     asked.answer = c.answer;
     std::vector<std::string> told;
     TLoadedText r =
-        DecodeForEditing(c.text, s, asked.fn(), [&](const std::string &t) { told.push_back(t); });
+        OpenBytes(c.text, s, asked.fn(), [&](const std::string &t) { told.push_back(t); }).Loaded;
     SCOPED_TRACE(c.text);
     EXPECT_EQ(r.JCode, c.jcode);
-    EXPECT_EQ(r.text, c.shown);
-    EXPECT_EQ(r.unconverted, c.unconverted);
+    EXPECT_EQ(r.Text, c.shown);
+    EXPECT_EQ(r.Unconverted, c.unconverted);
     EXPECT_EQ(asked.texts.size(), c.asked ? 1u : 0u);
     if (c.asked) {
       EXPECT_EQ(asked.texts[0],

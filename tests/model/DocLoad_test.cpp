@@ -1,15 +1,16 @@
 // The stepwise loader must give exactly what the whole-file path gives (the
-// row store's ReadFileText, DecodeForEditing, FileLineEnd and DecideRCode): the
-// same text, codes, questions and warnings, for every piece size, including
-// pieces that cut a double-byte character or a CR LF pair. It stops cleanly
+// row store's rules byte by byte, the code decided and converted over the
+// whole text, the line break of the whole file): the same text, codes,
+// questions and warnings, for every piece size, including pieces that cut a
+// double-byte character or a CR LF pair. It stops cleanly
 // wherever it is cancelled, and its progress only moves forward.
 #include "model/DocLoad.h"
 
-#include "editor/SonEdit.h"
 #include "jtext/jconvert.h"
 #include "plat/FileIO.h"
 
-#include "../support/TempFiles.h"
+#include "tests/support/TempFiles.h"
+#include "tests/support/WholeTextOracle.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +59,11 @@ const int CurrentRCode = rciCr;
 Outcome WholeFilePath(const std::string &file, int answer) {
   Dialogue d;
   d.answer = answer;
-  std::string text = TSonStrings::ReadFileText(file);
-  TLoadedText loaded = DecodeForEditing(std::move(text), Settings, d.Ask(), d.Tell());
-  const int rcode = DecideRCode(FileLineEnd(file), loaded.JCode, CurrentRCode, Settings);
-  return {loaded.text,       loaded.JCode,     rcode, loaded.unconverted,
-          loaded.utf8.JCode, loaded.utf8.lost, d.said};
+  const std::string bytes = ReadBytes(file);
+  TLoadedText loaded = DecodeWholeText(SlowDocumentText(bytes), Settings, d.Ask(), d.Tell());
+  const int rcode = DecideRCode(DetectLineEnd(bytes), loaded.JCode, CurrentRCode, Settings);
+  return {loaded.Text,       loaded.JCode,     rcode, loaded.Unconverted,
+          loaded.Utf8.JCode, loaded.Utf8.lost, d.said};
 }
 
 Outcome Loader(const std::string &file, int answer, std::size_t piece) {
@@ -74,7 +75,7 @@ Outcome Loader(const std::string &file, int answer, std::size_t piece) {
   load.Decide(Settings, CurrentRCode, d.Ask(), d.Tell());
   EXPECT_EQ(load.Convert(progress), TLoadStep::Done);
   const TLoadedText &l = load.Loaded();
-  return {l.text, l.JCode, load.RCode(), l.unconverted, l.utf8.JCode, l.utf8.lost, d.said};
+  return {l.Text, l.JCode, load.RCode(), l.Unconverted, l.Utf8.JCode, l.Utf8.lost, d.said};
 }
 
 struct FileCase {

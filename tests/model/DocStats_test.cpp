@@ -80,7 +80,7 @@ TEST(DocStats, SelectionAndCaretInLogicalTerms) {
   EXPECT_EQ(info.Bytes, 11);
   EXPECT_EQ(info.Chars, 11);
   EXPECT_EQ(info.Caret, "2行 14列");
-  EXPECT_EQ(DisplayPosText(d.ed), "3行 4列");
+  EXPECT_EQ(DisplayPosText(d.ed), "3行 4列（表示行）");
 }
 
 TEST(DocStats, EmptyDocument) {

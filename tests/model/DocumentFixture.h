@@ -66,6 +66,7 @@ protected:
       return choice;
     };
     seam.DesktopDir = [this] { return Desktop; };
+    seam.Notice = [this](const std::string &text) { Notices.push_back(text); };
     return std::make_unique<TDocument>(Ed, Settings, std::move(seam), recovery);
   }
 
@@ -85,6 +86,7 @@ protected:
   std::deque<int> Answers;
   std::vector<Question> Questions;
   std::vector<std::string> Told;
+  std::vector<std::string> Notices; // for the message strip
   std::deque<TSaveAsChoice> Choices;
   std::vector<TSaveAsRequest> Requests;
   std::unique_ptr<TDocument> Doc;

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,54 @@ TEST_F(DocumentTest, UnreadableFileLeavesDocumentAsItWas) {
   EXPECT_EQ(Ed.GetText(), "keep");
   EXPECT_TRUE(Doc->Modified());
   EXPECT_EQ(Doc->FileName(), "");
+}
+
+// A file named for a new window that does not exist yet: the window is that
+// new file, empty, and saving makes it.
+TEST_F(DocumentTest, AMissingFileInAFolderThatExistsIsANewFileOfThatName) {
+  const std::string file = Dir.File("new.txt");
+  Doc->EditLoad(file);
+  EXPECT_TRUE(Told.empty());
+  EXPECT_EQ(Notices, (std::vector<std::string>{"\"new.txt\"は存在しないため、新しいファイルとして"
+                                               "開きました（保存すると作られます）"}));
+  EXPECT_EQ(Doc->FileName(), file);
+  EXPECT_EQ(Doc->Folder(), plat::FolderPart(file));
+  EXPECT_FALSE(Doc->Modified());
+  EXPECT_FALSE(fs::exists(file)) << "only saving makes it";
+  Type("x");
+  Choices = {{file, 1}};
+  EXPECT_TRUE(Doc->FileSave());
+  ASSERT_EQ(Requests.size(), 1u) << "a file not there yet is saved as, with its name offered";
+  EXPECT_EQ(Requests[0].suggestedName, "new.txt");
+  EXPECT_EQ(Requests[0].initialFolder, plat::FolderPart(file));
+  EXPECT_EQ(ReadBytes(file), "x");
+}
+
+// Anywhere else a missing file cannot be opened, and nothing changes.
+TEST_F(DocumentTest, AMissingFileIsNoNewFileWithoutItsFolderOrForADocumentInUse) {
+  struct {
+    const char *name;
+    std::function<void()> before;
+    std::string file;
+  } cases[] = {
+      {"no such folder", [] {}, Dir.File("gone/new.txt")},
+      {"a document with text", [&] { Type("keep"); }, Dir.File("new.txt")},
+      {"a document with a name", [&] { Loaded("named.txt", ""); }, Dir.File("new.txt")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Remake();
+    Ed.Clear();
+    Told.clear();
+    Notices.clear();
+    c.before();
+    const std::string name = Doc->FileName(), text = Ed.GetText();
+    Doc->EditLoad(c.file);
+    EXPECT_EQ(Told, (std::vector<std::string>{"\"" + c.file + "\"が開けません"}));
+    EXPECT_TRUE(Notices.empty());
+    EXPECT_EQ(Doc->FileName(), name);
+    EXPECT_EQ(Ed.GetText(), text);
+  }
 }
 
 TEST_F(DocumentTest, APipeOrDeviceIsRefusedWithoutWaiting) {
@@ -280,8 +329,8 @@ TEST_F(DocumentTest, FullDiskKeepsOldFileNameAndModifiedFlag) {
   EXPECT_TRUE(Doc->Modified());
   EXPECT_EQ(Doc->FileName(), file);
   ASSERT_EQ(Told.size(), 1u);
-  EXPECT_NE(Told[0].find("\"" + file + "\""), std::string::npos);
-  EXPECT_NE(Told[0].find(std::strerror(ENOSPC)), std::string::npos);
+  // The reason in Japanese, also without a Japanese locale.
+  EXPECT_EQ(Told[0], "\"" + file + "\"を保存できませんでした\r\nデバイスに空き領域がありません");
   // Only the temporary file was written to, and it is gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path), fs::directory_iterator()), 1);
 }
@@ -295,8 +344,7 @@ TEST_F(DocumentTest, FolderThatIsAFileFailsWithReason) {
   EXPECT_TRUE(Doc->FileName().empty());
   EXPECT_EQ(ReadBytes(Dir.File("plain")), "x");
   ASSERT_EQ(Told.size(), 1u);
-  EXPECT_NE(Told[0].find(target), std::string::npos);
-  EXPECT_NE(Told[0].find(std::strerror(ENOTDIR)), std::string::npos);
+  EXPECT_EQ(Told[0], "\"" + target + "\"を保存できませんでした\r\nディレクトリではありません");
 }
 
 TEST_F(DocumentTest, FailedSaveFallsBackToSaveAs) {

@@ -149,10 +149,10 @@ TEST(FileSearch, AHitSelectsTheWordInTheOpenedDocument) {
     ZIvoVodu ed{host};
     ed.SetClientSize(800, 600);
     ed.SetColumn(8);
-    ed.SetText(load.Loaded().text);
+    ed.SetText(load.Loaded().Text);
     SelectFileHit(ed, o.results[0].Hits[0], f.unconverted);
     if (f.unconverted) // the line as the document shows it: its JIS bytes
-      EXPECT_EQ(ed.SelText(), load.Loaded().text.substr(0, load.Loaded().text.find('\r')))
+      EXPECT_EQ(ed.SelText(), load.Loaded().Text.substr(0, load.Loaded().Text.find('\r')))
           << f.name;
     else
       EXPECT_EQ(ed.SelText(), WordOf(f)) << f.name;

@@ -4,9 +4,8 @@
 // back byte for byte.
 #include "model/DocCodec.h"
 
-#include "editor/Sonstrings.h"
 #include "jtext/jconvert.h"
-#include "tests/support/TempFiles.h"
+#include "tests/support/OpenBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,35 +30,29 @@ std::string Gunzip(const fs::path &page) {
   return out;
 }
 
-// The file read into rows (line breaks CR LF), converted as the document
-// window converts it, and encoded for saving again in its line break.
+// The file opened as the document window opens it, and encoded for saving
+// again in the code and line break it was opened with.
 struct RoundTrip {
   std::string saved;
   long lost = -1;
 };
 
-RoundTrip OpenAndSave(const std::string &file) {
-  TSonStrings rows;
-  rows.LoadFromFile(file);
-  const TCodeSettings settings;
-  const TLoadedText doc = DecodeForEditing(rows.GetText(), settings, nullptr, nullptr);
+RoundTrip OpenAndSave(const std::string &bytes) {
+  const TOpenedBytes opened = OpenBytes(bytes, TCodeSettings(), nullptr, nullptr);
+  const TLoadedText &doc = opened.Loaded;
   if (!IsUtf8JCode(doc.JCode)) return {};
-  const int rcode = DecideRCode(FileLineEnd(file), doc.JCode, rciCrLf, settings);
-  return {EncodeForSaving(doc.text, doc.JCode, rcode, doc.unconverted, doc.utf8.pairs),
-          doc.utf8.lost};
+  return {EncodeForSaving(doc.Text, doc.JCode, opened.RCode, doc.Unconverted, doc.Utf8.pairs),
+          doc.Utf8.lost};
 }
 
 TEST(Utf8ManPages, EveryPageWithShiftJisCharactersOnlyRoundTrips) {
   ASSERT_TRUE(fs::is_directory(kManDir)) << "manpages-ja is not installed (scripts/deps.sh)";
-  TempDir dir;
-  const std::string file = dir.File("page");
   long same = 0, lossy = 0;
   for (const fs::directory_entry &e : fs::recursive_directory_iterator(kManDir)) {
     if (!e.is_regular_file() || e.is_symlink() || e.path().extension() != ".gz") continue;
     const std::string bytes = Gunzip(e.path());
     if (DetectUtf8(bytes) == jcAscii) continue; // not UTF-8 text
-    WriteBytes(file, bytes);
-    const RoundTrip r = OpenAndSave(file);
+    const RoundTrip r = OpenAndSave(bytes);
     ASSERT_GE(r.lost, 0) << e.path();
     if (r.lost > 0) {
       ++lossy;

@@ -1,3 +1,4 @@
+#include "plat/ErrnoText.h"
 #include "plat/FileIO.h"
 #include "plat/Memory.h"
 #include "tests/support/TempFiles.h"
@@ -296,7 +297,10 @@ TEST(AtomicFileWriter, AFailedInPlaceWritePutsTheOldContentBack) {
     try {
       plat::WriteFileAtomically(file, std::string(300000, 'n'));
     } catch (const plat::FileError &e) {
-      return e.Errno == ENOSPC && e.Reason().find("put back") != std::string::npos ? 0 : 3;
+      return e.Errno == ENOSPC && e.Reason().find("元の内容に戻しました") != std::string::npos &&
+                     e.Reason().starts_with(plat::ErrnoText(ENOSPC))
+                 ? 0
+                 : 3;
     }
     return 4;
   });
@@ -336,7 +340,7 @@ TEST(AtomicFileWriter, WithoutACopyAnInPlaceSaveIsRefused) {
     try {
       plat::WriteFileAtomically(file, "new");
     } catch (const plat::FileError &e) {
-      return e.Reason().find("no copy") != std::string::npos ? 0 : 6;
+      return e.Reason().find("控えも") != std::string::npos ? 0 : 6;
     }
     return 7;
   });
@@ -449,8 +453,14 @@ TEST(FilePaths, FoldersAreMadeAndTold) {
   EXPECT_FALSE(plat::MakeFolders(dir.File("file/sub"), 0700));
 }
 
-TEST(FailureReason, AFileErrorGivesTheSystemTextWithoutThePath) {
-  EXPECT_EQ(plat::FailureReason(plat::FileError("/x/a.txt", ENOSPC)), std::strerror(ENOSPC));
+// The user reads the reason in Japanese; standard error and the command-line
+// tools keep the system's English.
+TEST(FailureReason, AFileErrorGivesTheJapaneseTextWithoutThePath) {
+  const plat::FileError full("/x/a.txt", ENOSPC);
+  EXPECT_EQ(plat::FailureReason(full), "デバイスに空き領域がありません");
+  EXPECT_EQ(std::string(full.what()), std::string("/x/a.txt: ") + std::strerror(ENOSPC));
+  const plat::FileError detailed("/x/a.txt", EIO, "put back", "元に戻しました");
+  EXPECT_EQ(plat::FailureReason(detailed), plat::ErrnoText(EIO) + "\r\n元に戻しました");
   EXPECT_EQ(plat::FailureReason(std::runtime_error("壊れています")), "壊れています");
 }
 

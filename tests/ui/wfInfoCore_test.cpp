@@ -1,4 +1,3 @@
-#include "ui/AskLayout.h"
 #include "ui/wfInfoCore.h"
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -192,35 +192,6 @@ TEST_F(Strip, AskAndTellGoThroughTheSeamWithTheirCaptions) {
   EXPECT_TRUE(answers.Asked()[1].IsReport());
 }
 
-TEST(AskRules, DefaultIndexOutsideTheItemsBecomesOne) {
-  struct {
-    int def, n, expected;
-  } cases[] = {{5, 2, 1}, {0, 2, 1}, {-1, 3, 1}, {2, 2, 2}, {3, 3, 3}, {1, 0, 1}, {0, 0, 1}};
-  for (auto c : cases)
-    EXPECT_EQ(AskDefaultIndex(c.def, c.n), c.expected) << c.def << " of " << c.n;
-}
-
-TEST(AskRules, LayoutOfAReportAndOfAQuestion) {
-  // A short report: 200 wide; room for two rows of items even without items.
-  TAskLayout tell = ComputeAskLayout(50, 12, {});
-  EXPECT_EQ(tell.ClientWidth, 200);
-  EXPECT_EQ(tell.ClientHeight, 2 * 16 + 18 + 12);
-  EXPECT_EQ(tell.OkButton, plat::RectFromSize(116, 32, 76, 24));
-  EXPECT_EQ(tell.Bevel, plat::RectFromSize(0, 24, 200, 2));
-  // A long one: the message's width + 16.
-  EXPECT_EQ(ComputeAskLayout(400, 12, {}).ClientWidth, 416);
-
-  // Three items: a row each; a wide item widens the dialog to its width + 116.
-  TAskLayout ask = ComputeAskLayout(60, 30, {40, 150, 10});
-  EXPECT_EQ(ask.ClientHeight, 3 * 16 + 18 + 30);
-  ASSERT_EQ(ask.Items.size(), 3u);
-  EXPECT_EQ(ask.Items[0], plat::RectFromSize(12, 18 + 30, 60, 16));
-  EXPECT_EQ(ask.Items[2].top, 18 + 30 + 32);
-  EXPECT_EQ(ask.ClientWidth, 170 + 116);
-  EXPECT_EQ(ask.Bevel.Width(), 286);
-  EXPECT_EQ(ask.OkButton.left, 286 - 84);
-}
-
 // Real dialogs on the offscreen display, driven from inside their modal loop.
 class RealDialog : public ::testing::Test {
 protected:
@@ -249,6 +220,36 @@ TEST_F(RealDialog, AskPreselectsTheFirstItemForABadDefaultAndReturnsIt) {
     d->OKButton->click();
   });
   EXPECT_EQ(strip.Ask("どうしますか", {"一つ目", "二つ目"}, 5, 2), 1);
+}
+
+// The box of a question belongs to the window that asks and stands over its
+// middle, not in the middle of the screen.
+TEST_F(RealDialog, TheBoxBelongsToTheAskingWindowAndStandsOverIt) {
+  QWidget asking;
+  asking.setGeometry(60, 80, 500, 400); // its middle 90 pixels left of the screen's
+  asking.show();
+  WhenShown([&](Twficf *d) {
+    EXPECT_EQ(d->parentWidget(), &asking);
+    // Within the width of a frame (the screen's middle lies 90 pixels away).
+    const QPoint off = d->frameGeometry().center() - asking.frameGeometry().center();
+    EXPECT_LE(std::abs(off.x()), 4);
+    EXPECT_LE(std::abs(off.y()), 4);
+    d->findChild<QRadioButton *>("item2")->click();
+    d->OKButton->click();
+  });
+  EXPECT_EQ(strip.Ask("上書登録しますか？", {"する", "キャンセル"}, 1, 0, &asking), 2);
+}
+
+// A window that goes while its question is up takes the box with it; the
+// question then has its preselected answer.
+TEST_F(RealDialog, AWindowThatGoesTakesItsBoxAndThePreselectedAnswerStands) {
+  auto *asking = new QWidget;
+  asking->show();
+  WhenShown([&](Twficf *d) {
+    d->findChild<QRadioButton *>("item1")->click();
+    delete asking;
+  });
+  EXPECT_EQ(strip.Ask("上書登録しますか？", {"する", "キャンセル"}, 2, 0, asking), 2);
 }
 
 TEST_F(RealDialog, SelectingTheSecondItemReturnsTwoAndEscapeDoesNotClose) {

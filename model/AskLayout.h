@@ -22,3 +22,9 @@ int AskDefaultIndex(int defaultIndex, int itemCount);
 // textWidth and labelHeight: the message as the label shows it; itemTextWidths:
 // the caption width of every choice (none for a report).
 TAskLayout ComputeAskLayout(int textWidth, int labelHeight, const std::vector<int> &itemTextWidths);
+
+// Where a box of `width` x `height` goes on the screen: centred over the
+// window that asks (`over`, its frame in screen pixels), or over `screen`
+// when no window asks (`over` empty); moved as little as needed to lie
+// within `screen`, its top-left corner kept on it when it is larger.
+plat::TPoint AskBoxPlace(const plat::TRect &over, int width, int height, const plat::TRect &screen);

@@ -1,4 +1,4 @@
-#include "ui/AskLayout.h"
+#include "model/AskLayout.h"
 
 #include <algorithm>
 
@@ -23,4 +23,21 @@ TAskLayout ComputeAskLayout(int textWidth, int labelHeight,
   l.Bevel = plat::RectFromSize(0, base + 24, l.ClientWidth, 2);
   l.OkButton = plat::RectFromSize(l.ClientWidth - 84, base + 32, 76, 24);
   return l;
+}
+
+namespace {
+
+// A start of a box `size` long centred on [from, to), within [least, most).
+int CentredWithin(int from, int to, int size, int least, int most) {
+  const int centred = from + (to - from - size) / 2;
+  return std::max(least, std::min(centred, most - size));
+}
+
+} // namespace
+
+plat::TPoint AskBoxPlace(const plat::TRect &over, int width, int height,
+                         const plat::TRect &screen) {
+  const plat::TRect &centre = over.IsEmpty() ? screen : over;
+  return {CentredWithin(centre.left, centre.right, width, screen.left, screen.right),
+          CentredWithin(centre.top, centre.bottom, height, screen.top, screen.bottom)};
 }

@@ -1,4 +1,4 @@
-#include "ui/MenuRules.h"
+#include "model/MenuRules.h"
 
 #include <algorithm>
 #include <cstdio>
