@@ -331,7 +331,7 @@ QToolButton *Tfind::HistoryButton(QPlainTextEdit *field) {
   auto *button = new QToolButton(this);
   button->setObjectName(field->objectName() + "History");
   button->setArrowType(Qt::DownArrow);
-  button->setToolTip(Q("履歴 (Alt+↓)"));
+  button->setToolTip(plat::Utf8ToQString("履歴 (Alt+↓)"));
   button->setFocusPolicy(Qt::NoFocus);
   connect(button, &QToolButton::clicked, this, [this, field] { ShowHistory(field); });
   return button;
@@ -363,7 +363,7 @@ QMenu *Tfind::HistoryMenu(QPlainTextEdit *field) {
       field->setFocus();
     });
   }
-  if (list.empty()) menu->addAction(Q("（履歴はありません）"))->setEnabled(false);
+  if (list.empty()) menu->addAction(plat::Utf8ToQString("（履歴はありません）"))->setEnabled(false);
   return menu;
 }
 
