@@ -69,6 +69,8 @@ void TMainFind::MainEditFindChange(ZIvoVodu &sender, const std::string &changech
   int endCol = 0, endRow = 0;
   sender.PosAtOffset(sender.TextOffset(x, y) + len, endCol, endRow);
   sender.SetSelection(x, y, endCol, endRow);
+  // A hit of length 0 has no selection to show it: a thin mark in its place.
+  if (len == 0) sender.HighlightHit(kHitColor);
   const std::string question = ReplaceQuestion(plat::SjisToUtf8(changechr).text);
   ApplyReplaceAnswer(FCore.Ask(question, ReplaceChoices(), 1), changeF, kakuninF, abortF);
 }

@@ -242,6 +242,10 @@ int TSonEditPainter::PaintRow(plat::Surface &s, int row) {
   int b = 0, d = 0;
   if (HitSpanOfRow(row, b, d)) {
     PaintRowSpan(s, rp, b, std::min(d, len), FCache.HitColor, FCache.HitColor ^ kInvert, true);
+  } else if (EmptyHitInRow(row)) {
+    const int x = rp.XOf(FCache.HitStartCol);
+    const plat::TRect bar = rp.Clip(x - 1, x + 1);
+    if (!bar.IsEmpty()) s.FillRect(bar, FCache.HitColor);
   }
   if (SelectedSpanOfRow(row, b, d)) {
     PaintRowSpan(s, rp, b, std::min(d, len), FEd.FSelColor, FEd.Font.Color ^ kInvert, true);
@@ -404,6 +408,11 @@ bool TSonEditPainter::SelectedSpanOfRow(int row, int &b, int &d) const {
 bool TSonEditPainter::HitSpanOfRow(int row, int &b, int &d) const {
   return FCache.HitOn && SpanOfRange(row, FEd.FLines.Row(row), FCache.HitStartRow,
                                      FCache.HitStartCol, FCache.HitEndRow, FCache.HitEndCol, b, d);
+}
+
+bool TSonEditPainter::EmptyHitInRow(int row) const {
+  return FCache.HitOn && row == FCache.HitStartRow && FCache.HitEndRow == FCache.HitStartRow &&
+         FCache.HitEndCol == FCache.HitStartCol;
 }
 
 void TSonEditPainter::SetHitPaint(int startCol, int startRow, int endCol, int endRow,

@@ -53,7 +53,8 @@ public:
   // changed rows.
   void UpdateUnderline();
   // A range painted like a selection in `color`, its text in the inverse
-  // colour (the search hit); positions in text order.
+  // colour (the search hit); positions in text order. An empty range is a
+  // bar two pixels wide in `color` where it stands.
   void SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color);
   void ClearHitPaint();
   bool HitPainted() const { return FCache.HitOn; }
@@ -75,6 +76,7 @@ private:
   TColor QuoteColorOfRow(int row) const;
   bool SelectedSpanOfRow(int row, int &b, int &d) const;
   bool HitSpanOfRow(int row, int &b, int &d) const;
+  bool EmptyHitInRow(int row) const;
   void MeasureMarkerBoxes();
   int RowTop(int row) const;
   int LastRowOnPage() const;

@@ -154,8 +154,10 @@ void TSonEditSearch::ReportNoHit() {
   if (FEd.OnFindNoHit) FEd.OnFindNoHit(FEd, FFindText);
 }
 
+// A hit of length 0 (a pattern such as ^ or x*) is marked by a thin bar
+// where it stands, so that it is seen while its question is asked.
 void TSonEditSearch::HighlightHit(TColor color) {
-  if (!FHitShown || FHitLen == 0) return;
+  if (!FHitShown) return;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   FEd.PosAtOffset(FHitStart, c1, r1);
   FEd.PosAtOffset(FHitStart + FHitLen, c2, r2);
@@ -344,10 +346,10 @@ bool TSonEditSearch::AskReplace(const TSonFindHit &hit) {
     FEd.OnFindChange(FEd, FFindText, FReplaceText, col, row, hit.Len, FCount, change, FKakunin,
                      FAbort);
   }
-  if (FAbort) {
-    FEd.FPainter.ClearHitPaint();
-    return false;
-  }
+  // The host's mark of the hit (a hit of length 0 has no selection to show
+  // it) goes once the question is answered.
+  FEd.FPainter.ClearHitPaint();
+  if (FAbort) return false;
   return change;
 }
 

@@ -229,6 +229,22 @@ TEST(SonEditPaint, SearchHitIsPaintedInItsColour) {
     EXPECT_NE(c.bkColor, clNavy);
 }
 
+// A hit of length 0 has no bytes to paint: a bar two pixels wide in its
+// colour stands where it is.
+TEST(SonEditPaint, AnEmptyHitIsAThinBarInItsColour) {
+  PaintEngine e;
+  e.ed.SetText("find me here");
+  e.ed.Painter().SetHitPaint(5, 0, 5, 0, clNavy);
+  std::vector<plat::TRect> bars;
+  for (const auto &c : e.PaintAll().Fills())
+    if (c.color == clNavy) bars.push_back(c.rect);
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0], (plat::TRect{kLeft + 40 - 1, RowY(0), kLeft + 40 + 1, RowY(1)}));
+  e.ed.Painter().ClearHitPaint();
+  for (const auto &c : e.PaintAll().Fills())
+    EXPECT_NE(c.color, clNavy);
+}
+
 // ---- quotes and links
 
 TEST(SonEditPaint, QuoteColourOnEveryRowOfAWrappedQuotedLine) {

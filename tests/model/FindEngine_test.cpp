@@ -198,6 +198,24 @@ TEST(FindEngine, EmptyMatchesMoveOn) {
   }
 }
 
+// While the question about a hit of length 0 is asked, the hit is marked
+// (a selection of nothing would not show it); the mark goes with the answer.
+TEST(FindEngine, AnEmptyHitIsMarkedWhileItsQuestionIsAsked) {
+  Doc d("ab\r\ncd");
+  d.options.RegExp = true;
+  std::vector<bool> marked;
+  const plat::TSubscription ask =
+      d.ed.OnFindChange.Add([&](ZIvoVodu &e, const std::string &, const std::string &, int, int,
+                                int, int, bool &, bool &, bool &) {
+        e.HighlightHit(0x800000);
+        marked.push_back(e.Painter().HitPainted());
+      });
+  d.ReplaceAll("^", "> ", true);
+  EXPECT_EQ(marked, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(d.ed.Painter().HitPainted());
+  EXPECT_EQ(d.Text(), "> ab\r\n> cd");
+}
+
 TEST(FindEngine, AnEmptyHitAtTheEndIsTheLast) {
   Doc d("ab\r\ncd");
   d.options.RegExp = true;
