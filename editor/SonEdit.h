@@ -206,6 +206,7 @@ public:
   // next search starts at the caret. Every caret move and Esc call it.
   void ClearHit() { FSearch.ClearHit(); }
   const TSonEditSearch &Search() const { return FSearch; }
+  TSonEditSearch &Search() { return FSearch; }
 
   // ---- the one way into the text ----------------------------------------------
   // Inserts `text` (CR LF line breaks) at (col, row) and deletes the text

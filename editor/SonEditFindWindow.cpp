@@ -160,6 +160,12 @@ bool TSonFindWindow::NextLine(const TSonStrings &rows, std::size_t minLength) {
   return true;
 }
 
+void TSonFindWindow::Advance(const TSonStrings &rows, int from, std::size_t minLength) {
+  FTextFrom += from - FFrom;
+  FFrom = from;
+  Fill(rows, minLength);
+}
+
 void TSonFindWindow::PosAt(int offset, int &col, int &row) const {
   if (FHead >= FPieces.size()) {
     col = row = 0;

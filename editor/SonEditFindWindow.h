@@ -41,6 +41,12 @@ public:
              std::int64_t offset = 0);
   // The window of the next logical line; false past the range's end.
   bool NextLine(const TSonStrings &rows, std::size_t minLength);
+  // Moves the search position on to window offset `from` (at or after
+  // From, within the first line), keeping the bytes taken: a search goes on
+  // after a hit without taking the rest of a long line again. More lines
+  // are taken while the part from `from` is shorter than minLength. The rows
+  // must not have changed since the window was taken.
+  void Advance(const TSonStrings &rows, int from, std::size_t minLength);
 
   std::string_view Text() const {
     return std::string_view(FBuf).substr(static_cast<std::size_t>(FBase));

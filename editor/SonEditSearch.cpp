@@ -102,6 +102,40 @@ bool TSonEditSearch::SearchBackward(std::int64_t end, TSonFindHit &hit) {
   return false;
 }
 
+std::int64_t TSonEditSearch::ForEachHit(std::int64_t from, std::int64_t budget,
+                                        const THitVisit &visit) {
+  if (FFindText.empty() || from > FEd.FLineIndex.TotalBytes()) return -1;
+  TSonFindWindow w;
+  w.SetRange(-1, 0);
+  w.SetSingleByte(FEd.SingleByteMode);
+  int col = 0, row = 0;
+  FEd.PosAtOffset(from, col, row);
+  const std::size_t need = FFindText.size();
+  if (!w.Start(FEd.FLines, col, row, need, from)) return -1;
+  std::int64_t resume = from;
+  for (;;) {
+    const std::int64_t lineEnd = w.OffsetAt(w.Limit());
+    if (resume >= lineEnd) {
+      if (resume - from >= budget) return resume;
+      if (!w.NextLine(FEd.FLines, need)) return -1;
+      continue;
+    }
+    const std::int64_t at = w.OffsetAt(w.From());
+    if (resume > at) w.Advance(FEd.FLines, w.From() + static_cast<int>(resume - at), need);
+    int pos = 0, len = 0;
+    if (!AskHost(w, w.From(), w.Limit(), pos, len)) {
+      resume = lineEnd;
+      continue;
+    }
+    TSonFindHit hit;
+    HitFromWindow(w, pos, len, hit);
+    if (!visit(hit)) return hit.Start + hit.Step;
+    if (hit.Step == 0) return -1; // an empty hit at the end of the text
+    resume = hit.Start + hit.Step;
+    if (resume - from >= budget) return resume;
+  }
+}
+
 void TSonEditSearch::HitFromWindow(const TSonFindWindow &w, int pos, int len,
                                    TSonFindHit &hit) const {
   w.PosAt(pos, hit.StartCol, hit.StartRow);

@@ -12,6 +12,7 @@
 #include "plat/Color.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,16 @@ public:
                   bool confirm, bool fromTop);
   void HighlightHit(TColor color);
   void ClearHit();
+
+  // Walks the hits of the search text forward from text offset `from`, one
+  // after the other as Find Next goes from hit to hit, without moving the
+  // caret or raising any event but OnFind: `visit` sees each hit and returns
+  // false to stop. The walk also stops once it has gone `budget` bytes past
+  // `from` (at the end of a line or a hit). Returns where a walk that stopped
+  // would go on, or -1 when it reached the end of the text. The host's
+  // answers decide the hits, as for a search; what it raises passes through.
+  using THitVisit = std::function<bool(const TSonFindHit &)>;
+  std::int64_t ForEachHit(std::int64_t from, std::int64_t budget, const THitVisit &visit);
 
   // A new text has no search in progress; the search and replacement texts
   // stay, so that Find Next after opening another file searches for the same.

@@ -4,7 +4,7 @@
 // one repaint, and the faults of empty matches and anchors.
 #include "editor/SonEdit.h"
 #include "model/FindMatcher.h"
-#include "tests/editor/FakeHost.h"
+#include "tests/model/FindEngineDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -16,67 +16,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-struct Hit {
-  int x, y, len, count;
-  bool operator==(const Hit &) const = default;
-};
-
-// An engine with the matcher answering OnFind, and a record of the events.
-struct Doc {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  std::vector<plat::TSubscription> links;
-  TFindMatcher matcher;
-  TFindOptions options{false, true, false};
-  std::uint64_t prepared = ~0ull;
-  TFindOptions preparedOptions;
-  std::vector<Hit> hits;
-  int noHits = 0;
-  std::deque<int> answers; // 1 replace, 2 skip, 3 replace all, 4 stop
-  int asked = 0, replaced = -1;
-
-  explicit Doc(const std::string &text, int column = 0) {
-    ed.SetClientSize(640, 480);
-    ed.SetWordWrap(column > 0);
-    if (column > 0) ed.SetColumn(column);
-    ed.SetText(text);
-    links.push_back(
-        ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
-                             int from, int limit, int &x, int &len) {
-          if (prepared != e.Search().Generation() || !(preparedOptions == options)) {
-            matcher.Prepare(findchr, options);
-            prepared = e.Search().Generation();
-            preparedOptions = options;
-          }
-          TFindMatch m = matcher.Find(str, from, limit);
-          x = m.Pos + 1;
-          if (m.Found()) len = m.Len;
-        }));
-    links.push_back(
-        ed.OnFindHit.Add([this](ZIvoVodu &, const std::string &, int x, int y, int len, int count) {
-          hits.push_back({x, y, len, count});
-        }));
-    links.push_back(ed.OnFindNoHit.Add([this](ZIvoVodu &, const std::string &) { ++noHits; }));
-    links.push_back(
-        ed.OnFindChange.Add([this](ZIvoVodu &, const std::string &, const std::string &, int, int,
-                                   int, int, bool &change, bool &kakunin, bool &abort) {
-          ++asked;
-          int a = answers.empty() ? 1 : answers.front();
-          if (!answers.empty()) answers.pop_front();
-          change = a != 2;
-          if (a == 3) kakunin = false;
-          if (a == 4) abort = true;
-        }));
-    links.push_back(
-        ed.OnFindChangeEnd.Add([this](ZIvoVodu &, const std::string &, const std::string &,
-                                      int count) { replaced = count; }));
-  }
-  std::string Text() const { return ed.GetText(); }
-  void ReplaceAll(const std::string &f, const std::string &r, bool confirm = false) {
-    ed.ReplaceAll(f, r, true, confirm, true);
-  }
-};
 
 TEST(FindEngine, SearchTextWithItsLineEnd) {
   Doc d("ab\r\nc");
@@ -214,6 +153,44 @@ TEST(FindEngine, AnEmptyHitIsMarkedWhileItsQuestionIsAsked) {
   EXPECT_EQ(marked, (std::vector<bool>{true, true}));
   EXPECT_FALSE(d.ed.Painter().HitPainted());
   EXPECT_EQ(d.Text(), "> ab\r\n> cd");
+}
+
+// The walk over all hits meets the hits Find Next goes through, in the
+// same order, whether in one piece or resumed after each small budget.
+TEST(FindEngine, TheWalkOverAllHitsMeetsWhatFindNextMeets) {
+  struct {
+    std::string text, pattern;
+    bool regExp;
+    int column;
+  } cases[] = {
+      {"ab ab\r\nxab\r\nab", "ab", false, 0},
+      {"aaaa\r\naa", "aa", false, 0},
+      {"ab\r\ncd\r\n\r\nef", "^", true, 0},
+      {"xxa\r\nbx", "x*", true, 0},
+      {"one\r\ntwo\r\none\r\ntwo", "one\r\ntwo", false, 0},
+      {"abcabcabcabcabc\r\nabcabc", "cab", false, 4}, // hits over soft rows
+      {"\x82\xa0\x82\xa0"
+       "a\x82\xa0",
+       "\xa0", false, 0}, // never inside a character
+      {"no hit here", "zz", false, 0},
+  };
+  for (const auto &c : cases) {
+    Doc d(c.text, c.column);
+    d.options.RegExp = c.regExp;
+    d.ed.FindReset(c.pattern);
+    std::vector<std::int64_t> byFind;
+    for (d.ed.FindFirst(); d.noHits == 0 && byFind.size() < 100; d.ed.FindNext())
+      byFind.push_back(d.ed.TextOffset(d.hits.back().x, d.hits.back().y));
+    for (std::int64_t budget : {std::int64_t(1) << 40, std::int64_t(1), std::int64_t(3)}) {
+      std::vector<std::int64_t> walked;
+      for (std::int64_t at = 0; at >= 0;)
+        at = d.ed.Search().ForEachHit(at, budget, [&](const TSonFindHit &h) {
+          walked.push_back(h.Start);
+          return true;
+        });
+      EXPECT_EQ(walked, byFind) << c.pattern << " in " << c.text << ", budget " << budget;
+    }
+  }
 }
 
 TEST(FindEngine, AnEmptyHitAtTheEndIsTheLast) {
