@@ -7,6 +7,7 @@
 
 #include "EditorBenchText.h"
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -20,10 +21,11 @@ inline constexpr int kLongLines = 10000;
 inline constexpr int kLongLineBytes = 7200;
 
 // hits: how many lines (short) or places spread over the lines (long) hold
-// the needle; 0 puts it once, at the end of the last line.
-inline std::string Text(bool longLines, int hits, unsigned seed = 3) {
+// the needle; 0 puts it once, at the end of the last line. `scale` shrinks
+// the text to a part of its lines (for a quick run of the scripts).
+inline std::string Text(bool longLines, int hits, unsigned seed = 3, double scale = 1) {
   std::mt19937 rng(seed);
-  const int lines = longLines ? kLongLines : kShortLines;
+  const int lines = std::max(1, static_cast<int>((longLines ? kLongLines : kShortLines) * scale));
   const int perLine = hits > 0 ? (hits + lines - 1) / lines : 0;
   const int every = hits > 0 && hits < lines ? lines / hits : 1;
   std::string text;

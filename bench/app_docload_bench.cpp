@@ -60,6 +60,7 @@ void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
     return;
   }
   BenchCore core;
+  int rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto main = std::make_unique<TMain>(core);
@@ -80,7 +81,8 @@ void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
     benchmark::DoNotOptimize(page);
 
     state.PauseTiming();
-    const bool loaded = main->Edit().RowCount() >= 2;
+    rows = main->Edit().RowCount();
+    const bool loaded = rows >= 2;
     main.reset();
     QApplication::processEvents();
     if (!loaded) {
@@ -89,6 +91,7 @@ void OpenEucToFirstPaint(benchmark::State &state, bool wrap) {
     }
     state.ResumeTiming();
   }
+  state.counters["rows"] = rows;
 }
 void BM_OpenEucToFirstPaint(benchmark::State &state) {
   OpenEucToFirstPaint(state, true);

@@ -36,9 +36,16 @@ struct Frame {
   std::unique_ptr<TCoreForm> Core;
 };
 
-Frame &Shared() {
-  static Frame frame;
+// Made at the first benchmark, gone before the application (a window
+// destroyed after QApplication crashes).
+std::unique_ptr<Frame> &SharedFrame() {
+  static std::unique_ptr<Frame> frame;
   return frame;
+}
+
+Frame &Shared() {
+  if (!SharedFrame()) SharedFrame() = std::make_unique<Frame>();
+  return *SharedFrame();
 }
 
 void OpenFileMenu(benchmark::State &state) {
@@ -88,5 +95,6 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  SharedFrame().reset();
   return 0;
 }

@@ -13,12 +13,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-3}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 3)
+mb=$(bench_mb 100)
 
 cmake --build "$build" --target gentext_tool app_docload_bench >/dev/null
 bin="$build/bench"
-data="$build/bench-data/docload"
-mkdir -p "$data"
+data=$(bench_data docload)
 best_iconv_ms() { # source code, file
   local best="" start end t
   for _ in $(seq "$runs"); do
@@ -39,7 +40,7 @@ best_open_ms() {
 
 for shape in long short; do
   euc="$data/euc100-$shape.txt"
-  [ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --lines "$shape" --seed 1 "$euc"
+  [ -s "$euc" ] || "$bin/gentext_tool" --mb "$mb" --code euc --lines "$shape" --seed 1 "$euc"
   utf8="$data/utf8-100-$shape.txt"
   [ -s "$utf8" ] || iconv -f EUC-JP -t UTF-8 "$euc" >"$utf8"
   csv="$data/bench-$shape.csv"
@@ -52,7 +53,7 @@ for shape in long short; do
   echo "iconv -f EUC-JP -t CP932:        ${iconv_ms} ms"
   echo "open in a window to first paint: ${open_ms} ms"
   echo "  the same without word wrap:    ${unwrapped_ms} ms (for information)"
-  awk -v a="$open_ms" -v b="$iconv_ms" 'BEGIN { printf "ratio: %.2f (goal: at most 2.5)\n", a / b }'
+  echo "ratio: $(ratio "$open_ms" "$iconv_ms") (goal: at most 2.5)"
 
   TORVEL_BENCH_EUC="$utf8" "$bin/app_docload_bench" --benchmark_repetitions="$runs" \
     --benchmark_filter=BM_OpenEucToFirstPaint --benchmark_format=csv 2>/dev/null >"$csv"
@@ -61,5 +62,6 @@ for shape in long short; do
   echo "file: $utf8 ($(stat -c %s "$utf8") bytes), the same text in UTF-8"
   echo "iconv -f UTF-8 -t CP932:         ${iconv_utf8_ms} ms"
   echo "open in a window to first paint: ${open_utf8_ms} ms"
-  awk -v a="$open_utf8_ms" -v b="$iconv_utf8_ms" 'BEGIN { printf "ratio: %.2f (for information)\n\n", a / b }'
+  echo "ratio: $(ratio "$open_utf8_ms" "$iconv_utf8_ms") (for information)"
+  echo
 done

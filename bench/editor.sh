@@ -14,14 +14,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
+. "$root/bench/support/common.sh"
+mb=$(bench_mb 100)
 cmake --build "$build" --target editor_bench editor_mem_tool gentext_tool >/dev/null
 bin="$build/bench"
-data="$build/bench-data/editor"
-mkdir -p "$data"
+data=$(bench_data editor)
 doc="$data/doc100.txt"
-[ -s "$doc" ] || "$bin/editor_mem_tool" gen "$doc" 100
+[ -s "$doc" ] || "$bin/editor_mem_tool" gen "$doc" "$mb"
 
-"$bin/editor_bench"
+shown_elsewhere editor_bench || "$bin/editor_bench"
 
 size_kib=$(( $(stat -c %s "$doc") / 1024 ))
 read -r engine_kib engine_rows < <("$bin/editor_mem_tool" engine "$doc")
@@ -36,7 +37,7 @@ echo "  ratio engine/store:     $(awk "BEGIN{printf \"%.2f\", $engine_kib/$store
 # and of 10-60 bytes, LF line breaks).
 for shape in long short; do
   prose="$data/prose100-$shape.txt"
-  [ -s "$prose" ] || "$bin/gentext_tool" --mb 100 --code sjis --lines "$shape" --seed 1 "$prose"
+  [ -s "$prose" ] || "$bin/gentext_tool" --mb "$mb" --code sjis --lines "$shape" --seed 1 "$prose"
   size_kib=$(( $(stat -c %s "$prose") / 1024 ))
   read -r engine_kib engine_rows < <("$bin/editor_mem_tool" engine "$prose")
   read -r given_kib given_rows < <("$bin/editor_mem_tool" given "$prose")

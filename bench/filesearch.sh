@@ -18,18 +18,19 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-3}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 3)
 files="${FILES:-10000}"
-mb="${MB:-200}"
+mb=$(bench_mb "${MB:-200}")
+[ "$smoke" = 1 ] && files=20
 
 cmake --build "$build" --target gentext_tool filetree_tool filesearch_tool >/dev/null
 bin="$build/bench"
-data="$build/bench-data/filesearch"
-mkdir -p "$data"
-# shellcheck source=bench/best_of.sh
-source "$(dirname "$0")/best_of.sh"
-# shellcheck source=bench/timing.sh
-source "$(dirname "$0")/timing.sh"
+data=$(bench_data filesearch)
+# shellcheck source=bench/support/best_of.sh
+source "$root/bench/support/best_of.sh"
+# shellcheck source=bench/support/timing.sh
+source "$root/bench/support/timing.sh"
 
 # Sources of a fifth of the tree each (files take consecutive lines and go
 # round a source again at its end).

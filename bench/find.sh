@@ -13,21 +13,25 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-3}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 3)
+scale=1 hits=100000
+[ "$smoke" = 1 ] && scale=0.01 hits=1000
 cmake --build "$build" --target find_bench findtext_tool >/dev/null
 bin="$build/bench"
-data="$build/bench-data/find"
-mkdir -p "$data"
+data=$(bench_data find)
 for shape in short long; do
-  [ -s "$data/$shape-last.txt" ] || "$bin/findtext_tool" "$shape" 0 "$data/$shape-last.txt"
-  [ -s "$data/$shape-100k.txt" ] || "$bin/findtext_tool" "$shape" 100000 "$data/$shape-100k.txt"
+  [ -s "$data/$shape-last.txt" ] || "$bin/findtext_tool" "$shape" 0 "$data/$shape-last.txt" "$scale"
+  [ -s "$data/$shape-100k.txt" ] ||
+    "$bin/findtext_tool" "$shape" "$hits" "$data/$shape-100k.txt" "$scale"
 done
 
-"$bin/find_bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
-  2>/dev/null | grep -E '^(BM_|-|Benchmark)' | grep -v '_mean\|_stddev\|_cv'
+shown_elsewhere find_bench ||
+  "$bin/find_bench" --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
+    2>/dev/null | grep -E '^(BM_|-|Benchmark)' | grep -v '_mean\|_stddev\|_cv'
 
-# shellcheck source=bench/best_of.sh
-source "$(dirname "$0")/best_of.sh"
+# shellcheck source=bench/support/best_of.sh
+source "$(dirname "$0")/support/best_of.sh"
 
 echo
 echo "== peers on the same files (seconds, best of $runs; whole run: reading the file included)"

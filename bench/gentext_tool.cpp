@@ -1,12 +1,18 @@
 // gentext_tool: writes a deterministic Japanese text for the benchmarks.
 //
-//   gentext_tool --mb N [--code sjis|euc] [--lines long|short] [--seed S] OUTFILE
+//   gentext_tool --mb N [--code sjis|euc] [--lines long|short|man] [--seed S] OUTFILE
 //
 // Japanese prose (kanji, hiragana, katakana, some half-width katakana, the
 // punctuation 。、「」 and full-width symbols) mixed with ASCII words, digits and
 // "@" signs; LF line breaks. Every line is 20-120 bytes long in either code
 // ("long", the default), or 10-60 bytes ("short": about 3 million lines per
 // 100 MB, like dictionaries, logs and man-page sources).
+//
+// "man" is shaped like the sources of the Japanese manual pages (manpages-ja,
+// measured in Shift-JIS): about 3 million lines per 100 MB, 54% of them plain
+// ASCII (requests such as ".TP", option names; 19 bytes on average), the others
+// Japanese prose of 50 bytes on average of which a fifth is ASCII, the line
+// lengths drawn from the pages' own distribution; 46% of all bytes are ASCII.
 // The same seed gives the same lines in both codes ("twins"): the Shift-JIS
 // file is N MB (N * 2^20 bytes, rounded up to the end of a line) and the
 // EUC-JP file holds the same lines, a little longer because each half-width
@@ -30,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -123,15 +130,30 @@ const Token &Pick(Random &rnd, const std::vector<Token> &list) {
   return list[rnd.Below(static_cast<unsigned>(list.size()))];
 }
 
-const Token &NextToken(Random &rnd, const Vocabulary &v) {
+// How often each kind of token comes, out of 100: the upper bound of each
+// kind's share, in the order kanji, hiragana, katakana, half-width katakana,
+// punctuation, ASCII words; ASCII punctuation takes the rest.
+struct TokenMix {
+  unsigned kanji, hira, kata, half, punct, ascii;
+};
+constexpr TokenMix kProseMix{30, 55, 65, 68, 78, 88};
+// A manual page's Japanese lines: more ASCII between the Japanese (option
+// names, commands, file names).
+constexpr TokenMix kManMix{33, 57, 67, 68, 82, 93};
+
+const Token &MixedToken(Random &rnd, const Vocabulary &v, const TokenMix &mix) {
   unsigned r = rnd.Below(100);
-  if (r < 30) return Pick(rnd, v.kanji);
-  if (r < 55) return Pick(rnd, v.hira);
-  if (r < 65) return Pick(rnd, v.kata);
-  if (r < 68) return Pick(rnd, v.half);
-  if (r < 78) return Pick(rnd, v.punct);
-  if (r < 88) return Pick(rnd, v.ascii);
+  if (r < mix.kanji) return Pick(rnd, v.kanji);
+  if (r < mix.hira) return Pick(rnd, v.hira);
+  if (r < mix.kata) return Pick(rnd, v.kata);
+  if (r < mix.half) return Pick(rnd, v.half);
+  if (r < mix.punct) return Pick(rnd, v.punct);
+  if (r < mix.ascii) return Pick(rnd, v.ascii);
   return Pick(rnd, v.asciiPunct);
+}
+
+const Token &NextToken(Random &rnd, const Vocabulary &v) {
+  return MixedToken(rnd, v, kProseMix);
 }
 
 const Token *PlantedToken(Random &rnd, const Vocabulary &v) {
@@ -157,6 +179,60 @@ struct LineLengths {
 constexpr LineLengths kLongLines{20, 120};
 constexpr LineLengths kShortLines{10, 60};
 
+// A measured distribution of line lengths: ranges of lengths and how many of
+// a thousand lines fall into each.
+struct LengthRange {
+  size_t shortest, longest;
+  unsigned perMille;
+};
+// The manual pages' lines (Shift-JIS bytes, line break excluded): those of
+// ASCII only, and those holding Japanese.
+constexpr LengthRange kManAsciiLengths[] = {
+    {0, 0, 35},   {1, 4, 334},  {5, 9, 164},  {10, 14, 105}, {15, 19, 66},
+    {20, 24, 38}, {25, 29, 33}, {30, 39, 44}, {40, 49, 35},  {50, 59, 34},
+    {60, 69, 45}, {70, 79, 59}, {80, 89, 5},  {90, 99, 1},   {100, 119, 2},
+};
+constexpr LengthRange kManJapaneseLengths[] = {
+    {1, 4, 15},    {5, 9, 61},     {10, 14, 61},   {15, 19, 39},  {20, 24, 57},  {25, 29, 49},
+    {30, 39, 121}, {40, 49, 130},  {50, 59, 129},  {60, 69, 126}, {70, 79, 83},  {80, 89, 24},
+    {90, 99, 18},  {100, 119, 42}, {120, 139, 35}, {140, 199, 8}, {200, 899, 2},
+};
+constexpr unsigned kManAsciiLinesPerMille = 541;
+
+template <size_t N> size_t DrawLength(Random &rnd, const LengthRange (&ranges)[N]) {
+  unsigned r = rnd.Below(1000);
+  for (const LengthRange &range : ranges) {
+    if (r < range.perMille)
+      return range.shortest + rnd.Below(static_cast<unsigned>(range.longest - range.shortest + 1));
+    r -= range.perMille;
+  }
+  return ranges[N - 1].longest;
+}
+
+const Token &NextManToken(Random &rnd, const Vocabulary &v) {
+  return MixedToken(rnd, v, kManMix);
+}
+
+// Fills `line` up to `target` bytes (in EUC-JP) with tokens of `next`, then
+// ASCII letters.
+template <typename Next>
+void FillLine(Random &rnd, const Vocabulary &v, size_t target, Line &line, Next next) {
+  int misses = 0;
+  while (line.euc.size() < target && misses < 4) {
+    if (rnd.Below(20) == 0) {
+      AppendNumber(rnd, line, target - line.euc.size());
+      continue;
+    }
+    const Token &t = next(rnd, v);
+    if (line.euc.size() + t.euc.size() <= target)
+      line.Append(t), misses = 0;
+    else
+      ++misses;
+  }
+  while (line.euc.size() < target)
+    line.AppendAscii(static_cast<char>('a' + rnd.Below(26)));
+}
+
 // One line of the given lengths in both codes (the EUC-JP form is the longer
 // one).
 void MakeLine(Random &rnd, const Vocabulary &v, LineLengths lengths, Line &line) {
@@ -165,26 +241,40 @@ void MakeLine(Random &rnd, const Vocabulary &v, LineLengths lengths, Line &line)
   const size_t target =
       lengths.shortest + rnd.Below(static_cast<unsigned>(lengths.longest - lengths.shortest + 1));
   if (const Token *p = PlantedToken(rnd, v)) line.Append(*p);
-  int misses = 0;
-  while (line.euc.size() < target && misses < 4) {
-    if (rnd.Below(20) == 0) {
-      AppendNumber(rnd, line, target - line.euc.size());
-      continue;
-    }
-    const Token &t = NextToken(rnd, v);
-    if (line.euc.size() + t.euc.size() <= target)
-      line.Append(t), misses = 0;
-    else
-      ++misses;
-  }
-  while (line.euc.size() < target || line.sjis.size() < lengths.shortest)
+  FillLine(rnd, v, target, line, NextToken);
+  while (line.sjis.size() < lengths.shortest)
     line.AppendAscii(static_cast<char>('a' + rnd.Below(26)));
+  line.AppendAscii('\n');
+}
+
+// One line of a manual page's source: a line of ASCII (a request, option
+// names) or one of Japanese prose.
+void MakeManLine(Random &rnd, const Vocabulary &v, Line &line) {
+  static const char *const kRequests[] = {".TP",  ".B ", ".BR ", ".I ",  ".SH ", ".PP",
+                                          ".IP ", ".RS", ".RE",  "\\fB", "\\-"};
+  line.sjis.clear();
+  line.euc.clear();
+  if (rnd.Below(1000) < kManAsciiLinesPerMille) {
+    const size_t target = DrawLength(rnd, kManAsciiLengths);
+    if (target > 0 && rnd.Below(100) < 45) {
+      const char *request = kRequests[rnd.Below(std::size(kRequests))];
+      for (const char *c = request; *c && line.euc.size() < target; ++c)
+        line.AppendAscii(*c);
+    }
+    FillLine(rnd, v, target, line, [](Random &r, const Vocabulary &voc) -> const Token & {
+      return r.Below(3) == 0 ? Pick(r, voc.asciiPunct) : Pick(r, voc.ascii);
+    });
+  } else {
+    const size_t target = DrawLength(rnd, kManJapaneseLengths);
+    if (const Token *p = PlantedToken(rnd, v)) line.Append(*p);
+    FillLine(rnd, v, target, line, NextManToken);
+  }
   line.AppendAscii('\n');
 }
 
 int Usage() {
   std::fputs(
-      "usage: gentext_tool --mb N [--code sjis|euc] [--lines long|short] [--seed S] OUTFILE\n",
+      "usage: gentext_tool --mb N [--code sjis|euc] [--lines long|short|man] [--seed S] OUTFILE\n",
       stderr);
   return 2;
 }
@@ -195,6 +285,7 @@ int main(int argc, char **argv) {
   double mb = -1;
   bool euc = false;
   LineLengths lengths = kLongLines;
+  bool man = false;
   uint64_t seed = 1;
   const char *outName = nullptr;
   for (int i = 1; i < argc; ++i) {
@@ -207,8 +298,9 @@ int main(int argc, char **argv) {
       euc = c == "euc";
     } else if (a == "--lines" && i + 1 < argc) {
       std::string l = argv[++i];
-      if (l != "long" && l != "short") return Usage();
+      if (l != "long" && l != "short" && l != "man") return Usage();
       lengths = l == "short" ? kShortLines : kLongLines;
+      man = l == "man";
     } else if (a == "--seed" && i + 1 < argc)
       seed = std::strtoull(argv[++i], nullptr, 10);
     else if (!a.empty() && a[0] != '-' && !outName)
@@ -230,7 +322,10 @@ int main(int argc, char **argv) {
     std::string buffer;
     Line line;
     while (written < limit) {
-      MakeLine(rnd, vocabulary, lengths, line);
+      if (man)
+        MakeManLine(rnd, vocabulary, line);
+      else
+        MakeLine(rnd, vocabulary, lengths, line);
       written += line.sjis.size();
       buffer += euc ? line.euc : line.sjis;
       if (buffer.size() >= (1u << 20)) {

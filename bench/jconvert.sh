@@ -28,17 +28,18 @@ if [ -z "${SHAPE:-}" ]; then
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-5}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 5)
+mb=$(bench_mb 100)
 
 cmake --build "$build" --target gentext_tool jconvert_bench >/dev/null
 bin="$build/bench"
-data="$build/bench-data/jconvert"
-mkdir -p "$data"
+data=$(bench_data jconvert)
 euc="$data/euc100-$SHAPE.txt" sjis="$data/sjis100-$SHAPE.txt"
-[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --lines "$SHAPE" --seed 1 "$euc"
-[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --lines "$SHAPE" --seed 1 "$sjis"
+[ -s "$euc" ] || "$bin/gentext_tool" --mb "$mb" --code euc --lines "$SHAPE" --seed 1 "$euc"
+[ -s "$sjis" ] || "$bin/gentext_tool" --mb "$mb" --code sjis --lines "$SHAPE" --seed 1 "$sjis"
 
-. "$root/bench/timing.sh"
+. "$root/bench/support/timing.sh"
 
 echo "data: $euc ($(stat -c %s "$euc") bytes), $sjis ($(stat -c %s "$sjis") bytes)"
 echo
@@ -48,7 +49,7 @@ iconv_s=$(best_seconds "$iconv_cmd")
 
 # Best real time in seconds of each benchmark over $runs repetitions.
 csv="$data/bench-$SHAPE.csv"
-TORVEL_BENCH_EUC="$euc" TORVEL_BENCH_SJIS="$sjis" "$bin/jconvert_bench" \
+TORVEL_BENCH_EUC="$euc" TORVEL_BENCH_SJIS="$sjis" "$bin/jconvert_bench" "${gbench_smoke_args[@]}" \
   --benchmark_repetitions="$runs" --benchmark_format=csv 2>/dev/null >"$csv"
 best_bench() {
   awk -F, -v name="\"$1/real_time\"" '

@@ -24,21 +24,22 @@ if [ -z "${SHAPE:-}" ]; then
 fi
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-5}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 5)
+mb=$(bench_mb 100)
 
 cmake --build "$build" --target gentext_tool linestore_tool linestore_bench >/dev/null
 bin="$build/bench"
-data="$build/bench-data/linestore"
-mkdir -p "$data"
+data=$(bench_data linestore)
 
 sjis="$data/sjis100-$SHAPE.txt" euc="$data/euc100-$SHAPE.txt"
 one100="$data/oneline100-$SHAPE.txt" one25="$data/oneline25-$SHAPE.txt"
-[ -s "$sjis" ] || "$bin/gentext_tool" --mb 100 --code sjis --lines "$SHAPE" --seed 1 "$sjis"
-[ -s "$euc" ] || "$bin/gentext_tool" --mb 100 --code euc --lines "$SHAPE" --seed 1 "$euc"
+[ -s "$sjis" ] || "$bin/gentext_tool" --mb "$mb" --code sjis --lines "$SHAPE" --seed 1 "$sjis"
+[ -s "$euc" ] || "$bin/gentext_tool" --mb "$mb" --code euc --lines "$SHAPE" --seed 1 "$euc"
 [ -s "$one100" ] || "$bin/linestore_tool" oneline "$sjis" "$one100"
-[ -s "$one25" ] || head -c $((25 << 20)) "$one100" >"$one25"
+[ -s "$one25" ] || head -c $(($(stat -c %s "$one100") / 4)) "$one100" >"$one25"
 
-. "$root/bench/timing.sh"
+. "$root/bench/support/timing.sh"
 # Best value of a "name value" field printed by linestore_tool over $runs runs.
 best_field() {
   local field="$1"; shift
@@ -82,4 +83,5 @@ echo "ratio 100 MB/25 MB:           $(ratio "$t100" "$t25"); size ratio" \
 echo
 
 echo "== 4. row edits in a million-row store"
-"$bin/linestore_bench" --benchmark_color=false 2>/dev/null | sed -n '/^Benchmark/,$p'
+shown_elsewhere linestore_bench ||
+  "$bin/linestore_bench" --benchmark_color=false 2>/dev/null | sed -n '/^Benchmark/,$p'

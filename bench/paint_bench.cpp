@@ -141,9 +141,9 @@ void BM_KeystrokeRepaint(benchmark::State &state) {
   bool type = true;
   for (auto _ : state) {
     if (type)
-      win.w.Edit().KeyPress('a', 0);
+      win.w.Edit().Input().KeyPress('a', 0);
     else
-      win.w.Edit().KeyDown(VK_BACK, 0);
+      win.w.Edit().Input().KeyDown(VK_BACK, 0);
     type = !type;
     QCoreApplication::sendPostedEvents(&win.w, QEvent::UpdateRequest);
   }
@@ -191,7 +191,7 @@ void BM_WheelStep(benchmark::State &state) {
   for (auto _ : state) {
     if (ed.TopRow() >= ed.MaxTopRow()) {
       state.PauseTiming();
-      ed.VScroll(SB_TOP, 0);
+      ed.Input().VScroll(SB_TOP, 0);
       win.Flush();
       state.ResumeTiming();
     }

@@ -117,9 +117,9 @@ void BM_KeystrokeReflowingAParagraph(benchmark::State &state) {
   bool type = true;
   for (auto _ : state) {
     if (type)
-      e.ed.KeyPress('a', 0);
+      e.ed.Input().KeyPress('a', 0);
     else
-      e.ed.KeyDown(VK_BACK, 0);
+      e.ed.Input().KeyDown(VK_BACK, 0);
     type = !type;
     e.PaintDirty();
   }
@@ -131,14 +131,14 @@ void BM_WheelStep(benchmark::State &state) {
   static std::unique_ptr<Editor> e;
   const int lines = static_cast<int>(state.range(0));
   e = std::make_unique<Editor>(lines, 20);
-  e->ed.VScroll(SB_THUMBTRACK, 0);
+  e->ed.Input().VScroll(SB_THUMBTRACK, 0);
   e->ed.MoveCaretTo(0, e->ed.RowCount() / 2, 1);
   e->PaintDirty();
   int direction = -120;
   for (auto _ : state) {
     if (e->ed.TopRow() >= e->ed.MaxTopRow() - 10) direction = 120;
     if (e->ed.TopRow() <= 10) direction = -120;
-    e->ed.MouseWheel(direction);
+    e->ed.Input().MouseWheel(direction);
     e->PaintDirty();
   }
   state.counters["rows"] = e->ed.RowCount();

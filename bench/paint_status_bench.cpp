@@ -125,11 +125,11 @@ void RunKeystrokes(benchmark::State &state, bool longLines, bool enter, int part
   bool type = true;
   for (auto _ : state) {
     if (type && enter)
-      w->ed.KeyDown(VK_RETURN, 0);
+      w->ed.Input().KeyDown(VK_RETURN, 0);
     else if (type)
-      w->ed.KeyPress('a', 0);
+      w->ed.Input().KeyPress('a', 0);
     else
-      w->ed.KeyDown(VK_BACK, 0);
+      w->ed.Input().KeyDown(VK_BACK, 0);
     type = !type;
     w->Paint(parts);
     benchmark::DoNotOptimize(w->shown);

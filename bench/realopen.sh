@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Opening a 100 MB EUC-JP file in the real program, on a real X server, in
-# both shapes of text (lines of 20-120 bytes, and of 10-60 bytes: about 3
-# million lines), beside `iconv -f EUC-JP -t CP932 FILE | cat >/dev/null` on
-# the same file in the same run:
+# three shapes of text (lines of 20-120 bytes; of 10-60 bytes, about 3
+# million lines; and the real-shaped text of Japanese manual pages, 3 million
+# lines with their share of ASCII: gentext_tool --lines man), beside
+# `iconv -f EUC-JP -t CP932 FILE | cat >/dev/null` on the same file in the
+# same run:
 #  1. from the start of `torvel FILE` to the first paint of its window, with
 #     word wrap on (the default), on all cores and under `taskset -c 0-3`
 #     (goals: no slower than iconv on all cores, within 1.5 times iconv on
@@ -13,33 +15,26 @@
 # Times come from the program's window log (TORVEL_WINDOW_LOG). Each figure
 # is the best of $RUNS runs (default 3).
 #
-# usage: bench/realopen.sh [BUILD_DIR] [DISPLAY]   (defaults: build, :15; an
-#        Xvfb is started on DISPLAY unless one answers there already)
+# usage: bench/realopen.sh [BUILD_DIR] [DISPLAY]   (defaults: build, an Xvfb
+#        of its own on a free display; MB=n for another size than 100)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-display="${2:-:15}"
-runs="${RUNS:-3}"
+. "$root/bench/support/common.sh"
+. "$root/bench/support/xserver.sh"
+runs=$(bench_runs 3)
+mb=$(bench_mb "${MB:-100}")
 
 cmake --build "$build" --target torvel gentext_tool >/dev/null
 bin="$build/app/torvel"
-data="$build/bench-data/realopen"
-mkdir -p "$data"
+data=$(bench_data realopen)
 
-xvfb_pid=""
-if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 200); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
-fi
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
-export DISPLAY="$display"
+trap stop_x EXIT
+start_x "${2:-}"
 unset QT_QPA_PLATFORM
 
 now_ns() { date +%s%N; }
 ms() { awk -v ns="$1" 'BEGIN {printf "%.0f", ns / 1e6}'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 min_of() { sort -n | head -1; }
 
 best_iconv_ns() {
@@ -64,11 +59,13 @@ open_once() {
   chmod 700 "$user/run"
   : >"$user/answers"
   t0=$(now_ns)
-  env XDG_CONFIG_HOME="$user/cfg" XDG_RUNTIME_DIR="$user/run" TORVEL_ANSWERS="$user/answers" \
+  env XDG_CONFIG_HOME="$user/cfg" XDG_RUNTIME_DIR="$user/run" XDG_STATE_HOME="$user/state" \
+    XDG_CACHE_HOME="$user/cache" TORVEL_ANSWERS="$user/answers" \
     TORVEL_WINDOW_LOG="$user/windows" "$@" "$bin" "$file" 2>/dev/null &
   pid=$!
   for i in $(seq 60000); do
     grep -q '^painted' "$user/windows" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || { echo "realopen.sh: the program ended" >&2; exit 1; }
     sleep 0.002
   done
   painted=$(grep '^painted' "$user/windows" | head -1 | cut -f2)
@@ -79,11 +76,11 @@ open_once() {
   echo "$((painted - t0)) $hwm"
 }
 
-echo "display $display, best of $runs runs"
+echo "display $DISPLAY, best of $runs runs"
 printf '%-6s %-10s %9s %9s %6s %11s %6s\n' shape cores iconv_ms torvel_ms ratio peak_MiB x_file
-for shape in long short; do
-  euc="$data/euc-$shape.txt"
-  [ -s "$euc" ] || "$build/bench/gentext_tool" --mb 100 --code euc --lines "$shape" "$euc"
+for shape in long short man; do
+  euc="$data/euc-${mb}mb-$shape.txt"
+  [ -s "$euc" ] || "$build/bench/gentext_tool" --mb "$mb" --code euc --lines "$shape" "$euc"
   size=$(stat -c %s "$euc")
   for cores in all 0-3; do
     prefix=()
@@ -97,4 +94,5 @@ for shape in long short; do
       "$(ratio "$((hwm_kib * 1024))" "$size")"
   done
 done
-echo "goals: ratio <= 1.00 on all cores, <= 1.50 on cores 0-3; x_file <= 2.00 (short lines)"
+echo "goals: ratio <= 1.00 on all cores, <= 1.50 on cores 0-3; x_file <= 2.00 (short lines);"
+echo "man: the real-shaped text (3 million lines per 100 MB, the ASCII share of Japanese manual pages)"

@@ -21,8 +21,9 @@
 set -euo pipefail
 
 build=${1:-build}
-mb=${2:-100}
-runs=${RUNS:-3}
+. "$(dirname "$0")/support/common.sh"
+mb=${2:-$(bench_mb 100)}
+runs=$(bench_runs 3)
 tool=$build/tools/torvel-text
 gen=$build/bench/gentext_tool
 bench=$build/bench/regex_bench
@@ -33,10 +34,10 @@ for peer in rg grep iconv; do
   command -v "$peer" >/dev/null || { echo "regex.sh: $peer is not installed" >&2; exit 2; }
 done
 
-mkdir -p "$build/bench-data"
+data_dir=$(bench_data regex)
 # text_file SHAPE CODE: the generated file, made once.
 text_file() {
-  local f=$build/bench-data/regex-$1-$2-${mb}mb.txt
+  local f=$data_dir/regex-$1-$2-${mb}mb.txt
   [[ -f $f ]] || "$gen" --mb "$mb" --code "$2" --lines "$1" "$f"
   echo "$f"
 }
@@ -44,8 +45,8 @@ data=$(text_file long sjis)
 
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
-# shellcheck source=bench/best_of.sh
-source "$(dirname "$0")/best_of.sh"
+# shellcheck source=bench/support/best_of.sh
+source "$(dirname "$0")/support/best_of.sh"
 
 count_of() { { "$@" || true; } | cat; }
 
@@ -54,7 +55,6 @@ peak_kb() {
   { /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null || true; } | tail -1
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 names=(ascii_word japanese_word digits alternation dot_star_word)
 patterns=(needle 時計台 '[0-9]+' '東京|大阪|名古屋' '.*時計台')
@@ -95,7 +95,7 @@ echo "== matching alone in memory (regex_bench)  vs  LC_ALL=C grep -E -c"
 for shape in long short; do
 data=$(text_file "$shape" sjis)
 echo "file: $data"
-csv=$(REGEX_BENCH_FILE=$data "$bench" --benchmark_filter='^MatchLines/' \
+csv=$(REGEX_BENCH_FILE=$data "$bench" --benchmark_filter='^MatchLines/' "${gbench_smoke_args[@]}" \
   --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null)
 printf '%10s %10s %8s %10s %10s  %s\n' match_s grep_s ratio lines grep_n pattern

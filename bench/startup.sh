@@ -16,12 +16,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-10}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 10)
+mb=$(bench_mb 100)
 
 cmake --build "$build" --target torvel gentext_tool >/dev/null
 bin="$build/app/torvel"
-data="$build/bench-data/startup"
-mkdir -p "$data"
+data=$(bench_data startup)
 export QT_QPA_PLATFORM=offscreen
 
 # The peer, compiled once into the build folder.
@@ -94,9 +95,11 @@ fresh_user() {
   : >"$dir/answers"
   echo "$dir"
 }
+# run_env USER CMD...: runs CMD as that user. It replaces the shell it runs
+# in: call it in a subshell, `(run_env ...) &` giving the program's own pid.
 run_env() {
-  env XDG_CONFIG_HOME="$1/cfg" XDG_RUNTIME_DIR="$1/run" TORVEL_ANSWERS="$1/answers" \
-    TORVEL_WINDOW_LOG="$1/windows" "${@:2}"
+  exec env XDG_CONFIG_HOME="$1/cfg" XDG_RUNTIME_DIR="$1/run" XDG_STATE_HOME="$1/state" \
+    XDG_CACHE_HOME="$1/cache" TORVEL_ANSWERS="$1/answers" TORVEL_WINDOW_LOG="$1/windows" "${@:2}"
 }
 
 start_times=() handover_times=() peer_times=()
@@ -110,7 +113,7 @@ for _ in $(seq "$runs"); do
   # The first start, to its empty window.
   user=$(fresh_user)
   t0=$(now_ns)
-  run_env "$user" "$bin" 2>/dev/null &
+  (run_env "$user" "$bin" 2>/dev/null) &
   pid=$!
   wait_painted "$user/windows" 1
   start_times+=($(($(last_painted_ns "$user/windows") - t0)))
@@ -118,7 +121,7 @@ for _ in $(seq "$runs"); do
   # A later launch handing one file to it.
   printf 'handed over\r\n' >"$user/file.txt"
   t0=$(now_ns)
-  run_env "$user" "$bin" "$user/file.txt" 2>/dev/null
+  (run_env "$user" "$bin" "$user/file.txt" 2>/dev/null)
   wait_painted "$user/windows" 2
   handover_times+=($(($(last_painted_ns "$user/windows") - t0)))
 
@@ -132,7 +135,6 @@ start_med=$(printf '%s\n' "${start_times[@]}" | median)
 handover_med=$(printf '%s\n' "${handover_times[@]}" | median)
 start_max=$(printf '%s\n' "${start_times[@]}" | sort -n | tail -1)
 handover_max=$(printf '%s\n' "${handover_times[@]}" | sort -n | tail -1)
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo "runs: $runs (median, slowest)"
 echo "plain Qt window to first paint (peer):   $(ms "$peer_med") ms"
@@ -144,13 +146,13 @@ echo "hand-over of one file to painted window: $(ms "$handover_med") ms, slowest
 # 3. Large files handed over: the launch must end before the load.
 for shape in long short; do
   big="$data/big-$shape.txt"
-  [ -s "$big" ] || "$build/bench/gentext_tool" --mb 100 --code sjis --lines "$shape" "$big"
+  [ -s "$big" ] || "$build/bench/gentext_tool" --mb "$mb" --code sjis --lines "$shape" "$big"
   user=$(fresh_user)
-  run_env "$user" "$bin" 2>/dev/null &
+  (run_env "$user" "$bin" 2>/dev/null) &
   pid=$!
   wait_painted "$user/windows" 1
   t0=$(now_ns)
-  run_env "$user" "$bin" "$big" 2>/dev/null
+  (run_env "$user" "$bin" "$big" 2>/dev/null)
   t1=$(now_ns)
   wait_painted "$user/windows" 2
   shown=$(last_painted_ns "$user/windows")

@@ -15,21 +15,22 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-runs="${RUNS:-5}"
+. "$root/bench/support/common.sh"
+runs=$(bench_runs 5)
+mb=$(bench_mb 100)
 
 cmake --build "$build" --target gentext_tool torvel-text >/dev/null
 tt="$build/tools/torvel-text"
-data="$build/bench-data/utf8"
-mkdir -p "$data"
+data=$(bench_data utf8)
 sjis="$data/short.sjis" utf8="$data/short.utf8"
 lsjis="$data/long.sjis" lutf8="$data/long.utf8"
-[ -s "$sjis" ] || "$build/bench/gentext_tool" --mb 100 --code sjis --seed 7 "$sjis"
+[ -s "$sjis" ] || "$build/bench/gentext_tool" --mb "$mb" --code sjis --seed 7 "$sjis"
 [ -s "$utf8" ] || iconv -f CP932 -t UTF-8 "$sjis" >"$utf8"
 # Long lines: every 10000 line breaks but one become spaces.
 [ -s "$lsjis" ] || awk '{ printf "%s%s", $0, (NR % 10000 ? " " : "\n") }' "$sjis" >"$lsjis"
 [ -s "$lutf8" ] || iconv -f CP932 -t UTF-8 "$lsjis" >"$lutf8"
 
-. "$root/bench/timing.sh"
+. "$root/bench/support/timing.sh"
 
 compare() { # title, our command, iconv command
   local peer ours after

@@ -65,7 +65,8 @@ void TMainLoad::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
       job->Open.Failure.empty() && job->Step == TLoadStep::Done && !job->Progress.Cancelled();
   // Resized meanwhile: the rows are wrapped anew on the loading thread (once;
   // what still differs then, a new font say, is wrapped on taking them).
-  if (ready && !job->Rewrapped && !edit.SizePending() && !edit.WrapsAsPrepared(job->Prepared())) {
+  if (ready && !job->Rewrapped && !edit.Wrap().SizePending() &&
+      !edit.WrapsAsPrepared(job->Prepared())) {
     job->TakeSettings(edit);
     job->Run(&TLoadJob::RewrapStep, FWindow, [this](const auto &j) { LoadConverted(j); });
     return;

@@ -63,6 +63,26 @@ void ZIvoVodu::SetColor(TColor c) {
   FHost.InvalidateAll();
 }
 
+void ZIvoVodu::SetWordWrap(bool on) {
+  if (on == FWordWrap) return;
+  if (on)
+    FWrap.WrapAll();
+  else
+    FWrap.UnwrapAll();
+  FWrap.AfterWholeWrap(true);
+}
+
+void ZIvoVodu::SetColumn(int v) {
+  v = std::max(10, v);
+  if (v == FColumn) return;
+  FColumn = v;
+  if (FWordWrap) {
+    FWrap.UnwrapAll();
+    FWrap.WrapAll();
+    FWrap.AfterWholeWrap(true);
+  }
+}
+
 void ZIvoVodu::SetBorderStyle(TBorderStyle v) {
   if (v == FBorderStyle) return;
   FBorderStyle = v;
@@ -79,7 +99,7 @@ std::string ZIvoVodu::GetText() const {
 void ZIvoVodu::ResetState() {
   // The view's own state: a search hit and a text drag do not outlive the text.
   FPainter.ClearHitPaint();
-  if (Dragging()) CancelDrag();
+  if (FInput.Dragging()) FInput.CancelDrag();
   FCaret.Row = FCaret.Col = 0;
   FCaret.X = FCaret.Y = 0;
   FCaret.GoalCol = FCaret.GoalX = 0;
@@ -119,7 +139,7 @@ void ZIvoVodu::SetTextGiven(std::string &&text) {
   FLines.Clear();
   FLines.SetTextGiven(std::move(text));
   RebuildIndex();
-  if (FWordWrap) WrapAll();
+  if (FWordWrap) FWrap.WrapAll();
   NotifyReset(old);
   ShowNewRows();
 }
@@ -127,7 +147,7 @@ void ZIvoVodu::SetTextGiven(std::string &&text) {
 // After the rows were replaced whole: the view follows them.
 void ZIvoVodu::ShowNewRows() {
   if (FWordWrap) {
-    AfterWholeWrap(true);
+    FWrap.AfterWholeWrap(true);
   } else {
     UpdateScrollBars();
     FHost.InvalidateAll();
@@ -154,9 +174,9 @@ void ZIvoVodu::Recreate() {
 
 void ZIvoVodu::Refresh() {
   if (FWordWrap) {
-    UnwrapAll();
-    WrapAll();
-    AfterWholeWrap(true);
+    FWrap.UnwrapAll();
+    FWrap.WrapAll();
+    FWrap.AfterWholeWrap(true);
   } else {
     FHost.InvalidateAll();
   }
@@ -170,12 +190,12 @@ void ZIvoVodu::ApplySettings() {
   if (FWordWrap) {
     // Rows wrapped at this width with these measures stay as they are (a new
     // window applies the settings once more when it is first activated).
-    const bool same = FAutoWrap && FWrapped == WrapBasis();
+    const bool same = FAutoWrap && FWrap.ShowsWrapNow();
     if (!same) {
-      UnwrapAll();
-      WrapAll();
+      FWrap.UnwrapAll();
+      FWrap.WrapAll();
     }
-    AfterWholeWrap(true);
+    FWrap.AfterWholeWrap(true);
   } else {
     UpdateScrollBars();
     FHost.InvalidateAll();

@@ -1,34 +1,37 @@
-// ZIvoVodu: the editor control's engine. It owns the rows, caret, selection,
-// undo history, word wrap, layout metrics and scrolling state, and reaches the
-// window only through TSonEditHost and the host's TextMetrics. No toolkit code
-// here: the shell in ui/ forwards input to it and paints through it.
+// ZIvoVodu: the editor control's engine. It owns the rows and their line
+// index, the caret and selection, the layout metrics and scrolling state,
+// and its parts that keep a role of their own, each with its state: the
+// settings it is (TSonEditSettings), the undo history (TUndoHistory), the
+// search loop (TSonEditSearch), the painter (TSonEditPainter), input
+// (TSonEditInput) and word wrap (TSonEditWrap). It reaches the window only
+// through TSonEditHost and the host's TextMetrics. No toolkit code here: the
+// shell in ui/ forwards input to it and paints through it.
 //
 // Positions are (row, byte column), both 0-based. The text changes only
 // through two primitives, InsertBytes and EraseBytes (public: InsertText and
 // DeleteRange), which keep the rows, the line index and the undo history in
-// step and raise OnTextChanged. Re-wrapping moves the row boundaries without
-// changing the text, through the re-flow helpers (ReflowRows, RebuildIndex).
-// The state lives in small types: TCaretSelection (SonEditCaret.h),
-// TUndoHistory (SonEditUndo.h), TPaintCache (SonEditPaintCache.h) and
-// TSonEditSearch (SonEditSearch.h).
+// step, raise OnTextChanged and note what they touched in the edit scope
+// they run in (SonEditScope.h); the view follows once, when the outermost
+// scope ends. Re-wrapping moves the row boundaries without changing the
+// text, through the re-flow helpers (ReflowRows, RebuildIndex).
 #pragma once
 
 #include "editor/SonEditCaret.h"
 #include "editor/SonEditHost.h"
+#include "editor/SonEditInput.h"
 #include "editor/SonEditLineIndex.h"
 #include "editor/SonEditPaint.h"
 #include "editor/SonEditScope.h"
 #include "editor/SonEditSearch.h"
 #include "editor/SonEditSettings.h"
 #include "editor/SonEditUndo.h"
+#include "editor/SonEditWrap.h"
 #include "editor/Sonstrings.h"
 #include "plat/Color.h"
 #include "plat/Geometry.h"
 #include "plat/Listeners.h"
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,12 +60,14 @@ class ZIvoVodu : public TSonEditSettings {
   friend class TUndoHistory;
   friend class TSonEditSearch;
   friend class TSonEditPainter;
+  friend class TSonEditInput;
+  friend class TSonEditWrap;
 
 public:
   explicit ZIvoVodu(TSonEditHost &host);
   ~ZIvoVodu();
-  ZIvoVodu(const ZIvoVodu &) = delete;
-  ZIvoVodu &operator=(const ZIvoVodu &) = delete;
+  // Not copyable: its parts (rows, listener lists, roles) keep a reference
+  // to the engine or are not copyable themselves.
 
   // ---- published properties (TSonEditSettings) -------------------------------
   // These setters also re-wrap or repaint; the others are the settings'.
@@ -130,14 +135,9 @@ public:
   // ---- caret and selection --------------------------------------------------
   int CaretRow() const { return FCaret.Row; }
   int CaretCol() const { return FCaret.Col; }
-  plat::TPoint Anchor() const {
-    return {FCaret.AnchorCol, FCaret.AnchorRow};
-  } // x = column, y = row
-  plat::TPoint SelEnd() const {
-    return {FCaret.SelEndCol, FCaret.SelEndRow};
-  }                                                  // x = column, y = row
-  bool Selecting() const { return FCaret.Selected; } // the selection flag
-  bool AllSelected() const { return FCaret.AllSelected; }
+  // The caret, the selection's anchor and end, the selection flags and the
+  // goal column, as they stand.
+  const TCaretSelection &Caret() const { return FCaret; }
   bool InsertMode() const { return FCaret.InsertMode; }
   void SetInsertMode(bool on) { FCaret.InsertMode = on; }
   bool Composing() const { return FCaret.Composing; }
@@ -292,8 +292,6 @@ public:
   int HorzOffset() const { return FHorzOffset; }
   void SetHorzOffset(int px) { FHorzOffset = px; }
   int MaxTopRow() const;
-  int GoalCol() const { return FCaret.GoalCol; }
-  int GoalX() const { return FCaret.GoalX; }
   // Remembers the caret column (and its pixel x) for vertical moves.
   void SetGoal();
   // Brings the caret into view: mode 0 least movement, 1 centred, 2 a fifth of
@@ -311,33 +309,9 @@ public:
   // Removes a selection or the select-all state, repainting what it covered.
   void RemoveSelectionState();
 
-  // ---- word wrap --------------------------------------------------------------
-  // How many leading bytes of `rest` (the rest of a logical line, terminator
-  // included) fit on one row.
-  int RowFit(std::string_view rest) const;
-  // The column count of `s` after tab expansion, and the expansion itself.
-  int ExpandedLength(std::string_view s) const;
-  std::string ExpandTabs(std::string_view s) const;
-  void WrapAll();
-  void UnwrapAll();
-  // With AutoWrap a whole wrap needs the text area's real width. The shell
-  // sets the size pending while its window has not been laid out: until the
-  // first size arrives (SetClientSize, Resize) SetText and the whole wraps
-  // keep each logical line in one row and leave the wrap to the reflow that
-  // the first size or paint runs, so a document opened into a new window is
-  // wrapped once, at the width it is shown with.
-  void SetSizePending(bool pending) { FSizePending = pending; }
-  bool SizePending() const { return FSizePending; }
-  // Whole wraps share the lines out to this many threads (0: as many as the
-  // text's size is worth); every number gives the same rows.
-  void SetWrapThreads(unsigned threads) { FWrapThreads = threads; }
-  // How many times the whole text was cut into rows (for tests).
-  int WholeWraps() const { return FWholeWraps; }
-  // Rebuilds the rows of the logical lines that rows [first, last] belong to;
-  // the caret keeps its place in the text, the anchor follows it.
-  // `rowsMoved` tells that the edit before it already added or removed rows,
-  // so the rows below have moved even when the re-wrap keeps its row count.
-  void Rewrap(int first, int last, bool show, bool rowsMoved);
+  // ---- word wrap (SonEditWrap.h) ----------------------------------------------
+  TSonEditWrap &Wrap() { return FWrap; }
+  const TSonEditWrap &Wrap() const { return FWrap; }
 
   TSonEditHost &Host() { return FHost; }
 
@@ -366,22 +340,8 @@ private:
 
   void ResetState();
   void ShowNewRows();
-  bool WrapWaitsForSize() const { return FSizePending && FAutoWrap; }
-  unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
-  // Cuts rows [from, to), each a whole logical line, into `rows`; `done`
-  // counts the lines whose rows were moved out of the store.
-  void WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const;
-  void NoteWholeWrap();
   void RecomputeMetrics();
   void RecomputeLinePitch();
-  void AfterWholeWrap(bool repaint);
-  void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
-  bool RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
-                 std::size_t &mark, int &stop, std::string &pend, std::size_t &pos);
-  std::size_t KnownPlainPrefix(std::string_view run, std::size_t offset);
-  int PixelFit(std::string_view s) const;
-  int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
-  bool FitsOneRow(std::string_view line) const;
 
   bool InsertRaw(std::string_view text, std::uint8_t kind);
   // The view after the outermost edit scope: the touched lines re-wrapped,
@@ -405,6 +365,8 @@ private:
   TUndoHistory FHistory{*this};
   TSonEditSearch FSearch{*this};
   TSonEditPainter FPainter{*this};
+  TSonEditInput FInput{*this};
+  TSonEditWrap FWrap{*this};
   struct TEditBatch {
     int Depth = 0;
     TEditView View = TEditView::Rows;
@@ -460,33 +422,10 @@ public:
   TSonEditPainter &Painter() { return FPainter; }
   const TSonEditPainter &Painter() const { return FPainter; }
 
-  // Input in platform-neutral form: virtual keys with the Shift/Ctrl/Alt
-  // state, client-pixel points. No exception leaves these: a failure shows
-  // its message in the host's error box and the control carries on.
-  void KeyDown(WORD key, TShiftState shift);
-  void KeyUp(WORD key, TShiftState shift);
-  void KeyPress(unsigned char ch, TShiftState shift);
-  void SysKeyDown(WORD key, TShiftState shift);
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
-  void MouseMove(TShiftState shift, int x, int y);
-  // A release outside the client area ends a text drag without dropping.
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  void DblClick();
-  void MouseWheel(int delta);
-  // Scroll requests (SB_* codes); VScroll returns the rows scrolled.
-  int VScroll(int code, int thumbPos);
-  void HScroll(int code, int thumbPos);
-  // The client area's new size. With WordWrap and AutoWrap the text is
-  // re-wrapped once a burst of resizes is over: at the zero-time reflow timer
-  // or the next paint, whichever comes first.
-  void Resize(int width, int height);
-  void TimerFired(int id);
-  void FocusIn();
-  void FocusOut();
-  bool MouseSelecting() const { return FMouseSelecting; }
-  bool Dragging() const { return FDragging; }
-  // Ends a text drag without dropping: the text stays where it was.
-  void CancelDrag();
+  // Input (SonEditInput.h): keys, mouse, wheel, scroll requests, focus,
+  // resizes, timers, compositions and the text drag.
+  TSonEditInput &Input() { return FInput; }
+  const TSonEditInput &Input() const { return FInput; }
 
   static constexpr int kAutoScrollTimer = 1;
   static constexpr int kReflowTimer = 2;
@@ -496,9 +435,6 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
-  void CompositionStart();
-  void CompositionResult(std::string_view sjis);
-  void CompositionEnd();
 
   // Window messages (plat/Messages.h).
   LRESULT Perform(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -506,91 +442,11 @@ public:
       plat::RegisterWindowMessage("WM_ZIVOVODU_GETCARETPOS");
   static constexpr UINT WM_ZIVOVODU_SETCARETPOS =
       plat::RegisterWindowMessage("WM_ZIVOVODU_SETCARETPOS");
-  // Messages whose parameters point into the caller's memory: never to be
-  // accepted from another process.
-  static bool MessageTakesPointer(UINT msg);
-  // A position packed into 32 bits: column low, row high (rows above 32767
-  // as 32767, columns above 65535 as 65535).
-  static LPARAM PackPos(int col, int row);
+  // (SonEditMessages.h: how positions are packed, which messages carry
+  // pointers.)
 
 private:
-  // keys and caret moves
-  void DoKey(WORD key, TShiftState shift);
-  void ReConvert();
-  void BeginCaretMove();
-  void EndCaretMove(bool extend);
-  void ScrollRowsWithView(int delta);
-  void SetHorzOffsetAndRepaint(int offset);
-  void MoveLeft(bool word);
-  void MoveRight(bool word);
-  void CaretToGoal();
-  void MoveRows(int delta);
-  void MoveDown();
-  void MoveUp();
-  void MoveHome();
-  void MoveEnd();
-  void MoveTextHome();
-  void MoveTextEnd();
-  void MovePage(int direction);
-  // scrolling
-  int ApplyVertStep(int requested, bool fromKey, bool moveCaret);
-  void ApplyHorzStep(int requested);
-  // mouse and drag
-  bool PosInSelection(int col, int row) const;
-  void SelectCaretRowFromMargin();
-  void FollowPointer(int x, int y);
-  void AutoScrollTick();
-  void StopAutoScroll();
-  void RestoreScrollFix();
-  void StartTextDrag();
-  void EndTextDrag(bool copy);
-  void FinishDrag();
-  void NormalizeRangeEnd(int &col, int &row) const;
-  // messages
-  LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT CopyTextTo(WPARAM size, LPARAM buffer);
-  LRESULT CopyLineTo(std::intptr_t row, LPARAM buffer);
-
-  int FWheelRest = 0; // wheel delta short of a notch
-  int FKeyRepeat = 0;
-  bool FMouseSelecting = false;
-  int FAutoScrollDir = 0; // a TAutoScroll
-  plat::TPoint FLastMouse;
-  bool FInKeyHandler = false;
-  bool FInVScroll = false;
-  bool FScrollFixSaved = false;
-  bool FScrollFixSuspended = false;
-  bool FHasFocus = false;
   bool FReflowPending = false;
-  bool FSizePending = false;
   // The font the host measures with.
   std::optional<TSonEditFont> FAppliedFont;
-  // What a whole wrap's rows depend on: a whole wrap with the same basis
-  // cuts the same rows (the width only with AutoWrap, else -1).
-  struct TWrapBasis {
-    bool autoWrap = false;
-    int column = 0, tabCount = 0;
-    bool singleByte = false;
-    std::optional<TSonEditFont> font;
-    int width = -1, charWidth = 0;
-    friend bool operator==(const TWrapBasis &, const TWrapBasis &) = default;
-  };
-  TWrapBasis WrapBasis() const;
-  // The basis of the last whole wrap while the rows still show it: settings
-  // applied again with the same basis cut nothing anew.
-  std::optional<TWrapBasis> FWrapped;
-  unsigned FWrapThreads = 0;
-  int FWholeWraps = 0;
-  // Arena bytes [from, to) the re-wrap found plain, in that byte mode.
-  struct TPlainSpan {
-    std::uint64_t arena = 0;
-    bool singleByte = false;
-    std::size_t from = 0, to = 0;
-  };
-  TPlainSpan FPlainKnown;
-  bool FDragging = false;
-  int FDragCursorSaved = 1;
-  bool FDragCursorSwitched = false;
-  int FDragOriginRow = 0, FDragOriginCol = 0;
-  int FMarginRow = -1; // the row a press in the margin selected, while the mouse selects
 };

@@ -44,23 +44,3 @@ void ZIvoVodu::PasteFromClipboard() {
   SetSelText(text);
   ScrollCaretIntoView(0);
 }
-
-void ZIvoVodu::CompositionStart() {
-  FCaret.Composing = true;
-  if (!OnIMEChanging) return;
-  if (CaretScrollFix) ScrollCaretIntoView(0);
-  OnIMEChanging(*this);
-}
-
-void ZIvoVodu::CompositionResult(std::string_view sjis) {
-  if (ReadOnly) return;
-  const std::string text = ToCrLfLineBreaks(sjis);
-  if (text.empty()) return;
-  TypeText(text);
-  SetGoal();
-}
-
-void ZIvoVodu::CompositionEnd() {
-  FCaret.Composing = false;
-  if (OnIMEChanged) OnIMEChanged(*this);
-}

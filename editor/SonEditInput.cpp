@@ -1,8 +1,11 @@
 // Keyboard, mouse, wheel, scroll requests, focus, resizing and the text drag
 // of the editor engine.
 
+#include "editor/SonEditInput.h"
+
 #include "editor/SonEdit.h"
 #include "editor/SonEditViewRules.h"
+#include "jtext/jconvert.h"
 #include "plat/Messages.h"
 
 #include <algorithm>
@@ -35,15 +38,15 @@ struct FlagScope {
 
 // ---- keys
 
-void ZIvoVodu::KeyDown(WORD key, TShiftState shift) {
-  Guarded(FHost, [&] {
-    if (OnKeyDown) OnKeyDown(*this, key, shift);
+void TSonEditInput::KeyDown(WORD key, TShiftState shift) {
+  Guarded(FEd.FHost, [&] {
+    if (FEd.OnKeyDown) FEd.OnKeyDown(FEd, key, shift);
     if (key == 0) return;
     if (FDragging) {
       if (key == VK_ESCAPE) {
         CancelDrag();
       } else if (key == VK_CONTROL || HasCtrl(shift)) {
-        FHost.SetCursor(2);
+        FEd.FHost.SetCursor(2);
         FDragCursorSwitched = true;
       }
       return;
@@ -53,38 +56,38 @@ void ZIvoVodu::KeyDown(WORD key, TShiftState shift) {
   });
 }
 
-void ZIvoVodu::KeyUp(WORD key, TShiftState shift) {
-  Guarded(FHost, [&] {
+void TSonEditInput::KeyUp(WORD key, TShiftState shift) {
+  Guarded(FEd.FHost, [&] {
     FKeyRepeat = 0;
-    if (OnKeyUP) OnKeyUP(*this, key, shift);
+    if (FEd.OnKeyUP) FEd.OnKeyUP(FEd, key, shift);
     if (FDragging && FDragCursorSwitched && !HasCtrl(shift)) {
-      FHost.SetCursor(FDragCursorSaved);
+      FEd.FHost.SetCursor(FDragCursorSaved);
       FDragCursorSwitched = false;
     }
   });
 }
 
-void ZIvoVodu::KeyPress(unsigned char ch, TShiftState shift) {
-  Guarded(FHost, [&] {
+void TSonEditInput::KeyPress(unsigned char ch, TShiftState shift) {
+  Guarded(FEd.FHost, [&] {
     char key = static_cast<char>(ch);
-    if (OnKeyPress) OnKeyPress(*this, key);
-    if (key == 0 || ReadOnly || FDragging) return;
+    if (FEd.OnKeyPress) FEd.OnKeyPress(FEd, key);
+    if (key == 0 || FEd.ReadOnly || FDragging) return;
     if (!IsTypedByte(static_cast<unsigned char>(key), shift)) return;
-    TypeText(std::string(1, key));
-    SetGoal();
+    FEd.TypeText(std::string(1, key));
+    FEd.SetGoal();
   });
 }
 
-void ZIvoVodu::SysKeyDown(WORD key, TShiftState) {
-  Guarded(FHost, [&] {
-    if (CaretScrollFix && key == VK_MENU) ScrollCaretIntoView(0);
+void TSonEditInput::SysKeyDown(WORD key, TShiftState) {
+  Guarded(FEd.FHost, [&] {
+    if (FEd.CaretScrollFix && key == VK_MENU) FEd.ScrollCaretIntoView(0);
   });
 }
 
-void ZIvoVodu::DoKey(WORD key, TShiftState shift) {
+void TSonEditInput::DoKey(WORD key, TShiftState shift) {
   const TKeyAction action = KeyActionFor(key, shift);
-  if (ReadOnly && IsEditAction(action) && action != TKeyAction::ReConvert) return;
-  if (CaretScrollFix && KeyBringsCaretIntoView(key, action)) ScrollCaretIntoView(0);
+  if (FEd.ReadOnly && IsEditAction(action) && action != TKeyAction::ReConvert) return;
+  if (FEd.CaretScrollFix && KeyBringsCaretIntoView(key, action)) FEd.ScrollCaretIntoView(0);
   if (IsCaretMove(action)) {
     BeginCaretMove();
     switch (action) {
@@ -132,278 +135,287 @@ void ZIvoVodu::DoKey(WORD key, TShiftState shift) {
   }
   switch (action) {
   case TKeyAction::DeleteBack:
-    KeyBackSpace();
+    FEd.KeyBackSpace();
     break;
   case TKeyAction::DeleteWordBack:
-    DeleteWordLeft();
+    FEd.DeleteWordLeft();
     break;
   case TKeyAction::DeleteChar:
-    KeyDelete();
+    FEd.KeyDelete();
     break;
   case TKeyAction::DeleteWordAfter:
-    DeleteWordRight();
+    FEd.DeleteWordRight();
     break;
   case TKeyAction::Cut:
-    CutToClipboard();
+    FEd.CutToClipboard();
     break;
   case TKeyAction::Copy:
-    CopyToClipboard();
+    FEd.CopyToClipboard();
     break;
   case TKeyAction::Paste:
-    PasteFromClipboard();
+    FEd.PasteFromClipboard();
     break;
   case TKeyAction::SelectAll:
-    SelectAll();
+    FEd.SelectAll();
     break;
   case TKeyAction::Undo:
-    Undo();
+    FEd.Undo();
     break;
   case TKeyAction::InsertTab:
-    KeyTab();
+    FEd.KeyTab();
     break;
   case TKeyAction::NewLine:
-    KeyEnter();
+    FEd.KeyEnter();
     break;
   case TKeyAction::ClearHit:
-    ClearHit();
+    FEd.ClearHit();
     break;
   case TKeyAction::ReConvert:
     ReConvert();
     break;
   case TKeyAction::ToggleInsert:
-    FCaret.InsertMode = !FCaret.InsertMode;
-    if (OnChangeInsMode) OnChangeInsMode(*this, FCaret.InsertMode);
+    FEd.FCaret.InsertMode = !FEd.FCaret.InsertMode;
+    if (FEd.OnChangeInsMode) FEd.OnChangeInsMode(FEd, FEd.FCaret.InsertMode);
     break;
   default:
     break;
   }
-  FPainter.UpdateGutterWidth();
-  FPainter.UpdateUnderline();
+  FEd.FPainter.UpdateGutterWidth();
+  FEd.FPainter.UpdateUnderline();
 }
 
-void ZIvoVodu::ReConvert() {
-  if (!SelAvail() || FCaret.Composing || ReadOnly || !OnIMEReConvert) return;
+void TSonEditInput::ReConvert() {
+  if (!FEd.SelAvail() || FEd.FCaret.Composing || FEd.ReadOnly || !FEd.OnIMEReConvert) return;
   // The caret goes to the selection's start, the anchor to its end.
-  const bool anchorFirst = FCaret.AnchorRow < FCaret.Row ||
-                           (FCaret.AnchorRow == FCaret.Row && FCaret.AnchorCol < FCaret.Col);
-  if (FCaret.Selected && anchorFirst) {
-    std::swap(FCaret.AnchorRow, FCaret.Row);
-    std::swap(FCaret.AnchorCol, FCaret.Col);
-    FCaret.SelEndRow = FCaret.Row;
-    FCaret.SelEndCol = FCaret.Col;
-    InvalidateRows(FCaret.Row, FCaret.AnchorRow);
+  const bool anchorFirst =
+      FEd.FCaret.AnchorRow < FEd.FCaret.Row ||
+      (FEd.FCaret.AnchorRow == FEd.FCaret.Row && FEd.FCaret.AnchorCol < FEd.FCaret.Col);
+  if (FEd.FCaret.Selected && anchorFirst) {
+    std::swap(FEd.FCaret.AnchorRow, FEd.FCaret.Row);
+    std::swap(FEd.FCaret.AnchorCol, FEd.FCaret.Col);
+    FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+    FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+    FEd.InvalidateRows(FEd.FCaret.Row, FEd.FCaret.AnchorRow);
   }
-  ScrollCaretIntoView(0);
-  UpdateCaret();
-  OnIMEReConvert(*this);
+  FEd.ScrollCaretIntoView(0);
+  FEd.UpdateCaret();
+  FEd.OnIMEReConvert(FEd);
 }
 
 // ---- caret moves and the selection
 
-void ZIvoVodu::BeginCaretMove() {
-  if (SelAvail()) return;
-  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
+void TSonEditInput::BeginCaretMove() {
+  if (FEd.SelAvail()) return;
+  FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+  FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = FEd.FCaret.Col;
 }
 
-void ZIvoVodu::EndCaretMove(bool extend) {
+void TSonEditInput::EndCaretMove(bool extend) {
   if (extend) {
-    const int oldEnd = FCaret.SelEndRow;
-    if (FCaret.AllSelected) {
+    const int oldEnd = FEd.FCaret.SelEndRow;
+    if (FEd.FCaret.AllSelected) {
       // Select-all becomes an ordinary selection from the start.
-      FCaret.AllSelected = false;
-      FCaret.AnchorRow = FCaret.AnchorCol = 0;
-      InvalidateRows(FTopRow, -1);
+      FEd.FCaret.AllSelected = false;
+      FEd.FCaret.AnchorRow = FEd.FCaret.AnchorCol = 0;
+      FEd.InvalidateRows(FEd.FTopRow, -1);
     }
-    FCaret.SelEndRow = FCaret.Row;
-    FCaret.SelEndCol = FCaret.Col;
-    FCaret.Selected = FCaret.AnchorRow != FCaret.SelEndRow || FCaret.AnchorCol != FCaret.SelEndCol;
-    InvalidateRows(std::min(oldEnd, FCaret.Row), std::max(oldEnd, FCaret.Row));
+    FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+    FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+    FEd.FCaret.Selected = FEd.FCaret.AnchorRow != FEd.FCaret.SelEndRow ||
+                          FEd.FCaret.AnchorCol != FEd.FCaret.SelEndCol;
+    FEd.InvalidateRows(std::min(oldEnd, FEd.FCaret.Row), std::max(oldEnd, FEd.FCaret.Row));
   } else {
-    if (SelAvail()) RemoveSelectionState();
-    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
+    if (FEd.SelAvail()) FEd.RemoveSelectionState();
+    FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+    FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = FEd.FCaret.Col;
   }
-  FCaret.PrevSelEndRow = FCaret.SelEndRow;
-  FCaret.PrevSelEndCol = FCaret.SelEndCol;
-  UpdateCaret();
-  FPainter.UpdateUnderline();
+  FEd.FCaret.PrevSelEndRow = FEd.FCaret.SelEndRow;
+  FEd.FCaret.PrevSelEndCol = FEd.FCaret.SelEndCol;
+  FEd.UpdateCaret();
+  FEd.FPainter.UpdateUnderline();
 }
 
-void ZIvoVodu::ScrollRowsWithView(int delta) {
-  const int step = LimitVertStep(delta, FTopRow, MaxTopRow());
+void TSonEditInput::ScrollRowsWithView(int delta) {
+  const int step = LimitVertStep(delta, FEd.FTopRow, FEd.MaxTopRow());
   if (step == 0) return;
-  FTopRow += step;
-  FHost.InvalidateRect({0, FTopMargin, FClientWidth, FClientHeight});
-  UpdateScrollBars();
+  FEd.FTopRow += step;
+  FEd.FHost.InvalidateRect({0, FEd.FTopMargin, FEd.FClientWidth, FEd.FClientHeight});
+  FEd.UpdateScrollBars();
 }
 
-void ZIvoVodu::SetHorzOffsetAndRepaint(int offset) {
+void TSonEditInput::SetHorzOffsetAndRepaint(int offset) {
   offset = std::max(0, offset);
-  if (offset == FHorzOffset) return;
-  FHorzOffset = offset;
-  FHost.InvalidateAll();
-  UpdateScrollBars();
+  if (offset == FEd.FHorzOffset) return;
+  FEd.FHorzOffset = offset;
+  FEd.FHost.InvalidateAll();
+  FEd.UpdateScrollBars();
 }
 
-void ZIvoVodu::MoveLeft(bool word) {
-  if (FCaret.Col == 0) {
-    if (FCaret.Row == 0) return;
-    const bool nearTop = FCaret.Row - FTopRow <= PageMarginRows();
-    --FCaret.Row;
-    const std::string_view prev = FLines.Row(FCaret.Row);
+void TSonEditInput::MoveLeft(bool word) {
+  if (FEd.FCaret.Col == 0) {
+    if (FEd.FCaret.Row == 0) return;
+    const bool nearTop = FEd.FCaret.Row - FEd.FTopRow <= FEd.PageMarginRows();
+    --FEd.FCaret.Row;
+    const std::string_view prev = FEd.FLines.Row(FEd.FCaret.Row);
     const int size = static_cast<int>(prev.size());
-    FCaret.Col =
-        TSonStrings::RowEndsLine(prev) ? size - 2 : CharStartBefore(prev, size, SingleByteMode);
+    FEd.FCaret.Col =
+        TSonStrings::RowEndsLine(prev) ? size - 2 : CharStartBefore(prev, size, FEd.SingleByteMode);
     if (nearTop) ScrollRowsWithView(-1);
-    const int width = XOfColumn(FCaret.Row, TextLength(FCaret.Row));
-    const int x = XOfColumn(FCaret.Row, FCaret.Col);
-    SetHorzOffsetAndRepaint(width > TextAreaWidth() ? x - TextAreaWidth() + CaretMargin() : 0);
+    const int width = FEd.XOfColumn(FEd.FCaret.Row, FEd.TextLength(FEd.FCaret.Row));
+    const int x = FEd.XOfColumn(FEd.FCaret.Row, FEd.FCaret.Col);
+    SetHorzOffsetAndRepaint(
+        width > FEd.TextAreaWidth() ? x - FEd.TextAreaWidth() + FEd.CaretMargin() : 0);
   } else {
-    const std::string_view row = FLines.Row(FCaret.Row);
-    const int before = CharStartBefore(row, FCaret.Col, SingleByteMode);
-    FCaret.Col =
-        word && row[before] != '\t' ? WordStartBackward(row, FCaret.Col, SingleByteMode) : before;
-    while (XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset < 0 && FHorzOffset > 0)
-      SetHorzOffsetAndRepaint(FHorzOffset - std::max(1, HorzStep()));
+    const std::string_view row = FEd.FLines.Row(FEd.FCaret.Row);
+    const int before = CharStartBefore(row, FEd.FCaret.Col, FEd.SingleByteMode);
+    FEd.FCaret.Col = word && row[before] != '\t'
+                         ? WordStartBackward(row, FEd.FCaret.Col, FEd.SingleByteMode)
+                         : before;
+    while (FEd.XOfColumn(FEd.FCaret.Row, FEd.FCaret.Col) - FEd.FHorzOffset < 0 &&
+           FEd.FHorzOffset > 0)
+      SetHorzOffsetAndRepaint(FEd.FHorzOffset - std::max(1, FEd.HorzStep()));
   }
-  SetGoal();
+  FEd.SetGoal();
 }
 
-void ZIvoVodu::MoveRight(bool word) {
-  const std::string_view row = FLines.Row(FCaret.Row);
-  const int len = TextLength(FCaret.Row);
-  const bool last = FCaret.Row == RowCount() - 1;
-  if (last && FCaret.Col >= len) return; // at the end-of-text marker
-  const unsigned char ch = static_cast<unsigned char>(row[FCaret.Col]);
+void TSonEditInput::MoveRight(bool word) {
+  const std::string_view row = FEd.FLines.Row(FEd.FCaret.Row);
+  const int len = FEd.TextLength(FEd.FCaret.Row);
+  const bool last = FEd.FCaret.Row == FEd.RowCount() - 1;
+  if (last && FEd.FCaret.Col >= len) return; // at the end-of-text marker
+  const unsigned char ch = static_cast<unsigned char>(row[FEd.FCaret.Col]);
   int col;
-  if (FCaret.Col >= len) {
+  if (FEd.FCaret.Col >= len) {
     col = len + 2; // over the line end
   } else if (word && ch != '\r' && ch != '\t' && ch != '\0') {
-    col = WordEndForward(row, FCaret.Col, SingleByteMode);
+    col = WordEndForward(row, FEd.FCaret.Col, FEd.SingleByteMode);
   } else {
-    col = FCaret.Col + CharLenAt(row, FCaret.Col, SingleByteMode);
+    col = FEd.FCaret.Col + CharLenAt(row, FEd.FCaret.Col, FEd.SingleByteMode);
   }
   const bool soft = !TSonStrings::RowEndsLine(row);
   if ((col > len && !soft) || (soft && col >= static_cast<int>(row.size()) && !last)) {
-    ++FCaret.Row;
-    FCaret.Col = 0;
+    ++FEd.FCaret.Row;
+    FEd.FCaret.Col = 0;
     SetHorzOffsetAndRepaint(0);
-    if (FCaret.Row > FTopRow + RowsPerPage() - PageMarginRows()) ScrollRowsWithView(1);
+    if (FEd.FCaret.Row > FEd.FTopRow + FEd.RowsPerPage() - FEd.PageMarginRows())
+      ScrollRowsWithView(1);
   } else {
-    FCaret.Col = std::min(col, len);
-    while (XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset > TextAreaWidth() - CaretMargin() &&
-           HorzStep() > 0 && FHorzOffset < XOfColumn(FCaret.Row, FCaret.Col))
-      SetHorzOffsetAndRepaint(FHorzOffset + HorzStep());
+    FEd.FCaret.Col = std::min(col, len);
+    while (FEd.XOfColumn(FEd.FCaret.Row, FEd.FCaret.Col) - FEd.FHorzOffset >
+               FEd.TextAreaWidth() - FEd.CaretMargin() &&
+           FEd.HorzStep() > 0 && FEd.FHorzOffset < FEd.XOfColumn(FEd.FCaret.Row, FEd.FCaret.Col))
+      SetHorzOffsetAndRepaint(FEd.FHorzOffset + FEd.HorzStep());
   }
-  SetGoal();
+  FEd.SetGoal();
 }
 
 // The caret to the column nearest the goal x in its (new) row.
-void ZIvoVodu::CaretToGoal() {
-  FCaret.Col = ColumnAtX(FCaret.Row, FCaret.GoalX);
-  ValidatePos(FCaret.Col, FCaret.Row, false);
+void TSonEditInput::CaretToGoal() {
+  FEd.FCaret.Col = FEd.ColumnAtX(FEd.FCaret.Row, FEd.FCaret.GoalX);
+  FEd.ValidatePos(FEd.FCaret.Col, FEd.FCaret.Row, false);
 }
 
-void ZIvoVodu::MoveRows(int delta) {
-  const int row = std::clamp(FCaret.Row + delta, 0, RowCount() - 1);
-  if (row == FCaret.Row) return;
-  FCaret.Row = row;
+void TSonEditInput::MoveRows(int delta) {
+  const int row = std::clamp(FEd.FCaret.Row + delta, 0, FEd.RowCount() - 1);
+  if (row == FEd.FCaret.Row) return;
+  FEd.FCaret.Row = row;
   CaretToGoal();
-  const int x = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
-  if (x < 0 || x > TextAreaWidth())
-    SetHorzOffsetAndRepaint(x + FHorzOffset - TextAreaWidth() + HorzStep());
+  const int x = FEd.XOfColumn(FEd.FCaret.Row, FEd.FCaret.Col) - FEd.FHorzOffset;
+  if (x < 0 || x > FEd.TextAreaWidth())
+    SetHorzOffsetAndRepaint(x + FEd.FHorzOffset - FEd.TextAreaWidth() + FEd.HorzStep());
 }
 
-void ZIvoVodu::MoveDown() {
-  if (FCaret.Row >= FTopRow + RowsPerPage() - PageMarginRows()) {
+void TSonEditInput::MoveDown() {
+  if (FEd.FCaret.Row >= FEd.FTopRow + FEd.RowsPerPage() - FEd.PageMarginRows()) {
     FKeyRepeat = std::max(FKeyRepeat, 0) + 1;
-    if (ApplyVertStep(FKeyRepeat > 4 ? ScrollStep : 1, true, true) != 0) return;
+    if (ApplyVertStep(FKeyRepeat > 4 ? FEd.ScrollStep : 1, true, true) != 0) return;
   }
   MoveRows(1);
 }
 
-void ZIvoVodu::MoveUp() {
-  if (FCaret.Row < FTopRow + PageMarginRows()) {
+void TSonEditInput::MoveUp() {
+  if (FEd.FCaret.Row < FEd.FTopRow + FEd.PageMarginRows()) {
     FKeyRepeat = std::min(FKeyRepeat, 0) - 1;
-    if (ApplyVertStep(-(FKeyRepeat < -4 ? ScrollStep : 1), true, true) != 0) return;
+    if (ApplyVertStep(-(FKeyRepeat < -4 ? FEd.ScrollStep : 1), true, true) != 0) return;
   }
   MoveRows(-1);
 }
 
-void ZIvoVodu::MoveHome() {
-  FCaret.Col = 0;
+void TSonEditInput::MoveHome() {
+  FEd.FCaret.Col = 0;
   SetHorzOffsetAndRepaint(0);
-  SetGoal();
+  FEd.SetGoal();
 }
 
-void ZIvoVodu::MoveEnd() {
-  const int len = TextLength(FCaret.Row);
-  if (FCaret.Row == RowCount() - 1 && FCaret.Col >= len) return;
-  FCaret.Col = len;
-  SetHorzOffsetAndRepaint(XOfColumn(FCaret.Row, len) - TextAreaWidth() + CaretMargin());
-  ValidatePos(FCaret.Col, FCaret.Row, true);
-  SetGoal();
+void TSonEditInput::MoveEnd() {
+  const int len = FEd.TextLength(FEd.FCaret.Row);
+  if (FEd.FCaret.Row == FEd.RowCount() - 1 && FEd.FCaret.Col >= len) return;
+  FEd.FCaret.Col = len;
+  SetHorzOffsetAndRepaint(FEd.XOfColumn(FEd.FCaret.Row, len) - FEd.TextAreaWidth() +
+                          FEd.CaretMargin());
+  FEd.ValidatePos(FEd.FCaret.Col, FEd.FCaret.Row, true);
+  FEd.SetGoal();
 }
 
-void ZIvoVodu::MoveTextHome() {
-  if (FCaret.Row == 0 && FCaret.Col == 0) return;
-  FCaret.Row = FCaret.Col = 0;
-  FTopRow = 0;
-  FHorzOffset = 0;
-  SetGoal();
-  UpdateScrollBars();
-  FHost.InvalidateAll();
+void TSonEditInput::MoveTextHome() {
+  if (FEd.FCaret.Row == 0 && FEd.FCaret.Col == 0) return;
+  FEd.FCaret.Row = FEd.FCaret.Col = 0;
+  FEd.FTopRow = 0;
+  FEd.FHorzOffset = 0;
+  FEd.SetGoal();
+  FEd.UpdateScrollBars();
+  FEd.FHost.InvalidateAll();
 }
 
-void ZIvoVodu::MoveTextEnd() {
-  const int last = RowCount() - 1;
-  const int len = TextLength(last);
-  if (FCaret.Row == last && FCaret.Col == len) return;
-  FCaret.Row = last;
-  FCaret.Col = len;
-  FHorzOffset = std::max(0, XOfColumn(last, len) - TextAreaWidth() + CaretMargin());
-  FTopRow = MaxTopRow();
-  SetGoal();
-  UpdateScrollBars();
-  FHost.InvalidateAll();
+void TSonEditInput::MoveTextEnd() {
+  const int last = FEd.RowCount() - 1;
+  const int len = FEd.TextLength(last);
+  if (FEd.FCaret.Row == last && FEd.FCaret.Col == len) return;
+  FEd.FCaret.Row = last;
+  FEd.FCaret.Col = len;
+  FEd.FHorzOffset = std::max(0, FEd.XOfColumn(last, len) - FEd.TextAreaWidth() + FEd.CaretMargin());
+  FEd.FTopRow = FEd.MaxTopRow();
+  FEd.SetGoal();
+  FEd.UpdateScrollBars();
+  FEd.FHost.InvalidateAll();
 }
 
-void ZIvoVodu::MovePage(int direction) {
-  const int page = std::max(1, TextAreaHeight() / std::max(1, FLinePitch));
+void TSonEditInput::MovePage(int direction) {
+  const int page = std::max(1, FEd.TextAreaHeight() / std::max(1, FEd.FLinePitch));
   ApplyVertStep(direction * page, true, false);
   MoveRows(direction * page);
 }
 
 // ---- vertical and horizontal scrolling
 
-int ZIvoVodu::ApplyVertStep(int requested, bool fromKey, bool moveCaret) {
-  const int step = LimitVertStep(requested, FTopRow, MaxTopRow());
+int TSonEditInput::ApplyVertStep(int requested, bool fromKey, bool moveCaret) {
+  const int step = LimitVertStep(requested, FEd.FTopRow, FEd.MaxTopRow());
   if (step == 0) return 0;
-  const bool keepCaret = CaretScrollFix && !fromKey;
-  const bool caretLow = requested > 0 && FCaret.Row - FTopRow > RowsPerPage() - PageMarginRows();
-  FTopRow += step;
-  FHost.InvalidateRect({0, FTopMargin, FClientWidth, FClientHeight});
+  const bool keepCaret = FEd.CaretScrollFix && !fromKey;
+  const bool caretLow =
+      requested > 0 && FEd.FCaret.Row - FEd.FTopRow > FEd.RowsPerPage() - FEd.PageMarginRows();
+  FEd.FTopRow += step;
+  FEd.FHost.InvalidateRect({0, FEd.FTopMargin, FEd.FClientWidth, FEd.FClientHeight});
   if (moveCaret && !keepCaret && !caretLow) {
-    FCaret.Row = std::clamp(FCaret.Row + requested, 0, RowCount() - 1);
+    FEd.FCaret.Row = std::clamp(FEd.FCaret.Row + requested, 0, FEd.RowCount() - 1);
     CaretToGoal();
-    if (!SelAvail()) {
-      FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-      FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
+    if (!FEd.SelAvail()) {
+      FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+      FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = FEd.FCaret.Col;
     }
   }
-  UpdateScrollBars();
-  UpdateCaret();
+  FEd.UpdateScrollBars();
+  FEd.UpdateCaret();
   return step;
 }
 
-int ZIvoVodu::VScroll(int code, int thumbPos) {
+int TSonEditInput::VScroll(int code, int thumbPos) {
   if (FInVScroll) return 0;
   FlagScope running(FInVScroll);
   int scrolled = 0;
-  Guarded(FHost, [&] {
-    const int repeat = FKeyRepeat > 4 || FKeyRepeat < -4 ? ScrollStep : 1;
-    const int page = std::max(1, TextAreaHeight() / std::max(1, FLinePitch));
+  Guarded(FEd.FHost, [&] {
+    const int repeat = FKeyRepeat > 4 || FKeyRepeat < -4 ? FEd.ScrollStep : 1;
+    const int page = std::max(1, FEd.TextAreaHeight() / std::max(1, FEd.FLinePitch));
     int step = 0;
     switch (code) {
     case SB_LINEUP:
@@ -419,33 +431,34 @@ int ZIvoVodu::VScroll(int code, int thumbPos) {
       step = page;
       break;
     case SB_THUMBTRACK:
-      step = thumbPos * VertScrollBarFor(RowCount(), RowsPerPage(), FTopRow).unit - FTopRow;
+      step = thumbPos * VertScrollBarFor(FEd.RowCount(), FEd.RowsPerPage(), FEd.FTopRow).unit -
+             FEd.FTopRow;
       break;
     case SB_TOP:
-      step = -FTopRow;
+      step = -FEd.FTopRow;
       break;
     case SB_BOTTOM:
-      step = MaxTopRow() - FTopRow;
+      step = FEd.MaxTopRow() - FEd.FTopRow;
       break;
     default:
       return;
     }
     scrolled = ApplyVertStep(step, FInKeyHandler, true);
-    FPainter.UpdateUnderline();
+    FEd.FPainter.UpdateUnderline();
   });
   return scrolled;
 }
 
-void ZIvoVodu::HScroll(int code, int thumbPos) {
-  Guarded(FHost, [&] {
-    const int third = std::max(1, TextAreaWidth() / 3);
+void TSonEditInput::HScroll(int code, int thumbPos) {
+  Guarded(FEd.FHost, [&] {
+    const int third = std::max(1, FEd.TextAreaWidth() / 3);
     int step = 0;
     switch (code) {
     case SB_LINELEFT:
-      step = -HorzStep();
+      step = -FEd.HorzStep();
       break;
     case SB_LINERIGHT:
-      step = HorzStep();
+      step = FEd.HorzStep();
       break;
     case SB_PAGELEFT:
       step = -third;
@@ -454,9 +467,10 @@ void ZIvoVodu::HScroll(int code, int thumbPos) {
       step = third;
       break;
     case SB_THUMBTRACK:
-      step =
-          thumbPos * HorzScrollBarFor(FPainter.WidestRow(), TextAreaWidth(), HorzStep(), 0).unit -
-          FHorzOffset;
+      step = thumbPos *
+                 HorzScrollBarFor(FEd.FPainter.WidestRow(), FEd.TextAreaWidth(), FEd.HorzStep(), 0)
+                     .unit -
+             FEd.FHorzOffset;
       break;
     default:
       return;
@@ -465,23 +479,24 @@ void ZIvoVodu::HScroll(int code, int thumbPos) {
   });
 }
 
-void ZIvoVodu::ApplyHorzStep(int requested) {
-  const int step =
-      LimitHorzStep(requested, FHorzOffset, FPainter.WidestRow(), TextAreaWidth(), HorzStep());
+void TSonEditInput::ApplyHorzStep(int requested) {
+  const int step = LimitHorzStep(requested, FEd.FHorzOffset, FEd.FPainter.WidestRow(),
+                                 FEd.TextAreaWidth(), FEd.HorzStep());
   if (step == 0) return;
-  FHorzOffset += step;
+  FEd.FHorzOffset += step;
   // The drawn text moves; the uncovered strip and the top strip (ruler) are
   // painted anew.
-  FHost.ScrollRect({TextLeft(), FTopMargin, FClientWidth, FClientHeight}, -step, 0);
-  FHost.InvalidateRect({0, 0, FClientWidth, FTopMargin});
-  UpdateScrollBars();
-  UpdateCaret();
+  FEd.FHost.ScrollRect({FEd.TextLeft(), FEd.FTopMargin, FEd.FClientWidth, FEd.FClientHeight}, -step,
+                       0);
+  FEd.FHost.InvalidateRect({0, 0, FEd.FClientWidth, FEd.FTopMargin});
+  FEd.UpdateScrollBars();
+  FEd.UpdateCaret();
 }
 
-void ZIvoVodu::MouseWheel(int delta) {
-  Guarded(FHost, [&] {
+void TSonEditInput::MouseWheel(int delta) {
+  Guarded(FEd.FHost, [&] {
     const int notches = AccumulateWheel(FWheelRest, delta);
-    const int n = std::abs(notches) * WheelStep;
+    const int n = std::abs(notches) * FEd.WheelStep;
     for (int i = 0; i < n; ++i)
       VScroll(notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
   });
@@ -489,45 +504,45 @@ void ZIvoVodu::MouseWheel(int delta) {
 
 // ---- mouse
 
-bool ZIvoVodu::PosInSelection(int col, int row) const {
-  if (!SelAvail()) return false;
+bool TSonEditInput::PosInSelection(int col, int row) const {
+  if (!FEd.SelAvail()) return false;
   int c1, r1, c2, r2;
-  SelectionRange(c1, r1, c2, r2);
+  FEd.SelectionRange(c1, r1, c2, r2);
   const auto before = [](int ra, int ca, int rb, int cb) {
     return ra < rb || (ra == rb && ca <= cb);
   };
   return before(r1, c1, row, col) && before(row, col, r2, c2);
 }
 
-void ZIvoVodu::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  Guarded(FHost, [&] {
+void TSonEditInput::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  Guarded(FEd.FHost, [&] {
     if (button == mbRight) {
-      if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
-      FHost.ShowPopupMenu({x, y});
+      if (FEd.OnMouseDown) FEd.OnMouseDown(FEd, button, shift, x, y);
+      FEd.FHost.ShowPopupMenu({x, y});
       return;
     }
     if (button != mbLeft) {
-      if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
+      if (FEd.OnMouseDown) FEd.OnMouseDown(FEd, button, shift, x, y);
       return;
     }
-    if (FCaret.Composing) FHost.CompleteComposition();
+    if (FEd.FCaret.Composing) FEd.FHost.CompleteComposition();
     if (shift & ssDouble) return;
-    FHost.SetFocus();
-    const plat::TPoint pos = PointToPos({x, y});
-    const bool inText = x >= TextLeft() - 4 || FHorzOffset > 0;
+    FEd.FHost.SetFocus();
+    const plat::TPoint pos = FEd.PointToPos({x, y});
+    const bool inText = x >= FEd.TextLeft() - 4 || FEd.FHorzOffset > 0;
     const bool inSelection = inText && PosInSelection(pos.x, pos.y);
     FMarginRow = -1;
     BeginCaretMove();
-    FCaret.Row = pos.y;
-    FCaret.Col = pos.x;
+    FEd.FCaret.Row = pos.y;
+    FEd.FCaret.Col = pos.x;
     FMouseSelecting = true;
     if (!FScrollFixSuspended) {
-      FScrollFixSaved = CaretScrollFix;
+      FScrollFixSaved = FEd.CaretScrollFix;
       FScrollFixSuspended = true;
-      CaretScrollFix = false;
+      FEd.CaretScrollFix = false;
     }
     FLastMouse = {x, y};
-    FHost.StartTimer(kAutoScrollTimer, kAutoScrollInterval);
+    FEd.FHost.StartTimer(ZIvoVodu::kAutoScrollTimer, ZIvoVodu::kAutoScrollInterval);
     if (HasShift(shift)) {
       EndCaretMove(true);
     } else if (inSelection) {
@@ -537,67 +552,70 @@ void ZIvoVodu::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     } else {
       EndCaretMove(false);
     }
-    SetGoal();
-    if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
+    FEd.SetGoal();
+    if (FEd.OnMouseDown) FEd.OnMouseDown(FEd, button, shift, x, y);
   });
 }
 
 // A press in the margin selects the caret's row with its line end: the
 // anchor goes after the line end (the next row's start; on the last row
 // before the end-of-text marker) and the caret to column 0.
-void ZIvoVodu::SelectCaretRowFromMargin() {
-  if (SelAvail()) RemoveSelectionState();
-  FCaret.Col = 0;
-  FMarginRow = FCaret.Row;
-  int col = static_cast<int>(FLines.Row(FCaret.Row).size()), row = FCaret.Row;
+void TSonEditInput::SelectCaretRowFromMargin() {
+  if (FEd.SelAvail()) FEd.RemoveSelectionState();
+  FEd.FCaret.Col = 0;
+  FMarginRow = FEd.FCaret.Row;
+  int col = static_cast<int>(FEd.FLines.Row(FEd.FCaret.Row).size()), row = FEd.FCaret.Row;
   NormalizeRangeEnd(col, row);
-  ValidatePos(col, row, false);
-  FCaret.AnchorRow = row;
-  FCaret.AnchorCol = col;
-  FCaret.SelEndRow = FCaret.Row;
-  FCaret.SelEndCol = 0;
-  FCaret.Selected = FCaret.AnchorRow != FCaret.SelEndRow || FCaret.AnchorCol != FCaret.SelEndCol;
-  InvalidateRows(FCaret.Row, FCaret.Row);
-  UpdateCaret();
-  FPainter.UpdateUnderline();
+  FEd.ValidatePos(col, row, false);
+  FEd.FCaret.AnchorRow = row;
+  FEd.FCaret.AnchorCol = col;
+  FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+  FEd.FCaret.SelEndCol = 0;
+  FEd.FCaret.Selected =
+      FEd.FCaret.AnchorRow != FEd.FCaret.SelEndRow || FEd.FCaret.AnchorCol != FEd.FCaret.SelEndCol;
+  FEd.InvalidateRows(FEd.FCaret.Row, FEd.FCaret.Row);
+  FEd.UpdateCaret();
+  FEd.FPainter.UpdateUnderline();
 }
 
-void ZIvoVodu::MouseMove(TShiftState shift, int x, int y) {
-  Guarded(FHost, [&] {
+void TSonEditInput::MouseMove(TShiftState shift, int x, int y) {
+  Guarded(FEd.FHost, [&] {
     FLastMouse = {x, y};
     if (FMouseSelecting) {
-      const TAutoScroll dir = AutoScrollFor(
-          x, y, {FTopMargin, RowsPerPage(), FLinePitch, TextLeft(), FClientWidth, FHorzOffset});
+      const TAutoScroll dir = AutoScrollFor(x, y,
+                                            {FEd.FTopMargin, FEd.RowsPerPage(), FEd.FLinePitch,
+                                             FEd.TextLeft(), FEd.FClientWidth, FEd.FHorzOffset});
       FAutoScrollDir = static_cast<int>(dir);
       if (dir == TAutoScroll::None) FollowPointer(x, y);
     }
-    if (OnMouseMove) OnMouseMove(*this, shift, x, y);
+    if (FEd.OnMouseMove) FEd.OnMouseMove(FEd, shift, x, y);
   });
 }
 
-void ZIvoVodu::FollowPointer(int x, int y) {
-  const plat::TPoint pos = PointToPos({x, y});
-  if (pos.y == FCaret.Row && pos.x == FCaret.Col) return;
+void TSonEditInput::FollowPointer(int x, int y) {
+  const plat::TPoint pos = FEd.PointToPos({x, y});
+  if (pos.y == FEd.FCaret.Row && pos.x == FEd.FCaret.Col) return;
   if (FDragging) {
-    FCaret.Row = pos.y;
-    FCaret.Col = pos.x;
-    UpdateCaret();
+    FEd.FCaret.Row = pos.y;
+    FEd.FCaret.Col = pos.x;
+    FEd.UpdateCaret();
     return;
   }
   BeginCaretMove();
-  FCaret.Row = pos.y;
-  FCaret.Col = pos.x;
+  FEd.FCaret.Row = pos.y;
+  FEd.FCaret.Col = pos.x;
   // Dragging down the margin from a selected row selects whole rows: the
   // anchor moves to the start of that row.
-  if (FMarginRow >= 0 && x < TextLeft() - 4 && FHorzOffset == 0 && FCaret.Row == FMarginRow + 1) {
-    FCaret.AnchorRow = FMarginRow;
-    FCaret.AnchorCol = 0;
+  if (FMarginRow >= 0 && x < FEd.TextLeft() - 4 && FEd.FHorzOffset == 0 &&
+      FEd.FCaret.Row == FMarginRow + 1) {
+    FEd.FCaret.AnchorRow = FMarginRow;
+    FEd.FCaret.AnchorCol = 0;
   }
   EndCaretMove(true);
-  SetGoal();
+  FEd.SetGoal();
 }
 
-void ZIvoVodu::AutoScrollTick() {
+void TSonEditInput::AutoScrollTick() {
   if (!FMouseSelecting) return;
   const auto dir = static_cast<TAutoScroll>(FAutoScrollDir);
   if (dir == TAutoScroll::None) return;
@@ -610,26 +628,26 @@ void ZIvoVodu::AutoScrollTick() {
     MoveUp();
     break;
   case TAutoScroll::Right:
-    if (FCaret.Col < TextLength(FCaret.Row)) MoveRight(false);
+    if (FEd.FCaret.Col < FEd.TextLength(FEd.FCaret.Row)) MoveRight(false);
     break;
   case TAutoScroll::Left:
-    if (FCaret.Col > 0) MoveLeft(false);
+    if (FEd.FCaret.Col > 0) MoveLeft(false);
     break;
   default:
     break;
   }
   if (FDragging)
-    UpdateCaret();
+    FEd.UpdateCaret();
   else
     EndCaretMove(true);
 }
 
-void ZIvoVodu::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  Guarded(FHost, [&] {
+void TSonEditInput::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  Guarded(FEd.FHost, [&] {
     if (button == mbLeft && FMouseSelecting) {
       StopAutoScroll();
       if (FDragging) {
-        const bool outside = x < 0 || y < 0 || x >= FClientWidth || y >= FClientHeight;
+        const bool outside = x < 0 || y < 0 || x >= FEd.FClientWidth || y >= FEd.FClientHeight;
         if (outside)
           CancelDrag();
         else
@@ -638,58 +656,58 @@ void ZIvoVodu::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
       FMouseSelecting = false;
       FKeyRepeat = 0;
       RestoreScrollFix();
-      FPainter.UpdateUnderline();
+      FEd.FPainter.UpdateUnderline();
     }
-    if (OnMouseUp) OnMouseUp(*this, button, shift, x, y);
-    if (button == mbLeft && OnClick) OnClick(*this);
+    if (FEd.OnMouseUp) FEd.OnMouseUp(FEd, button, shift, x, y);
+    if (button == mbLeft && FEd.OnClick) FEd.OnClick(FEd);
   });
 }
 
-void ZIvoVodu::DblClick() {
-  Guarded(FHost, [&] {
-    if (OnDblclick) OnDblclick(*this);
+void TSonEditInput::DblClick() {
+  Guarded(FEd.FHost, [&] {
+    if (FEd.OnDblclick) FEd.OnDblclick(FEd);
   });
 }
 
-void ZIvoVodu::StopAutoScroll() {
+void TSonEditInput::StopAutoScroll() {
   FAutoScrollDir = static_cast<int>(TAutoScroll::None);
-  FHost.StopTimer(kAutoScrollTimer);
+  FEd.FHost.StopTimer(ZIvoVodu::kAutoScrollTimer);
 }
 
-void ZIvoVodu::RestoreScrollFix() {
+void TSonEditInput::RestoreScrollFix() {
   if (!FScrollFixSuspended) return;
-  CaretScrollFix = FScrollFixSaved;
+  FEd.CaretScrollFix = FScrollFixSaved;
   FScrollFixSuspended = false;
 }
 
-void ZIvoVodu::TimerFired(int id) {
-  Guarded(FHost, [&] {
-    if (id == kAutoScrollTimer) {
+void TSonEditInput::TimerFired(int id) {
+  Guarded(FEd.FHost, [&] {
+    if (id == ZIvoVodu::kAutoScrollTimer) {
       AutoScrollTick();
-    } else if (id == kReflowTimer) {
-      FHost.StopTimer(kReflowTimer);
-      if (!FReflowPending) return;
-      FReflowPending = false;
-      SetClientSize(FClientWidth, FClientHeight);
+    } else if (id == ZIvoVodu::kReflowTimer) {
+      FEd.FHost.StopTimer(ZIvoVodu::kReflowTimer);
+      if (!FEd.FReflowPending) return;
+      FEd.FReflowPending = false;
+      FEd.SetClientSize(FEd.FClientWidth, FEd.FClientHeight);
     }
   });
 }
 
 // ---- focus and size
 
-void ZIvoVodu::FocusIn() {
-  Guarded(FHost, [&] {
+void TSonEditInput::FocusIn() {
+  Guarded(FEd.FHost, [&] {
     FHasFocus = true;
-    FHost.CreateCaret(2, FCharHeight);
-    UpdateCaret();
-    FHost.ShowCaret();
-    FHost.SetCompositionPos({CaretX(), CaretY()});
-    if (OnEnter) OnEnter(*this);
+    FEd.FHost.CreateCaret(2, FEd.FCharHeight);
+    FEd.UpdateCaret();
+    FEd.FHost.ShowCaret();
+    FEd.FHost.SetCompositionPos({FEd.CaretX(), FEd.CaretY()});
+    if (FEd.OnEnter) FEd.OnEnter(FEd);
   });
 }
 
-void ZIvoVodu::FocusOut() {
-  Guarded(FHost, [&] {
+void TSonEditInput::FocusOut() {
+  Guarded(FEd.FHost, [&] {
     FHasFocus = false;
     StopAutoScroll();
     if (FDragging) CancelDrag();
@@ -697,128 +715,150 @@ void ZIvoVodu::FocusOut() {
       FMouseSelecting = false;
       RestoreScrollFix();
     }
-    FHost.HideCaret();
-    if (OnExit) OnExit(*this);
+    FEd.FHost.HideCaret();
+    if (FEd.OnExit) FEd.OnExit(FEd);
   });
 }
 
-void ZIvoVodu::Resize(int width, int height) {
-  Guarded(FHost, [&] {
-    if (!(FWordWrap && FAutoWrap)) {
-      SetClientSize(width, height);
+void TSonEditInput::Resize(int width, int height) {
+  Guarded(FEd.FHost, [&] {
+    if (!(FEd.FWordWrap && FEd.FAutoWrap)) {
+      FEd.SetClientSize(width, height);
       return;
     }
     // Re-wrapping follows the width: a burst of resizes re-wraps once, when
     // the host's zero timer fires (or at the next paint, whichever is first).
-    FClientWidth = std::max(0, width);
-    FClientHeight = std::max(0, height);
-    FReflowPending = true;
-    FHost.StartTimer(kReflowTimer, 0);
+    FEd.FClientWidth = std::max(0, width);
+    FEd.FClientHeight = std::max(0, height);
+    FEd.FReflowPending = true;
+    FEd.FHost.StartTimer(ZIvoVodu::kReflowTimer, 0);
   });
 }
 
 // ---- text drag
 
-void ZIvoVodu::StartTextDrag() {
-  if (DragMode == TDragMode::dmManual) {
+void TSonEditInput::StartTextDrag() {
+  if (FEd.DragMode == TDragMode::dmManual) {
     bool canDrag = true;
-    if (OnManualStartDrag)
-      OnManualStartDrag(*this, FCaret.AllSelected ? GetText() : SelText(), canDrag);
-    if (!OnManualStartDrag || !canDrag) {
-      RemoveSelectionState();
+    if (FEd.OnManualStartDrag)
+      FEd.OnManualStartDrag(FEd, FEd.FCaret.AllSelected ? FEd.GetText() : FEd.SelText(), canDrag);
+    if (!FEd.OnManualStartDrag || !canDrag) {
+      FEd.RemoveSelectionState();
       EndCaretMove(false);
       return;
     }
   }
   FDragging = true;
-  FDragCursorSaved = DragCursor;
+  FDragCursorSaved = FEd.DragCursor;
   FDragCursorSwitched = false;
-  FHost.SetCursor(DragCursor);
+  FEd.FHost.SetCursor(FEd.DragCursor);
   int c1, r1, c2, r2;
-  SelectionRange(c1, r1, c2, r2);
-  FDragOriginRow = FCaret.SelEndRow;
-  FDragOriginCol = FCaret.SelEndCol;
-  UpdateCaret();
+  FEd.SelectionRange(c1, r1, c2, r2);
+  FDragOriginRow = FEd.FCaret.SelEndRow;
+  FDragOriginCol = FEd.FCaret.SelEndCol;
+  FEd.UpdateCaret();
 }
 
-void ZIvoVodu::CancelDrag() {
+void TSonEditInput::CancelDrag() {
   if (!FDragging) return;
   // Back to where the caret was when the drag began, unless the text was
   // changed meanwhile (then the origin means nothing).
-  if (SelAvail()) {
-    FCaret.Row = FDragOriginRow;
-    FCaret.Col = FDragOriginCol;
+  if (FEd.SelAvail()) {
+    FEd.FCaret.Row = FDragOriginRow;
+    FEd.FCaret.Col = FDragOriginCol;
   }
   // The rows may be new (a cancel from a reset of the text).
-  ValidatePos(FCaret.Col, FCaret.Row, false);
+  FEd.ValidatePos(FEd.FCaret.Col, FEd.FCaret.Row, false);
   FinishDrag();
-  UpdateCaret();
+  FEd.UpdateCaret();
 }
 
-void ZIvoVodu::FinishDrag() {
+void TSonEditInput::FinishDrag() {
   FDragging = false;
   FMouseSelecting = false;
   FKeyRepeat = 0;
   StopAutoScroll();
   RestoreScrollFix();
-  FHost.SetCursor(0);
+  FEd.FHost.SetCursor(0);
   FDragCursorSwitched = false;
 }
 
-void ZIvoVodu::EndTextDrag(bool copy) {
-  const int dropRow = FCaret.Row, dropCol = FCaret.Col;
+void TSonEditInput::EndTextDrag(bool copy) {
+  const int dropRow = FEd.FCaret.Row, dropCol = FEd.FCaret.Col;
   // The selection may have gone while dragging (the text was replaced).
-  if (!SelAvail() || PosInSelection(dropCol, dropRow) || ReadOnly) {
+  if (!FEd.SelAvail() || PosInSelection(dropCol, dropRow) || FEd.ReadOnly) {
     FinishDrag();
-    RemoveSelectionState();
+    FEd.RemoveSelectionState();
     EndCaretMove(false);
     return;
   }
   int c1, r1, c2, r2;
-  SelectionRange(c1, r1, c2, r2);
-  const std::string text = FCaret.AllSelected ? GetText() : TextBetween(c1, r1, c2, r2);
+  FEd.SelectionRange(c1, r1, c2, r2);
+  const std::string text = FEd.FCaret.AllSelected ? FEd.GetText() : FEd.TextBetween(c1, r1, c2, r2);
   FinishDrag();
   if (copy) {
-    RemoveSelectionState();
-    FCaret.Row = dropRow;
-    FCaret.Col = dropCol;
-    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
-    SetSelText(text);
+    FEd.RemoveSelectionState();
+    FEd.FCaret.Row = dropRow;
+    FEd.FCaret.Col = dropCol;
+    FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+    FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+    FEd.SetSelText(text);
   } else {
     // Positions in logical lines, so that re-wrapping after the removal does
     // not move the drop point.
     int sc = c1, sr = r1, ec = c2, er = r2, dc = dropCol, dr = dropRow;
     NormalizeRangeEnd(ec, er);
-    ToLogicalPos(sc, sr);
-    ToLogicalPos(ec, er);
-    ToLogicalPos(dc, dr);
-    FCaret.Row = FDragOriginRow;
-    FCaret.Col = FDragOriginCol;
-    DeleteSelection();
+    FEd.ToLogicalPos(sc, sr);
+    FEd.ToLogicalPos(ec, er);
+    FEd.ToLogicalPos(dc, dr);
+    FEd.FCaret.Row = FDragOriginRow;
+    FEd.FCaret.Col = FDragOriginCol;
+    FEd.DeleteSelection();
     const TTextPos drop = AdjustForRemoval({sr, sc}, {er, ec}, {dr, dc});
     int col = drop.col, row = drop.line;
-    ToRowPos(col, row);
-    ValidatePos(col, row, false);
-    FCaret.Row = row;
-    FCaret.Col = col;
-    FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-    FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
-    SetSelText(text);
+    FEd.ToRowPos(col, row);
+    FEd.ValidatePos(col, row, false);
+    FEd.FCaret.Row = row;
+    FEd.FCaret.Col = col;
+    FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+    FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+    FEd.SetSelText(text);
   }
-  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
-  SetGoal();
-  UpdateScrollBars();
-  FHost.InvalidateAll();
-  UpdateCaret();
+  FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+  FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+  FEd.SetGoal();
+  FEd.UpdateScrollBars();
+  FEd.FHost.InvalidateAll();
+  FEd.UpdateCaret();
 }
 
 // An end past a row's line end is the start of the next row.
-void ZIvoVodu::NormalizeRangeEnd(int &col, int &row) const {
-  const std::string_view r = FLines.Row(row);
-  if (row + 1 < RowCount() && col >= static_cast<int>(r.size())) {
+void TSonEditInput::NormalizeRangeEnd(int &col, int &row) const {
+  const std::string_view r = FEd.FLines.Row(row);
+  if (row + 1 < FEd.RowCount() && col >= static_cast<int>(r.size())) {
     ++row;
     col = 0;
   }
+}
+
+// ---- input method
+
+void TSonEditInput::CompositionStart() {
+  FEd.FCaret.Composing = true;
+  if (!FEd.OnIMEChanging) return;
+  if (FEd.CaretScrollFix) FEd.ScrollCaretIntoView(0);
+  FEd.OnIMEChanging(FEd);
+}
+
+void TSonEditInput::CompositionResult(std::string_view sjis) {
+  if (FEd.ReadOnly) return;
+  const std::string text = ToCrLfLineBreaks(sjis);
+  if (text.empty()) return;
+  FEd.TypeText(text);
+  FEd.SetGoal();
+}
+
+void TSonEditInput::CompositionEnd() {
+  FEd.FCaret.Composing = false;
+  if (FEd.OnIMEChanged) FEd.OnIMEChanged(FEd);
 }

@@ -45,15 +45,15 @@ int ZIvoVodu::MaxTopRow() const {
 }
 
 void ZIvoVodu::SetClientSize(int width, int height) {
-  FSizePending = false;
+  FWrap.SetSizePending(false);
   FClientWidth = std::max(0, width);
   FClientHeight = std::max(0, height);
   // Rows wrapped for this very width stay as they are (only the height
   // changed, or a burst of resizes came back to it).
-  if (FWordWrap && FAutoWrap && FWrapped != WrapBasis()) {
-    UnwrapAll();
-    WrapAll();
-    AfterWholeWrap(true);
+  if (FWordWrap && FAutoWrap && !FWrap.ShowsWrapNow()) {
+    FWrap.UnwrapAll();
+    FWrap.WrapAll();
+    FWrap.AfterWholeWrap(true);
   } else {
     ScrollCaretIntoView(0);
     UpdateScrollBars();
@@ -66,7 +66,7 @@ void ZIvoVodu::SetClientSize(int width, int height) {
 int ZIvoVodu::XOfColumn(int row, int col) const {
   const std::string_view r = FLines.Row(row);
   col = std::clamp(col, 0, static_cast<int>(r.size()));
-  return FHost.Metrics().TextWidth(ExpandTabs(std::string_view(r).substr(0, col)));
+  return FHost.Metrics().TextWidth(FWrap.ExpandTabs(std::string_view(r).substr(0, col)));
 }
 
 int ZIvoVodu::ColumnAtX(int row, int x) const {
@@ -83,7 +83,7 @@ int ZIvoVodu::ColumnAtX(int row, int x) const {
     c += (ByteKind(text, c) == bkLead && c + 1 < textLen) ? 2 : 1;
   }
   const plat::TextMetrics &m = FHost.Metrics();
-  auto widthAt = [&](int i) { return m.TextWidth(ExpandTabs(text.substr(0, bounds[i]))); };
+  auto widthAt = [&](int i) { return m.TextWidth(FWrap.ExpandTabs(text.substr(0, bounds[i]))); };
   int lo = 0;
   int hi = static_cast<int>(bounds.size()) - 1;
   if (widthAt(hi) <= x) return bounds[hi];

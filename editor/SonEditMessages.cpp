@@ -3,6 +3,8 @@
 // scroll, size, focus and input-method messages, and the two registered
 // caret messages.
 
+#include "editor/SonEditMessages.h"
+
 #include "editor/SonEdit.h"
 
 #include <algorithm>
@@ -24,20 +26,26 @@ std::size_t LengthToZero(std::string_view row) {
   return zero == std::string::npos ? row.size() : zero;
 }
 
+LRESULT Dispatch(ZIvoVodu &ed, UINT msg, WPARAM wParam, LPARAM lParam);
+// WM_GETTEXT: at most size - 1 bytes up to the first zero byte, then a zero.
+LRESULT CopyTextTo(const ZIvoVodu &ed, WPARAM size, LPARAM buffer);
+// EM_GETLINE: the buffer's first 16-bit word holds its size.
+LRESULT CopyLineTo(const ZIvoVodu &ed, std::intptr_t row, LPARAM buffer);
+
 } // namespace
 
-LPARAM ZIvoVodu::PackPos(int col, int row) {
+LPARAM PackCaretPos(int col, int row) {
   return MAKELONG(static_cast<unsigned>(std::clamp(col, 0, 65535)),
                   static_cast<unsigned>(std::clamp(row, 0, 32767)));
 }
 
-bool ZIvoVodu::MessageTakesPointer(UINT msg) {
+bool MessageTakesPointer(UINT msg) {
   return msg == EM_GETSEL || msg == WM_GETTEXT || msg == EM_GETLINE;
 }
 
 LRESULT ZIvoVodu::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
   try {
-    return Dispatch(msg, wParam, lParam);
+    return Dispatch(*this, msg, wParam, lParam);
   } catch (const std::exception &e) {
     FHost.ShowErrorBox(e.what());
   } catch (...) {
@@ -46,110 +54,114 @@ LRESULT ZIvoVodu::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-LRESULT ZIvoVodu::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_ZIVOVODU_GETCARETPOS) return PackPos(FCaret.Col, FCaret.Row);
-  if (msg == WM_ZIVOVODU_SETCARETPOS)
-    return MoveCaretTo(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)), 0)
+namespace {
+
+LRESULT Dispatch(ZIvoVodu &ed, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == ZIvoVodu::WM_ZIVOVODU_GETCARETPOS) return PackCaretPos(ed.CaretCol(), ed.CaretRow());
+  if (msg == ZIvoVodu::WM_ZIVOVODU_SETCARETPOS)
+    return ed.MoveCaretTo(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)),
+                          0)
                ? 1
                : 0;
   switch (msg) {
   case EM_GETSEL: {
     if (auto *a = AsInt32(wParam))
-      *a = static_cast<std::int32_t>(PackPos(FCaret.AnchorCol, FCaret.AnchorRow));
+      *a = static_cast<std::int32_t>(PackCaretPos(ed.Caret().AnchorCol, ed.Caret().AnchorRow));
     if (auto *e = AsInt32(static_cast<WPARAM>(lParam)))
-      *e = static_cast<std::int32_t>(PackPos(FCaret.SelEndCol, FCaret.SelEndRow));
-    return SelLength();
+      *e = static_cast<std::int32_t>(PackCaretPos(ed.Caret().SelEndCol, ed.Caret().SelEndRow));
+    return ed.SelLength();
   }
   case EM_SETSEL:
-    SetSelection(LOWORD(wParam), HIWORD(wParam), LOWORD(static_cast<WPARAM>(lParam)),
-                 HIWORD(static_cast<WPARAM>(lParam)));
+    ed.SetSelection(LOWORD(wParam), HIWORD(wParam), LOWORD(static_cast<WPARAM>(lParam)),
+                    HIWORD(static_cast<WPARAM>(lParam)));
     return 0;
   case WM_GETTEXT:
-    return CopyTextTo(wParam, lParam);
+    return CopyTextTo(ed, wParam, lParam);
   case WM_GETTEXTLENGTH: {
     std::int64_t total = 0;
-    for (int r = 0; r < RowCount(); ++r)
-      total += static_cast<std::int64_t>(FLines.Row(r).size());
+    for (int r = 0; r < ed.RowCount(); ++r)
+      total += static_cast<std::int64_t>(ed.Lines().Row(r).size());
     return static_cast<LRESULT>(std::max<std::int64_t>(0, total - 2));
   }
   case EM_GETFIRSTVISIBLELINE:
-    return FTopRow;
+    return ed.TopRow();
   case EM_GETLINE:
-    return CopyLineTo(static_cast<std::intptr_t>(wParam), lParam);
+    return CopyLineTo(ed, static_cast<std::intptr_t>(wParam), lParam);
   case EM_LINELENGTH: {
     const auto row = static_cast<std::intptr_t>(wParam);
-    if (row < 0 || row >= RowCount()) return 0;
-    return static_cast<LRESULT>(LengthToZero(FLines.Row(static_cast<int>(row))));
+    if (row < 0 || row >= ed.RowCount()) return 0;
+    return static_cast<LRESULT>(LengthToZero(ed.Lines().Row(static_cast<int>(row))));
   }
   case EM_GETLINECOUNT:
-    return RowCount();
+    return ed.RowCount();
   case WM_CUT:
-    CutToClipboard();
+    ed.CutToClipboard();
     return 0;
   case WM_COPY:
-    CopyToClipboard();
+    ed.CopyToClipboard();
     return 0;
   case WM_PASTE:
-    PasteFromClipboard();
+    ed.PasteFromClipboard();
     return 0;
   case WM_CLEAR:
-    Clear();
+    ed.Clear();
     return 0;
   case WM_CREATE:
-    ApplySettings();
-    FPainter.UpdateGutterWidth();
-    FHost.SetScrollPos(TScrollBarKind::Vert, 0);
-    FHost.SetScrollPos(TScrollBarKind::Horz, 0);
+    ed.ApplySettings();
+    ed.Painter().UpdateGutterWidth();
+    ed.Host().SetScrollPos(TScrollBarKind::Vert, 0);
+    ed.Host().SetScrollPos(TScrollBarKind::Horz, 0);
     return 0;
   case WM_GETDLGCODE: {
     LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (WantTabs) code |= DLGC_WANTTAB;
+    if (ed.WantTabs) code |= DLGC_WANTTAB;
     return code;
   }
   case WM_ERASEBKGND:
     return 0;
   case WM_KEYDOWN:
-    KeyDown(static_cast<WORD>(wParam), FHost.KeyboardState());
+    ed.Input().KeyDown(static_cast<WORD>(wParam), ed.Host().KeyboardState());
     return 0;
   case WM_KEYUP:
-    KeyUp(static_cast<WORD>(wParam), FHost.KeyboardState());
+    ed.Input().KeyUp(static_cast<WORD>(wParam), ed.Host().KeyboardState());
     return 0;
   case WM_CHAR:
-    KeyPress(static_cast<unsigned char>(wParam), FHost.KeyboardState());
+    ed.Input().KeyPress(static_cast<unsigned char>(wParam), ed.Host().KeyboardState());
     return 0;
   case WM_SYSKEYDOWN:
-    SysKeyDown(static_cast<WORD>(wParam), FHost.KeyboardState());
+    ed.Input().SysKeyDown(static_cast<WORD>(wParam), ed.Host().KeyboardState());
     return 0;
   case WM_SYSCHAR:
     return 0;
   case WM_MOUSEWHEEL:
-    MouseWheel(static_cast<std::int16_t>(HIWORD(wParam)));
+    ed.Input().MouseWheel(static_cast<std::int16_t>(HIWORD(wParam)));
     return 0;
   case WM_VSCROLL:
-    return VScroll(LOWORD(wParam), HIWORD(wParam));
+    return ed.Input().VScroll(LOWORD(wParam), HIWORD(wParam));
   case WM_HSCROLL:
-    HScroll(LOWORD(wParam), HIWORD(wParam));
+    ed.Input().HScroll(LOWORD(wParam), HIWORD(wParam));
     return 0;
   case WM_SIZE:
-    Resize(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));
+    ed.Input().Resize(LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));
     return 0;
   case WM_SETFOCUS:
-    FocusIn();
+    ed.Input().FocusIn();
     return 0;
   case WM_KILLFOCUS:
-    FocusOut();
+    ed.Input().FocusOut();
     return 0;
   case WM_IME_STARTCOMPOSITION:
-    CompositionStart();
+    ed.Input().CompositionStart();
     return 0;
   case WM_IME_ENDCOMPOSITION:
-    CompositionEnd();
+    ed.Input().CompositionEnd();
     return 0;
   case WM_IME_CHAR:
     return 0;
   case WM_IME_COMPOSITION: {
     std::string result;
-    if ((lParam & GCS_RESULTSTR) && FHost.ReadCompositionResult(result)) CompositionResult(result);
+    if ((lParam & GCS_RESULTSTR) && ed.Host().ReadCompositionResult(result))
+      ed.Input().CompositionResult(result);
     return 0;
   }
   case CM_FONTCHANGED:
@@ -161,10 +173,10 @@ LRESULT ZIvoVodu::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 // WM_GETTEXT: at most size - 1 bytes up to the first zero byte, then a zero.
-LRESULT ZIvoVodu::CopyTextTo(WPARAM size, LPARAM buffer) {
+LRESULT CopyTextTo(const ZIvoVodu &ed, WPARAM size, LPARAM buffer) {
   char *out = reinterpret_cast<char *>(buffer);
   if (!out || size == 0) return 0;
-  const std::string text = GetText();
+  const std::string text = ed.GetText();
   const std::size_t n = std::min<std::size_t>({size - 1, LengthToZero(text)});
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
@@ -173,10 +185,10 @@ LRESULT ZIvoVodu::CopyTextTo(WPARAM size, LPARAM buffer) {
 
 // EM_GETLINE: the buffer's first 16-bit word holds its size; the row's bytes
 // up to its first zero byte are copied without a terminating zero.
-LRESULT ZIvoVodu::CopyLineTo(std::intptr_t row, LPARAM buffer) {
+LRESULT CopyLineTo(const ZIvoVodu &ed, std::intptr_t row, LPARAM buffer) {
   char *out = reinterpret_cast<char *>(buffer);
-  if (!out || row < 0 || row >= RowCount()) return 0;
-  const std::string_view text = FLines.Row(static_cast<int>(row));
+  if (!out || row < 0 || row >= ed.RowCount()) return 0;
+  const std::string_view text = ed.Lines().Row(static_cast<int>(row));
   std::uint16_t size = 0;
   std::memcpy(&size, out, sizeof size);
   const std::size_t n = std::min<std::size_t>(size, LengthToZero(text));
@@ -184,3 +196,5 @@ LRESULT ZIvoVodu::CopyLineTo(std::intptr_t row, LPARAM buffer) {
   std::memcpy(out, text.data(), n);
   return static_cast<LRESULT>(n);
 }
+
+} // namespace

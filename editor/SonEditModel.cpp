@@ -261,7 +261,7 @@ void ZIvoVodu::ShowEdit(TEditView view, const TEditChange &change, bool rowsMove
     PosAtOffset(change.To, col, r2);
   }
   if (view == TEditView::Page) {
-    if (FWordWrap && change.Changed) Rewrap(r1, r2, false, true);
+    if (FWordWrap && change.Changed) FWrap.Rewrap(r1, r2, false, true);
     NormalizeCaret();
     FCaret.Collapse();
     if (!ScrollCaretIntoView(0)) FHost.InvalidateAll();
@@ -271,7 +271,7 @@ void ZIvoVodu::ShowEdit(TEditView view, const TEditChange &change, bool rowsMove
     return;
   }
   if (FWordWrap) {
-    Rewrap(r1, r2, true, rowsMoved);
+    FWrap.Rewrap(r1, r2, true, rowsMoved);
     return;
   }
   FCaret.Collapse();
@@ -711,4 +711,28 @@ bool ZIvoVodu::MoveCaretTo(int col, int row, int scrollMode) {
   UpdateCaret();
   SetGoal();
   return scrolled;
+}
+
+// ---- rows and logical lines ----------------------------------------------------------
+
+void ZIvoVodu::ToLogicalPos(int &col, int &row) const {
+  const int count = FLines.Count();
+  row = std::clamp(row, 0, count - 1);
+  const int line = FLineIndex.LineEndsBefore(row);
+  const int first = std::min(FLineIndex.FirstRowOfLine(line), row);
+  col += static_cast<int>(FLineIndex.OffsetOfRow(row) - FLineIndex.OffsetOfRow(first));
+  row = line;
+}
+
+void ZIvoVodu::ToRowPos(int &col, int &row) const {
+  const int count = FLines.Count();
+  const int first = std::min(FLineIndex.FirstRowOfLine(std::max(0, row)), count - 1);
+  if (col < 0) {
+    row = first;
+    return;
+  }
+  const std::int64_t at = FLineIndex.OffsetOfRow(first) + col;
+  const int r = std::min(FLineIndex.RowAtOffset(at), count - 1);
+  col = static_cast<int>(at - FLineIndex.OffsetOfRow(r));
+  row = r;
 }

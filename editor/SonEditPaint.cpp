@@ -147,7 +147,7 @@ void TSonEditPainter::Paint(plat::Surface &surface, const plat::TRect &dirty) {
     ~CanvasScope() { painter.FCanvas = nullptr; }
   } scope{*this};
   FCanvas = &surface;
-  if (FEd.FReflowPending) FEd.TimerFired(ZIvoVodu::kReflowTimer);
+  if (FEd.FReflowPending) FEd.FInput.TimerFired(ZIvoVodu::kReflowTimer);
   UpdateGutterWidth();
   // The caret may have changed rows by a call that does not know the
   // underline (a host's MoveCaretTo): mark the old one for erasing.
@@ -362,7 +362,8 @@ void TSonEditPainter::PaintGutter(plat::Surface &s, int first, int last) {
 }
 
 void TSonEditPainter::PaintCaretUnderline(plat::Surface &s) {
-  if (!FEd.ShowUnderLine || FEd.FCaret.Selected || FEd.FCaret.AllSelected || FEd.FMouseSelecting)
+  if (!FEd.ShowUnderLine || FEd.FCaret.Selected || FEd.FCaret.AllSelected ||
+      FEd.FInput.MouseSelecting())
     return;
   if (FEd.FCaret.Row < FEd.FTopRow || FEd.FCaret.Row > LastRowOnPage()) return;
   const int y = RowTop(FEd.FCaret.Row) + FEd.FCharHeight;
@@ -431,8 +432,8 @@ void TSonEditPainter::ClearHitPaint() {
 }
 
 void TSonEditPainter::UpdateUnderline() {
-  const bool shown =
-      FEd.ShowUnderLine && !FEd.FCaret.Selected && !FEd.FCaret.AllSelected && !FEd.FMouseSelecting;
+  const bool shown = FEd.ShowUnderLine && !FEd.FCaret.Selected && !FEd.FCaret.AllSelected &&
+                     !FEd.FInput.MouseSelecting();
   const int row = shown ? FEd.FCaret.Row : -1;
   if (row == FCache.UnderlineRow) return;
   // The underline lies on the row's character cell bottom, which may be the

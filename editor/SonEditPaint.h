@@ -8,11 +8,10 @@
 #pragma once
 
 #include "editor/SonEditHost.h"
+#include "editor/SonEditRole.h"
 #include "plat/Color.h"
 #include "plat/Geometry.h"
 #include "plat/Surface.h"
-
-class ZIvoVodu;
 
 // What the painter remembers between paint passes: the gutter's size, the
 // underlined caret row, the search hit painted like a selection, and the
@@ -30,11 +29,9 @@ struct TPaintCache {
   int DblSpaceW = 0, DblSpaceH = 0, SpaceW = 0, EofW = 0;
 };
 
-class TSonEditPainter {
+class TSonEditPainter : public TSonEditRole {
 public:
-  explicit TSonEditPainter(ZIvoVodu &editor) : FEd(editor) {}
-  TSonEditPainter(const TSonEditPainter &) = delete;
-  TSonEditPainter &operator=(const TSonEditPainter &) = delete;
+  explicit TSonEditPainter(ZIvoVodu &editor) : TSonEditRole(editor) {}
 
   // The shell's paint pass: the rows the dirty rectangle meets, the gutter
   // beside them, the area below the text and (when it reaches above
@@ -81,7 +78,6 @@ private:
   int RowTop(int row) const;
   int LastRowOnPage() const;
 
-  ZIvoVodu &FEd;
   TPaintCache FCache;
   plat::Surface *FCanvas = nullptr;
 };

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "editor/SonEditFindWindow.h"
+#include "editor/SonEditRole.h"
 #include "plat/Color.h"
 
 #include <cstdint>
@@ -26,13 +27,9 @@ struct TSonFindHit {
   int StartCol = 0, StartRow = 0, EndCol = 0, EndRow = 0; // in the rows it was found in
 };
 
-class ZIvoVodu;
-
-class TSonEditSearch {
+class TSonEditSearch : public TSonEditRole {
 public:
-  explicit TSonEditSearch(ZIvoVodu &editor) : FEd(editor) {}
-  TSonEditSearch(const TSonEditSearch &) = delete;
-  TSonEditSearch &operator=(const TSonEditSearch &) = delete;
+  explicit TSonEditSearch(ZIvoVodu &editor) : TSonEditRole(editor) {}
 
   // The operations the engine offers (ZIvoVodu::FindReset and the rest).
   void FindReset(std::string_view text);
@@ -82,7 +79,6 @@ private:
   bool StepOneCharacter(std::int64_t &at) const;
   void FinishReplace();
 
-  ZIvoVodu &FEd;
   std::string FFindText;
   std::string FReplaceText;
   std::uint64_t FGeneration = 0;

@@ -9,17 +9,17 @@
 void ZIvoVodu::PrepareLike(const ZIvoVodu &shown) {
   // A text already here is made whole lines while the settings change, and
   // wrapped again by the new ones.
-  if (FWordWrap) UnwrapAll();
+  if (FWordWrap) FWrap.UnwrapAll();
   static_cast<TSonEditSettings &>(*this) = shown.Settings();
   FWordWrap = false; // the rows are whole lines until WrapAll
   FClientWidth = shown.FClientWidth;
   FClientHeight = shown.FClientHeight;
-  FSizePending = false; // wrapped at the shown width now, checked again on taking
-  FWrapThreads = shown.FWrapThreads;
+  FWrap.SetSizePending(false); // wrapped at the shown width now, checked again on taking
+  FWrap.SetWrapThreads(shown.FWrap.WrapThreads());
   FAppliedFont = shown.FAppliedFont;
   RecomputeMetrics();
   FGutterWidth = shown.FGutterWidth; // as the shown engine's paint has set it
-  if (shown.FWordWrap) WrapAll();
+  if (shown.FWordWrap) FWrap.WrapAll();
 }
 
 // Whether rows `prepared` wrapped are the rows this engine's whole wrap
@@ -28,8 +28,8 @@ void ZIvoVodu::PrepareLike(const ZIvoVodu &shown) {
 bool ZIvoVodu::WrapsAsPrepared(const ZIvoVodu &prepared) const {
   if (prepared.FWordWrap != FWordWrap) return false;
   if (!FWordWrap) return true;
-  if (WrapWaitsForSize() || prepared.FReflowPending) return false;
-  return prepared.FWrapped == WrapBasis();
+  if (FWrap.WaitsForSize() || prepared.FReflowPending) return false;
+  return prepared.FWrap.Wrapped() == FWrap.BasisNow();
 }
 
 void ZIvoVodu::TakeText(ZIvoVodu &prepared) {
@@ -38,14 +38,14 @@ void ZIvoVodu::TakeText(ZIvoVodu &prepared) {
   const bool same = WrapsAsPrepared(prepared);
   FLines.Swap(prepared.FLines);
   std::swap(FLineIndex, prepared.FLineIndex);
-  FWrapped = prepared.FWrapped;
+  FWrap.TakeBasis(prepared.FWrap);
   FReflowPending = false;
   const bool wordWrap = FWordWrap;
   FWordWrap = prepared.FWordWrap; // what the rows are now
   NotifyReset(old);
   if (!same) {
-    UnwrapAll();
-    if (wordWrap) WrapAll();
+    FWrap.UnwrapAll();
+    if (wordWrap) FWrap.WrapAll();
   }
   ShowNewRows();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "editor/NetChange.h"
+#include "editor/SonEditRole.h"
 
 #include <cstdint>
 #include <deque>
@@ -37,13 +38,9 @@ using TRedoRecord = TUndoRecord; // the redo list holds the same records
 
 using TUndoList = std::deque<TUndoRecord>; // newest first
 
-class ZIvoVodu;
-
-class TUndoHistory {
+class TUndoHistory : public TSonEditRole {
 public:
-  explicit TUndoHistory(ZIvoVodu &editor) : FEd(editor) {}
-  TUndoHistory(const TUndoHistory &) = delete;
-  TUndoHistory &operator=(const TUndoHistory &) = delete;
+  explicit TUndoHistory(ZIvoVodu &editor) : TSonEditRole(editor) {}
 
   // Called by the primitives before they change the text: records `text`
   // of `kind` at (col, row) (rows), sets Modified, empties the redo list.
@@ -96,7 +93,6 @@ private:
   void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
   std::string TextAtOffsets(std::int64_t from, std::int64_t to) const;
 
-  ZIvoVodu &FEd;
   TUndoList FUndo;
   TUndoList FRedo;
   std::int64_t FTotal = 0;

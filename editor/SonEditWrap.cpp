@@ -1,6 +1,8 @@
 // ZIvoVodu: word wrap. The row fit, splitting logical lines into rows,
 // wrapping and unwrapping the whole text, the local re-wrap after an edit and
 // the conversion of positions between rows and logical lines.
+#include "editor/SonEditWrap.h"
+
 #include "editor/SonEdit.h"
 
 #include "editor/SonEditViewRules.h"
@@ -76,20 +78,20 @@ std::size_t PlainPrefix(std::string_view s, bool singleByte) {
 
 } // namespace
 
-int ZIvoVodu::ExpandedLength(std::string_view s) const {
-  return ::ExpandedLength(s, FTabCount);
+int TSonEditWrap::ExpandedLength(std::string_view s) const {
+  return ::ExpandedLength(s, FEd.FTabCount);
 }
 
-std::string ZIvoVodu::ExpandTabs(std::string_view s) const {
-  return ::ExpandTabs(s, FTabCount);
+std::string TSonEditWrap::ExpandTabs(std::string_view s) const {
+  return ::ExpandTabs(s, FEd.FTabCount);
 }
 
 // Bytes of `s` that fit in the pixel width of the text area, by halving the
 // step instead of measuring every prefix, starting from as many bytes as
 // average characters fill the area.
-int ZIvoVodu::PixelFit(std::string_view s) const {
-  const plat::TextMetrics &m = FHost.Metrics();
-  const int area = TextAreaWidth();
+int TSonEditWrap::PixelFit(std::string_view s) const {
+  const plat::TextMetrics &m = FEd.FHost.Metrics();
+  const int area = FEd.TextAreaWidth();
   const int len = static_cast<int>(s.size());
   int n = std::min(len, area / std::max(1, m.AverageCharWidth()));
   int step = n / 2;
@@ -115,10 +117,10 @@ int ZIvoVodu::PixelFit(std::string_view s) const {
   return n;
 }
 
-int ZIvoVodu::RowFit(std::string_view rest) const {
+int TSonEditWrap::RowFit(std::string_view rest) const {
   const int len = static_cast<int>(rest.size());
-  int n = std::min(len, FColumn);
-  if (!FAutoWrap) {
+  int n = std::min(len, FEd.FColumn);
+  if (!FEd.FAutoWrap) {
     if (std::memchr(rest.data(), '\t', static_cast<std::size_t>(n)) == nullptr)
       return n; // without tabs every byte is one column
     // The longest prefix of at most n bytes whose tab-expanded length stays
@@ -126,14 +128,14 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
     int cols = 0;
     int k = 0;
     for (; k < n; ++k) {
-      const int add = rest[k] == '\t' ? TabAdvance(cols, FTabCount) : 1;
-      if (cols + add > FColumn) break;
+      const int add = rest[k] == '\t' ? TabAdvance(cols, FEd.FTabCount) : 1;
+      if (cols + add > FEd.FColumn) break;
       cols += add;
     }
     return k;
   }
-  const plat::TextMetrics &m = FHost.Metrics();
-  const int area = TextAreaWidth();
+  const plat::TextMetrics &m = FEd.FHost.Metrics();
+  const int area = FEd.TextAreaWidth();
   const int minWidth = 10 * m.AverageCharWidth();
   const int columnFit = n;
   const int firstWidth = m.TextWidth(rest.substr(0, n));
@@ -161,14 +163,15 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
   for (char c : head) {
     if (c == '\t')
       expanded.append(
-          static_cast<std::size_t>(TabAdvance(static_cast<int>(expanded.size()), FTabCount)), ' ');
+          static_cast<std::size_t>(TabAdvance(static_cast<int>(expanded.size()), FEd.FTabCount)),
+          ' ');
     else
       expanded.push_back(c);
     cols.push_back(static_cast<int>(expanded.size()));
   }
   widths.resize(expanded.size() + 1);
   m.ExactPrefixWidths(expanded, widths.data());
-  while (n > 0 && (cols[n] > FColumn || tooWide(widths[cols[n]])))
+  while (n > 0 && (cols[n] > FEd.FColumn || tooWide(widths[cols[n]])))
     --n;
   return n;
 }
@@ -176,7 +179,7 @@ int ZIvoVodu::RowFit(std::string_view rest) const {
 // Length of the next row cut from `rest`, the rest of a logical line
 // (terminator included when `whole`; else only a long enough beginning).
 // `lastRow` tells whether that row ends the logical line.
-int ZIvoVodu::NextRowLength(std::string_view rest, bool whole, bool &lastRow) const {
+int TSonEditWrap::NextRowLength(std::string_view rest, bool whole, bool &lastRow) const {
   int j = RowFit(rest);
   const int len = static_cast<int>(rest.size());
   const int limit = whole ? (TSonStrings::RowEndsLine(rest) ? len - 1 : len) : len + 1;
@@ -184,18 +187,18 @@ int ZIvoVodu::NextRowLength(std::string_view rest, bool whole, bool &lastRow) co
   if (lastRow) return len;
   if (j > 0 && (rest[j - 1] == '\r' || rest[j - 1] == '\0'))
     --j; // a line-end or end-of-text pair is never split
-  if (j > 0 && ByteKind(rest, j - 1) == bkLead)
+  if (j > 0 && FEd.ByteKind(rest, j - 1) == bkLead)
     --j; // a double-byte character moves whole to the next row
   if (j <= 0) {
     // Nothing fits (a pixel fit narrower than one character): the row takes
     // one character so that splitting always goes on.
-    j = ByteKind(rest, 0) == bkLead && len > 1 ? 2 : 1;
+    j = FEd.ByteKind(rest, 0) == bkLead && len > 1 ? 2 : 1;
   }
   return j;
 }
 
-bool ZIvoVodu::FitsOneRow(std::string_view line) const {
-  if (!FAutoWrap && static_cast<int>(line.size()) <= FColumn &&
+bool TSonEditWrap::FitsOneRow(std::string_view line) const {
+  if (!FEd.FAutoWrap && static_cast<int>(line.size()) <= FEd.FColumn &&
       line.find('\t') == std::string_view::npos)
     return true;
   bool last = false;
@@ -205,19 +208,19 @@ bool ZIvoVodu::FitsOneRow(std::string_view line) const {
 
 // ---- whole text -------------------------------------------------------------------
 
-unsigned ZIvoVodu::WrapThreadsFor(std::size_t bytes, int lines) const {
-  const unsigned threads = FWrapThreads ? FWrapThreads : ThreadsFor(bytes);
+unsigned TSonEditWrap::WrapThreadsFor(std::size_t bytes, int lines) const {
+  const unsigned threads = FThreads ? FThreads : ThreadsFor(bytes);
   return static_cast<unsigned>(std::clamp<long long>(threads, 1, std::max(lines, 1)));
 }
 
 // Notes where the lines [from, to) (each a whole row) are cut: only the
 // lines that need more than one row, with the lengths of their rows.
-void ZIvoVodu::WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const {
+void TSonEditWrap::WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const {
   for (int i = from; i < to; ++i, ++done) {
-    const std::string_view r = FLines.Row(i);
+    const std::string_view r = FEd.FLines.Row(i);
     // The first row's fit tells whether the line fits; a line that does not
     // goes on from that first row.
-    bool last = !FAutoWrap && FitsOneRow(r);
+    bool last = !FEd.FAutoWrap && FitsOneRow(r);
     const int first = last ? 0 : NextRowLength(r, true, last);
     if (last) continue;
     const std::size_t mark = cuts.lens.size();
@@ -241,14 +244,14 @@ void ZIvoVodu::WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &don
   }
 }
 
-ZIvoVodu::TWrapBasis ZIvoVodu::WrapBasis() const {
-  return {FAutoWrap,      FColumn,      FTabCount,
-          SingleByteMode, FAppliedFont, FAutoWrap ? TextAreaWidth() : -1,
-          FCharWidth};
+TSonEditWrap::TBasis TSonEditWrap::BasisNow() const {
+  return {FEd.FAutoWrap,      FEd.FColumn,      FEd.FTabCount,
+          FEd.SingleByteMode, FEd.FAppliedFont, FEd.FAutoWrap ? FEd.TextAreaWidth() : -1,
+          FEd.FCharWidth};
 }
 
-void ZIvoVodu::NoteWholeWrap() {
-  FWrapped = WrapBasis();
+void TSonEditWrap::NoteWholeWrap() {
+  FWrapped = BasisNow();
   ++FWholeWraps;
 }
 
@@ -257,17 +260,17 @@ void ZIvoVodu::NoteWholeWrap() {
 // several threads (the metrics prepared for it) and give the cuts one
 // thread gives. The rows are then cut in place: pieces of a row that is a
 // slice of the loaded text are slices too.
-void ZIvoVodu::WrapAll() {
-  if (WrapWaitsForSize()) {
+void TSonEditWrap::WrapAll() {
+  if (WaitsForSize()) {
     // The rows stay whole lines until the real width is known.
-    FWordWrap = true;
+    FEd.FWordWrap = true;
     FWrapped.reset();
-    FReflowPending = true;
-    NormalizeCaret();
+    FEd.FReflowPending = true;
+    FEd.NormalizeCaret();
     return;
   }
-  const int n = FLines.Count();
-  const unsigned threads = WrapThreadsFor(static_cast<std::size_t>(FLineIndex.TotalBytes()), n);
+  const int n = FEd.FLines.Count();
+  const unsigned threads = WrapThreadsFor(static_cast<std::size_t>(FEd.FLineIndex.TotalBytes()), n);
   auto firstLine = [&](std::size_t k) {
     return static_cast<int>(static_cast<long long>(n) * static_cast<long long>(k) / threads);
   };
@@ -285,89 +288,69 @@ void ZIvoVodu::WrapAll() {
   bool cut = false;
   for (const auto &part : parts)
     cut = cut || !part.rows.empty();
-  FWordWrap = true;
+  FEd.FWordWrap = true;
   if (ok && !cut) {
     // Every line fits in one row: the rows and their index stay as they are.
     NoteWholeWrap();
-    FCaret.SelEndCol = FCaret.Col;
-    FCaret.SelEndRow = FCaret.Row;
-    NormalizeCaret();
+    FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+    FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+    FEd.NormalizeCaret();
     return;
   }
   try {
-    FLines.SplitRows(parts);
+    FEd.FLines.SplitRows(parts);
   } catch (...) {
     ok = false; // the rows stay as they were
   }
-  RebuildIndex();
+  FEd.RebuildIndex();
   if (!ok) {
     // The lines measured so far are wrapped, the rest stay whole.
-    FHost.ShowErrorBox("Error:OC004");
-    NormalizeCaret();
+    FEd.FHost.ShowErrorBox("Error:OC004");
+    FEd.NormalizeCaret();
     return;
   }
   NoteWholeWrap();
-  ToRowPos(FCaret.Col, FCaret.Row);
-  ToRowPos(FCaret.AnchorCol, FCaret.AnchorRow);
-  FCaret.SelEndCol = FCaret.Col;
-  FCaret.SelEndRow = FCaret.Row;
-  NormalizeCaret();
+  FEd.ToRowPos(FEd.FCaret.Col, FEd.FCaret.Row);
+  FEd.ToRowPos(FEd.FCaret.AnchorCol, FEd.FCaret.AnchorRow);
+  FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+  FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+  FEd.NormalizeCaret();
 }
 
 // The rows of each logical line are joined in place: rows cut from one
 // slice of the loaded text join into that slice again.
-void ZIvoVodu::UnwrapAll() {
+void TSonEditWrap::UnwrapAll() {
   FWrapped.reset();
-  ToLogicalPos(FCaret.Col, FCaret.Row);
-  ToLogicalPos(FCaret.AnchorCol, FCaret.AnchorRow);
-  FCaret.SelEndCol = FCaret.Col;
-  FCaret.SelEndRow = FCaret.Row;
-  if (FLineIndex.LineEndCount() == FLines.Count()) {
-    FWordWrap = false; // no soft rows: every row is already a whole line
+  FEd.ToLogicalPos(FEd.FCaret.Col, FEd.FCaret.Row);
+  FEd.ToLogicalPos(FEd.FCaret.AnchorCol, FEd.FCaret.AnchorRow);
+  FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+  FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+  if (FEd.FLineIndex.LineEndCount() == FEd.FLines.Count()) {
+    FEd.FWordWrap = false; // no soft rows: every row is already a whole line
     return;
   }
-  FWordWrap = false;
+  FEd.FWordWrap = false;
   try {
-    FLines.JoinRows([&](int row) { return FLineIndex.EndsLine(row); });
+    FEd.FLines.JoinRows([&](int row) { return FEd.FLineIndex.EndsLine(row); });
   } catch (...) {
-    RebuildIndex();
-    FHost.ShowErrorBox("Error:OC004");
-    FCaret.Row = FCaret.Col = FCaret.AnchorRow = FCaret.AnchorCol = FCaret.SelEndRow =
-        FCaret.SelEndCol = 0;
+    FEd.RebuildIndex();
+    FEd.FHost.ShowErrorBox("Error:OC004");
+    FEd.FCaret.Row = FEd.FCaret.Col = FEd.FCaret.AnchorRow = FEd.FCaret.AnchorCol =
+        FEd.FCaret.SelEndRow = FEd.FCaret.SelEndCol = 0;
     return;
   }
-  RebuildIndex();
+  FEd.RebuildIndex();
 }
 
-void ZIvoVodu::AfterWholeWrap(bool repaint) {
-  FHorzOffset = 0;
-  FCaret.X = XOfColumn(FCaret.Row, FCaret.Col);
-  const bool scrolled = ScrollCaretIntoView(0);
+void TSonEditWrap::AfterWholeWrap(bool repaint) {
+  FEd.FHorzOffset = 0;
+  FEd.FCaret.X = FEd.XOfColumn(FEd.FCaret.Row, FEd.FCaret.Col);
+  const bool scrolled = FEd.ScrollCaretIntoView(0);
   if (repaint && !scrolled) {
-    UpdateScrollBars();
-    FHost.InvalidateAll();
+    FEd.UpdateScrollBars();
+    FEd.FHost.InvalidateAll();
   }
-  UpdateCaret();
-}
-
-void ZIvoVodu::SetWordWrap(bool on) {
-  if (on == FWordWrap) return;
-  if (on)
-    WrapAll();
-  else
-    UnwrapAll();
-  AfterWholeWrap(true);
-}
-
-void ZIvoVodu::SetColumn(int v) {
-  v = std::max(10, v);
-  if (v == FColumn) return;
-  FColumn = v;
-  if (FWordWrap) {
-    UnwrapAll();
-    WrapAll();
-    AfterWholeWrap(true);
-  }
+  FEd.UpdateCaret();
 }
 
 // ---- re-wrap after an edit ----------------------------------------------------------
@@ -399,17 +382,17 @@ TRewrapScratch &RewrapScratch() {
 
 } // namespace
 
-void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
+void TSonEditWrap::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // Rows cut for another width than the whole wrap's: a later size of that
   // width must wrap again.
-  if (FAutoWrap && FWrapped && FWrapped->width != TextAreaWidth()) FWrapped.reset();
-  const int count = FLines.Count();
+  if (FEd.FAutoWrap && FWrapped && FWrapped->width != FEd.TextAreaWidth()) FWrapped.reset();
+  const int count = FEd.FLines.Count();
   first = std::clamp(first, 0, count - 1);
   last = std::clamp(last, first, count - 1);
   int start = first;
-  if (start > 0 && !FLineIndex.EndsLine(start - 1)) --start; // that row may take text back
-  const bool caretInside = FCaret.Row >= start;
-  const std::int64_t caretAt = FLineIndex.OffsetOfRow(FCaret.Row) + FCaret.Col;
+  if (start > 0 && !FEd.FLineIndex.EndsLine(start - 1)) --start; // that row may take text back
+  const bool caretInside = FEd.FCaret.Row >= start;
+  const std::int64_t caretAt = FEd.FLineIndex.OffsetOfRow(FEd.FCaret.Row) + FEd.FCaret.Col;
 
   // The loop notes the new rows' lengths; the rows are cut at the end.
   TRewrapScratch &scratch = RewrapScratch();
@@ -427,14 +410,14 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // Once a new row ends where an old row after `last` starts, the old rows
   // from there on are what a new split gives: the re-wrap stops there.
   std::size_t mark = 0; // first pulled old row starting at or after `cut`
-  const int columns = FAutoWrap ? TextAreaWidth() / std::max(1, FCharWidth) : 0;
-  std::size_t want = static_cast<std::size_t>(2 * std::max(FColumn, columns) + 64);
+  const int columns = FEd.FAutoWrap ? FEd.TextAreaWidth() / std::max(1, FEd.FCharWidth) : 0;
+  std::size_t want = static_cast<std::size_t>(2 * std::max(FEd.FColumn, columns) + 64);
   int stop = count;
   // The step over a long plain run is tried at the start and then once every
   // few rows pulled: an edit in short lines pulls only a row or two.
   int runTried = start - kRunRetryRows;
   for (;;) {
-    if (!FAutoWrap && !pendEnds && pos >= plainFrom && next < count &&
+    if (!FEd.FAutoWrap && !pendEnds && pos >= plainFrom && next < count &&
         next - runTried >= kRunRetryRows) {
       runTried = next;
       if (RewrapRun(start, last, next, pulled, cut, mark, stop, pend, pos)) {
@@ -448,10 +431,10 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
         plainFrom -= std::min(plainFrom, pos);
         pos = 0;
       }
-      const std::string_view r = FLines.Row(next);
+      const std::string_view r = FEd.FLines.Row(next);
       oldStarts.push_back(pulled);
       pend += r;
-      if (!PlainBytes(r, SingleByteMode)) plainFrom = pend.size();
+      if (!PlainBytes(r, FEd.SingleByteMode)) plainFrom = pend.size();
       pulled += static_cast<std::int64_t>(r.size());
       pendEnds = TSonStrings::RowEndsLine(r);
       ++next;
@@ -465,10 +448,10 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
     bool lastRow = false;
     // Column plain bytes with more after them are a row: what the row fit
     // gives them, found without measuring.
-    const int j =
-        !FAutoWrap && pos >= plainFrom && rest.size() >= static_cast<std::size_t>(FColumn) + 4
-            ? FColumn
-            : NextRowLength(rest, whole, lastRow);
+    const int j = !FEd.FAutoWrap && pos >= plainFrom &&
+                          rest.size() >= static_cast<std::size_t>(FEd.FColumn) + 4
+                      ? FEd.FColumn
+                      : NextRowLength(rest, whole, lastRow);
     if (!whole && static_cast<std::size_t>(j) + 4 > rest.size()) {
       want *= 2; // the fit reached the end of what was pulled: pull more
       continue;
@@ -502,17 +485,17 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
   // moving), and the index takes the new rows. (Every row is replaced, even
   // one whose length stayed: its bytes changed, and the index keeps per-row
   // counts of them.)
-  FLines.RecutRows(start, oldCount, newLens.data(), newCount);
-  FLineIndex.Replace(start, oldCount, newEnds.data(), newLens.data(), newCount);
+  FEd.FLines.RecutRows(start, oldCount, newLens.data(), newCount);
+  FEd.FLineIndex.Replace(start, oldCount, newEnds.data(), newLens.data(), newCount);
   if (caretInside) {
-    const int row = std::min(FLineIndex.RowAtOffset(caretAt), FLines.Count() - 1);
-    FCaret.Row = row;
-    FCaret.Col = static_cast<int>(caretAt - FLineIndex.OffsetOfRow(row));
+    const int row = std::min(FEd.FLineIndex.RowAtOffset(caretAt), FEd.FLines.Count() - 1);
+    FEd.FCaret.Row = row;
+    FEd.FCaret.Col = static_cast<int>(caretAt - FEd.FLineIndex.OffsetOfRow(row));
   }
-  FCaret.AnchorRow = FCaret.SelEndRow = FCaret.Row;
-  FCaret.AnchorCol = FCaret.SelEndCol = FCaret.Col;
-  FCaret.X = XOfColumn(FCaret.Row, FCaret.Col) - FHorzOffset;
-  SetGoal();
+  FEd.FCaret.AnchorRow = FEd.FCaret.SelEndRow = FEd.FCaret.Row;
+  FEd.FCaret.AnchorCol = FEd.FCaret.SelEndCol = FEd.FCaret.Col;
+  FEd.FCaret.X = FEd.XOfColumn(FEd.FCaret.Row, FEd.FCaret.Col) - FEd.FHorzOffset;
+  FEd.SetGoal();
   if (show) ShowRewrap(first, start, newCount, rowsMoved || newCount != oldCount);
 }
 
@@ -523,26 +506,29 @@ void ZIvoVodu::Rewrap(int first, int last, bool show, bool rowsMoved) {
 // `pend`; only the bytes left over, fewer than a row and its look-ahead,
 // go there. The old rows' starts and the early stop are as in the loop.
 // False when there is no such run (nothing changed).
-bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
-                         std::size_t &mark, int &stop, std::string &pend, std::size_t &pos) {
+bool TSonEditWrap::RewrapRun(int start, int last, int &next, std::int64_t &pulled,
+                             std::int64_t &cut, std::size_t &mark, int &stop, std::string &pend,
+                             std::size_t &pos) {
   constexpr int kMinRows = 64; // a shorter run goes through the loop
   // A row that ends its line holds a CR or NUL: no plain run starts there
   // (the usual case of an edit in short lines).
-  if (TSonStrings::RowEndsLine(FLines.Row(next))) return false;
+  if (TSonStrings::RowEndsLine(FEd.FLines.Row(next))) return false;
   TRewrapScratch &scratch = RewrapScratch();
   std::vector<std::int64_t> &oldStarts = scratch.oldStarts;
   const std::size_t before = oldStarts.size();
-  const std::size_t column = static_cast<std::size_t>(FColumn);
+  const std::size_t column = static_cast<std::size_t>(FEd.FColumn);
   std::size_t offset = 0;
   // First a cheap look at the next rows: slices in a row, and plain.
-  const std::string_view probe = FLines.SliceRun(next, next + kMinRows, pulled, oldStarts, offset);
+  const std::string_view probe =
+      FEd.FLines.SliceRun(next, next + kMinRows, pulled, oldStarts, offset);
   const bool enoughRows = oldStarts.size() - before == static_cast<std::size_t>(kMinRows);
   oldStarts.resize(before);
-  if (!enoughRows || PlainPrefix(probe, SingleByteMode) < std::min(probe.size(), 2 * column + 64))
+  if (!enoughRows ||
+      PlainPrefix(probe, FEd.SingleByteMode) < std::min(probe.size(), 2 * column + 64))
     return false;
   // The run goes no further than the logical line.
-  const int limit = FLineIndex.FirstRowOfLine(FLineIndex.LineEndsBefore(next) + 1);
-  const std::string_view run = FLines.SliceRun(next, limit, pulled, oldStarts, offset);
+  const int limit = FEd.FLineIndex.FirstRowOfLine(FEd.FLineIndex.LineEndsBefore(next) + 1);
+  const std::string_view run = FEd.FLines.SliceRun(next, limit, pulled, oldStarts, offset);
   const int runRows = static_cast<int>(oldStarts.size() - before);
   const std::size_t plain = runRows < kMinRows ? 0 : KnownPlainPrefix(run, offset);
   // The old rows wholly within the plain bytes: those whose end (the next
@@ -569,7 +555,7 @@ bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, s
   for (std::size_t k = 0; k < made; ++k) {
     scratch.newEnds.push_back(0);
     scratch.newLens.push_back(static_cast<std::uint32_t>(column));
-    cut += FColumn;
+    cut += FEd.FColumn;
     while (mark < oldStarts.size() && oldStarts[mark] < cut)
       ++mark;
     if (mark < oldStarts.size() && oldStarts[mark] == cut &&
@@ -584,20 +570,20 @@ bool ZIvoVodu::RewrapRun(int start, int last, int &next, std::int64_t &pulled, s
 // PlainPrefix of a run of arena bytes at `offset`. The arena's bytes never
 // change, so the stretch of it found plain last time is not looked at again:
 // typing in a long line re-wraps nearly the same run at every key.
-std::size_t ZIvoVodu::KnownPlainPrefix(std::string_view run, std::size_t offset) {
+std::size_t TSonEditWrap::KnownPlainPrefix(std::string_view run, std::size_t offset) {
   TPlainSpan &known = FPlainKnown;
-  const std::uint64_t arena = FLines.ArenaId();
+  const std::uint64_t arena = FEd.FLines.ArenaId();
   // Typing moves the run's start back a byte at a time.
-  if (known.arena == arena && known.singleByte == SingleByteMode && offset < known.from &&
+  if (known.arena == arena && known.singleByte == FEd.SingleByteMode && offset < known.from &&
       known.from - offset <= run.size() &&
-      PlainBytes(run.substr(0, known.from - offset), SingleByteMode))
+      PlainBytes(run.substr(0, known.from - offset), FEd.SingleByteMode))
     known.from = offset;
-  if (known.arena != arena || known.singleByte != SingleByteMode || offset < known.from ||
+  if (known.arena != arena || known.singleByte != FEd.SingleByteMode || offset < known.from ||
       offset > known.to)
-    known = TPlainSpan{arena, SingleByteMode, offset, offset};
+    known = TPlainSpan{arena, FEd.SingleByteMode, offset, offset};
   std::size_t plain = std::min(run.size(), known.to - offset);
   if (plain == known.to - offset && plain < run.size()) {
-    plain += PlainPrefix(run.substr(plain), SingleByteMode);
+    plain += PlainPrefix(run.substr(plain), FEd.SingleByteMode);
     known.to = offset + plain;
   }
   return plain;
@@ -607,43 +593,23 @@ std::size_t ZIvoVodu::KnownPlainPrefix(std::string_view run, std::size_t offset)
 // moved down into the page's lower margin, and the changed rows repainted:
 // the `newCount` rewritten rows, or everything to the bottom of the page
 // when the rows below moved.
-void ZIvoVodu::ShowRewrap(int first, int start, int newCount, bool rowsMoved) {
-  const bool scrolled = ScrollCaretIntoView(0);
-  const int moved = FCaret.Row - first;
-  const int rpp = RowsPerPage();
-  if (!scrolled && moved > 0 && FCaret.Row >= FTopRow + rpp - PageMarginRows() &&
-      FCaret.Row < FTopRow + rpp) {
-    const int top = std::min(MaxTopRow(), FTopRow + moved);
-    if (top != FTopRow) {
-      FTopRow = top;
-      FHost.InvalidateAll();
+void TSonEditWrap::ShowRewrap(int first, int start, int newCount, bool rowsMoved) {
+  const bool scrolled = FEd.ScrollCaretIntoView(0);
+  const int moved = FEd.FCaret.Row - first;
+  const int rpp = FEd.RowsPerPage();
+  if (!scrolled && moved > 0 && FEd.FCaret.Row >= FEd.FTopRow + rpp - FEd.PageMarginRows() &&
+      FEd.FCaret.Row < FEd.FTopRow + rpp) {
+    const int top = std::min(FEd.MaxTopRow(), FEd.FTopRow + moved);
+    if (top != FEd.FTopRow) {
+      FEd.FTopRow = top;
+      FEd.FHost.InvalidateAll();
     }
   }
-  UpdateScrollBars();
-  if (!scrolled) InvalidateRows(start, rowsMoved ? -1 : start + newCount - 1);
-  UpdateCaret();
+  FEd.UpdateScrollBars();
+  if (!scrolled) FEd.InvalidateRows(start, rowsMoved ? -1 : start + newCount - 1);
+  FEd.UpdateCaret();
 }
 
-// ---- positions ----------------------------------------------------------------------
-
-void ZIvoVodu::ToLogicalPos(int &col, int &row) const {
-  const int count = FLines.Count();
-  row = std::clamp(row, 0, count - 1);
-  const int line = FLineIndex.LineEndsBefore(row);
-  const int first = std::min(FLineIndex.FirstRowOfLine(line), row);
-  col += static_cast<int>(FLineIndex.OffsetOfRow(row) - FLineIndex.OffsetOfRow(first));
-  row = line;
-}
-
-void ZIvoVodu::ToRowPos(int &col, int &row) const {
-  const int count = FLines.Count();
-  const int first = std::min(FLineIndex.FirstRowOfLine(std::max(0, row)), count - 1);
-  if (col < 0) {
-    row = first;
-    return;
-  }
-  const std::int64_t at = FLineIndex.OffsetOfRow(first) + col;
-  const int r = std::min(FLineIndex.RowAtOffset(at), count - 1);
-  col = static_cast<int>(at - FLineIndex.OffsetOfRow(r));
-  row = r;
+bool TSonEditWrap::WaitsForSize() const {
+  return FSizePending && FEd.FAutoWrap;
 }

@@ -97,8 +97,8 @@ TRangeCounts RangeCounts(const ZIvoVodu &edit, int col1, int row1, int col2, int
 }
 
 TRangeCounts SelectionCounts(const ZIvoVodu &edit) {
-  if (edit.AllSelected()) return {TextChars(edit), TextBytes(edit)};
-  if (!edit.Selecting()) return {};
-  const plat::TPoint a = edit.Anchor(), e = edit.SelEnd();
-  return RangeCounts(edit, a.x, a.y, e.x, e.y);
+  const TCaretSelection &c = edit.Caret();
+  if (c.AllSelected) return {TextChars(edit), TextBytes(edit)};
+  if (!c.Selected) return {};
+  return RangeCounts(edit, c.AnchorCol, c.AnchorRow, c.SelEndCol, c.SelEndRow);
 }

@@ -47,3 +47,22 @@ std::size_t FirstInvalidByte(std::string_view text, int code) {
   }
   return std::string_view::npos;
 }
+
+// A character that is cut by the end of the bytes given looks broken: one
+// found where the longest character could still go on is checked again
+// with the bytes after it.
+std::size_t TValidityScan::Feed(std::string_view text, bool last) {
+  if (FFound != std::string_view::npos) return text.size();
+  const std::size_t longest = FCode == jcEuc ? 3 : FCode == jcSjis ? 2 : 1;
+  const std::size_t bad = FirstInvalidByte(text, FCode);
+  if (bad == std::string_view::npos) {
+    FChecked += text.size();
+    return text.size();
+  }
+  if (!last && bad + longest > text.size()) {
+    FChecked += bad;
+    return bad;
+  }
+  FFound = FChecked + bad;
+  return text.size();
+}

@@ -207,6 +207,54 @@ TUtf8Check CheckUtf8(std::string_view piece) {
   return check;
 }
 
+// A lead byte among the last three bytes may start a character that goes on
+// in the next piece; a well-formed character never holds an ASCII or a lead
+// byte after its first.
+std::size_t TUtf8Scan::Feed(std::string_view text, bool last) {
+  if (Decided()) return text.size();
+  if (!FStarted) {
+    if (text.size() < kBom.size() && !last) return 0;
+    FStarted = true;
+    FBom = text.substr(0, kBom.size()) == kBom;
+    if (FBom) return text.size();
+  }
+  std::size_t cut = text.size();
+  for (std::size_t k = 1; !last && k <= 3 && k <= text.size(); ++k) {
+    const Byte b = text[text.size() - k];
+    if (!IsContinuation(b)) {
+      if (b >= 0xC0) cut = text.size() - k;
+      break;
+    }
+  }
+  const TUtf8Check check = CheckUtf8(text.substr(0, cut));
+  FCheck.wellFormed = check.wellFormed;
+  FCheck.multiByte |= check.multiByte;
+  return FCheck.wellFormed ? cut : text.size();
+}
+
+int TUtf8Scan::Result() const {
+  if (FBom) return jcUtf8Bom;
+  return FCheck.wellFormed && FCheck.multiByte ? jcUtf8 : jcAscii;
+}
+
+// The Japanese codes are judged from the start alongside: a text may turn
+// out not to be UTF-8 at its last byte. The two scans may stop at different
+// bytes; what one has had already is not given to it again.
+std::size_t TTextCodeScan::Feed(std::string_view text, bool last) {
+  const std::size_t utf8 = FUtf8Ahead + FUtf8.Feed(text.substr(FUtf8Ahead), last);
+  const std::size_t jcode =
+      FUtf8.Bom() ? text.size() : FJCodeAhead + FJCode.Feed(text.substr(FJCodeAhead), last);
+  const std::size_t used = std::min(utf8, jcode);
+  FUtf8Ahead = utf8 - used;
+  FJCodeAhead = jcode - used;
+  return used;
+}
+
+int TTextCodeScan::Result() const {
+  const int utf8 = FUtf8.Result();
+  return utf8 != jcAscii ? utf8 : FJCode.Result();
+}
+
 char32_t TUtf8Pairs::WriteBack(int code) const {
   auto it = FChosen.find(code);
   return it != FChosen.end() ? it->second : plat::Cp932ToUnicode(code);

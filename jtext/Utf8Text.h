@@ -11,6 +11,8 @@
 // the placeholder 〓 and are counted, with the place of the first one.
 #pragma once
 
+#include "jtext/jconvert.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -33,6 +35,37 @@ struct TUtf8Check {
   bool multiByte = false;
 };
 TUtf8Check CheckUtf8(std::string_view piece);
+
+// DetectUtf8 of a text that comes in pieces, fed as TJCodeScan is fed.
+class TUtf8Scan {
+public:
+  std::size_t Feed(std::string_view text, bool last);
+  int Result() const;
+  // True once the result is known: the byte-order mark, or a byte sequence
+  // that is not UTF-8.
+  bool Decided() const { return FBom || !FCheck.wellFormed; }
+  bool Bom() const { return FBom; }
+
+private:
+  bool FStarted = false;
+  bool FBom = false;
+  TUtf8Check FCheck;
+};
+
+// DetectTextCode of a text that comes in pieces, fed as TJCodeScan is fed.
+class TTextCodeScan {
+public:
+  std::size_t Feed(std::string_view text, bool last);
+  int Result() const;
+  // True once no byte to come can change the result.
+  bool Decided() const { return FUtf8.Bom() || (FUtf8.Decided() && FJCode.Decided()); }
+
+private:
+  TUtf8Scan FUtf8;
+  TJCodeScan FJCode;
+  // How many bytes at the start of the next text each scan has had already.
+  std::size_t FUtf8Ahead = 0, FJCodeAhead = 0;
+};
 
 // For each CP932 code that more than one Unicode character becomes, the one
 // a document writes it back as. Codes never chosen are written back as

@@ -42,9 +42,12 @@ bool BinaryPrescan(std::string_view text) {
 }
 
 // After an EUC-JP lead byte followed by 0xE0-0xEF (valid in both codes), the
-// following bytes down to the first byte below 0x40 may still tell. Returns
-// the offset after the byte at which the scan stopped.
-std::size_t ScanAmbiguousRun(std::string_view text, std::size_t q, int &result) {
+// following bytes down to the first byte below 0x40 may still tell. Scans
+// such a run from `q`: returns the offset after the byte at which the run
+// stopped and clears `inRun`, or, when the run reaches the end of `text`,
+// returns the end and leaves `inRun` set (a text given in pieces goes on
+// with the next one).
+std::size_t ScanAmbiguousRun(std::string_view text, std::size_t q, int &result, bool &inRun) {
   const std::size_t n = text.size();
   while (q < n && static_cast<Byte>(text[q]) >= 0x40 && result == jcEucOrSjis) {
     const Byte b = text[q];
@@ -54,12 +57,14 @@ std::size_t ScanAmbiguousRun(std::string_view text, std::size_t q, int &result) 
       result = jcEuc;
     ++q;
   }
-  return q + 1;
+  inRun = q == n && result == jcEucOrSjis;
+  return inRun ? n : q + 1;
 }
 
-// One step of the scan: examines the byte at `i` and the bytes it names,
-// updates `result` and returns the offset where the next step begins.
-std::size_t DetectStep(std::string_view text, std::size_t i, int &result) {
+// One step of the scan: examines the byte at `i` and the bytes it names
+// (at most two after it), updates `result` and returns the offset where the
+// next step begins; `inRun` is set when an ambiguous run begins there.
+std::size_t DetectStep(std::string_view text, std::size_t i, int &result, bool &inRun) {
   const Byte b = text[i];
   const Byte c = At(text, i + 1); // i + 1 < size: the caller never starts at the last byte
   if (b == kEsc) {
@@ -86,7 +91,7 @@ std::size_t DetectStep(std::string_view text, std::size_t i, int &result) {
       result = jcEucOrSjis;
     } else if (In(c, 0xE0, 0xEF)) {
       result = jcEucOrSjis;
-      return ScanAmbiguousRun(text, i + 2, result);
+      inRun = true;
     } else if (c <= 0x9F) {
       result = jcSjis;
     }
@@ -290,12 +295,40 @@ const char *LineEndName(int lineEnd) {
 }
 
 int DetectJCode(std::string_view text) {
-  if (BinaryPrescan(text)) return jcBinary;
-  int result = jcAscii;
+  TJCodeScan scan;
+  scan.Feed(text, true);
+  return scan.Result();
+}
+
+// The binary prescan looks at the text's first 512 bytes (all but the last
+// byte of a shorter text): the scan waits until more than that has come.
+std::size_t TJCodeScan::Feed(std::string_view text, bool last) {
+  if (Decided()) return text.size();
+  if (!FPrescanned) {
+    if (text.size() <= kPrescanBytes && !last) return 0;
+    FPrescanned = true;
+    if (BinaryPrescan(text)) {
+      FResult = jcBinary;
+      return text.size();
+    }
+  }
+  return Scan(text, last);
+}
+
+// The steps over `text`, the rest of the text when `last`; else up to a step
+// that needs bytes not yet come.
+std::size_t TJCodeScan::Scan(std::string_view text, bool last) {
   std::size_t i = 0;
-  while ((result == jcAscii || result == jcEucOrSjis) && i + 1 < text.size())
-    i = DetectStep(text, i, result);
-  return result;
+  while (!Decided()) {
+    if (FInRun) {
+      i = ScanAmbiguousRun(text, i, FResult, FInRun);
+      if (FInRun) break;
+      continue;
+    }
+    if (i + 1 >= text.size() || (!last && i + 3 > text.size())) break;
+    i = DetectStep(text, i, FResult, FInRun);
+  }
+  return last || Decided() ? text.size() : std::min(i, text.size());
 }
 
 BytePair JisPairToSjis(unsigned char j1, unsigned char j2) {

@@ -4,7 +4,8 @@
 // editor/Sonstrings.h.)
 //
 // Every function is a pure function over byte strings. Positions are 0-based
-// offsets.
+// offsets. TJCodeScan detects the character code of a text that comes in
+// pieces.
 // Wherever a rule looks at the byte one past the end of its input it sees
 // 0x00; no function ever reads further than that.
 #pragma once
@@ -59,6 +60,28 @@ struct BytePair {
 
 // Which character code `text` is in: jcAscii ... jcEucOrSjis.
 int DetectJCode(std::string_view text);
+
+// DetectJCode of a text that comes in pieces (a file read piece by piece):
+// Feed judges the start of the bytes given that it can and says how far it
+// got; the caller gives the rest again, followed by the next bytes, the last
+// time with `last` set. Result then is what DetectJCode of the whole text
+// gives, however it was cut.
+class TJCodeScan {
+public:
+  std::size_t Feed(std::string_view text, bool last);
+  int Result() const { return FResult; }
+  // True once no byte to come can change the result (binary, JIS, EUC-JP or
+  // Shift-JIS found): the rest of the text need not be read.
+  bool Decided() const { return FResult != jcAscii && FResult != jcEucOrSjis; }
+
+private:
+  static constexpr std::size_t kPrescanBytes = 512;
+  std::size_t Scan(std::string_view text, bool last);
+
+  bool FPrescanned = false;
+  bool FInRun = false; // inside a run that does not tell EUC-JP from Shift-JIS yet
+  int FResult = jcAscii;
+};
 
 // Converts `text` to `target`; the source code is found with DetectJCode.
 std::string RecodeText(std::string_view text, int target);

@@ -404,6 +404,10 @@ size_t FileReader::Read(char *buffer, size_t size) {
   }
 }
 
+void FileReader::Rewind() {
+  if (lseek(FFd, 0, SEEK_SET) != 0) throw FileError(FPath, errno);
+}
+
 void FileReader::ReadAll(std::string &bytes) {
   bytes.reserve(bytes.size() + static_cast<size_t>(FSize));
   char buffer[BufferSize];

@@ -101,6 +101,8 @@ public:
   long long Size() const { return FSize; }
   // Reads up to `size` bytes into `buffer`; 0 at the end of the file.
   size_t Read(char *buffer, size_t size);
+  // Goes back to the start of the file, to read it once more.
+  void Rewind();
   // Appends the rest of the file to `bytes`, to its end (what was read
   // stays there when a read fails).
   void ReadAll(std::string &bytes);

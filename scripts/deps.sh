@@ -4,10 +4,11 @@
 # dpkg-dev, groff-base and lintian check and build the Debian package; manpages-ja is
 # real UTF-8 Japanese text for the round-trip tests; weston, qt6-wayland,
 # libweston-10-dev and wayland-protocols run the program on a headless
-# Wayland compositor). Uses sudo only when not already root; does nothing when all are there.
+# Wayland compositor; libxtst-dev builds the benchmarks' key presser; time
+# measures peak memory beside the peers). Uses sudo only when not already root; does nothing when all are there.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
-  fonts-ipafont-gothic fonts-noto-cjk xvfb xauth xdotool poppler-utils ripgrep hyperfine
+  fonts-ipafont-gothic fonts-noto-cjk xvfb xauth xdotool libxtst-dev poppler-utils ripgrep hyperfine
   clang libclang-rt-14-dev time
   librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base manpages-ja
   qt6-translations-l10n lintian

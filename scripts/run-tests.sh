@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the full
-# build (Qt layers, widget tests offscreen, command-line tests), then the
-# Qt-free layers again under AddressSanitizer + UndefinedBehaviorSanitizer,
-# then every fuzz target for a few seconds (TORVEL_FUZZ_SECONDS, default 5).
+# build (Qt layers, widget tests offscreen, command-line tests), every
+# benchmark once on a tiny input, then the Qt-free layers again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, then every fuzz target for a
+# few seconds (TORVEL_FUZZ_SECONDS, default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,6 +16,8 @@ cmake --build build -j "$jobs"
 # handling can drop a key on a heavily loaded machine: a test gets a second
 # run, and one that fails twice still fails the command.
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
+# Every benchmark once on its smallest input: one that rotted fails here.
+bash scripts/bench-smoke.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVEL_QT=OFF \
   -DTORVEL_SANITIZE=ON -DTORVEL_BENCH=OFF

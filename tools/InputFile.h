@@ -21,6 +21,22 @@ public:
     }
     return bytes;
   }
+  // Reads up to `size` bytes; 0 at the end of the file.
+  std::size_t Read(char *buffer, std::size_t size) {
+    try {
+      return FReader.Read(buffer, size);
+    } catch (const plat::FileError &e) {
+      Rethrow(e);
+    }
+  }
+  // Goes back to the start of the file, to read it once more.
+  void Rewind() {
+    try {
+      FReader.Rewind();
+    } catch (const plat::FileError &e) {
+      Rethrow(e);
+    }
+  }
   plat::FileReader &Reader() { return FReader; }
 
 private:

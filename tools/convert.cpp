@@ -3,10 +3,13 @@
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "plat/FileIO.h"
+#include "tools/ConvertStream.h"
 #include "tools/HelpText.h"
 #include "tools/InputFile.h"
+#include "tools/ReadWindow.h"
 #include "tools/commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -115,32 +118,38 @@ std::optional<Options> Parse(const std::vector<std::string> &args) {
 
 // Reading the input and writing standard output into the same file would
 // overwrite (or grow) the input while it is read.
-std::string ReadAll(const std::string &name) {
-  InputFile file(name);
+void RefuseOutputIntoInput(InputFile &file) {
   if (file.Reader().IsStandardOutput())
     throw std::runtime_error("standard output is the input file; nothing written");
-  return file.ReadAll();
 }
 
 const char *CodeName(int code) {
   return code == jcEuc ? "EUC-JP" : code == jcSjis ? "Shift-JIS" : "JIS";
 }
 
-int SourceCode(const Options &o, std::string_view bytes) {
-  if (o.from) {
-    // The output follows the conversion rules all the same; the user is
-    // told that it came from text the code given does not describe.
-    // (UTF-8 input is checked where it is decoded.)
-    const bool checked = *o.from == jcEuc || *o.from == jcSjis || *o.from == jcJisNew;
-    std::size_t bad = checked ? FirstInvalidByte(bytes, *o.from) : std::string_view::npos;
-    if (bad != std::string_view::npos)
-      std::fprintf(stderr,
-                   "torvel-text: convert: %s: not valid %s (first bad byte at offset %zu); "
-                   "converted as the rules say\n",
-                   o.file.c_str(), CodeName(*o.from), bad);
-    return *o.from;
+// The file is read and converted in pieces of this size; a few of them are
+// all the memory a conversion holds, whatever the file's size.
+constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+
+// The file's character code as the editor judges it, read only as far as it
+// takes to decide.
+int DetectedCode(InputFile &file) {
+  TTextCodeScan scan;
+  TReadWindow window(file, kPieceBytes);
+  for (;;) {
+    const bool more = window.Read();
+    const std::size_t used = scan.Feed(window.Bytes(), !more);
+    if (!more || scan.Decided()) return scan.Result();
+    window.Use(used);
   }
-  const int detected = DetectTextCode(bytes);
+}
+
+// The code to convert from: the one given, or the one detected (the file is
+// then read again from its start).
+int SourceCode(const Options &o, InputFile &file) {
+  if (o.from) return *o.from;
+  const int detected = DetectedCode(file);
+  file.Rewind();
   const bool marked = detected == jcAscii && o.to == jcUtf8Bom;
   if ((detected == jcAscii && !marked) || detected == jcBinary || detected == jcEucOrSjis)
     std::fprintf(stderr, "torvel-text: convert: %s: character code %d %s: passed unconverted\n",
@@ -148,39 +157,64 @@ int SourceCode(const Options &o, std::string_view bytes) {
   return detected;
 }
 
-bool IsUtf8(int code) {
-  return code == jcUtf8 || code == jcUtf8Bom;
-}
+// With the code given, the output follows the conversion rules all the same;
+// the user is told that it came from text the code given does not describe.
+// (UTF-8 input is checked where it is decoded.)
+class TGivenCodeCheck {
+public:
+  TGivenCodeCheck(const Options &o) : FOptions(o), FScan(o.from.value_or(jcAscii)) {
+    FChecks = o.from && (*o.from == jcEuc || *o.from == jcSjis || *o.from == jcJisNew);
+  }
+  std::size_t Feed(std::string_view bytes, bool last) {
+    if (!FChecks) return bytes.size();
+    const std::size_t used = FScan.Feed(bytes, last);
+    if (FScan.FirstInvalid() != std::string_view::npos) {
+      std::fprintf(stderr,
+                   "torvel-text: convert: %s: not valid %s (first bad byte at offset %zu); "
+                   "converted as the rules say\n",
+                   FOptions.file.c_str(), CodeName(*FOptions.from), FScan.FirstInvalid());
+      FChecks = false;
+    }
+    return used;
+  }
 
-// UTF-8 to a Japanese code: what CP932 cannot hold becomes 〓, and a note
-// says how much and where it starts.
-std::string FromUtf8(const Options &o, std::string_view bytes, bool &lost) {
-  // Both forms of a pair stand for the same Shift-JIS character here: only
-  // the editor, which writes the file back, has to keep one of them.
-  const TUtf8Decoded doc = Utf8ToCp932(bytes);
-  if (doc.lost > 0) {
+private:
+  const Options &FOptions;
+  TValidityScan FScan;
+  bool FChecks;
+};
+
+// Converts the file piece by piece to standard output; returns false when a
+// character had to be written as the placeholder.
+bool ConvertFile(const Options &o, InputFile &file, int source) {
+  TConvertStream stream(source, o.to, o.eol);
+  TGivenCodeCheck check(o);
+  TReadWindow window(file, kPieceBytes);
+  std::string out;
+  // The conversion and the check each stop at a place of their own: the
+  // window keeps the bytes from the earlier one.
+  std::size_t streamAhead = 0, checkAhead = 0;
+  for (;;) {
+    const bool more = window.Read();
+    const std::string_view bytes = window.Bytes();
+    const std::size_t converted = streamAhead + stream.Put(bytes.substr(streamAhead), !more, out);
+    const std::size_t checked = checkAhead + check.Feed(bytes.substr(checkAhead), !more);
+    plat::WriteStandardOutput(out);
+    out.clear();
+    if (!more) break;
+    const std::size_t used = std::min(converted, checked);
+    window.Use(used);
+    streamAhead = converted - used;
+    checkAhead = checked - used;
+  }
+  if (stream.Lost() > 0) {
     std::fprintf(stderr,
                  "torvel-text: convert: %s: %ld characters that Shift-JIS cannot hold written as "
                  "\xE3\x80\x93 (the first at line %ld, character %ld)\n",
-                 o.file.c_str(), doc.lost, doc.firstLost.line, doc.firstLost.column);
-    lost = true;
+                 o.file.c_str(), stream.Lost(), stream.FirstLost().line, stream.FirstLost().column);
+    return false;
   }
-  return RecodeTextFrom(doc.text, jcSjis, o.to);
-}
-
-// The bytes of FILE (in `source`) in the target code; `lost` is set when a
-// character had to be replaced.
-std::string Recode(const Options &o, std::string_view bytes, int source, bool &lost) {
-  const bool bom = o.to == jcUtf8Bom;
-  if (IsUtf8(source) && IsUtf8(o.to)) {
-    if (DetectUtf8(bytes) == jcUtf8Bom) bytes.remove_prefix(3);
-    return (bom ? std::string("\xEF\xBB\xBF") : std::string()) + std::string(bytes);
-  }
-  if (IsUtf8(source)) return FromUtf8(o, bytes, lost);
-  if (!IsUtf8(o.to)) return RecodeTextFrom(bytes, source, o.to);
-  if (source == jcBinary || source == jcEucOrSjis || (source == jcAscii && !bom))
-    return std::string(bytes); // passed unconverted, as the note says
-  return DocumentToUtf8(RecodeTextFrom(bytes, source, jcSjis), {}, bom).bytes;
+  return true;
 }
 
 } // namespace
@@ -193,11 +227,9 @@ int RunConvert(const std::vector<std::string> &args) {
   const std::optional<Options> o = Parse(args);
   if (!o) return 2;
   try {
-    const std::string bytes = ReadAll(o->file);
-    bool lost = false;
-    const std::string text = Recode(*o, bytes, SourceCode(*o, bytes), lost);
-    plat::WriteStandardOutput(ChangeLineEnds(text, o->eol));
-    if (lost) return 1;
+    InputFile file(o->file);
+    RefuseOutputIntoInput(file);
+    if (!ConvertFile(*o, file, SourceCode(*o, file))) return 1;
   } catch (const std::exception &e) {
     std::fprintf(stderr, "torvel-text: convert: %s\n", e.what());
     return 1;

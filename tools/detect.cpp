@@ -1,11 +1,13 @@
 // torvel-text detect: the character code and line break of files.
-#include "jtext/CrLfText.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tools/HelpText.h"
 #include "tools/InputFile.h"
+#include "tools/ReadWindow.h"
+#include "tools/StoreText.h"
 #include "tools/commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -43,16 +45,52 @@ const char kDetectHelpJa[] =
     "読むのは通常のファイルだけです。読めないファイルは標準エラー出力に示し、ほか\n"
     "のファイルは続けて調べます。そのときの終了ステータスは 1 です。\n";
 
-// The code is judged on the text exactly as the editor makes it from the
-// file's bytes.
-void DetectOne(const std::string &name) {
-  const std::string bytes = InputFile(name).ReadAll();
+// The file is read in pieces of this size: a few of them are all a detection
+// holds, whatever the size of the file or of its lines.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+// DetectLineEnd of the file's bytes, read only as far as the first line break.
+int FileFirstBreak(InputFile &file) {
+  TReadWindow window(file, kPieceBytes);
+  for (;;) {
+    const bool more = window.Read();
+    const std::string_view bytes = window.Bytes();
+    const std::size_t first = std::min(bytes.find('\r'), bytes.find('\n'));
+    if (first == std::string_view::npos) {
+      if (!more) return leNone;
+      window.Use(bytes.size());
+    } else if (bytes[first] == '\n') {
+      return leLf;
+    } else if (first + 1 < bytes.size()) {
+      return bytes[first + 1] == '\n' ? leCrLf : leCr;
+    } else {
+      if (!more) return leCr; // a CR that is the file's last byte
+      window.Use(first);
+    }
+  }
+}
+
+// The code is judged on the text the editor's line store makes of the file
+// (its first line break decides how the store reads it), as far as it takes
+// to decide.
+int StoreTextCode(InputFile &file, int lineEnd) {
+  TStoreTextStream store(lineEnd);
+  TTextCodeScan scan;
+  TReadWindow window(file, kPieceBytes);
   std::string text;
-  TCrLfTextBuilder builder(text);
-  builder.Take(bytes.data(), bytes.size());
-  builder.End();
-  const int code = DetectTextCode(text);
-  const int lineEnd = builder.LineEnd();
+  for (;;) {
+    const bool more = window.Read();
+    window.Use(store.Put(window.Bytes(), !more, text));
+    text.erase(0, scan.Feed(text, !more));
+    if (!more || scan.Decided()) return scan.Result();
+  }
+}
+
+void DetectOne(const std::string &name) {
+  InputFile file(name);
+  const int lineEnd = FileFirstBreak(file);
+  file.Rewind();
+  const int code = StoreTextCode(file, lineEnd);
   std::printf("%s\t%d %s\t%d %s\n", name.c_str(), code, JCodeName(code), lineEnd,
               LineEndName(lineEnd));
 }

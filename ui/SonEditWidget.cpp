@@ -140,10 +140,10 @@ TSonEditWidget::TSonEditWidget(QWidget *parent)
   Guard([&] {
     ApplyWindowStyle();
     FEdit->Perform(WM_CREATE, 0, 0);
-    FEdit->Resize(viewport()->width(), viewport()->height());
+    FEdit->Input().Resize(viewport()->width(), viewport()->height());
     // Not laid out yet: the size that counts for wrapping comes when the
     // window is shown.
-    if (!isVisible()) FEdit->SetSizePending(true);
+    if (!isVisible()) FEdit->Wrap().SetSizePending(true);
   });
 }
 
@@ -303,9 +303,9 @@ void TSonEditWidget::OnScrollAction(TScrollBarKind bar, int action) {
   const int thumb = sb->sliderPosition();
   Guard([&] {
     if (bar == TScrollBarKind::Vert)
-      FEdit->VScroll(request, thumb);
+      FEdit->Input().VScroll(request, thumb);
     else
-      FEdit->HScroll(request, thumb);
+      FEdit->Input().HScroll(request, thumb);
   });
   // The engine has set the bar's position; the slider must not apply its own step.
   sb->setSliderPosition(sb->value());
@@ -404,7 +404,7 @@ bool TSonEditWidget::TimerActive(int id) const {
 }
 
 void TSonEditWidget::FireTimer(int id) {
-  Guard([&] { FEdit->TimerFired(id); });
+  Guard([&] { FEdit->Input().TimerFired(id); });
 }
 
 // ---- clipboard -----------------------------------------------------------------
@@ -513,8 +513,9 @@ void TSonEditWidget::inputMethodEvent(QInputMethodEvent *event) {
     const QString commit = event->commitString();
     const QString preedit = event->preeditString();
     const bool wasComposing = FEdit->Composing();
-    if (!wasComposing && (!commit.isEmpty() || !preedit.isEmpty())) FEdit->CompositionStart();
-    if (!commit.isEmpty()) FEdit->CompositionResult(plat::QStringToSjis(commit));
+    if (!wasComposing && (!commit.isEmpty() || !preedit.isEmpty()))
+      FEdit->Input().CompositionStart();
+    if (!commit.isEmpty()) FEdit->Input().CompositionResult(plat::QStringToSjis(commit));
     viewport()->update(PreeditRect());
     FPreedit = preedit;
     FPreeditCursor = preedit.size();
@@ -531,7 +532,7 @@ void TSonEditWidget::inputMethodEvent(QInputMethodEvent *event) {
     }
     viewport()->update(PreeditRect());
     UpdateCaretArea();
-    if (preedit.isEmpty() && FEdit->Composing()) FEdit->CompositionEnd();
+    if (preedit.isEmpty() && FEdit->Composing()) FEdit->Input().CompositionEnd();
   });
   event->accept();
 }
@@ -583,9 +584,9 @@ void TSonEditWidget::keyPressEvent(QKeyEvent *event) {
     const TShiftState shift = ShiftStateFor(event->modifiers());
     if (const WORD vk = VirtualKeyFor(event->key())) {
       if (HasAlt(shift) || vk == VK_MENU)
-        FEdit->SysKeyDown(vk, shift);
+        FEdit->Input().SysKeyDown(vk, shift);
       else
-        FEdit->KeyDown(vk, shift);
+        FEdit->Input().KeyDown(vk, shift);
     }
     const QString text = event->text();
     if (text.isEmpty() || HasCtrl(shift) || HasAlt(shift)) return;
@@ -593,7 +594,7 @@ void TSonEditWidget::keyPressEvent(QKeyEvent *event) {
     // Keyboards that give double-byte characters directly type them as an
     // input method would; single bytes are the engine's character messages.
     if (sjis.size() == 1)
-      FEdit->KeyPress(static_cast<unsigned char>(sjis[0]), shift);
+      FEdit->Input().KeyPress(static_cast<unsigned char>(sjis[0]), shift);
     else if (!FEdit->ReadOnly && !sjis.empty() && static_cast<unsigned char>(sjis[0]) >= 0x20)
       FEdit->TypeText(sjis);
   });
@@ -609,7 +610,7 @@ void TSonEditWidget::keyReleaseEvent(QKeyEvent *event) {
   }
   Guard([&] {
     if (const WORD vk = VirtualKeyFor(event->key()))
-      FEdit->KeyUp(vk, ShiftStateFor(event->modifiers()));
+      FEdit->Input().KeyUp(vk, ShiftStateFor(event->modifiers()));
   });
   event->accept();
 }
@@ -622,8 +623,8 @@ void TSonEditWidget::mousePressEvent(QMouseEvent *event) {
   }
   Guard([&] {
     const QPoint p = event->position().toPoint();
-    FEdit->MouseDown(ButtonOf(event->button()), ShiftStateFor(event->modifiers(), event->buttons()),
-                     p.x(), p.y());
+    FEdit->Input().MouseDown(ButtonOf(event->button()),
+                             ShiftStateFor(event->modifiers(), event->buttons()), p.x(), p.y());
   });
   event->accept();
 }
@@ -631,9 +632,10 @@ void TSonEditWidget::mousePressEvent(QMouseEvent *event) {
 void TSonEditWidget::mouseDoubleClickEvent(QMouseEvent *event) {
   Guard([&] {
     const QPoint p = event->position().toPoint();
-    FEdit->MouseDown(ButtonOf(event->button()),
-                     ShiftStateFor(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y());
-    if (event->button() == Qt::LeftButton) FEdit->DblClick();
+    FEdit->Input().MouseDown(ButtonOf(event->button()),
+                             ShiftStateFor(event->modifiers(), event->buttons()) | ssDouble, p.x(),
+                             p.y());
+    if (event->button() == Qt::LeftButton) FEdit->Input().DblClick();
   });
   event->accept();
 }
@@ -641,7 +643,7 @@ void TSonEditWidget::mouseDoubleClickEvent(QMouseEvent *event) {
 void TSonEditWidget::mouseMoveEvent(QMouseEvent *event) {
   Guard([&] {
     const QPoint p = event->position().toPoint();
-    FEdit->MouseMove(ShiftStateFor(event->modifiers(), event->buttons()), p.x(), p.y());
+    FEdit->Input().MouseMove(ShiftStateFor(event->modifiers(), event->buttons()), p.x(), p.y());
   });
   event->accept();
 }
@@ -649,8 +651,8 @@ void TSonEditWidget::mouseMoveEvent(QMouseEvent *event) {
 void TSonEditWidget::mouseReleaseEvent(QMouseEvent *event) {
   Guard([&] {
     const QPoint p = event->position().toPoint();
-    FEdit->MouseUp(ButtonOf(event->button()), ShiftStateFor(event->modifiers(), event->buttons()),
-                   p.x(), p.y());
+    FEdit->Input().MouseUp(ButtonOf(event->button()),
+                           ShiftStateFor(event->modifiers(), event->buttons()), p.x(), p.y());
   });
   event->accept();
 }
@@ -658,13 +660,13 @@ void TSonEditWidget::mouseReleaseEvent(QMouseEvent *event) {
 void TSonEditWidget::wheelEvent(QWheelEvent *event) {
   // Raw deltas: the engine sums fine steps into notches of 120.
   const int delta = event->angleDelta().y();
-  if (delta != 0) Guard([&] { FEdit->MouseWheel(delta); });
+  if (delta != 0) Guard([&] { FEdit->Input().MouseWheel(delta); });
   event->accept();
 }
 
 void TSonEditWidget::focusInEvent(QFocusEvent *event) {
   QAbstractScrollArea::focusInEvent(event);
-  Guard([&] { FEdit->FocusIn(); });
+  Guard([&] { FEdit->Input().FocusIn(); });
 }
 
 void TSonEditWidget::focusOutEvent(QFocusEvent *event) {
@@ -677,15 +679,15 @@ void TSonEditWidget::focusOutEvent(QFocusEvent *event) {
       FPreedit.clear();
       FPreeditFormats.clear();
     }
-    if (FEdit->Composing()) FEdit->CompositionEnd();
-    FEdit->FocusOut();
+    if (FEdit->Composing()) FEdit->Input().CompositionEnd();
+    FEdit->Input().FocusOut();
   });
 }
 
 void TSonEditWidget::resizeEvent(QResizeEvent *event) {
   QAbstractScrollArea::resizeEvent(event);
   // The engine re-wraps once a burst of resizes is over (its zero timer).
-  Guard([&] { FEdit->Resize(viewport()->width(), viewport()->height()); });
+  Guard([&] { FEdit->Input().Resize(viewport()->width(), viewport()->height()); });
 }
 
 TShiftState TSonEditWidget::KeyboardState() const {

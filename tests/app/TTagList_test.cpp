@@ -138,7 +138,7 @@ TEST_F(TTagListTest, NothingOpensForAnEmptyListOrDuringAComposition) {
   pairs.clear();
   EXPECT_FALSE(RunWith([] {}));
   pairs = {kKagi};
-  edit.CompositionStart();
+  edit.Input().CompositionStart();
   EXPECT_FALSE(RunWith([] {}));
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(edit.GetText(), "abc");

@@ -88,7 +88,7 @@ TEST_F(DocInfoTest, FocusShowsTheDisplayRowUntilTheNextAnalysis) {
   Main->Edit().MoveCaretTo(3, 1, 0); // the second row of the one line
   ShowInfoPage();
   EXPECT_EQ(Page().IL_XY->text(), Q("1行 14列"));
-  Main->Edit().FocusIn();
+  Main->Edit().Input().FocusIn();
   EXPECT_EQ(Page().IL_XY->text(), Q("2行 4列（表示行）"));
 }
 
@@ -129,7 +129,7 @@ TEST_F(DocInfoTest, LineNumberPaneFollowsShowLN) {
   };
   ASSERT_TRUE(QTest::qWaitFor([&] { return numberOnRow(2); }));
   EXPECT_FALSE(numberOnRow(3));
-  Main->Edit().KeyDown(VK_RETURN, 0);
+  Main->Edit().Input().KeyDown(VK_RETURN, 0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return numberOnRow(3); }));
 }
 

@@ -97,7 +97,7 @@ void ShowAt(TMain *main, int width) {
   main->resize(width, 400);
   main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !main->Edit().SizePending(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !main->Edit().Wrap().SizePending(); }));
 }
 
 TEST_P(LoadInWindowAsAtOnce, TheDocumentIsTheOneOpenedAtOnce) {

@@ -67,7 +67,7 @@ TEST_F(StatusTest, EditorFocusShowsTheEnclosureHintAndLeavingClearsIt) {
   Main->MainEdit->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Main->MainEdit->hasFocus(); }));
   Main->StatusPanels().ShowHint("other");
-  Main->Edit().FocusIn();
+  Main->Edit().Input().FocusIn();
   EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Hint), Q(ShiftHintText));
   // To another control of the window: the hint goes.
   Main->Parts().DocInfo->IL->setFocus();

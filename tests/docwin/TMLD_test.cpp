@@ -108,7 +108,7 @@ TEST_F(GotoTest, ThePageShowsTheRowMarkedAsOneUntilTheNextEdit) {
   Main->SideBar().ShowPage(TSideBar::InfoPage);
   Main->Edit().MoveCaretTo(2, 0, 0);
   GoTo("10");
-  Main->Edit().FocusIn();
+  Main->Edit().Input().FocusIn();
   EXPECT_EQ(Main->Parts().DocInfo->IL_XY->text(), QString::fromUtf8("11行 3列（表示行）"));
   Main->Edit().TypeText("x");
   EXPECT_EQ(Main->Parts().DocInfo->IL_XY->text(), QString::fromUtf8("10行 4列"));

@@ -397,10 +397,10 @@ TEST_F(TMainTest, DoUpdateAppliesSettings) {
 
 TEST_F(TMainTest, InsertLockKeepsInsertMode) {
   Core.Settings.InsL = false;
-  Main->Edit().KeyDown(VK_INSERT, 0);
+  Main->Edit().Input().KeyDown(VK_INSERT, 0);
   EXPECT_EQ(Main->StatusPanels().Text(4), "上書入力");
   Core.Settings.InsL = true;
-  Main->Edit().KeyDown(VK_INSERT, 0);
+  Main->Edit().Input().KeyDown(VK_INSERT, 0);
   EXPECT_TRUE(Main->Edit().InsertMode());
   EXPECT_EQ(Main->StatusPanels().Text(4), "通常入力");
 }

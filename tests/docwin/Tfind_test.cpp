@@ -139,7 +139,7 @@ TEST_F(FindFixture, APatternErrorShowsTheEnginesMessage) {
   Enter(dlg->FindText);
   ASSERT_EQ(answers.Asked().size(), 1u);
   EXPECT_EQ(answers.Asked()[0].Text, "need right parenthesis");
-  EXPECT_TRUE(Ed().Selecting()); // nothing changed
+  EXPECT_TRUE(Ed().Caret().Selected); // nothing changed
   dlg->ShowPage(Tfind::ReplacePage);
   dlg->AfterText->setPlainText("x");
   Enter(dlg->FindText);

@@ -66,10 +66,11 @@ struct Engine {
     return out;
   }
   std::pair<int, int> Caret() const { return {ed.CaretCol(), ed.CaretRow()}; }
+  plat::TPoint Anchor() const { return {ed.Caret().AnchorCol, ed.Caret().AnchorRow}; }
   void At(int col, int row) { ed.MoveCaretTo(col, row, 0); }
   void Key(WORD key, TShiftState shift = 0) {
-    ed.KeyDown(key, shift);
-    ed.KeyUp(key, shift);
+    ed.Input().KeyDown(key, shift);
+    ed.Input().KeyUp(key, shift);
   }
   int Count(const std::string &event) const {
     int n = 0;

@@ -27,7 +27,7 @@ TEST(SonEditClip, CopyPutsTheSelectedBytesAsTheyAre) {
   e.ed.CopyToClipboard();
   EXPECT_EQ(e.host.Clipboard, "\x82\xa0\x81\x40z\r\nne");
   e.ed.SelectAll();
-  e.ed.KeyDown(VK_INSERT, ssCtrl);
+  e.ed.Input().KeyDown(VK_INSERT, ssCtrl);
   EXPECT_EQ(e.host.Clipboard, text);
 }
 
@@ -47,7 +47,7 @@ TEST(SonEditClip, CutCopiesDeletesAndUndoes) {
   ClipEngine e;
   e.ed.SetText("abc def");
   e.ed.SetSelection(3, 0, 7, 0);
-  e.ed.KeyDown(VK_X, ssCtrl);
+  e.ed.Input().KeyDown(VK_X, ssCtrl);
   EXPECT_EQ(e.host.Clipboard, " def");
   EXPECT_EQ(e.ed.GetText(), "abc");
   EXPECT_EQ(e.changes, 1);
@@ -59,10 +59,10 @@ TEST(SonEditClip, ShiftDeleteCutsAndShiftInsertPastes) {
   ClipEngine e;
   e.ed.SetText("abc");
   e.ed.SetSelection(0, 0, 1, 0);
-  e.ed.KeyDown(VK_DELETE, ssShift);
+  e.ed.Input().KeyDown(VK_DELETE, ssShift);
   EXPECT_EQ(e.ed.GetText(), "bc");
-  e.ed.KeyDown(VK_END, 0);
-  e.ed.KeyDown(VK_INSERT, ssShift);
+  e.ed.Input().KeyDown(VK_END, 0);
+  e.ed.Input().KeyDown(VK_INSERT, ssShift);
   EXPECT_EQ(e.ed.GetText(), "bca");
 }
 
@@ -110,7 +110,7 @@ TEST(SonEditClip, PasteReplacesTheSelectionAsOneUndoStep) {
   e.ed.SetSelection(1, 0, 4, 0);
   e.host.Clipboard = "XY";
   e.host.HasClip = true;
-  e.ed.KeyDown(VK_V, ssCtrl);
+  e.ed.Input().KeyDown(VK_V, ssCtrl);
   EXPECT_EQ(e.ed.GetText(), "aXYef");
   e.ed.Undo();
   EXPECT_EQ(e.ed.GetText(), "abcdef");
@@ -124,11 +124,11 @@ TEST(SonEditClip, NothingToPasteAndReadOnly) {
   e.host.Clipboard = "x";
   e.host.HasClip = true;
   e.ed.ReadOnly = true;
-  e.ed.KeyDown(VK_V, ssCtrl);
+  e.ed.Input().KeyDown(VK_V, ssCtrl);
   e.ed.SetSelection(0, 0, 1, 0);
-  e.ed.KeyDown(VK_X, ssCtrl);
+  e.ed.Input().KeyDown(VK_X, ssCtrl);
   EXPECT_EQ(e.ed.GetText(), "abc");
-  e.ed.KeyDown(VK_C, ssCtrl); // copying is allowed
+  e.ed.Input().KeyDown(VK_C, ssCtrl); // copying is allowed
   EXPECT_EQ(e.host.Clipboard, "a");
 }
 
@@ -153,10 +153,10 @@ TEST(SonEditClip, CompositionResultReplacingASelectionIsOneUndoStep) {
   ClipEngine e;
   e.ed.SetText("abcdef");
   e.ed.SetSelection(1, 0, 5, 0);
-  e.ed.CompositionStart();
+  e.ed.Input().CompositionStart();
   EXPECT_TRUE(e.ed.Composing());
-  e.ed.CompositionResult("\x93\xfa\x96\x7b"); // 日本
-  e.ed.CompositionEnd();
+  e.ed.Input().CompositionResult("\x93\xfa\x96\x7b"); // 日本
+  e.ed.Input().CompositionEnd();
   EXPECT_FALSE(e.ed.Composing());
   EXPECT_EQ(e.ed.GetText(), "a\x93\xfa\x96\x7b"
                             "f");
@@ -176,9 +176,9 @@ TEST(SonEditClip, CompositionEventsAndReadOnly) {
   const plat::TSubscription onIMEChanged =
       e.ed.OnIMEChanged.Add([&](ZIvoVodu &) { events += "end"; });
   e.ed.ReadOnly = true;
-  e.ed.CompositionStart();
-  e.ed.CompositionResult("\x82\xa0");
-  e.ed.CompositionEnd();
+  e.ed.Input().CompositionStart();
+  e.ed.Input().CompositionResult("\x82\xa0");
+  e.ed.Input().CompositionEnd();
   EXPECT_EQ(events, "start end");
   EXPECT_EQ(e.ed.GetText(), "");
 }
@@ -191,9 +191,9 @@ TEST(SonEditClip, CompositionStartBringsTheCaretBackWithCaretScrollFix) {
   e.ed.SetText(text);
   e.ed.CaretScrollFix = true;
   const plat::TSubscription onIMEChanging = e.ed.OnIMEChanging.Add([](ZIvoVodu &) {});
-  e.ed.VScroll(SB_BOTTOM, 0);
+  e.ed.Input().VScroll(SB_BOTTOM, 0);
   ASSERT_GT(e.ed.TopRow(), 0);
-  e.ed.CompositionStart();
+  e.ed.Input().CompositionStart();
   EXPECT_EQ(e.ed.TopRow(), 0);
 }
 

@@ -109,7 +109,7 @@ TEST(SonEditInput, ShiftExtendsAndAPlainMoveRemovesTheSelection) {
   e.Key(VK_RIGHT, ssShift);
   e.Key(VK_RIGHT, ssShift);
   e.Key(VK_DOWN, ssShift);
-  EXPECT_TRUE(e.ed.Selecting());
+  EXPECT_TRUE(e.ed.Caret().Selected);
   EXPECT_EQ(e.ed.SelText(), "bcdef\r\nxyz");
   e.Key(VK_LEFT, ssShift);
   EXPECT_EQ(e.ed.SelText(), "bcdef\r\nxy");
@@ -141,7 +141,7 @@ TEST(SonEditInput, EditingKeysAndReadOnly) {
   EXPECT_EQ(e.ed.GetText(), "ab\r\n");
   e.ed.ReadOnly = true;
   e.Key(VK_BACK);
-  e.ed.KeyPress('q', 0);
+  e.ed.Input().KeyPress('q', 0);
   e.Key(VK_RETURN);
   EXPECT_EQ(e.ed.GetText(), "ab\r\n");
   e.Key(VK_LEFT); // moves still work
@@ -151,8 +151,8 @@ TEST(SonEditInput, EditingKeysAndReadOnly) {
 TEST(SonEditInput, CharactersTypeOnlyPrintableBytesWithoutCtrl) {
   InputEngine e;
   for (unsigned ch : {0x41u, 0xB1u, 0x09u, 0x7Fu, 0xE0u})
-    e.ed.KeyPress(static_cast<unsigned char>(ch), 0);
-  e.ed.KeyPress('c', ssCtrl);
+    e.ed.Input().KeyPress(static_cast<unsigned char>(ch), 0);
+  e.ed.Input().KeyPress('c', ssCtrl);
   EXPECT_EQ(e.ed.GetText(), "A\xb1");
 }
 
@@ -200,13 +200,13 @@ TEST(SonEditInput, HeldDownScrollsOneRowFourTimesThenScrollStep) {
   e.ed.MoveCaretTo(0, 20, 0); // TopRow + RowsPerPage - margin
   std::vector<int> tops;
   for (int i = 0; i < 6; ++i) {
-    e.ed.KeyDown(VK_DOWN, 0);
+    e.ed.Input().KeyDown(VK_DOWN, 0);
     tops.push_back(e.ed.TopRow());
   }
   EXPECT_EQ(tops, (std::vector<int>{1, 2, 3, 4, 6, 8}));
   EXPECT_EQ(e.ed.CaretRow(), 28);
-  e.ed.KeyUp(VK_DOWN, 0);
-  e.ed.KeyDown(VK_DOWN, 0);
+  e.ed.Input().KeyUp(VK_DOWN, 0);
+  e.ed.Input().KeyDown(VK_DOWN, 0);
   EXPECT_EQ(e.ed.TopRow(), 9);
 }
 
@@ -250,36 +250,36 @@ TEST(SonEditInput, ScrollBarUnitForOneHundredThousandRows) {
   const int maxTop = e.ed.MaxTopRow();
   EXPECT_EQ(e.host.Vert.Max, (maxTop + 3) / 4);
   EXPECT_LE(e.host.Vert.Max, 32767);
-  e.ed.VScroll(SB_THUMBTRACK, 1000);
+  e.ed.Input().VScroll(SB_THUMBTRACK, 1000);
   EXPECT_EQ(e.ed.TopRow(), 4000);
   EXPECT_EQ(e.host.Vert.Pos, 1000);
-  e.ed.VScroll(SB_BOTTOM, 0);
+  e.ed.Input().VScroll(SB_BOTTOM, 0);
   EXPECT_EQ(e.ed.TopRow(), maxTop);
 }
 
 TEST(SonEditInput, VScrollLimitsItsStepAndReportsIt) {
   InputEngine e;
   e.ed.SetText(Lines(100));
-  EXPECT_EQ(e.ed.VScroll(SB_LINEUP, 0), 0);
-  EXPECT_EQ(e.ed.VScroll(SB_PAGEDOWN, 0), 26);
-  EXPECT_EQ(e.ed.VScroll(SB_TOP, 0), -26);
-  EXPECT_EQ(e.ed.VScroll(SB_THUMBPOSITION, 5), 0);
-  EXPECT_EQ(e.ed.VScroll(SB_BOTTOM, 0), e.ed.MaxTopRow());
-  EXPECT_EQ(e.ed.VScroll(SB_LINEDOWN, 0), 0);
+  EXPECT_EQ(e.ed.Input().VScroll(SB_LINEUP, 0), 0);
+  EXPECT_EQ(e.ed.Input().VScroll(SB_PAGEDOWN, 0), 26);
+  EXPECT_EQ(e.ed.Input().VScroll(SB_TOP, 0), -26);
+  EXPECT_EQ(e.ed.Input().VScroll(SB_THUMBPOSITION, 5), 0);
+  EXPECT_EQ(e.ed.Input().VScroll(SB_BOTTOM, 0), e.ed.MaxTopRow());
+  EXPECT_EQ(e.ed.Input().VScroll(SB_LINEDOWN, 0), 0);
 }
 
 TEST(SonEditInput, WheelNotchesAndAccumulation) {
   InputEngine e;
   e.ed.SetText(Lines(200));
   e.ed.SetTopRow(50);
-  e.ed.MouseWheel(60);
+  e.ed.Input().MouseWheel(60);
   EXPECT_EQ(e.ed.TopRow(), 50);
-  e.ed.MouseWheel(240); // two notches of WheelStep 2; the 60 is kept
+  e.ed.Input().MouseWheel(240); // two notches of WheelStep 2; the 60 is kept
   EXPECT_EQ(e.ed.TopRow(), 46);
   for (int i = 0; i < 3; ++i)
-    e.ed.MouseWheel(20); // 60 + 60 = one more notch
+    e.ed.Input().MouseWheel(20); // 60 + 60 = one more notch
   EXPECT_EQ(e.ed.TopRow(), 44);
-  e.ed.MouseWheel(-120);
+  e.ed.Input().MouseWheel(-120);
   EXPECT_EQ(e.ed.TopRow(), 46);
 }
 
@@ -289,7 +289,7 @@ TEST(SonEditInput, WithCaretScrollFixTheWheelLeavesTheCaretUntilTheNextKey) {
   e.ed.SetText(Lines(200));
   e.ed.MoveCaretTo(3, 5, 0);
   for (int i = 0; i < 10; ++i)
-    e.ed.MouseWheel(-120);
+    e.ed.Input().MouseWheel(-120);
   EXPECT_EQ(e.ed.TopRow(), 20);
   EXPECT_EQ(e.Caret(), std::make_pair(3, 5));
   e.Key(VK_RIGHT);
@@ -301,7 +301,7 @@ TEST(SonEditInput, WithoutCaretScrollFixTheCaretMovesWithTheView) {
   InputEngine e;
   e.ed.SetText(Lines(200));
   e.ed.MoveCaretTo(3, 5, 0);
-  e.ed.MouseWheel(-120);
+  e.ed.Input().MouseWheel(-120);
   EXPECT_EQ(e.ed.TopRow(), 2);
   EXPECT_EQ(e.ed.CaretRow(), 7);
 }
@@ -332,13 +332,13 @@ TEST(SonEditInput, HorizontalScrollMovesPixelsAndTheRuler) {
   EXPECT_EQ(e.ed.Painter().WidestRow(), 2400);
   EXPECT_TRUE(h.Horz.Enabled);
   h.ClearRecords();
-  e.ed.HScroll(SB_LINERIGHT, 0);
+  e.ed.Input().HScroll(SB_LINERIGHT, 0);
   EXPECT_EQ(e.ed.HorzOffset(), e.ed.HorzStep());
   ASSERT_EQ(h.Scrolled.size(), 1u);
   EXPECT_EQ(h.Scrolled[0].Dx, -e.ed.HorzStep());
   EXPECT_EQ(h.Invalidated.back(), (plat::TRect{0, 0, kW, 4}));
-  e.ed.HScroll(SB_LINELEFT, 0);
-  e.ed.HScroll(SB_LINELEFT, 0);
+  e.ed.Input().HScroll(SB_LINELEFT, 0);
+  e.ed.Input().HScroll(SB_LINELEFT, 0);
   EXPECT_EQ(e.ed.HorzOffset(), 0);
 }
 
@@ -347,13 +347,13 @@ TEST(SonEditInput, HorizontalScrollMovesPixelsAndTheRuler) {
 TEST(SonEditInput, MouseDragSelectsAndReleaseEndsIt) {
   InputEngine e;
   e.ed.SetText("abcdef\r\nghijkl");
-  e.ed.MouseDown(mbLeft, 0, ColX(2), RowY(0) + 5);
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(2), RowY(0) + 5);
   EXPECT_TRUE(e.host.HasFocus);
-  EXPECT_TRUE(e.ed.MouseSelecting());
-  e.ed.MouseMove(0, ColX(3), RowY(1) + 5);
+  EXPECT_TRUE(e.ed.Input().MouseSelecting());
+  e.ed.Input().MouseMove(0, ColX(3), RowY(1) + 5);
   EXPECT_EQ(e.ed.SelText(), "cdef\r\nghi");
-  e.ed.MouseUp(mbLeft, 0, ColX(3), RowY(1) + 5);
-  EXPECT_FALSE(e.ed.MouseSelecting());
+  e.ed.Input().MouseUp(mbLeft, 0, ColX(3), RowY(1) + 5);
+  EXPECT_FALSE(e.ed.Input().MouseSelecting());
   EXPECT_EQ(e.ed.SelText(), "cdef\r\nghi");
   EXPECT_EQ(e.host.Timers.count(ZIvoVodu::kAutoScrollTimer), 0u);
 }
@@ -362,11 +362,11 @@ TEST(SonEditInput, ShiftClickExtendsAndAPlainClickClears) {
   InputEngine e;
   e.ed.SetText("abcdef");
   e.ed.MoveCaretTo(1, 0, 0);
-  e.ed.MouseDown(mbLeft, ssShift, ColX(4), RowY(0));
-  e.ed.MouseUp(mbLeft, ssShift, ColX(4), RowY(0));
+  e.ed.Input().MouseDown(mbLeft, ssShift, ColX(4), RowY(0));
+  e.ed.Input().MouseUp(mbLeft, ssShift, ColX(4), RowY(0));
   EXPECT_EQ(e.ed.SelText(), "bcd");
-  e.ed.MouseDown(mbLeft, 0, ColX(5) + 1, RowY(0));
-  e.ed.MouseUp(mbLeft, 0, ColX(5) + 1, RowY(0));
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(5) + 1, RowY(0));
+  e.ed.Input().MouseUp(mbLeft, 0, ColX(5) + 1, RowY(0));
   EXPECT_FALSE(e.ed.SelAvail());
   EXPECT_EQ(e.Caret(), std::make_pair(5, 0));
 }
@@ -374,15 +374,15 @@ TEST(SonEditInput, ShiftClickExtendsAndAPlainClickClears) {
 TEST(SonEditInput, MarginPressSelectsTheRowWithItsLineEnd) {
   InputEngine e;
   e.ed.SetText("abc\r\ndef\r\nghi");
-  e.ed.MouseDown(mbLeft, 0, 2, RowY(0) + 3);
+  e.ed.Input().MouseDown(mbLeft, 0, 2, RowY(0) + 3);
   EXPECT_EQ(e.ed.SelText(), "abc\r\n");
   EXPECT_EQ(e.Caret(), std::make_pair(0, 0));
-  e.ed.MouseMove(0, 2, RowY(1) + 3);
-  e.ed.MouseMove(0, 2, RowY(2) + 3);
+  e.ed.Input().MouseMove(0, 2, RowY(1) + 3);
+  e.ed.Input().MouseMove(0, 2, RowY(2) + 3);
   EXPECT_EQ(e.ed.SelText(), "abc\r\ndef\r\n");
-  e.ed.MouseUp(mbLeft, 0, 2, RowY(2) + 3);
+  e.ed.Input().MouseUp(mbLeft, 0, 2, RowY(2) + 3);
   // The last row: up to the end-of-text marker.
-  e.ed.MouseDown(mbLeft, 0, 2, RowY(2) + 3);
+  e.ed.Input().MouseDown(mbLeft, 0, 2, RowY(2) + 3);
   EXPECT_EQ(e.ed.SelText(), "ghi");
 }
 
@@ -391,8 +391,8 @@ TEST(SonEditInput, DoubleClickPressIsIgnored) {
   e.ed.SetText("abc def");
   int dbl = 0;
   const plat::TSubscription onDblclick = e.ed.OnDblclick.Add([&](ZIvoVodu &) { ++dbl; });
-  e.ed.MouseDown(mbLeft, ssDouble, ColX(5), RowY(0));
-  e.ed.DblClick();
+  e.ed.Input().MouseDown(mbLeft, ssDouble, ColX(5), RowY(0));
+  e.ed.Input().DblClick();
   EXPECT_EQ(e.Caret(), std::make_pair(0, 0));
   EXPECT_FALSE(e.ed.SelAvail());
   EXPECT_EQ(dbl, 1);
@@ -400,48 +400,48 @@ TEST(SonEditInput, DoubleClickPressIsIgnored) {
 
 TEST(SonEditInput, RightPressOpensThePopupMenu) {
   InputEngine e;
-  e.ed.MouseDown(mbRight, 0, 30, 40);
+  e.ed.Input().MouseDown(mbRight, 0, 30, 40);
   ASSERT_EQ(e.host.PopupAt.size(), 1u);
   EXPECT_EQ(e.host.PopupAt[0], (plat::TPoint{30, 40}));
 }
 
 TEST(SonEditInput, PressCompletesAnOpenComposition) {
   InputEngine e;
-  e.ed.CompositionStart();
-  e.ed.MouseDown(mbLeft, 0, ColX(0), RowY(0));
+  e.ed.Input().CompositionStart();
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(0), RowY(0));
   EXPECT_EQ(e.host.CompositionsCompleted, 1);
 }
 
 TEST(SonEditInput, AutoscrollBelowThePageMovesTheCaretEachTick) {
   InputEngine e;
   e.ed.SetText(Lines(100));
-  e.ed.MouseDown(mbLeft, 0, ColX(1), RowY(10));
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(1), RowY(10));
   ASSERT_EQ(e.host.Timers.at(ZIvoVodu::kAutoScrollTimer), 40);
-  e.ed.MouseMove(0, ColX(1), kH - 2); // below the last full row
+  e.ed.Input().MouseMove(0, ColX(1), kH - 2); // below the last full row
   const auto before = e.Caret();
   EXPECT_EQ(before.second, 10); // the caret does not follow beyond the text
   for (int i = 0; i < 10; ++i)
-    e.ed.TimerFired(ZIvoVodu::kAutoScrollTimer);
+    e.ed.Input().TimerFired(ZIvoVodu::kAutoScrollTimer);
   EXPECT_EQ(e.ed.CaretRow(), 20);
   EXPECT_EQ(e.ed.TopRow(), 0);
-  e.ed.TimerFired(ZIvoVodu::kAutoScrollTimer); // at the page margin the view follows
+  e.ed.Input().TimerFired(ZIvoVodu::kAutoScrollTimer); // at the page margin the view follows
   EXPECT_EQ(e.ed.CaretRow(), 21);
   EXPECT_EQ(e.ed.TopRow(), 1);
   EXPECT_EQ(e.ed.SelText().substr(0, 6), "ine10\r");
-  e.ed.MouseMove(0, ColX(1), RowY(5)); // back inside: the caret follows
-  e.ed.MouseUp(mbLeft, 0, ColX(1), RowY(5));
+  e.ed.Input().MouseMove(0, ColX(1), RowY(5)); // back inside: the caret follows
+  e.ed.Input().MouseUp(mbLeft, 0, ColX(1), RowY(5));
   EXPECT_EQ(e.host.Timers.count(ZIvoVodu::kAutoScrollTimer), 0u);
   const int row = e.ed.CaretRow();
-  e.ed.TimerFired(ZIvoVodu::kAutoScrollTimer); // after release: nothing
+  e.ed.Input().TimerFired(ZIvoVodu::kAutoScrollTimer); // after release: nothing
   EXPECT_EQ(e.ed.CaretRow(), row);
 }
 
 TEST(SonEditInput, CaretScrollFixIsSuspendedWhileTheMouseSelects) {
   InputEngine e;
   e.ed.CaretScrollFix = true;
-  e.ed.MouseDown(mbLeft, 0, ColX(0), RowY(0));
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(0), RowY(0));
   EXPECT_FALSE(e.ed.CaretScrollFix);
-  e.ed.MouseUp(mbLeft, 0, ColX(0), RowY(0));
+  e.ed.Input().MouseUp(mbLeft, 0, ColX(0), RowY(0));
   EXPECT_TRUE(e.ed.CaretScrollFix);
 }
 
@@ -451,12 +451,12 @@ TEST(SonEditInput, FocusCreatesAndHidesTheCaret) {
   InputEngine e;
   e.ed.SetText("abc");
   e.ed.MoveCaretTo(2, 0, 0);
-  e.ed.FocusIn();
+  e.ed.Input().FocusIn();
   EXPECT_EQ(e.host.CaretWidth, 2);
   EXPECT_EQ(e.host.CaretHeight, 16);
   EXPECT_TRUE(e.host.CaretShown);
   EXPECT_EQ(e.host.CompositionPos, (plat::TPoint{ColX(2), RowY(0)}));
-  e.ed.FocusOut();
+  e.ed.Input().FocusOut();
   EXPECT_FALSE(e.host.CaretShown);
 }
 
@@ -466,11 +466,11 @@ TEST(SonEditInput, AStormOfResizesRewrapsOnce) {
   e.ed.SetText(std::string(70, 'a'));
   ASSERT_EQ(e.ed.RowCount(), 1);
   for (int w = 600; w >= 200; w -= 20)
-    e.ed.Resize(w, kH);
+    e.ed.Input().Resize(w, kH);
   // Not yet: the rows still have the old width; the zero timer is pending.
   EXPECT_EQ(e.ed.RowCount(), 1);
   ASSERT_EQ(e.host.Timers.at(ZIvoVodu::kReflowTimer), 0);
-  e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+  e.ed.Input().TimerFired(ZIvoVodu::kReflowTimer);
   EXPECT_EQ(e.host.Timers.count(ZIvoVodu::kReflowTimer), 0u);
   // 200 - 10 = 190 pixels hold 23 bytes.
   EXPECT_EQ(e.ed.Lines().Row(0).size(), 23u);
@@ -481,9 +481,9 @@ TEST(SonEditInput, AStormOfResizesRewrapsOnce) {
 
 struct DragEngine : InputEngine {
   void Drag(int fromCol, int fromRow, int toCol, int toRow, TShiftState drop = 0) {
-    ed.MouseDown(mbLeft, 0, ColX(fromCol) + 1, RowY(fromRow) + 2);
-    ed.MouseMove(0, ColX(toCol) + 1, RowY(toRow) + 2);
-    ed.MouseUp(mbLeft, drop, ColX(toCol) + 1, RowY(toRow) + 2);
+    ed.Input().MouseDown(mbLeft, 0, ColX(fromCol) + 1, RowY(fromRow) + 2);
+    ed.Input().MouseMove(0, ColX(toCol) + 1, RowY(toRow) + 2);
+    ed.Input().MouseUp(mbLeft, drop, ColX(toCol) + 1, RowY(toRow) + 2);
   }
 };
 
@@ -491,12 +491,12 @@ TEST(SonEditInput, DragMovesTheTextAndUndoTakesBackTheInsertion) {
   DragEngine e;
   e.ed.SetText("abc def ghi");
   e.ed.SetSelection(0, 0, 3, 0);
-  e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
-  EXPECT_TRUE(e.ed.Dragging());
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
+  EXPECT_TRUE(e.ed.Input().Dragging());
   EXPECT_EQ(e.host.Cursor, 1);
-  e.ed.MouseMove(0, ColX(11), RowY(0) + 2);
-  e.ed.MouseUp(mbLeft, 0, ColX(11), RowY(0) + 2);
-  EXPECT_FALSE(e.ed.Dragging());
+  e.ed.Input().MouseMove(0, ColX(11), RowY(0) + 2);
+  e.ed.Input().MouseUp(mbLeft, 0, ColX(11), RowY(0) + 2);
+  EXPECT_FALSE(e.ed.Input().Dragging());
   EXPECT_EQ(e.host.Cursor, 0);
   EXPECT_EQ(e.ed.GetText(), " def ghiabc");
   EXPECT_EQ(e.Caret(), std::make_pair(11, 0));
@@ -510,13 +510,13 @@ TEST(SonEditInput, DragWithCtrlCopiesAndShowsTheCopyCursor) {
   DragEngine e;
   e.ed.SetText("abc def");
   e.ed.SetSelection(0, 0, 3, 0);
-  e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
-  e.ed.KeyDown(VK_CONTROL, ssCtrl);
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
+  e.ed.Input().KeyDown(VK_CONTROL, ssCtrl);
   EXPECT_EQ(e.host.Cursor, 2);
-  e.ed.KeyUp(VK_CONTROL, 0);
+  e.ed.Input().KeyUp(VK_CONTROL, 0);
   EXPECT_EQ(e.host.Cursor, 1);
-  e.ed.MouseMove(0, ColX(7), RowY(0) + 2);
-  e.ed.MouseUp(mbLeft, ssCtrl, ColX(7), RowY(0) + 2);
+  e.ed.Input().MouseMove(0, ColX(7), RowY(0) + 2);
+  e.ed.Input().MouseUp(mbLeft, ssCtrl, ColX(7), RowY(0) + 2);
   EXPECT_EQ(e.ed.GetText(), "abc defabc");
 }
 
@@ -562,16 +562,16 @@ TEST(SonEditInput, EscapeOrAReleaseOutsideCancelsTheDrag) {
     DragEngine e;
     e.ed.SetText("abc def");
     e.ed.SetSelection(0, 0, 3, 0);
-    e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
-    e.ed.MouseMove(0, ColX(6), RowY(0) + 2);
+    e.ed.Input().MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
+    e.ed.Input().MouseMove(0, ColX(6), RowY(0) + 2);
     if (escape) {
-      e.ed.KeyDown(VK_ESCAPE, 0);
-      EXPECT_FALSE(e.ed.Dragging());
+      e.ed.Input().KeyDown(VK_ESCAPE, 0);
+      EXPECT_FALSE(e.ed.Input().Dragging());
     }
-    e.ed.MouseUp(mbLeft, 0, escape ? ColX(6) : kW + 50, RowY(0) + 2);
+    e.ed.Input().MouseUp(mbLeft, 0, escape ? ColX(6) : kW + 50, RowY(0) + 2);
     EXPECT_EQ(e.ed.GetText(), "abc def");
     EXPECT_EQ(e.host.Cursor, 0);
-    EXPECT_FALSE(e.ed.Dragging());
+    EXPECT_FALSE(e.ed.Input().Dragging());
   }
 }
 
@@ -579,12 +579,12 @@ TEST(SonEditInput, DropAfterTheTextWasReplacedChangesNothing) {
   DragEngine e;
   e.ed.SetText("abc def");
   e.ed.SetSelection(0, 0, 3, 0);
-  e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
   e.ed.SetText("new");
-  e.ed.MouseMove(0, ColX(2), RowY(0) + 2);
-  e.ed.MouseUp(mbLeft, 0, ColX(2), RowY(0) + 2);
+  e.ed.Input().MouseMove(0, ColX(2), RowY(0) + 2);
+  e.ed.Input().MouseUp(mbLeft, 0, ColX(2), RowY(0) + 2);
   EXPECT_EQ(e.ed.GetText(), "new");
-  EXPECT_FALSE(e.ed.Dragging());
+  EXPECT_FALSE(e.ed.Input().Dragging());
 }
 
 TEST(SonEditInput, ReadOnlyDropChangesNothing) {
@@ -601,10 +601,10 @@ TEST(SonEditInput, ManualDragModeAsksTheHost) {
   e.ed.SetText("abc def");
   e.ed.DragMode = TDragMode::dmManual;
   e.ed.SetSelection(0, 0, 3, 0);
-  e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2); // no handler
-  EXPECT_FALSE(e.ed.Dragging());
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2); // no handler
+  EXPECT_FALSE(e.ed.Input().Dragging());
   EXPECT_FALSE(e.ed.SelAvail());
-  e.ed.MouseUp(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
+  e.ed.Input().MouseUp(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
 
   std::string asked;
   const plat::TSubscription onManualStartDrag =
@@ -613,9 +613,9 @@ TEST(SonEditInput, ManualDragModeAsksTheHost) {
         EXPECT_TRUE(can);
       });
   e.ed.SetSelection(0, 0, 3, 0);
-  e.ed.MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
+  e.ed.Input().MouseDown(mbLeft, 0, ColX(1) + 1, RowY(0) + 2);
   EXPECT_EQ(asked, "abc");
-  EXPECT_TRUE(e.ed.Dragging());
+  EXPECT_TRUE(e.ed.Input().Dragging());
 }
 
 // ---- random input
@@ -662,24 +662,24 @@ TEST_P(RandomInput, KeepsTheModelValid) {
       e.Key(keys[pick(20)], shifts[pick(4)]);
       break;
     case 3:
-      e.ed.KeyPress(static_cast<unsigned char>(pick(256)), 0);
+      e.ed.Input().KeyPress(static_cast<unsigned char>(pick(256)), 0);
       break;
     case 4:
-      e.ed.MouseDown(mbLeft, shifts[pick(2)], x, y);
+      e.ed.Input().MouseDown(mbLeft, shifts[pick(2)], x, y);
       break;
     case 5:
-      e.ed.MouseMove(0, x, y);
-      e.ed.TimerFired(ZIvoVodu::kAutoScrollTimer);
+      e.ed.Input().MouseMove(0, x, y);
+      e.ed.Input().TimerFired(ZIvoVodu::kAutoScrollTimer);
       break;
     case 6:
-      e.ed.MouseUp(mbLeft, shifts[pick(4)], x, y);
+      e.ed.Input().MouseUp(mbLeft, shifts[pick(4)], x, y);
       break;
     case 7:
-      e.ed.MouseWheel(pick(481) - 240);
+      e.ed.Input().MouseWheel(pick(481) - 240);
       break;
     case 8:
-      e.ed.VScroll(pick(9), pick(50));
-      e.ed.HScroll(pick(9), pick(50));
+      e.ed.Input().VScroll(pick(9), pick(50));
+      e.ed.Input().HScroll(pick(9), pick(50));
       break;
     case 9: {
       const UINT msgs[] = {EM_SETSEL,     ZIvoVodu::WM_ZIVOVODU_SETCARETPOS,
@@ -692,18 +692,18 @@ TEST_P(RandomInput, KeepsTheModelValid) {
       };
       e.ed.Perform(msgs[pick(10)], static_cast<WPARAM>(MAKELONG(word(), word())),
                    MAKELONG(word(), word() % 100));
-      if (e.ed.ClientWidth() > 4000) e.ed.Resize(kW, kH);
+      if (e.ed.ClientWidth() > 4000) e.ed.Input().Resize(kW, kH);
       break;
     }
     default:
-      e.ed.CompositionStart();
-      e.ed.CompositionResult(pieces[pick(11)]);
-      e.ed.CompositionEnd();
+      e.ed.Input().CompositionStart();
+      e.ed.Input().CompositionResult(pieces[pick(11)]);
+      e.ed.Input().CompositionEnd();
       break;
     }
     if (pick(8) == 0) {
-      e.ed.Resize(200 + pick(500), 100 + pick(400));
-      e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+      e.ed.Input().Resize(200 + pick(500), 100 + pick(400));
+      e.ed.Input().TimerFired(ZIvoVodu::kReflowTimer);
     }
     surface.Clear();
     e.ed.Paint(surface, {0, 0, e.ed.ClientWidth(), e.ed.ClientHeight()});

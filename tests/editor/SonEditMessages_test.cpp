@@ -1,5 +1,6 @@
 // The window messages the editor engine answers through Perform.
 #include "EngineFixture.h"
+#include "editor/SonEditMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -233,9 +234,9 @@ TEST(SonEditMessages, IgnoredMessagesAnswerZeroAndChangeNothing) {
 
 TEST(SonEditMessages, PointerMessagesAreNamed) {
   for (UINT msg : {EM_GETSEL, WM_GETTEXT, EM_GETLINE})
-    EXPECT_TRUE(ZIvoVodu::MessageTakesPointer(msg));
+    EXPECT_TRUE(MessageTakesPointer(msg));
   for (UINT msg : {EM_SETSEL, WM_GETTEXTLENGTH, ZIvoVodu::WM_ZIVOVODU_SETCARETPOS})
-    EXPECT_FALSE(ZIvoVodu::MessageTakesPointer(msg));
+    EXPECT_FALSE(MessageTakesPointer(msg));
 }
 
 } // namespace

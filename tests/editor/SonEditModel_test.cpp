@@ -70,7 +70,7 @@ TEST(SonEditModel, SelectAll) {
   e.ed.MoveCaretTo(1, 0, 0);
   e.events.clear();
   e.ed.SelectAll();
-  EXPECT_TRUE(e.ed.AllSelected());
+  EXPECT_TRUE(e.ed.Caret().AllSelected);
   EXPECT_EQ(e.events, std::vector<std::string>{"Sel"});
   EXPECT_EQ(e.Caret(), std::make_pair(1, 0)) << "the caret does not move";
   EXPECT_EQ(e.ed.SelText(), "ab\r\ncd");
@@ -190,7 +190,7 @@ TEST(SonEditModel, SelectCharsAcrossALineEnd) {
   e.ed.SelectChars(50);
   EXPECT_EQ(e.Caret(), std::make_pair(4, 1));
   e.ed.SelectChars(1);
-  EXPECT_EQ(e.ed.Anchor(), (plat::TPoint{1, 1})) << "nothing happens at the end of the text";
+  EXPECT_EQ(e.Anchor(), (plat::TPoint{1, 1})) << "nothing happens at the end of the text";
   e.ed.MoveCaretTo(0, 0, 0);
   e.ed.SelectChars(-1);
   EXPECT_FALSE(e.ed.SelAvail());

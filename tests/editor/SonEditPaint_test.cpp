@@ -350,7 +350,7 @@ TEST(SonEditPaint, GutterWidensAtOneHundredThousandRows) {
   EXPECT_EQ(e.ed.TextLeft(), 57);
   e.ed.MoveCaretTo(0, 99998, 0);
   e.host.ClearRecords();
-  e.ed.KeyDown(VK_RETURN, 0);
+  e.ed.Input().KeyDown(VK_RETURN, 0);
   ASSERT_EQ(e.ed.RowCount(), 100000);
   EXPECT_EQ(e.ed.TextLeft(), 67);
   EXPECT_GT(e.host.InvalidatedAll, 0);
@@ -377,7 +377,7 @@ TEST(SonEditPaint, UnderlineMovesWithTheCaretRow) {
   e.PaintAll();
   e.ed.Painter().UpdateUnderline();
   e.host.ClearRecords();
-  e.ed.KeyDown(VK_DOWN, 0);
+  e.ed.Input().KeyDown(VK_DOWN, 0);
   // Both the old and the new underline are marked dirty.
   const auto covers = [&](int y) {
     return std::any_of(e.host.Invalidated.begin(), e.host.Invalidated.end(),
@@ -447,7 +447,7 @@ TEST(SonEditPaint, TypingMarksOnlyItsRowDirty) {
   e.ed.SetText("ab\r\ncd\r\nef");
   e.ed.MoveCaretTo(1, 1, 0);
   e.host.ClearRecords();
-  e.ed.KeyPress('x', 0);
+  e.ed.Input().KeyPress('x', 0);
   EXPECT_EQ(e.host.InvalidatedAll, 0);
   ASSERT_FALSE(e.host.Invalidated.empty());
   for (const auto &r : e.host.Invalidated) {

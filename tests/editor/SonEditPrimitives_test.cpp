@@ -62,7 +62,8 @@ void CheckRows(const ZIvoVodu &ed, const std::string &model) {
       ASSERT_FALSE(row.empty()) << "row " << r;
     }
     if (ed.WordWrap()) {
-      ASSERT_LE(ed.ExpandedLength(TSonStrings::StripRowEnd(row)), ed.Column()) << "row " << r;
+      ASSERT_LE(ed.Wrap().ExpandedLength(TSonStrings::StripRowEnd(row)), ed.Column())
+          << "row " << r;
     }
     joined += row;
   }

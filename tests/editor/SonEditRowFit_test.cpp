@@ -175,13 +175,14 @@ TEST_P(SonEditRowFit, CutsAsTheReferenceFitDoes) {
   std::mt19937 rng(1234);
   for (int i = 0; i < 3000; ++i) {
     const std::string row = RandomLine(rng, 3 * c.column);
-    ASSERT_EQ(ed.RowFit(row), ReferenceRowFit(row, p)) << "row " << i << ": " << row;
+    ASSERT_EQ(ed.Wrap().RowFit(row), ReferenceRowFit(row, p)) << "row " << i << ": " << row;
   }
   ed.SetAutoWrap(false);
   const FitParams columnsOnly{c.column, c.tabCount, 1 << 30, m.AverageCharWidth(), m};
   for (int i = 0; i < 1000; ++i) {
     const std::string row = RandomLine(rng, 3 * c.column);
-    ASSERT_EQ(ed.RowFit(row), ReferenceRowFit(row, columnsOnly)) << "row " << i << ": " << row;
+    ASSERT_EQ(ed.Wrap().RowFit(row), ReferenceRowFit(row, columnsOnly))
+        << "row " << i << ": " << row;
   }
 }
 
@@ -250,7 +251,7 @@ TEST_P(SonEditRowFit, WrappingOnSeveralThreadsGivesTheRowsOfOne) {
     ed.SetColumn(c.column);
     ed.SetTabCount(c.tabCount);
     ed.SetAutoWrap(true);
-    ed.SetWrapThreads(threads);
+    ed.Wrap().SetWrapThreads(threads);
     ed.SetText(text);
     if (threads == 1) one = RowsOf(ed);
     EXPECT_EQ(RowsOf(ed), one) << "loading";

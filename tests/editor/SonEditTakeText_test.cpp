@@ -123,9 +123,9 @@ TEST(SonEditTakeTextAgain, PreparingAgainWrapsForTheNewWidth) {
   snapshot.ed.PrepareLike(shown.ed);
   prepared.ed.PrepareLike(snapshot.ed);
   EXPECT_TRUE(shown.ed.WrapsAsPrepared(prepared.ed));
-  const int wraps = shown.ed.WholeWraps();
+  const int wraps = shown.ed.Wrap().WholeWraps();
   shown.ed.TakeText(prepared.ed);
-  EXPECT_EQ(shown.ed.WholeWraps(), wraps) << "taken as they are";
+  EXPECT_EQ(shown.ed.Wrap().WholeWraps(), wraps) << "taken as they are";
 
   TakeEngine reference;
   reference.ed.SetAutoWrap(true);
@@ -144,7 +144,7 @@ TEST(SonEditTakeTextPending, AShownEngineWaitingForItsSizeWrapsAtIt) {
   TakeEngine prepared;
   prepared.ed.PrepareLike(shown.ed);
   prepared.ed.SetTextGiven(std::string(text));
-  shown.ed.SetSizePending(true);
+  shown.ed.Wrap().SetSizePending(true);
   shown.ed.TakeText(prepared.ed);
   shown.ed.SetClientSize(10 + 8 * 12, 300);
 

@@ -91,10 +91,10 @@ TEST(SonEditWrap, SingleByteModeTreatsEveryByteAlone) {
 TEST(SonEditWrap, TabExpansion) {
   WrapEngine e;
   e.ed.SetTabCount(6);
-  EXPECT_EQ(e.ed.ExpandedLength("\t"), 6);
-  EXPECT_EQ(e.ed.ExpandedLength("abcde\t"), 6);
-  EXPECT_EQ(e.ed.ExpandedLength("abcdef\t"), 12);
-  EXPECT_EQ(e.ed.ExpandTabs("a\tb"), "a     b");
+  EXPECT_EQ(e.ed.Wrap().ExpandedLength("\t"), 6);
+  EXPECT_EQ(e.ed.Wrap().ExpandedLength("abcde\t"), 6);
+  EXPECT_EQ(e.ed.Wrap().ExpandedLength("abcdef\t"), 12);
+  EXPECT_EQ(e.ed.Wrap().ExpandTabs("a\tb"), "a     b");
   e.ed.SetTabCount(0);
   EXPECT_EQ(e.ed.TabCount(), 1);
   e.ed.SetTabCount(12);
@@ -128,7 +128,7 @@ TEST(SonEditWrap, TogglingWordWrapKeepsTextCaretAndAnchor) {
   e.ed.SetWordWrap(true);
   EXPECT_EQ(e.ed.GetText(), text);
   EXPECT_EQ(e.caretOffset(), caret);
-  EXPECT_EQ(e.ed.TextOffset(e.ed.Anchor().x, e.ed.Anchor().y), 24);
+  EXPECT_EQ(e.ed.TextOffset(e.Anchor().x, e.Anchor().y), 24);
   EXPECT_EQ(e.ed.SelText(), selected);
 }
 
@@ -202,31 +202,31 @@ TEST(SonEditWrap, AWrapThatWaitsForTheSizeWrapsOnceAtIt) {
 
   WrapEngine e(40);
   e.ed.SetAutoWrap(true);
-  e.ed.SetSizePending(true);
+  e.ed.Wrap().SetSizePending(true);
   e.ed.ApplySettings(); // as a new window does before its document comes
   e.ed.SetText(text);
   e.ed.SetColumn(39); // a whole wrap of its own
   EXPECT_EQ(e.ed.RowCount(), 21) << "whole lines until the size is known";
   EXPECT_EQ(e.ed.GetText(), text);
-  const int wraps = e.ed.WholeWraps();
+  const int wraps = e.ed.Wrap().WholeWraps();
   e.ed.SetColumn(40);
-  e.ed.Resize(shown, 300);
-  e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+  e.ed.Input().Resize(shown, 300);
+  e.ed.Input().TimerFired(ZIvoVodu::kReflowTimer);
   EXPECT_EQ(e.rows(), sized.rows());
-  EXPECT_EQ(e.ed.WholeWraps(), wraps + 1);
-  e.ed.Resize(shown, 500); // only the height changes
-  e.ed.TimerFired(ZIvoVodu::kReflowTimer);
+  EXPECT_EQ(e.ed.Wrap().WholeWraps(), wraps + 1);
+  e.ed.Input().Resize(shown, 500); // only the height changes
+  e.ed.Input().TimerFired(ZIvoVodu::kReflowTimer);
   e.ed.SetClientSize(shown, 200);
-  EXPECT_EQ(e.ed.WholeWraps(), wraps + 1);
+  EXPECT_EQ(e.ed.Wrap().WholeWraps(), wraps + 1);
   e.ed.SetClientSize(shown + 8 * 5, 200);
-  EXPECT_EQ(e.ed.WholeWraps(), wraps + 2);
+  EXPECT_EQ(e.ed.Wrap().WholeWraps(), wraps + 2);
   EXPECT_EQ(e.ed.Lines().Row(0), Letters(20));
 
   e.ed.ApplySettings(); // the same font, width and byte mode: the rows stay
-  EXPECT_EQ(e.ed.WholeWraps(), wraps + 2);
+  EXPECT_EQ(e.ed.Wrap().WholeWraps(), wraps + 2);
   e.ed.Font.Size += 2;
   e.ed.ApplySettings();
-  EXPECT_EQ(e.ed.WholeWraps(), wraps + 3);
+  EXPECT_EQ(e.ed.Wrap().WholeWraps(), wraps + 3);
 }
 
 TEST(SonEditWrap, LogicalAndRowPositionsRoundTrip) {
@@ -283,8 +283,8 @@ TEST(SonEditWrap, ReWrapFollowsTheCaretAndAnchor) {
   EXPECT_EQ(e.rows(), (Rows{Letters(9) + "X", "Y\r\n", "\0\0"s}));
   EXPECT_EQ(e.ed.CaretRow(), 1);
   EXPECT_EQ(e.ed.CaretCol(), 1);
-  EXPECT_EQ(e.ed.Anchor(), (plat::TPoint{1, 1}));
-  EXPECT_EQ(e.ed.GoalCol(), 1);
+  EXPECT_EQ(e.Anchor(), (plat::TPoint{1, 1}));
+  EXPECT_EQ(e.ed.Caret().GoalCol, 1);
 }
 
 } // namespace

@@ -70,15 +70,15 @@ TEST_P(TextCounts, RandomEditsMatchAFullRecount) {
         break;
       case 2:
         what = "backspace";
-        ed.KeyDown(VK_BACK, 0);
+        ed.Input().KeyDown(VK_BACK, 0);
         break;
       case 3:
         what = "delete";
-        ed.KeyDown(VK_DELETE, 0);
+        ed.Input().KeyDown(VK_DELETE, 0);
         break;
       case 4:
         what = "return";
-        ed.KeyDown(VK_RETURN, 0);
+        ed.Input().KeyDown(VK_RETURN, 0);
         break;
       case 5: {
         what = "replace selection";

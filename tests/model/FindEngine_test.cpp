@@ -95,12 +95,12 @@ TEST(FindEngine, TheHitIsMarkedUntilTheCaretMovesOrEsc) {
   d.ed.FindNext();
   EXPECT_TRUE(d.ed.Painter().HitPainted());
   EXPECT_EQ(d.ed.CaretCol(), 3);
-  d.ed.KeyDown(VK_ESCAPE, {});
+  d.ed.Input().KeyDown(VK_ESCAPE, {});
   EXPECT_FALSE(d.ed.Painter().HitPainted());
   d.ed.FindNext(); // Esc set the restart: from the caret, the same hit again
   EXPECT_EQ(d.ed.CaretCol(), 3);
   EXPECT_TRUE(d.ed.Painter().HitPainted());
-  d.ed.KeyDown(VK_RIGHT, {}); // a caret move clears it too
+  d.ed.Input().KeyDown(VK_RIGHT, {}); // a caret move clears it too
   EXPECT_FALSE(d.ed.Painter().HitPainted());
   d.ed.FindNext();
   EXPECT_EQ(d.ed.CaretCol(), 6);
@@ -339,11 +339,11 @@ TEST(FindEngine, AnErrorOfTheHostChangesNothing) {
   d.options.RegExp = true;
   d.ed.FindReset("(a");
   EXPECT_THROW(d.ed.FindNext(), EbmREToken);
-  EXPECT_TRUE(d.ed.Selecting());
+  EXPECT_TRUE(d.ed.Caret().Selected);
   EXPECT_EQ(d.ed.CaretCol(), 3);
   EXPECT_THROW(d.ed.ReplaceAll("(a", "x", true, false, true), EbmREToken);
   EXPECT_EQ(d.Text(), "abc abc");
-  EXPECT_TRUE(d.ed.Selecting());
+  EXPECT_TRUE(d.ed.Caret().Selected);
   d.ed.FindReset("b+");
   d.ed.FindNext();
   EXPECT_EQ(d.hits.size(), 1u);

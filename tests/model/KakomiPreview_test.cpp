@@ -146,7 +146,7 @@ TEST_F(KakomiPreviewTest, CancelBeforeAnyPreviewChangesNoText) {
 
 TEST_F(KakomiPreviewTest, NothingHappensDuringAComposition) {
   Start("abc", 0, 3);
-  edit.CompositionStart();
+  edit.Input().CompositionStart();
   ASSERT_TRUE(edit.Composing());
   EXPECT_FALSE(preview.Open(edit));
   EXPECT_FALSE(preview.Active());

@@ -119,7 +119,7 @@ TEST(SonEditWidgetTabs, TabTypesWithWantTabsAndMovesTheFocusWithout) {
 TEST_F(SonEditWidgetTest, ControlKeysActInsteadOfTyping) {
   QTest::keyClicks(&w, "xyz");
   QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_TRUE(ed().AllSelected());
+  EXPECT_TRUE(ed().Caret().AllSelected);
   QTest::keyClick(&w, Qt::Key_Delete);
   EXPECT_EQ(ed().GetText(), "");
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
@@ -422,7 +422,7 @@ TEST_F(SonEditWidgetTest, CtrlDragCopiesWithTheCopyCursor) {
   const QPoint inside(ed().TextLeft() + w.Metrics().TextWidth("a"), y);
   const QPoint end(ed().TextLeft() + w.Metrics().TextWidth("abc def") + 2, y);
   Mouse(QEvent::MouseButtonPress, inside, Qt::LeftButton);
-  ASSERT_TRUE(ed().Dragging());
+  ASSERT_TRUE(ed().Input().Dragging());
   EXPECT_EQ(vp()->cursor().pixmap().toImage(), sonedit::DragMoveCursor().pixmap().toImage());
   Mouse(QEvent::MouseMove, end, Qt::LeftButton);
   QTest::keyPress(&w, Qt::Key_Control, Qt::ControlModifier);
@@ -430,7 +430,7 @@ TEST_F(SonEditWidgetTest, CtrlDragCopiesWithTheCopyCursor) {
   Mouse(QEvent::MouseButtonRelease, end, Qt::NoButton, Qt::ControlModifier);
   QTest::keyRelease(&w, Qt::Key_Control);
   EXPECT_EQ(ed().GetText(), "abc defabc");
-  EXPECT_FALSE(ed().Dragging());
+  EXPECT_FALSE(ed().Input().Dragging());
   EXPECT_EQ(vp()->cursor().shape(), Qt::IBeamCursor);
 }
 
@@ -441,12 +441,12 @@ TEST_F(SonEditWidgetTest, EscapeOrAReleaseOutsideCancelsADrag) {
     ed().SetSelection(0, 0, 3, 0);
     const QPoint inside(ed().TextLeft() + 2, RowTop(0) + 2);
     Mouse(QEvent::MouseButtonPress, inside, Qt::LeftButton);
-    ASSERT_TRUE(ed().Dragging());
+    ASSERT_TRUE(ed().Input().Dragging());
     if (escape) QTest::keyClick(&w, Qt::Key_Escape);
     const QPoint release = escape ? inside + QPoint(40, 0) : QPoint(-20, -20);
     Mouse(QEvent::MouseButtonRelease, release, Qt::NoButton);
     EXPECT_EQ(ed().GetText(), "abc def");
-    EXPECT_FALSE(ed().Dragging());
+    EXPECT_FALSE(ed().Input().Dragging());
   }
 }
 

@@ -1,4 +1,5 @@
-# Timing helpers for the benchmark scripts; source it after setting $runs.
+# Timing helpers for the benchmark scripts; source it after setting $runs
+# (ratio is in common.sh).
 now_ns() { date +%s%N; }
 # Best wall time in seconds of `bash -c CMD` over $runs runs.
 best_seconds() {
@@ -12,5 +13,4 @@ best_seconds() {
   done
   awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 smaller() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a < b ? a : b }'; }

@@ -1,0 +1,101 @@
+// TSonEditWrap: the editor engine's word wrap. The row fit (how many bytes
+// of a logical line's rest fit on a row, by Column, tabs and with AutoWrap
+// the text area's width), wrapping and unwrapping the whole text (on
+// several threads, cutting the rows in place), the local re-wrap after an
+// edit, and what it remembers for them: the basis of the last whole wrap,
+// whether the wrap waits for the window's size, the stretch of the loaded
+// text found plain.
+#pragma once
+
+#include "editor/SonEditHost.h"
+#include "editor/SonEditRole.h"
+#include "editor/Sonstrings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class TSonEditWrap : public TSonEditRole {
+public:
+  explicit TSonEditWrap(ZIvoVodu &editor) : TSonEditRole(editor) {}
+
+  // How many leading bytes of `rest` (the rest of a logical line, terminator
+  // included) fit on one row.
+  int RowFit(std::string_view rest) const;
+  // The column count of `s` after tab expansion, and the expansion itself.
+  int ExpandedLength(std::string_view s) const;
+  std::string ExpandTabs(std::string_view s) const;
+  void WrapAll();
+  void UnwrapAll();
+  // After a whole wrap or unwrap: the horizontal offset back to 0, the caret
+  // into view, and with `repaint` everything repainted.
+  void AfterWholeWrap(bool repaint);
+  // Rebuilds the rows of the logical lines that rows [first, last] belong to;
+  // the caret keeps its place in the text, the anchor follows it.
+  // `rowsMoved` tells that the edit before it already added or removed rows,
+  // so the rows below have moved even when the re-wrap keeps its row count.
+  void Rewrap(int first, int last, bool show, bool rowsMoved);
+
+  // With AutoWrap a whole wrap needs the text area's real width. The shell
+  // sets the size pending while its window has not been laid out: until the
+  // first size arrives (SetClientSize, Resize) SetText and the whole wraps
+  // keep each logical line in one row and leave the wrap to the reflow that
+  // the first size or paint runs, so a document opened into a new window is
+  // wrapped once, at the width it is shown with.
+  void SetSizePending(bool pending) { FSizePending = pending; }
+  bool SizePending() const { return FSizePending; }
+  bool WaitsForSize() const;
+  // Whole wraps share the lines out to this many threads (0: as many as the
+  // text's size is worth); every number gives the same rows.
+  void SetWrapThreads(unsigned threads) { FThreads = threads; }
+  unsigned WrapThreads() const { return FThreads; }
+  // How many times the whole text was cut into rows (for tests).
+  int WholeWraps() const { return FWholeWraps; }
+
+  // What a whole wrap's rows depend on: a whole wrap with the same basis
+  // cuts the same rows (the width only with AutoWrap, else -1).
+  struct TBasis {
+    bool autoWrap = false;
+    int column = 0, tabCount = 0;
+    bool singleByte = false;
+    std::optional<TSonEditFont> font;
+    int width = -1, charWidth = 0;
+    friend bool operator==(const TBasis &, const TBasis &) = default;
+  };
+  // The basis a whole wrap would have now.
+  TBasis BasisNow() const;
+  // The basis of the last whole wrap while the rows still show it.
+  const std::optional<TBasis> &Wrapped() const { return FWrapped; }
+  // Whether the rows are what a whole wrap would cut now.
+  bool ShowsWrapNow() const { return FWrapped == BasisNow(); }
+  // The rows came from another engine's wrap (TakeText).
+  void TakeBasis(const TSonEditWrap &from) { FWrapped = from.FWrapped; }
+
+private:
+  int PixelFit(std::string_view s) const;
+  int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
+  bool FitsOneRow(std::string_view line) const;
+  unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
+  // Cuts rows [from, to), each a whole logical line, into `cuts`; `done`
+  // counts the lines measured.
+  void WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const;
+  void NoteWholeWrap();
+  void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
+  bool RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,
+                 std::size_t &mark, int &stop, std::string &pend, std::size_t &pos);
+  std::size_t KnownPlainPrefix(std::string_view run, std::size_t offset);
+
+  bool FSizePending = false;
+  unsigned FThreads = 0;
+  int FWholeWraps = 0;
+  std::optional<TBasis> FWrapped;
+  // Arena bytes [from, to) the re-wrap found plain, in that byte mode.
+  struct TPlainSpan {
+    std::uint64_t arena = 0;
+    bool singleByte = false;
+    std::size_t from = 0, to = 0;
+  };
+  TPlainSpan FPlainKnown;
+};
