@@ -57,6 +57,8 @@ void TMainFind::MainEditFindHit(ZIvoVodu &sender) {
 }
 
 void TMainFind::MainEditFindNoHit() {
+  FNothingFound = true;
+  if (Quiet) return;
   Tfind *dialog = Tfind::Existing();
   const std::string text = dialog ? dialog->FindText->toPlainText().toStdString() : std::string();
   FOwner.Parts().wfInfoCore1->Add(NotFoundNotice(text), kNotFoundNoticeTime, false, 0);

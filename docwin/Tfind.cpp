@@ -4,6 +4,7 @@
 #include "docwin/MainFind.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
+#include "model/FindCount.h"
 #include "plat/ErrorGuard.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/ContextMenu.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -124,8 +126,13 @@ void Tfind::Build() {
   SHK = new QCheckBox(plat::Utf8ToQString("正規表現で検索"), this);
   CheckBox1 = new QCheckBox(plat::Utf8ToQString("複数行の検索/置換"), this);
   DSK = new QCheckBox(plat::Utf8ToQString("大/小文字の区別"), this);
-  for (QCheckBox *c : {SHK, CheckBox1, DSK})
+  IncK = new QCheckBox(plat::Utf8ToQString("インクリメンタルサーチ(&I)"), this);
+  IncK->setObjectName("IncK");
+  for (QCheckBox *c : {SHK, CheckBox1, DSK, IncK})
     top->addWidget(c);
+  CountLabel = new QLabel(this);
+  CountLabel->setObjectName("CountLabel");
+  top->addWidget(CountLabel);
 
   auto *buttons = new QHBoxLayout;
   FindB = new QPushButton(this);
@@ -140,6 +147,13 @@ void Tfind::Build() {
   connect(FindText, &QPlainTextEdit::textChanged, this, [this] { FindTextChanged(); });
   connect(AfterText, &QPlainTextEdit::textChanged, this, [this] { AfterTextChanged(); });
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { ToggleMultiLine(); });
+  // Another way of matching: the count and the incremental start are over.
+  for (QCheckBox *c : {SHK, DSK, IncK})
+    connect(c, &QCheckBox::toggled, this, [this] {
+      StopCount();
+      FIncMain = nullptr;
+      SetIncNoHit(false);
+    });
   connect(FindB, &QPushButton::clicked, this, [this] { FindBClick(); });
   connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
 }
@@ -222,8 +236,10 @@ void Tfind::SetField(QPlainTextEdit *field, const std::string &utf8) {
 void Tfind::FindTextChanged() {
   FindB->setEnabled(!FindText->toPlainText().isEmpty());
   if (TMain *main = FCore->ActiveMain()) main->Edit().FindReset(FindSjis());
+  StopCount();
   if (FSettingFields) return;
   if (FState.FindTextChanged(Utf8Of(FindText))) ToggleMultiLine();
+  if (IncK->isChecked()) IncrementalSearch();
 }
 
 void Tfind::AfterTextChanged() {
@@ -253,6 +269,8 @@ void Tfind::Search(TFindDirection direction) {
   TMain *main = FCore->ActiveMain();
   if (!main || !PatternUsable()) return;
   Remember(false);
+  FIncMain = nullptr; // typing on starts where this search leaves the caret
+  SetIncNoHit(false);
   main->MainFind().FNothingFound = true;
   plat::RunReporting(
       [&] {
@@ -268,6 +286,7 @@ void Tfind::Search(TFindDirection direction) {
       },
       [](const std::string &what) { TDialogSeam::ReportException(what); });
   SetDirection(DirectionAfterPress(direction, main->MainFind().FNothingFound));
+  ShowCount(*main);
 }
 
 void Tfind::RunReplace(TMain &main) {
@@ -324,6 +343,130 @@ bool Tfind::eventFilter(QObject *watched, QEvent *event) {
   }
   return QDialog::eventFilter(watched, event);
 }
+
+// ---- the incremental search and the count --------------------------------------------------
+
+// Each change of the search text searches again from where the incremental
+// search began (in the checked direction), so that the caret follows the
+// text as it is typed; a caret moved meanwhile is a new beginning. Nothing
+// found leaves the caret at the beginning and shows in the field; a pattern
+// not complete yet is no error while it is typed.
+void Tfind::IncrementalSearch() {
+  TMain *main = FCore->ActiveMain();
+  if (!main) return;
+  ZIvoVodu &ed = main->Edit();
+  const std::int64_t caret = ed.TextOffset(ed.CaretCol(), ed.CaretRow());
+  if (FIncMain != main || caret != FIncAt) {
+    FIncMain = main;
+    FIncOrigin = caret;
+  }
+  int col = 0, row = 0;
+  ed.PosAtOffset(FIncOrigin, col, row);
+  ed.MoveCaretTo(col, row, 0);
+  const std::string text = FindSjis();
+  bool noHit = !text.empty(); // also while the pattern is not complete
+  if (noHit && FindPatternError(text, Options()).empty()) {
+    TMainFind &answers = main->MainFind();
+    const bool quiet = std::exchange(answers.Quiet, true);
+    answers.FNothingFound = true;
+    plat::RunReporting(
+        [&] {
+          ed.FindReset(text);
+          const TFindDirection d = Direction();
+          if (d == TFindDirection::Up)
+            ed.FindPrev();
+          else if (d == TFindDirection::Down)
+            ed.FindNext();
+          else
+            ed.FindFirst();
+        },
+        [](const std::string &what) { TDialogSeam::ReportException(what); });
+    answers.Quiet = quiet;
+    noHit = answers.FNothingFound;
+    if (noHit) ed.MoveCaretTo(col, row, 0);
+  }
+  FIncAt = ed.TextOffset(ed.CaretCol(), ed.CaretRow());
+  SetIncNoHit(noHit);
+  if (!text.empty() && !noHit) ShowCount(*main);
+}
+
+void Tfind::SetIncNoHit(bool noHit) {
+  if (noHit == FIncNoHit) return;
+  FIncNoHit = noHit;
+  QPalette look = palette();
+  if (noHit) look.setColor(QPalette::Base, QColor(255, 221, 221));
+  FindText->setPalette(look);
+}
+
+// What a count holds for: the search text and how it matches.
+std::string Tfind::CountKey() const {
+  const TFindOptions o = Options();
+  return FindSjis() + '\0' + (o.RegExp ? 'r' : '-') + (o.MatchCase ? 'c' : '-');
+}
+
+void Tfind::StopCount() {
+  if (FCount) FCount->Stop();
+  CountLabel->clear();
+}
+
+// After a find: the place of the hit among all hits of the text. A count
+// that still holds answers at once; otherwise the hits are counted, a short
+// text at once, a long one in slices between the window's events.
+void Tfind::ShowCount(TMain &main) {
+  if (main.MainFind().FNothingFound) {
+    CountLabel->setText(plat::Utf8ToQString("0件"));
+    return;
+  }
+  ZIvoVodu &ed = main.Edit();
+  FCountHit = ed.TextOffset(ed.CaretCol(), ed.CaretRow());
+  if (FCountMain != &main || !FCount) {
+    FCount = std::make_unique<TFindCount>(ed);
+    FCountMain = &main;
+  }
+  if (FCount->Counts(CountKey())) {
+    ShowPlace();
+    return;
+  }
+  FCount->Start(CountKey());
+  if (ed.TotalTextBytes() <= kCountAtOnce) {
+    CountSome();
+    return;
+  }
+  CountLabel->setText(plat::Utf8ToQString("数えています…"));
+  if (!FCountQueued) {
+    FCountQueued = true;
+    QTimer::singleShot(0, this, [this] { CountSome(); });
+  }
+}
+
+void Tfind::CountSome() {
+  FCountQueued = false;
+  if (!FCount || !FCountMain || !FCount->Running()) {
+    // Stopped by an edit of the text: the count is of a text that is gone.
+    if (!FCount || !FCount->Complete()) CountLabel->clear();
+    return;
+  }
+  plat::RunReporting(
+      [&] {
+        const std::int64_t budget =
+            FCountMain->Edit().TotalTextBytes() <= kCountAtOnce ? INT64_MAX : kCountSlice;
+        if (FCount->Step(budget)) {
+          ShowPlace();
+        } else if (!FCountQueued) {
+          FCountQueued = true;
+          QTimer::singleShot(0, this, [this] { CountSome(); });
+        }
+      },
+      [](const std::string &what) { TDialogSeam::ReportException(what); });
+}
+
+void Tfind::ShowPlace() {
+  const int place = FCount->PlaceOf(FCountHit);
+  CountLabel->setText(plat::Utf8ToQString(std::to_string(FCount->Total()) + "件中" +
+                                          std::to_string(place) + "件目"));
+}
+
+Tfind::~Tfind() = default;
 
 // ---- the history -------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "docwin/MainMenus.h"
 #include "plat/CodePage.h"
 #include "plat/qt/QtStrings.h"
+#include "tests/support/QtWait.h"
 #include "tests/support/TempFiles.h"
 #include "ui/DialogSeam.h"
 #include "ui/wfInfoCore.h"
@@ -395,6 +396,92 @@ TEST_F(FindFixture, AnUnreadableHistoryIsToldAndKeptUntilTheUserAgrees) {
   Type("y");
   Enter(dlg->FindText); // asked once only
   EXPECT_EQ(core.Questions.size(), 1u);
+}
+
+// With the option on, the caret follows the text as it is typed, from where
+// the search began; a text not found leaves the caret there, shows in the
+// field and leaves no notice; a caret moved meanwhile is a new beginning.
+TEST_F(FindFixture, IncrementalSearchFollowsTheTypedTextFromWhereItBegan) {
+  Open("alpha beta alphabet");
+  dlg->ShowPage(Tfind::FindPage);
+  dlg->IncK->setChecked(true);
+  struct {
+    const char *typed;
+    int caret;
+    bool noHit;
+  } steps[] = {
+      {"a", 0, false}, {"l", 0, false}, {"phab", 11, false}, {"x", 0, true}, {"\b", 11, false}};
+  for (const auto &step : steps) {
+    if (std::string(step.typed) == "\b")
+      QTest::keyClick(dlg->FindText, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(dlg->FindText, Q(step.typed));
+    EXPECT_EQ(Ed().CaretCol(), step.caret) << dlg->FindText->toPlainText().toStdString();
+    EXPECT_EQ(dlg->IncNoHit(), step.noHit) << dlg->FindText->toPlainText().toStdString();
+  }
+  EXPECT_TRUE(Notices().empty());
+  Ed().MoveCaretTo(12, 0, 0);                        // the user moves on: a new beginning
+  QTest::keyClick(dlg->FindText, Qt::Key_Backspace); // "alpha"
+  EXPECT_EQ(Ed().CaretCol(), 12);
+  EXPECT_TRUE(dlg->IncNoHit());
+  dlg->IncK->setChecked(false);
+  QTest::keyClicks(dlg->FindText, "b");
+  EXPECT_EQ(Ed().CaretCol(), 12); // typing alone searches nothing any more
+}
+
+// A pattern being typed is no error: nothing is said until the button.
+TEST_F(FindFixture, AnUnfinishedPatternIsNoErrorWhileTyped) {
+  Open("(abc)");
+  TScriptedAnswers answers;
+  TScopedAnswerer scope(answers);
+  dlg->ShowPage(Tfind::FindPage);
+  dlg->SHK->setChecked(true);
+  dlg->IncK->setChecked(true);
+  QTest::keyClicks(dlg->FindText, "(ab");
+  EXPECT_TRUE(answers.Asked().empty());
+  EXPECT_TRUE(dlg->IncNoHit());
+  QTest::keyClicks(dlg->FindText, ")");
+  EXPECT_FALSE(dlg->IncNoHit());
+  EXPECT_EQ(Ed().CaretCol(), 1);
+}
+
+TEST_F(FindFixture, AFindShowsThePlaceOfItsHitAmongAll) {
+  Open("ab ab\r\nab");
+  dlg->ShowPage(Tfind::FindPage);
+  Type("ab");
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中1件目"));
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中2件目"));
+  dlg->SetDirection(TFindDirection::Up);
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中1件目"));
+  Type("zz");
+  EXPECT_TRUE(dlg->CountLabel->text().isEmpty());
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("0件"));
+}
+
+// A long text is counted between the window's events: the count shows once
+// done; an edit meanwhile stops it, and the next find counts the new text.
+TEST_F(FindFixture, ALongTextIsCountedInTheBackgroundAndAnEditStopsIt) {
+  std::string text;
+  while (text.size() <= static_cast<std::size_t>(Tfind::kCountAtOnce) * 3)
+    text += "needle and hay, hay, hay, hay and hay\r\n";
+  Open(text);
+  const int lines = static_cast<int>(text.size() / 39);
+  dlg->ShowPage(Tfind::FindPage);
+  Type("needle");
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("数えています…"));
+  Ed().MoveCaretTo(0, 0, 0);
+  Ed().TypeText("x"); // the text changes: that count is over
+  EXPECT_TRUE(WaitUntil([&] { return dlg->CountLabel->text().isEmpty(); }));
+  Enter(dlg->FindText);
+  Enter(dlg->FindText);
+  const QString want = Q(std::to_string(lines) + "件中2件目");
+  EXPECT_TRUE(WaitUntil([&] { return dlg->CountLabel->text() == want; }))
+      << dlg->CountLabel->text().toStdString();
 }
 
 } // namespace
