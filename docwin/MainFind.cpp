@@ -9,11 +9,24 @@
 #include "plat/qt/QtStrings.h"
 #include "ui/wfInfoCore.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QPlainTextEdit>
 
 TMainFind::TMainFind(TMain &owner, TCoreServices &core) : FOwner(owner), FCore(core) {}
 
+// Every hit on the page shows on the palette's highlight, lightened over
+// the text's background so that the text stays readable.
+static TColor AllHitsColor() {
+  const QPalette palette = QApplication::palette();
+  const QColor mark = palette.color(QPalette::Highlight), base = palette.color(QPalette::Base);
+  auto mix = [](int a, int b) { return (a * 35 + b * 65) / 100; };
+  return RGB(mix(mark.red(), base.red()), mix(mark.green(), base.green()),
+             mix(mark.blue(), base.blue()));
+}
+
 void TMainFind::Attach(ZIvoVodu &editor) {
+  editor.Painter().ShowAllHits(true, AllHitsColor());
   FLinks.push_back(editor.OnFind.Add(
       [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
              int limit, int &x, int &len) { MainEditFind(e, str, findchr, from, limit, x, len); }));

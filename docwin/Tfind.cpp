@@ -153,6 +153,8 @@ void Tfind::Build() {
       StopCount();
       FIncMain = nullptr;
       SetIncNoHit(false);
+      // The hits shown on the page match another way now.
+      if (TMain *main = FCore->ActiveMain()) main->MainEdit->viewport()->update();
     });
   connect(FindB, &QPushButton::clicked, this, [this] { FindBClick(); });
   connect(Button1, &QPushButton::clicked, this, &QDialog::hide);

@@ -103,10 +103,10 @@ bool TSonEditSearch::SearchBackward(std::int64_t end, TSonFindHit &hit) {
 }
 
 std::int64_t TSonEditSearch::ForEachHit(std::int64_t from, std::int64_t budget,
-                                        const THitVisit &visit) {
+                                        const THitVisit &visit, int lastRow) {
   if (FFindText.empty() || from > FEd.FLineIndex.TotalBytes()) return -1;
   TSonFindWindow w;
-  w.SetRange(-1, 0);
+  w.SetRange(lastRow, 0);
   w.SetSingleByte(FEd.SingleByteMode);
   int col = 0, row = 0;
   FEd.PosAtOffset(from, col, row);
@@ -211,6 +211,7 @@ void TSonEditSearch::SetFindText(std::string_view text) {
   if (FFindText != text) {
     FFindText.assign(text);
     ++FGeneration;
+    FEd.FPainter.SearchTextChanged();
   }
 }
 

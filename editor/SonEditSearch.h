@@ -48,8 +48,11 @@ public:
   // `from` (at the end of a line or a hit). Returns where a walk that stopped
   // would go on, or -1 when it reached the end of the text. The host's
   // answers decide the hits, as for a search; what it raises passes through.
+  // `lastRow` >= 0 ends the text searched with that row (the rows a paint
+  // pass shows): the walk costs those rows, not the rest of a long line.
   using THitVisit = std::function<bool(const TSonFindHit &)>;
-  std::int64_t ForEachHit(std::int64_t from, std::int64_t budget, const THitVisit &visit);
+  std::int64_t ForEachHit(std::int64_t from, std::int64_t budget, const THitVisit &visit,
+                          int lastRow = -1);
 
   // A new text has no search in progress; the search and replacement texts
   // stay, so that Find Next after opening another file searches for the same.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <string>
 
@@ -243,6 +245,41 @@ TEST(SonEditPaint, AnEmptyHitIsAThinBarInItsColour) {
   e.ed.Painter().ClearHitPaint();
   for (const auto &c : e.PaintAll().Fills())
     EXPECT_NE(c.color, clNavy);
+}
+
+// Every hit of the search text on the painted rows shows on its colour;
+// none while the search text is empty, none when switched off, and a host
+// that cannot search (a pattern error) leaves the page painted without them.
+TEST(SonEditPaint, EveryHitOnThePageShowsOnItsColour) {
+  PaintEngine e;
+  e.ed.SetText("ab x ab\r\nxx\r\nab");
+  bool fails = false;
+  const plat::TSubscription find =
+      e.ed.OnFind.Add([&](ZIvoVodu &, std::string_view str, const std::string &findchr, int,
+                          int from, int limit, int &x, int &) {
+        if (fails) throw std::runtime_error("need right parenthesis");
+        const std::size_t at = str.find(findchr, static_cast<std::size_t>(from));
+        x = at != std::string_view::npos && static_cast<int>(at) < limit ? int(at) + 1 : 0;
+      });
+  auto marked = [&] {
+    std::vector<std::pair<int, int>> spans; // (row top, left)
+    for (const auto &c : e.PaintAll().Texts())
+      if (c.bkColor == clYellow) spans.push_back({c.rect.top, c.rect.left});
+    return spans;
+  };
+  e.ed.Painter().ShowAllHits(true, clYellow);
+  EXPECT_TRUE(marked().empty()); // no search text
+  const int repaints = e.host.InvalidatedAll;
+  e.ed.FindReset("ab");
+  EXPECT_EQ(e.host.InvalidatedAll, repaints + 1); // a new search text repaints the page
+  const std::vector<std::pair<int, int>> want = {
+      {RowY(0), kLeft}, {RowY(0), kLeft + 40}, {RowY(2), kLeft}};
+  EXPECT_EQ(marked(), want);
+  fails = true;
+  EXPECT_TRUE(marked().empty());
+  fails = false;
+  e.ed.Painter().ShowAllHits(false, clYellow);
+  EXPECT_TRUE(marked().empty());
 }
 
 // ---- quotes and links
