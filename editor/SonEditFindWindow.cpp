@@ -166,6 +166,15 @@ void TSonFindWindow::Advance(const TSonStrings &rows, int from, std::size_t minL
   Fill(rows, minLength);
 }
 
+void TSonFindWindow::MoveFrom(int from) {
+  FTextFrom += from - FFrom;
+  FFrom = from;
+}
+
+void TSonFindWindow::Patch(int at, std::string_view bytes) {
+  FBuf.replace(static_cast<std::size_t>(FBase + at), bytes.size(), bytes);
+}
+
 void TSonFindWindow::PosAt(int offset, int &col, int &row) const {
   if (FHead >= FPieces.size()) {
     col = row = 0;

@@ -338,7 +338,8 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
   if (!FKakunin) held.emplace(FEd, TEditView::Page);
   {
     SearchFlag moving(FMoving);
-    for (; found; found = SearchForward(at, hit)) {
+    FHeldOn = false;
+    for (; found; found = held && FRangeEnd < 0 ? SearchOnHeld(at, hit) : SearchForward(at, hit)) {
       if (FKakunin) {
         const bool change = AskReplace(hit);
         if (FAbort) break;
@@ -352,13 +353,70 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       ReplaceHit(hit);
       ++FCount;
       const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
+      if (held && FRangeEnd < 0) PatchHeldContext(hit);
       if (FRangeEnd >= 0) FRangeEnd += inserted - hit.Len;
       at = hit.Start + inserted;
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
     }
   }
+  FHeldOn = false;
   held.reset(); // the held replacements re-wrapped and the page repainted once
   FinishReplace();
+}
+
+// The next hit of a held replace run: in the rest of the last hit's line as
+// the window holds it, else from the next line on in a window taken afresh.
+// The hit's rows and columns are those of the rows as they are now.
+bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
+  TSonFindWindow &w = FWindow;
+  if (FHeldOn) {
+    const std::int64_t old = from - FHeldDelta;
+    const std::int64_t start = w.OffsetAt(w.From()), lineEnd = w.OffsetAt(w.Limit());
+    const int at = w.WindowOffsetOf(old);
+    const bool enough = static_cast<std::size_t>(std::max(0, at)) + FFindText.size() <= w.Text().size();
+    if (old >= start && old < lineEnd && enough) {
+      w.MoveFrom(at);
+      int pos = 0, len = 0;
+      if (AskHost(w, w.From(), w.Limit(), pos, len)) {
+        hit.Start = w.OffsetAt(pos) + FHeldDelta;
+        hit.Len = len;
+        hit.Step = len > 0 ? len : CharWidthIn(w.Text(), pos, FEd.SingleByteMode);
+        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
+        FEd.PosAtOffset(hit.Start + len, hit.EndCol, hit.EndRow);
+        return true;
+      }
+      from = lineEnd + FHeldDelta; // nothing more in this line
+    }
+  }
+  FHeldOn = SearchForward(from, hit);
+  FHeldDelta = 0;
+  return FHeldOn;
+}
+
+// After a held replacement the window still holds the hit's bytes: the two
+// bytes before where the search goes on are made to say what the text says
+// there now, a line head (CR LF) or not (two blanks), as the matcher reads
+// the byte before its start ("^"). A hit too short for that ends the held
+// window: the next search takes the text afresh.
+void TSonEditSearch::PatchHeldContext(const TSonFindHit &hit) {
+  if (!FHeldOn) return;
+  TSonFindWindow &w = FWindow;
+  const int pos = w.WindowOffsetOf(hit.Start - FHeldDelta);
+  const std::string_view text = w.Text();
+  bool head;
+  if (!FReplaceText.empty())
+    head = FReplaceText.back() == '\n';
+  else
+    head = pos == 0 || text[static_cast<std::size_t>(pos) - 1] == '\n';
+  FHeldDelta += static_cast<std::int64_t>(FReplaceText.size()) - hit.Len;
+  if (hit.Len >= 2) {
+    w.Patch(pos + hit.Len - 2, head ? "\r\n" : "  ");
+  } else if (hit.Len == 1 && pos >= 1 &&
+             !plat::IsSjisLeadByte(static_cast<unsigned char>(text[pos - 1]))) {
+    w.Patch(pos, head ? "\n" : " ");
+  } else if (hit.Len == 1) {
+    FHeldOn = false;
+  }
 }
 
 void TSonEditSearch::FinishReplace() {

@@ -69,6 +69,8 @@ public:
 private:
   bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
   bool SearchForward(std::int64_t from, TSonFindHit &hit);
+  bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
+  void PatchHeldContext(const TSonFindHit &hit);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);
   void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
   void SetWindowRange(TSonFindWindow &w) const;
@@ -103,4 +105,10 @@ private:
   int FCount = 0;             // hits, or replacements, since the last reset
 
   TSonFindWindow FWindow; // reused between steps
+  // A replace run that paints at its end goes on after each replacement in
+  // the window of the hit, as its bytes were before the replacements since
+  // (a text offset now is one of the window plus FHeldDelta), instead of
+  // taking the rest of the line again for every hit.
+  bool FHeldOn = false;
+  std::int64_t FHeldDelta = 0;
 };

@@ -193,6 +193,40 @@ TEST(FindEngine, TheWalkOverAllHitsMeetsWhatFindNextMeets) {
   }
 }
 
+// A run without confirmation goes on in the window of the last hit, as its
+// bytes were before the replacements; it leaves the same text and count as
+// a run that asks before each replacement (and takes the text afresh every
+// time), for random texts, plain and regular patterns and replacements that
+// are empty, shorter, longer or line breaks.
+TEST(FindEngine, AHeldRunReplacesWhatAnAskingRunReplaces) {
+  const std::vector<std::string> pieces = {"a", "b", "ab", "aa", " ", "\r\n", "\x8a\xbf", "\x83\x5c"};
+  const struct {
+    std::string pattern;
+    bool regExp;
+  } patterns[] = {{"a", false},  {"ab", false}, {"aa", false},    {"a\r\nb", false},
+                  {"^a", true},  {"a$", true},  {"b*", true},     {"^", true},
+                  {"a|b", true}, {"\x5c", false}, {"(ab)+", true}, {"^(ab|a)", true}, {"^aa", true}};
+  const std::vector<std::string> replacements = {"", "x", "yy", "\r\n", "\x8a\xbf"};
+  unsigned seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 60; ++round) {
+    std::string text;
+    for (int i = 0, n = 5 + static_cast<int>(next() % 40); i < n; ++i)
+      text += pieces[next() % pieces.size()];
+    const int column = round % 3 == 0 ? 6 : 0;
+    for (const auto &p : patterns) {
+      const std::string &r = replacements[next() % replacements.size()];
+      Doc held(text, column), asking(text, column);
+      held.options.RegExp = asking.options.RegExp = p.regExp;
+      held.ReplaceAll(p.pattern, r, false);
+      asking.answers.assign(1000, 1);
+      asking.ReplaceAll(p.pattern, r, true);
+      EXPECT_EQ(held.Text(), asking.Text()) << p.pattern << " -> " << r << " in " << text;
+      EXPECT_EQ(held.replaced, asking.replaced) << p.pattern << " -> " << r << " in " << text;
+    }
+  }
+}
+
 TEST(FindEngine, AnEmptyHitAtTheEndIsTheLast) {
   Doc d("ab\r\ncd");
   d.options.RegExp = true;
