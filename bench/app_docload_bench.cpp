@@ -4,10 +4,10 @@
 // document taking them) and one paint of the editor at 1280 x 800,
 // offscreen. The file is named by TORVEL_BENCH_EUC;
 // bench/docload.sh generates it and runs iconv on it in the same run.
-#include "support/BenchCore.h"
 #include "docwin/TMain.h"
 #include "docwin/TMainLoad.h"
 #include "editor/SonEdit.h"
+#include "support/BenchCore.h"
 #include "ui/SonEditWidget.h"
 
 #include <QApplication>

@@ -339,6 +339,12 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
   {
     SearchFlag moving(FMoving);
     FHeldOn = false;
+    // A held run fits each line it changed once it leaves it, so that its
+    // end has nothing left to re-wrap (instead of every row from the first
+    // replacement to the last); a replacement over a line end leaves that to
+    // the end.
+    int unfitLine = -1; // a line the held run changed that may not fit
+    bool fitted = true; // the lines it left are fitted
     for (; found; found = held && FRangeEnd < 0 ? SearchOnHeld(at, hit) : SearchForward(at, hit)) {
       if (FKakunin) {
         const bool change = AskReplace(hit);
@@ -350,13 +356,33 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
         }
         if (!FKakunin && !held) held.emplace(FEd, TEditView::Page);
       }
+      const bool fitting = held && FRangeEnd < 0 && fitted;
+      const bool overLines =
+          hit.EndRow != hit.StartRow &&
+          FEd.FLineIndex.LineEndsBefore(hit.EndRow) != FEd.FLineIndex.LineEndsBefore(hit.StartRow);
+      if (fitting && (overLines || FReplaceText.find('\n') != std::string::npos)) {
+        fitted = false;
+      } else if (fitting && unfitLine >= 0 &&
+                 FEd.FLineIndex.LineEndsBefore(hit.StartRow) != unfitLine) {
+        FitLine(unfitLine);
+        unfitLine = -1;
+        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
+        FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
+      }
+      const int row = hit.StartRow;
       ReplaceHit(hit);
       ++FCount;
+      if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row))
+        unfitLine = FEd.FLineIndex.LineEndsBefore(row);
       const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
       if (held && FRangeEnd < 0) PatchHeldContext(hit);
       if (FRangeEnd >= 0) FRangeEnd += inserted - hit.Len;
       at = hit.Start + inserted;
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
+    }
+    if (held && FRangeEnd < 0 && fitted) {
+      if (unfitLine >= 0) FitLine(unfitLine);
+      FEd.FBatch.Change.Changed = false; // every changed line is fitted
     }
   }
   FHeldOn = false;
@@ -373,7 +399,8 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
     const std::int64_t old = from - FHeldDelta;
     const std::int64_t start = w.OffsetAt(w.From()), lineEnd = w.OffsetAt(w.Limit());
     const int at = w.WindowOffsetOf(old);
-    const bool enough = static_cast<std::size_t>(std::max(0, at)) + FFindText.size() <= w.Text().size();
+    const bool enough =
+        static_cast<std::size_t>(std::max(0, at)) + FFindText.size() <= w.Text().size();
     if (old >= start && old < lineEnd && enough) {
       w.MoveFrom(at);
       int pos = 0, len = 0;
@@ -417,6 +444,28 @@ void TSonEditSearch::PatchHeldContext(const TSonFindHit &hit) {
   } else if (hit.Len == 1) {
     FHeldOn = false;
   }
+}
+
+// Whether row `row` is a whole line that needs no re-wrap: a row of n bytes
+// without a tab is n half-width cells wide, and its line end takes one more.
+bool TSonEditSearch::RowFits(int row) const {
+  if (!FEd.FWordWrap) return true;
+  const TSonLineIndex &index = FEd.FLineIndex;
+  if (!index.EndsLine(row) || (row > 0 && !index.EndsLine(row - 1))) return false;
+  const std::string_view bytes = FEd.FLines.Row(row);
+  const auto text = static_cast<int>(bytes.size()) - (bytes.size() >= 2 ? 2 : 0);
+  int cells = FEd.FColumn;
+  if (FEd.FAutoWrap) cells = std::min(cells, FEd.TextAreaWidth() / std::max(1, FEd.FCharWidth));
+  return text < cells && bytes.find('\t') == std::string_view::npos;
+}
+
+// Re-wraps logical line `line`.
+void TSonEditSearch::FitLine(int line) {
+  if (!FEd.FWordWrap) return;
+  const int count = FEd.RowCount();
+  const int first = std::min(FEd.FLineIndex.FirstRowOfLine(line), count - 1);
+  const int last = std::clamp(FEd.FLineIndex.FirstRowOfLine(line + 1) - 1, first, count - 1);
+  FEd.FWrap.Rewrap(first, last, false, true);
 }
 
 void TSonEditSearch::FinishReplace() {

@@ -71,6 +71,8 @@ private:
   bool SearchForward(std::int64_t from, TSonFindHit &hit);
   bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
   void PatchHeldContext(const TSonFindHit &hit);
+  bool RowFits(int row) const;
+  void FitLine(int line);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);
   void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
   void SetWindowRange(TSonFindWindow &w) const;

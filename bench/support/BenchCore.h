@@ -48,4 +48,3 @@ public:
   std::vector<TMain *> Mains;
   TSonEditWidget Hidden;
 };
-

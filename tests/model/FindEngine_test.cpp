@@ -199,21 +199,23 @@ TEST(FindEngine, TheWalkOverAllHitsMeetsWhatFindNextMeets) {
 // time), for random texts, plain and regular patterns and replacements that
 // are empty, shorter, longer or line breaks.
 TEST(FindEngine, AHeldRunReplacesWhatAnAskingRunReplaces) {
-  const std::vector<std::string> pieces = {"a", "b", "ab", "aa", " ", "\r\n", "\x8a\xbf", "\x83\x5c"};
+  const std::vector<std::string> pieces = {"a", "b",    "ab",       "aa",
+                                           " ", "\r\n", "\x8a\xbf", "\x83\x5c"};
   const struct {
     std::string pattern;
     bool regExp;
-  } patterns[] = {{"a", false},  {"ab", false}, {"aa", false},    {"a\r\nb", false},
-                  {"^a", true},  {"a$", true},  {"b*", true},     {"^", true},
-                  {"a|b", true}, {"\x5c", false}, {"(ab)+", true}, {"^(ab|a)", true}, {"^aa", true}};
+  } patterns[] = {{"a", false},  {"ab", false},   {"aa", false},   {"a\r\nb", false},
+                  {"^a", true},  {"a$", true},    {"b*", true},    {"^", true},
+                  {"a|b", true}, {"\x5c", false}, {"(ab)+", true}, {"^(ab|a)", true},
+                  {"^aa", true}};
   const std::vector<std::string> replacements = {"", "x", "yy", "\r\n", "\x8a\xbf"};
   unsigned seed = 7;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 90; ++round) {
     std::string text;
     for (int i = 0, n = 5 + static_cast<int>(next() % 40); i < n; ++i)
       text += pieces[next() % pieces.size()];
-    const int column = round % 3 == 0 ? 6 : 0;
+    const int column = round % 3 == 0 ? 10 : round % 3 == 1 ? 13 : 0; // rows re-wrapped too
     for (const auto &p : patterns) {
       const std::string &r = replacements[next() % replacements.size()];
       Doc held(text, column), asking(text, column);
@@ -223,6 +225,9 @@ TEST(FindEngine, AHeldRunReplacesWhatAnAskingRunReplaces) {
       asking.ReplaceAll(p.pattern, r, true);
       EXPECT_EQ(held.Text(), asking.Text()) << p.pattern << " -> " << r << " in " << text;
       EXPECT_EQ(held.replaced, asking.replaced) << p.pattern << " -> " << r << " in " << text;
+      ASSERT_EQ(held.ed.RowCount(), asking.ed.RowCount()) << p.pattern << " -> " << r;
+      for (int row = 0; row < held.ed.RowCount(); ++row)
+        EXPECT_EQ(held.ed.Lines().Row(row), asking.ed.Lines().Row(row)) << p.pattern << " -> " << r;
     }
   }
 }
