@@ -1,6 +1,7 @@
 #include "app/TCnfWin.h"
 
 #include "model/CnfRules.h"
+#include "model/PrintLayout.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DialogSeam.h"
 
@@ -154,6 +155,12 @@ QWidget *TCnfWin::FilePage() {
   FDefRCT->addItems({"CR+LF", "LF", "CR"});
   FRforJ = Check("__RforJ", "改行コードが不明な場合は文字コードに合わせる");
   FDialog = Check("__Dialog", "識別できない場合は尋ねる");
+  FPrintBanner = new QComboBox(page);
+  FPrintBanner->setObjectName("__PrintBanner");
+  for (const char *item : {"なし", "ページの上（ヘッダー）", "ページの下（フッター）"})
+    FPrintBanner->addItem(plat::Utf8ToQString(item));
+  FPrintBanner->setToolTip(
+      plat::Utf8ToQString("ファイル名、ページ番号（n / 全ページ数）と日付を印刷します"));
   int row = 0;
   grid->addWidget(Label("デフォルトのファイル名", page), row, 0);
   grid->addWidget(FDefFileName, row++, 1, 1, 2);
@@ -168,6 +175,8 @@ QWidget *TCnfWin::FilePage() {
   grid->addWidget(FDefRCT, row++, 1);
   grid->addWidget(FRforJ, row++, 0, 1, 3);
   grid->addWidget(FDialog, row++, 0, 1, 3);
+  grid->addWidget(Label("印刷のヘッダー・フッター", page), row, 0);
+  grid->addWidget(FPrintBanner, row++, 1, 1, 2);
   FinishGrid(grid);
   return page;
 }
@@ -301,6 +310,7 @@ void TCnfWin::Fill(const TTvlCnf &cnf, const std::vector<std::string> &pairs) {
   FDefRCT->setCurrentIndex(CodeListItem(cnf.DefRCT, FDefRCT->count()));
   FRforJ->setChecked(cnf.RforJ);
   FDialog->setChecked(cnf.Dialog);
+  FPrintBanner->setCurrentIndex(static_cast<int>(PrintBannerOf(cnf.PrintBanner)));
   FKakomiAge->setChecked(cnf.KakomiAge);
   FKakomiInterval->setValue(PullIntoRange(cnf.KakomiInterval, KakomiIntervalRange));
   TKakomiPage page;
@@ -337,6 +347,7 @@ void TCnfWin::ReadBack(TTvlCnf &cnf, std::vector<std::string> &pairs) const {
   cnf.DefRCT = CodeSettingFromItem(FDefRCT->currentIndex());
   cnf.RforJ = FRforJ->isChecked();
   cnf.Dialog = FDialog->isChecked();
+  cnf.PrintBanner = FPrintBanner->currentIndex();
   cnf.KakomiAge = FKakomiAge->isChecked();
   cnf.KakomiInterval = SnapKakomiInterval(
       NumberFieldValue(FKakomiInterval->cleanText().toStdString(), KakomiIntervalRange));

@@ -56,6 +56,7 @@ private:
   QLineEdit *FDefFileName, *FFileExt;
   QComboBox *FDefJCT, *FDefRCT;
   QCheckBox *FRforJ, *FDialog;
+  QComboBox *FPrintBanner; // 印刷のヘッダー・フッター: PrintBanner 0, 1, 2
   QListWidget *FList = nullptr;
   QLineEdit *FLeft = nullptr, *FRight = nullptr;
   QCheckBox *FKakomiAge;

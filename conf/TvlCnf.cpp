@@ -54,6 +54,7 @@ const Key Keys[] = {
     {"EdCodeit", "DefRCT", &TTvlCnf::DefRCT},
     {"Code", "RforJ", &TTvlCnf::RforJ},
     {"Code", "Dialog", &TTvlCnf::Dialog},
+    {"Print", "PrintBanner", &TTvlCnf::PrintBanner},
 };
 
 // A decimal 32-bit number with an optional sign and nothing else.

@@ -44,6 +44,9 @@ struct TTvlCnf {
   std::int32_t DefRCT = 1;
   bool RforJ = true;
   bool Dialog = true;
+  // A header or footer on printed pages (file name, page n/N, date): 0
+  // none, 1 at the top, 2 at the bottom.
+  std::int32_t PrintBanner = 0;
 
   friend bool operator==(const TTvlCnf &, const TTvlCnf &) = default;
 };

@@ -76,6 +76,8 @@ const std::vector<TCommandRow> &DocumentCommands() {
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "印刷(&P)..", .shortcut = "Ctrl+P",
        .hint = "文書を印刷します", .action = &PrintCommand},
+      {.menu = kFileMenu, .caption = "印刷プレビュー(&V)..",
+       .hint = "印刷される様子を確かめます", .action = &PreviewCommand},
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
        .hint = "このウインドウを閉じます", .action = [](TMain &main) { main.close(); }},

@@ -397,6 +397,17 @@ void TMain::Activated() {
   // The focus itself follows the activation: the window's focused control
   // is already known.
   if (EditorFocused()) FStatusPanels->ShowHint(ShiftHintText);
+  CheckFileOnDisk();
+}
+
+// Another program may have changed the file meanwhile. Asked once the
+// activation is over (a box inside it would activate windows itself); a load
+// under way names the file the document will know.
+void TMain::CheckFileOnDisk() {
+  QTimer::singleShot(0, this, [this] {
+    if (!isActiveWindow() || FLoader->Loading()) return;
+    RunTelling(FCore, [&] { FDocument->CheckOnDisk(); });
+  });
 }
 
 // Uninstalling removes the settings folder: the memo goes with it.

@@ -111,7 +111,8 @@ public:
   // closes; pending settings are applied; unless this window is ActiveMain
   // already: the find dialog's text, the memo (copied from the window that
   // was active, else read from its file), ActiveMain, the template panel;
-  // then CurrentForm and the enclosure hint.
+  // then CurrentForm and the enclosure hint; once the activation is over,
+  // the document looks at its file on the disk (changed by another program?).
   void Activated();
 
   // Refreshes the page "文書情報".
@@ -125,6 +126,7 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  void CheckFileOnDisk();
   void SetUpEditor();
   void BuildMenus();
   void WireCommandStates();

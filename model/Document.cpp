@@ -168,6 +168,7 @@ void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
   FUtf8 = std::move(loaded.Utf8);
   FLoaded = {opening.FileName(), opening.Identity};
   FSaved = {};
+  FDiskNotices.Forget();
   SetRCode(opening.Load.RCode());
   FEdit.TakeText(rows);
   ChangeFileName(opening.FileName());
@@ -215,6 +216,7 @@ bool TDocument::EditSaveToFile(const std::string &fileName) {
   const bool ok = reason.empty();
   if (ok) {
     FSaved = {fileName, plat::FileIdentityOf(fileName)};
+    FDiskNotices.Forget();
     SavedTo(FUtf8, FLoaded.name, fileName);
     ChangeFileName(fileName);
     FEdit.ClearUndo();
@@ -254,7 +256,22 @@ bool TDocument::MaySaveLosingCharacters(const std::string &fileName, long unwrit
 }
 
 bool TDocument::FileSave() {
-  if (NamesFile(FFileName) && EditSaveToFile(FFileName)) return true;
+  const TDiskLook look = LookOnDisk();
+  if (look.change == TDiskChange::Changed || look.change == TDiskChange::Replaced) {
+    const std::vector<std::string> choices(std::begin(OverwriteChoices),
+                                           std::end(OverwriteChoices));
+    switch (Ask(OverwriteChangedQuestion(NamePart(FFileName), look), choices, OverwriteNothing)) {
+    case 1:
+      return EditSaveToFile(FFileName);
+    case 2:
+      return NewSave();
+    default:
+      return false;
+    }
+  }
+  // A file deleted or moved away since is written anew where it was.
+  const bool anew = look.change == TDiskChange::Gone && plat::IsFolder(plat::FolderPart(FFileName));
+  if ((anew || NamesFile(FFileName)) && EditSaveToFile(FFileName)) return true;
   return NewSave();
 }
 
@@ -296,6 +313,38 @@ void TDocument::SetSFN(TSaveAsRequest &request) const {
   }
 }
 
+// ---- the file on the disk ------------------------------------------------------
+
+TDiskLook TDocument::LookOnDisk() const {
+  const TDiskFile &known = FSaved.identity && FSaved.name == FFileName ? FSaved : FLoaded;
+  return ::LookOnDisk(known, FFileName);
+}
+
+void TDocument::CheckOnDisk() {
+  const TDiskLook look = LookOnDisk();
+  if (!FDiskNotices.IsNew(look)) return;
+  const std::string name = NamePart(FFileName);
+  if (look.change == TDiskChange::Gone) {
+    Tell(GoneFromDiskText(name));
+    return;
+  }
+  const bool modified = Modified();
+  std::vector<std::string> choices;
+  for (const char *choice : modified ? ReloadDiscardingChoices : ReloadChoices)
+    choices.emplace_back(choice);
+  // With unsaved changes the preselected answer keeps them.
+  if (Ask(ChangedOnDiskQuestion(name, look, modified), choices, modified ? 2 : 1) == 1) Reload();
+}
+
+// Loaded again as opening it loads it (the window may do that on a thread).
+void TDocument::Reload() {
+  const std::string fileName = FFileName; // opening names the document anew
+  if (FSeam.Open)
+    FSeam.Open(fileName);
+  else
+    EditLoad(fileName);
+}
+
 // ---- closing, reverting, emptying, recovering ------------------------------------
 
 bool TDocument::TryClose(bool offerNewWindow) {
@@ -324,12 +373,7 @@ void TDocument::Revert() {
     return;
   }
   if (Ask("保存されている状態に戻します", {"OK", "キャンセル"}, 2) != 1) return;
-  // Copied: opening the file names the document anew.
-  const std::string fileName = FFileName;
-  if (FSeam.Open)
-    FSeam.Open(fileName);
-  else
-    EditLoad(fileName);
+  Reload();
 }
 
 void TDocument::Empty() {
@@ -338,6 +382,7 @@ void TDocument::Empty() {
   FUtf8 = {};
   FLoaded = {};
   FSaved = {};
+  FDiskNotices.Forget();
   ChangeFileName("");
 }
 

@@ -13,6 +13,7 @@
 // (Listen) and hold none of it.
 #pragma once
 
+#include "model/DiskCheck.h"
 #include "model/DocCodec.h"
 #include "model/DocOpening.h"
 #include "model/Utf8Document.h"
@@ -57,13 +58,6 @@ struct TDocumentSeam {
   std::function<void(const std::string &text)> Notice;
 };
 
-// A file as the document last met it on the disk: the name it was read from
-// or written to, and what the disk said of it then.
-struct TDiskFile {
-  std::string name;
-  std::optional<plat::TFileIdentity> identity;
-};
-
 // What changed, for the document's listeners.
 enum class TDocChange {
   FileName,     // FileName() and Folder()
@@ -97,6 +91,13 @@ public:
   std::string DialogFolder() const;
   const TDiskFile &Loaded() const { return FLoaded; }
   const TDiskFile &Saved() const { return FSaved; }
+  // What stands under FileName() now, against the file as it was last
+  // saved there, else as it was loaded.
+  TDiskLook LookOnDisk() const;
+  // Says once per change that another program changed or replaced the file
+  // (and offers to load it again, which discards unsaved changes), or that
+  // it is gone (a save then writes it anew). The window asks on activation.
+  void CheckOnDisk();
 
   // ---- the save settings (indexes: jciDefault ... jciUtf8Bom, rciDefault ...
   // rciCr; one outside them is taken as the default item)
@@ -138,7 +139,9 @@ public:
   // the file only once all of it is on the disk; asks first where characters
   // would be lost. A failure is told; the name and modified flag stay.
   bool EditSaveToFile(const std::string &fileName);
-  // Save under the current name, else (never saved, gone, failed) save as.
+  // Save under the current name, else (never saved, failed) save as. A file
+  // another program changed or replaced meanwhile is saved over only when
+  // the user says so; one that is gone is written anew.
   bool FileSave();
   // Save as: asks for a name (ChooseSaveFile); false when cancelled or failed.
   bool NewSave();
@@ -175,6 +178,7 @@ private:
   bool Fresh() const;
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
   void TellInPlaceSave(const std::string &fileName);
+  void Reload();
 
   ZIvoVodu &FEdit;
   TTvlCnf &FSettings;
@@ -183,6 +187,7 @@ private:
   std::string FFolder;
   TDiskFile FLoaded;
   TDiskFile FSaved;
+  TDiskNotices FDiskNotices;
   int FJCode = 0;
   int FRCode = 0;
   bool FUnconverted = false;

@@ -1,11 +1,11 @@
 #include "model/Uninstall.h"
 
+#include "plat/ErrnoText.h"
 #include "plat/FolderOps.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <sstream>
 #include <string_view>
 
@@ -22,7 +22,7 @@ std::string Trimmed(std::string dir) {
 }
 
 std::string Reason(const std::string &path, int err) {
-  return path + ": " + std::strerror(err);
+  return path + ": " + plat::ErrnoText(err);
 }
 
 // Kept: it holds what is not ours to remove; Busy: only the folders of

@@ -67,36 +67,40 @@ public:
   using Listener = std::function<void(Args...)>;
 
   TListeners() = default;
+  // Not copied nor moved: the subscriptions reach the list where it is.
   TListeners(const TListeners &) = delete;
   TListeners &operator=(const TListeners &) = delete;
 
   TSubscription Add(Listener listener) {
-    if (!FCore) FCore = std::make_shared<Core>();
-    const std::uint64_t id = ++FCore->lastId;
-    FCore->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(listener)}));
-    ++FCore->live;
+    if (!FCore) FCore = std::make_shared<Core>(*this);
+    const std::uint64_t id = ++FLastId;
+    // While a raise runs the entries it walks stay where they are.
+    if (FDepth > 0) {
+      FAdded.push_back(Entry{id, std::move(listener)});
+      FChanged = true;
+    } else {
+      FEntries.push_back(Entry{id, std::move(listener)});
+    }
+    ++FLive;
     return TSubscription(FCore, id);
   }
 
   // Whether anyone listens (raising the event can then be skipped).
-  explicit operator bool() const { return FCore && FCore->live > 0; }
+  explicit operator bool() const { return FLive > 0; }
 
   // Raises the event: every listener, in the order they were added.
   void operator()(Args... args) const {
-    if (!*this) return;
-    Core &core = *FCore;
-    ++core.depth;
+    if (FLive == 0) return;
+    ++FDepth;
     struct Leave {
-      Core &core;
+      const TListeners &list;
       ~Leave() {
-        if (--core.depth == 0) core.Sweep();
+        if (--list.FDepth == 0 && list.FChanged) list.Settle();
       }
-    } leave{core};
-    // By index, and the entries stay where they are: a listener added now
-    // does not move the one running.
-    const std::size_t count = core.entries.size();
+    } leave{*this};
+    const std::size_t count = FEntries.size();
     for (std::size_t i = 0; i < count; ++i) {
-      Entry &e = *core.entries[i];
+      const Entry &e = FEntries[i];
       if (e.id != 0) e.fn(args...);
     }
   }
@@ -107,32 +111,40 @@ private:
     Listener fn;
   };
   struct Core : detail::TListenerCore {
-    std::vector<std::unique_ptr<Entry>> entries;
-    std::uint64_t lastId = 0;
-    std::size_t live = 0;
-    int depth = 0; // raises running
-    bool removed = false;
-
-    void Remove(std::uint64_t id) override {
-      for (auto &e : entries) {
-        if (e->id != id) continue;
-        e->id = 0;
-        --live;
-        removed = true;
-        break;
-      }
-      if (depth == 0) Sweep();
-    }
-    // Drops removed entries, never while a raise runs (one of them may be
-    // the listener that is running).
-    void Sweep() {
-      if (!removed) return;
-      removed = false;
-      std::erase_if(entries, [](const std::unique_ptr<Entry> &e) { return e->id == 0; });
-    }
+    explicit Core(TListeners &list) : owner(list) {}
+    void Remove(std::uint64_t id) override { owner.Remove(id); }
+    TListeners &owner;
   };
 
-  std::shared_ptr<Core> FCore;
+  void Remove(std::uint64_t id) {
+    for (std::vector<Entry> *list : {&FEntries, &FAdded}) {
+      for (Entry &e : *list) {
+        if (e.id != id) continue;
+        e.id = 0;
+        --FLive;
+        FChanged = true;
+        if (FDepth == 0) Settle();
+        return;
+      }
+    }
+  }
+  // After the last raise has returned: the removed entries go (one of them
+  // may have been running), the ones added meanwhile join.
+  void Settle() const {
+    FChanged = false;
+    std::erase_if(FEntries, [](const Entry &e) { return e.id == 0; });
+    for (Entry &e : FAdded)
+      if (e.id != 0) FEntries.push_back(std::move(e));
+    FAdded.clear();
+  }
+
+  mutable std::vector<Entry> FEntries;
+  mutable std::vector<Entry> FAdded; // added while a raise ran
+  std::shared_ptr<Core> FCore;       // what the subscriptions reach
+  std::uint64_t FLastId = 0;
+  std::size_t FLive = 0;
+  mutable int FDepth = 0; // raises running
+  mutable bool FChanged = false;
 };
 
 } // namespace plat

@@ -371,10 +371,12 @@ int TbmRESearchPlan::Step(int state, std::int32_t code) const {
 // Runs from successive starts often meet: once the initial-state thread of a
 // run that found nothing has been in state q at offset o, any later thread in
 // q at o finds nothing either (its future is the same), so it stops there.
-// FMemo keeps one such state per offset; it is only used on long texts.
+// FMemo keeps one such state per offset; it is only used on long texts, and
+// only as far as runs have gone (a run that finds its match early leaves a
+// long line's memo short).
 int TbmRESearchPlan::RunThreads(const unsigned char *text, int length, int p, bool lineHead,
                                 const bool *lead) const {
-  const bool memo = !FMemo.empty();
+  const bool memo = FMemoUsed;
   FVisited.clear();
   int t = 0;
   int h = lineHead ? FHead : -1;
@@ -382,7 +384,7 @@ int TbmRESearchPlan::RunThreads(const unsigned char *text, int length, int p, bo
   int o = p;
   while (t >= 0 || h >= 0) {
     if (memo && t >= 0) {
-      if (FMemo[static_cast<std::size_t>(o)] == t)
+      if (MemoAt(o) == t)
         t = -1;
       else
         FVisited.emplace_back(o, t);
@@ -399,18 +401,25 @@ int TbmRESearchPlan::RunThreads(const unsigned char *text, int length, int p, bo
     }
     o = next;
   }
-  if (memo && n < 0)
+  if (memo && n < 0 && !FVisited.empty()) {
+    // The offsets of a run only grow: the last is the furthest.
+    const std::size_t reach = static_cast<std::size_t>(FVisited.back().first) + 1;
+    if (reach > FMemo.size()) FMemo.resize(std::max(reach, 2 * FMemo.size()), -1);
     for (const auto &[offset, state] : FVisited)
       FMemo[static_cast<std::size_t>(offset)] = state;
+  }
   return n;
 }
 
-// Long texts get the memo of RunThreads, short ones do without its setup.
+int TbmRESearchPlan::MemoAt(int offset) const {
+  return static_cast<std::size_t>(offset) < FMemo.size() ? FMemo[static_cast<std::size_t>(offset)]
+                                                         : -1;
+}
+
+// Long texts get the memo of RunThreads, short ones do without it.
 void TbmRESearchPlan::PrepareMemo(int length) const {
-  if (length >= kMemoFrom)
-    FMemo.assign(static_cast<std::size_t>(length) + 1, -1);
-  else
-    FMemo.clear();
+  FMemoUsed = length >= kMemoFrom;
+  FMemo.clear();
 }
 
 int TbmRESearchPlan::RestartSearch(const unsigned char *text, int length, int start, int &matchLen,

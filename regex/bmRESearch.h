@@ -87,6 +87,7 @@ private:
   int RunThreads(const unsigned char *text, int length, int p, bool lineHead,
                  const bool *lead) const;
   void PrepareMemo(int length) const;
+  int MemoAt(int offset) const;
   int RestartSearch(const unsigned char *text, int length, int start, int &matchLen,
                     const bool *lead) const;
   int PrefixSearch(const unsigned char *text, int length, int start, int &matchLen,
@@ -145,7 +146,9 @@ private:
   std::size_t FCacheLimit = kCacheBytes;
   int FFlushes = 0;
 
-  // The restart loop's memo (see RunThreads), reused between calls.
+  // The restart loop's memo (see RunThreads), reused between calls: the state
+  // known to find nothing at each offset (-1: none), as far as runs went.
   mutable std::vector<int> FMemo;
+  mutable bool FMemoUsed = false;
   mutable std::vector<std::pair<int, int>> FVisited;
 };

@@ -2,9 +2,11 @@
 
 #include "jtext/BigBytes.h"
 #include "jtext/CrLfText.h"
+#include "jtext/RecodeStream.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tools/InputFile.h"
+#include "tools/StoreText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -36,10 +39,10 @@ public:
 
   // Gives back the pages that lie wholly in [from, to): searched text need
   // not stay resident (the mapping reads it again should it be touched).
-  void Release(std::size_t from, std::size_t to) { FFile.Reader().DropMapped(from, to); }
+  void Release(std::size_t from, std::size_t to) const { FFile.Reader().DropMapped(from, to); }
 
 private:
-  InputFile FFile;
+  mutable InputFile FFile;
   std::string FOwned;
   std::string_view FBytes;
 };
@@ -103,9 +106,18 @@ CrLfEnding WalkCrLfRows(const char *p, const char *end, const char *&rest, Row &
 
 class FileLines {
 public:
-  FileLines(std::string_view text, Reader reader) : FText(text), FReader(reader) {}
+  FileLines(const FileBytes &file, Reader reader, std::size_t chunkBytes)
+      : FFile(file), FText(file.Bytes()), FReader(reader),
+        FChunk(std::max<std::size_t>(chunkBytes, 1)) {}
 
   Reader GetReader() const { return FReader; }
+  std::string_view Text() const { return FText; }
+  void Release(std::size_t from, std::size_t to) const { FFile.Release(from, to); }
+  // The file's first line break as DetectLineEnd names it (no break at all
+  // reads as a CR file).
+  int FirstBreak() const {
+    return FReader == Reader::CrLf ? leCrLf : FReader == Reader::Lf ? leLf : leCr;
+  }
   void SetCode(int code) { FCode = code; }
   bool Converts() const { return FCode == jcJisNew || FCode == jcJisOld || FCode == jcEuc; }
   Cut Cuts() const { return !Converts() ? Cut::Line : FCode == jcEuc ? Cut::Euc : Cut::None; }
@@ -131,37 +143,15 @@ public:
     return n;
   }
 
-  // The piece's share of the text the line store's GetText gives.
-  std::string LoaderText(const Piece &piece) const {
-    const char *p = FText.data() + piece.from;
-    const char *end = FText.data() + piece.to;
-    if (FReader == Reader::CrLf) {
-      std::string text(p, end);
-      if (piece.last) PairUpFinalRun(text);
-      return text;
-    }
-    std::string text;
-    text.reserve(piece.to - piece.from + (piece.to - piece.from) / 16 + 2);
-    AppendBrokenLines(text, p, end, FReader == Reader::Lf ? '\n' : '\r');
-    return text;
-  }
-
   // Calls line(view) for every line of the piece in order.
   template <typename Line> void EachLine(const Piece &piece, Line &&line) const {
     if (FReader == Reader::Empty) return;
-    if (Converts()) {
-      ConvertedLines(RecodeTextFrom(LoaderText(piece), FCode, jcSjis), piece.last, line);
-    } else if (FReader == Reader::CrLf) {
+    if (Converts())
+      ConvertedLines(piece, line);
+    else if (FReader == Reader::CrLf)
       CrLfRows(piece, line);
-    } else {
-      std::string row;
-      WalkBrokenRows(piece, [&](std::string_view content, bool broken) {
-        if (!broken && content.empty()) return;
-        row.assign(content);
-        row.append("\r\n", 2);
-        line(std::string_view(row));
-      });
-    }
+    else
+      BrokenRows(piece, line);
   }
 
 private:
@@ -206,7 +196,8 @@ private:
     const char *end = FText.data() + piece.to;
     const char *rest = nullptr;
     const CrLfEnding ending = WalkCrLfRows(p, end, rest, line);
-    std::string last(rest, end);
+    std::string last;
+    Append(last, static_cast<std::size_t>(rest - FText.data()), piece.to, false);
     switch (ending) {
     case CrLfEnding::Whole:
       return;
@@ -225,71 +216,116 @@ private:
     line(std::string_view(last));
   }
 
-  // The rows of the LF and CR readers: content(bytes, true) for each line
-  // break, content(bytes, false) for the rest after the last one; NUL bytes
-  // are dropped from the contents.
-  template <typename Content> void WalkBrokenRows(const Piece &piece, Content &&content) const {
-    const char brk = FReader == Reader::Lf ? '\n' : '\r';
-    const char *p = FText.data() + piece.from;
-    const char *end = FText.data() + piece.to;
-    const bool hasNul = std::memchr(p, '\0', static_cast<std::size_t>(end - p)) != nullptr;
-    std::string clean;
-    while (p < end) {
-      const void *hit = std::memchr(p, brk, static_cast<std::size_t>(end - p));
-      const char *stop = hit ? static_cast<const char *>(hit) : end;
-      std::string_view bytes(p, static_cast<std::size_t>(stop - p));
-      if (hasNul) {
-        clean.clear();
-        for (char c : bytes)
-          if (c != '\0') clean.push_back(c);
-        bytes = clean;
+  // Appends the bytes [from, to) of the text to `row` (without their NUL
+  // bytes when `dropNul`), a chunk at a time; the pages of a long line go
+  // back to the system chunk by chunk, so that it is held once, in `row`.
+  void Append(std::string &row, std::size_t from, std::size_t to, bool dropNul) const {
+    const bool longLine = to - from > FChunk;
+    if (longLine) row.reserve(row.size() + (to - from) + 2);
+    for (std::size_t at = from; at < to;) {
+      const std::size_t end = std::min(to, at + FChunk);
+      const std::string_view part = FText.substr(at, end - at);
+      if (!dropNul) {
+        row.append(part);
+      } else {
+        for (std::size_t p = 0; p < part.size();) {
+          const std::size_t nul = std::min(part.find('\0', p), part.size());
+          row.append(part.substr(p, nul - p));
+          p = nul + 1;
+        }
       }
-      content(bytes, hit != nullptr);
+      if (longLine) FFile.Release(at, end);
+      at = end;
+    }
+  }
+
+  // The rows of the LF and CR readers: the bytes up to each line break, NUL
+  // bytes dropped, with CR LF; the rest after the last break, unless empty.
+  template <typename Line> void BrokenRows(const Piece &piece, Line &line) const {
+    const char brk = FReader == Reader::Lf ? '\n' : '\r';
+    const std::string_view bytes = FText.substr(piece.from, piece.to - piece.from);
+    const bool hasNul = bytes.find('\0') != std::string_view::npos;
+    std::string row;
+    for (std::size_t p = 0; p < bytes.size();) {
+      std::size_t stop = bytes.find(brk, p);
+      const bool broken = stop != std::string_view::npos;
+      if (!broken) stop = bytes.size();
+      row.clear();
+      Append(row, piece.from + p, piece.from + stop, hasNul);
+      if (broken || !row.empty()) {
+        row.append("\r\n", 2);
+        line(std::string_view(row));
+      }
       p = stop + 1;
     }
   }
 
-  // A converted text, whose lines end in CR LF like the rows it came from;
-  // the rest after the last CR LF is the last line of the text.
-  template <typename Line>
-  static void ConvertedLines(const std::string &text, bool last, Line &line) {
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t crlf = text.find("\r\n", from);
-      if (crlf == std::string::npos) break;
-      line(std::string_view(text).substr(from, crlf + 2 - from));
-      from = crlf + 2;
+  // The lines of a converted piece: the store's text of the piece, converted
+  // to Shift-JIS chunk by chunk as it is made, cut at each CR LF; the rest
+  // after the last one is the last line of the text. Only the line being
+  // made is held.
+  template <typename Line> void ConvertedLines(const Piece &piece, Line &line) const {
+    TRecodeStream recode(FCode, jcSjis, {1, FChunk});
+    TStoreTextStream store(FirstBreak());
+    // A CR LF file's text is its bytes but for its very end.
+    const bool asTheyAre = FReader == Reader::CrLf && !piece.last;
+    std::string storeText, text;
+    std::size_t stored = piece.from; // the bytes made into the store's text
+    std::size_t searched = 0;        // in `text`, where no CR LF starts before
+    for (std::size_t at = piece.from; at < piece.to;) {
+      const std::size_t end = std::min(piece.to, at + FChunk);
+      const bool lastChunk = end == piece.to;
+      if (asTheyAre) {
+        storeText.append(FText.substr(stored, end - stored));
+        stored = end;
+      } else {
+        stored += store.Put(FText.substr(stored, end - stored), lastChunk && piece.last, storeText);
+      }
+      // A long line in the making gets room for the rest of the piece at once,
+      // rather than growing by copies of itself.
+      if (text.size() > FChunk && text.capacity() < text.size() + (piece.to - at) + 2)
+        text.reserve(text.size() + (piece.to - at) + 2);
+      storeText.erase(0, recode.Put(storeText, lastChunk, text));
+      std::size_t handed = 0;
+      for (std::size_t crlf; (crlf = text.find("\r\n", searched)) != std::string::npos;) {
+        line(std::string_view(text).substr(handed, crlf + 2 - handed));
+        handed = searched = crlf + 2;
+      }
+      text.erase(0, handed);
+      searched = text.empty() ? 0 : text.size() - 1; // a CR at the end may meet its LF
+      FFile.Release(at, end);
+      at = end;
     }
-    if (from == text.size()) return;
-    if (!last) throw std::logic_error("FileLines: a piece was cut inside a line");
-    line(std::string_view(text.substr(from) + "\r\n"));
+    if (text.empty()) return;
+    if (!piece.last) throw std::logic_error("FileLines: a piece was cut inside a line");
+    text.append("\r\n", 2);
+    line(std::string_view(text));
   }
 
+  const FileBytes &FFile;
   std::string_view FText;
   Reader FReader;
+  std::size_t FChunk;
   int FCode = jcAscii;
 };
 
-// DetectJCode of the store's whole text, judged in chunks that each end just
-// after a CR LF: the detector starts a step there, whatever came before. Its
-// first look at the leading 512 bytes for binary bytes must see only the
-// text's own start, so every later chunk is put behind 512 plain letters.
-int DetectCode(const FileLines &lines, std::size_t size, std::size_t chunkBytes) {
-  const std::string lead(512, 'a');
-  bool undecided = false;
-  Piece chunk{0, 0, size == 0};
-  std::size_t want = std::max<std::size_t>(chunkBytes, 1024); // more than the leading 512
-  while (!chunk.last) {
-    chunk.from = chunk.to;
-    chunk.to = lines.NextCut(std::min(size, chunk.from + want), Cut::Line);
-    chunk.last = chunk.to == size;
-    const std::string text = lines.LoaderText(chunk);
-    const int code = DetectJCode(chunk.from == 0 ? text : lead + text);
-    if (code != jcAscii && code != jcEucOrSjis) return code;
-    undecided |= code == jcEucOrSjis;
-    want = std::max<std::size_t>(chunkBytes, 1);
+// DetectJCode of the store's whole text, made and judged chunk by chunk up
+// to where the code is decided.
+int DetectCode(const FileLines &lines, std::size_t chunkBytes) {
+  const std::string_view bytes = lines.Text();
+  TStoreTextStream store(lines.FirstBreak());
+  TJCodeScan scan;
+  std::string text;
+  std::size_t stored = 0;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = std::min(bytes.size(), at + std::max<std::size_t>(chunkBytes, 1));
+    const bool last = end == bytes.size();
+    stored += store.Put(bytes.substr(stored, end - stored), last, text);
+    text.erase(0, scan.Feed(text, last));
+    lines.Release(at, end);
+    if (last || scan.Decided()) return scan.Result();
+    at = end;
   }
-  return undecided ? jcEucOrSjis : jcAscii;
 }
 
 // DetectUtf8 of the store's rows one by one, as a UTF-8 text is judged: a
@@ -344,18 +380,54 @@ struct PieceResult {
   std::exception_ptr error;
 };
 
+// The pieces searched together: up to `threads` of them; a piece with a long
+// line (more than twice the usual size) alone.
+class PieceRounds {
+public:
+  PieceRounds(const FileLines &lines, Cut cut, std::size_t pieceBytes, unsigned threads)
+      : FLines(lines), FCut(cut), FPieceBytes(pieceBytes), FThreads(threads) {}
+  bool Done() const { return FDone; }
+  std::vector<Piece> Next() {
+    std::vector<Piece> round;
+    while (!FDone && round.size() < FThreads) {
+      if (!FNext) {
+        const std::size_t size = FLines.Text().size();
+        const std::size_t to = FLines.NextCut(std::min(size, FFrom + FPieceBytes), FCut);
+        FNext = Piece{FFrom, to, to == size};
+      }
+      const bool alone = FNext->to - FNext->from > 2 * FPieceBytes;
+      if (alone && !round.empty()) break;
+      round.push_back(*FNext);
+      FFrom = FNext->to;
+      FDone = FNext->last;
+      FNext.reset();
+      if (alone) break;
+    }
+    return round;
+  }
+
+private:
+  const FileLines &FLines;
+  Cut FCut;
+  std::size_t FPieceBytes;
+  unsigned FThreads;
+  std::size_t FFrom = 0;
+  std::optional<Piece> FNext;
+  bool FDone = false;
+};
+
 } // namespace
 
 long long SearchFileLines(const std::string &fileName, const MakeLineFilter &makeFilter,
                           const SelectedLine &selected, const FileLinesLayout &layout) {
-  FileBytes file(fileName);
+  const FileBytes file(fileName);
   const std::string_view text = file.Bytes();
-  FileLines lines(text, ChooseReader(text));
+  FileLines lines(file, ChooseReader(text), layout.chunkBytes);
   if (lines.GetReader() == Reader::Empty) return 0;
   unsigned threads = layout.threads ? layout.threads : ThreadsFor(text.size());
   int code =
       DetectUtf8Lines(lines, text.size(), std::max<std::size_t>(layout.pieceBytes, 1), threads);
-  if (code == jcAscii) code = DetectCode(lines, text.size(), layout.detectBytes);
+  if (code == jcAscii) code = DetectCode(lines, layout.detectBytes);
   lines.SetCode(code);
   const bool bom = code == jcUtf8Bom;
   const Cut cut = lines.Cuts();
@@ -364,23 +436,15 @@ long long SearchFileLines(const std::string &fileName, const MakeLineFilter &mak
   for (unsigned k = 0; k < threads; ++k)
     filters.push_back(makeFilter(code));
   if (lines.Converts()) RecodeTextFrom("\xA4\xA2", jcEuc, jcSjis); // builds its table here
-  // A converted piece lives three times at once (read, the store's text, the
-  // conversion): smaller pieces keep that within bounds.
-  const std::size_t pieceBytes =
-      std::max<std::size_t>(cut == Cut::Euc ? layout.pieceBytes / 4 : layout.pieceBytes, 1);
 
   long long total = 0;
   long long before = 0; // lines in the pieces done
-  std::size_t from = 0;
-  bool done = false;
-  while (!done) {
-    std::vector<Piece> pieces;
-    while (!done && pieces.size() < threads) {
-      const std::size_t to = lines.NextCut(std::min(text.size(), from + pieceBytes), cut);
-      done = to == text.size();
-      pieces.push_back({from, to, done});
-      from = to;
-    }
+  PieceRounds rounds(lines, cut, std::max<std::size_t>(layout.pieceBytes, 1), threads);
+  while (!rounds.Done()) {
+    const std::vector<Piece> pieces = rounds.Next();
+    // A piece searched alone runs on this thread: its selected lines go out
+    // at once, none is kept.
+    const bool direct = pieces.size() == 1;
     std::vector<PieceResult> results(pieces.size());
     RunEach(pieces.size(), [&](std::size_t k) {
       PieceResult &r = results[k];
@@ -390,7 +454,10 @@ long long SearchFileLines(const std::string &fileName, const MakeLineFilter &mak
           if (bom && r.lines == 1 && pieces[k].from == 0) line.remove_prefix(3);
           if (!filters[k]->Selects(line)) return;
           ++r.selected;
-          if (selected) r.kept.emplace_back(r.lines, std::string(line));
+          if (selected && direct)
+            selected(before + r.lines, line);
+          else if (selected)
+            r.kept.emplace_back(r.lines, std::string(line));
         });
       } catch (...) {
         r.error = std::current_exception();
@@ -403,7 +470,7 @@ long long SearchFileLines(const std::string &fileName, const MakeLineFilter &mak
       before += r.lines;
       total += r.selected;
     }
-    file.Release(pieces.front().from, from);
+    file.Release(pieces.front().from, pieces.back().to);
   }
   return total;
 }

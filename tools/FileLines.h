@@ -2,7 +2,10 @@
 // store (TSonStrings::LoadFromFile, then EUC-JP and JIS converted to
 // Shift-JIS), without building the store: the file is mapped (or read, when
 // it cannot be mapped) and cut into pieces that split into exactly the lines
-// the whole file gives, and the pieces are searched on several threads.
+// the whole file gives, and the pieces are searched on several threads. A
+// line is held at most once, however long (a piece with a long line is
+// searched alone, its selected lines handed over at once), and the mapped
+// pages go back to the system as the search passes them.
 //
 // Each line is handed over with its two terminator bytes: the row's own (CR
 // LF, or the CR or NUL and the byte after it that end a row of a CR LF file),
@@ -30,6 +33,9 @@ struct FileLinesLayout {
   std::size_t pieceBytes = std::size_t{4} << 20;
   unsigned threads = 0; // 0: as many as the file's size is worth (ThreadsFor)
   std::size_t detectBytes = std::size_t{1} << 20; // the character code is judged in such chunks
+  // A line is read (and converted) in chunks of this size, each given back to
+  // the system once used: a long line is held once, as the line handed over.
+  std::size_t chunkBytes = std::size_t{1} << 20;
 };
 
 // A selected line: its 1-based number and its Shift-JIS bytes with the

@@ -111,13 +111,18 @@ std::optional<Options> Parse(const std::vector<std::string> &args) {
   return o;
 }
 
-// Buffered standard output.
+// Buffered standard output; a long piece is written as it stands.
 class Output {
 public:
   ~Output() { Flush(); }
   void Put(std::string_view s) {
+    if (s.size() >= kBuffer) {
+      Flush();
+      if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) FFailed = true;
+      return;
+    }
     FBuf.append(s);
-    if (FBuf.size() >= (1u << 16)) Flush();
+    if (FBuf.size() >= kBuffer) Flush();
   }
   void Flush() {
     if (!FBuf.empty() && std::fwrite(FBuf.data(), 1, FBuf.size(), stdout) != FBuf.size())
@@ -130,6 +135,7 @@ public:
   }
 
 private:
+  static constexpr std::size_t kBuffer = std::size_t{1} << 16;
   std::string FBuf;
   bool FFailed = false;
 };
@@ -193,8 +199,28 @@ private:
     if (FOptions.number) head += std::to_string(number) + ":";
     FOut.Put(head);
     std::string_view body = line.substr(0, line.size() - 2);
-    FOut.Put(FUtf8 ? std::string(body) : plat::SjisToUtf8(body).text);
+    if (FUtf8)
+      FOut.Put(body);
+    else
+      PutAsUtf8(body);
     FOut.Put("\n");
+  }
+
+  // A Shift-JIS line in UTF-8, a piece at a time: each piece ends after a
+  // byte that is no lead byte, where a character ends.
+  void PutAsUtf8(std::string_view sjis) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    while (!sjis.empty()) {
+      std::size_t cut = sjis.size();
+      if (cut > kPiece) {
+        cut = kPiece;
+        while (cut > 0 && plat::IsSjisLeadByte(static_cast<unsigned char>(sjis[cut - 1])))
+          --cut;
+        if (cut == 0) cut = sjis.size(); // lead bytes only: the line as it is
+      }
+      FOut.Put(plat::SjisToUtf8(sjis.substr(0, cut)).text);
+      sjis.remove_prefix(cut);
+    }
   }
 
   const Options &FOptions;

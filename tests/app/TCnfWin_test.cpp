@@ -57,6 +57,7 @@ TEST(TCnfWin, ValuesFromTheFileOutsideTheRangesArePulledIn) {
   cnf.TabCount = 255;
   cnf.DefJCT = 7;
   cnf.DefRCT = 0;
+  cnf.PrintBanner = 9;
   win.Fill(cnf, {});
   std::vector<std::string> pairs;
   win.ReadBack(cnf, pairs);
@@ -67,6 +68,7 @@ TEST(TCnfWin, ValuesFromTheFileOutsideTheRangesArePulledIn) {
   EXPECT_EQ(cnf.TabCount, 8);
   EXPECT_EQ(cnf.DefJCT, 0) << "a code outside its list reads back as 0";
   EXPECT_EQ(cnf.DefRCT, 0);
+  EXPECT_EQ(cnf.PrintBanner, 0) << "an unknown place reads back as none";
 }
 
 TEST(TCnfWin, FieldsReadBackThroughTheirRules) {
@@ -76,8 +78,12 @@ TEST(TCnfWin, FieldsReadBackThroughTheirRules) {
   Find<QLineEdit>(win, "__FileExt")->setText("txt log");
   Find<QSpinBox>(win, "__KakomiInterval")->setValue(150);
   Find<QComboBox>(win, "__DefRCT")->setCurrentIndex(1);
+  QComboBox *banner = Find<QComboBox>(win, "__PrintBanner");
+  EXPECT_EQ(banner->itemText(2), QString::fromUtf8("ページの下（フッター）"));
+  banner->setCurrentIndex(2);
   std::vector<std::string> pairs;
   win.ReadBack(cnf, pairs);
+  EXPECT_EQ(cnf.PrintBanner, 2);
   EXPECT_EQ(cnf.FileExt, "*.txt;*.log");
   EXPECT_EQ(cnf.KakomiInterval, 200);
   EXPECT_EQ(cnf.DefRCT, 2);

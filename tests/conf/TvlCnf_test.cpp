@@ -85,7 +85,8 @@ TEST_F(SettingsFolder, FreshFolderGetsEveryKeyWithItsDefault) {
                              "ShowTab=1\r\nShowUL=0\r\nShowLN=0\r\nShowCN=0\r\nInsL=1\r\n"
                              "WordWrap=1\r\nTabCount=6\r\nColumn=90\r\n"
                              "[Code]\r\nDefJCT=1\r\nRforJ=1\r\nDialog=1\r\n"
-                             "[EdCodeit]\r\nDefRCT=1\r\n");
+                             "[EdCodeit]\r\nDefRCT=1\r\n"
+                             "[Print]\r\nPrintBanner=0\r\n");
 }
 
 TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
@@ -119,6 +120,7 @@ TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
   changed.DefRCT = 3;
   changed.RforJ = false;
   changed.Dialog = false;
+  changed.PrintBanner = 2;
   ASSERT_TRUE(SaveSettings(changed, Guard()).ok);
 
   TTvlCnf back = DefaultTvlCnf(Desktop);

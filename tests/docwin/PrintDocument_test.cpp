@@ -2,6 +2,7 @@
 #include "tests/support/TempFiles.h"
 
 #include "FakeCore.h"
+#include "conf/TvlCnf.h"
 #include "docwin/MainMenus.h"
 #include "plat/CodePage.h"
 
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <cstdio>
@@ -63,12 +65,12 @@ protected:
   void SetUp() override { Main = Core.NewWindow(); }
 
   // Prints the window's text to a PDF file and gives its path.
-  std::string PrintToPdf(const std::string &headingSjis = "") {
+  std::string PrintToPdf(const std::string &headingSjis = "", const TPrintOptions &options = {}) {
     const std::string pdf = Dir.File("out.pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
-    EXPECT_TRUE(PrintText(printer, Main->Edit(), headingSjis));
+    EXPECT_TRUE(PrintText(printer, Main->Edit(), headingSjis, options));
     return pdf;
   }
 
@@ -160,6 +162,117 @@ TEST_F(PrintTest, ManyLinesGoOnNewPages) {
   EXPECT_GT(std::count(out.begin(), out.end(), '\f'), 1);
   EXPECT_NE(out.find("line 1\n"), std::string::npos);
   EXPECT_NE(out.find("line 300\n"), std::string::npos);
+}
+
+// The lines of page `page` that hold text, without the layout's indent.
+std::vector<std::string> PageLines(const std::string &pdf, int page) {
+  std::vector<std::string> lines;
+  std::istringstream in(PdfText(pdf, page, page));
+  for (std::string line; std::getline(in, line);) {
+    line.erase(0, line.find_first_not_of(" \f"));
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i)
+    text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+// Pages long enough for several pages, with a header or a footer: each page
+// names the file, its number of all and the date, and no line of the text
+// is lost or printed twice at a page's end.
+TEST_F(PrintTest, AHeaderOrFooterOnEveryPageNamesTheFileThePageOfAllAndTheDate) {
+  Main->Edit().SetText(NumberedLines(150));
+  for (TPrintBanner banner : {TPrintBanner::Header, TPrintBanner::Footer}) {
+    SCOPED_TRACE(banner == TPrintBanner::Header ? "header" : "footer");
+    const std::string pdf = PrintToPdf(Sjis("/tmp/メモ.txt"), {banner, "2024/02/03"});
+    const int pages = PdfPages(pdf);
+    ASSERT_GE(pages, 2);
+    std::string body;
+    for (int page = 1; page <= pages; ++page) {
+      std::vector<std::string> lines = PageLines(pdf, page);
+      ASSERT_GE(lines.size(), 2u) << page;
+      const std::string bannerLine = banner == TPrintBanner::Header ? lines.front() : lines.back();
+      EXPECT_EQ(bannerLine.find("/tmp/メモ.txt"), 0u) << bannerLine;
+      EXPECT_NE(bannerLine.find(std::to_string(page) + " / " + std::to_string(pages)),
+                std::string::npos)
+          << bannerLine;
+      EXPECT_NE(bannerLine.find("2024/02/03"), std::string::npos) << bannerLine;
+      if (banner == TPrintBanner::Header)
+        lines.erase(lines.begin());
+      else
+        lines.pop_back();
+      for (const std::string &line : lines)
+        body += line + "\n";
+    }
+    EXPECT_EQ(
+        body, "</tmp/メモ.txt>\n" + [] {
+          std::string all;
+          for (int i = 1; i <= 150; ++i)
+            all += "line " + std::to_string(i) + "\n";
+          return all;
+        }());
+  }
+}
+
+// The header takes its line and a blank one from every page: the text
+// begins lower, and a page holds two lines fewer.
+TEST_F(PrintTest, AHeaderMovesTheTextDownAndAPageHoldsTwoLinesFewer) {
+  Main->Edit().SetText(NumberedLines(150));
+  const std::string plain = Dir.File("plain.pdf");
+  std::rename(PrintToPdf("h").c_str(), plain.c_str());
+  const std::string headed = PrintToPdf("h", {TPrintBanner::Header, "2024/02/03"});
+  EXPECT_GT(WordTop(headed, "line"), WordTop(plain, "line"));
+  EXPECT_EQ(PageLines(headed, 1).size() - 1, PageLines(plain, 1).size() - 2);
+}
+
+TEST_F(PrintTest, PrintOptionsFollowTheSettingAndTheClock) {
+  const auto saved = PrintClock;
+  PrintClock = [] { return TemplateClock{2024, 2, 3, 9, 5}; };
+  TTvlCnf cnf = DefaultTvlCnf("");
+  EXPECT_EQ(PrintOptionsOf(cnf).banner, TPrintBanner::None);
+  cnf.PrintBanner = 2;
+  const TPrintOptions options = PrintOptionsOf(cnf);
+  PrintClock = saved;
+  EXPECT_EQ(options.banner, TPrintBanner::Footer);
+  EXPECT_EQ(options.dateSjis, "2024/02/03");
+}
+
+// The preview lays out the pages as printing does, with the header of the
+// settings, dated by the clock.
+TEST_F(PrintTest, ThePreviewShowsThePagesAsPrinted) {
+  const auto saved = PrintClock;
+  PrintClock = [] { return TemplateClock{2024, 2, 3, 9, 5}; };
+  Core.Settings.PrintBanner = 1;
+  const std::string pdf = Dir.File("preview.pdf");
+  Main->Edit().SetText("hello");
+  bool sawPreview = false;
+  Core.OnModal = [&](QDialog *form, TMain *owner) {
+    EXPECT_EQ(owner, Main);
+    auto *preview = qobject_cast<QPrintPreviewDialog *>(form);
+    sawPreview = preview != nullptr;
+    if (!preview) return int(QDialog::Rejected);
+    EXPECT_EQ(preview->windowTitle(), QString::fromUtf8("印刷プレビュー"));
+    // What the preview paints, painted into a file instead.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    emit preview->paintRequested(&printer);
+    return int(QDialog::Rejected);
+  };
+  Main->Menus().Action(QString::fromUtf8("印刷プレビュー(&V).."))->trigger();
+  PrintClock = saved;
+  EXPECT_TRUE(sawPreview);
+  const std::vector<std::string> lines = PageLines(pdf, 1);
+  ASSERT_EQ(lines.size(), 2u); // the header and the text, the heading empty
+  EXPECT_NE(lines[0].find("1 / 1"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("2024/02/03"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], "hello");
+  EXPECT_TRUE(Core.Told.empty());
 }
 
 TEST_F(PrintTest, CommandPrintsWhatTheDialogChose) {

@@ -4,6 +4,8 @@
 #include "docwin/DocInfoPage.h"
 #include "docwin/TMain.h"
 #include "docwin/ToolBar.h"
+#include "editor/SonEdit.h"
+#include "editor/SonEditNullHost.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,43 @@ protected:
 TEST(StatusPanelWidths, HintPanelTakesWhatTheOthersLeave) {
   EXPECT_EQ(TStatusPanels::Widths(600), (std::array<int, 6>{0, 464, 60, 0, 60, 16}));
   EXPECT_EQ(TStatusPanels::Widths(100), (std::array<int, 6>{0, 0, 60, 0, 60, 16}));
+}
+
+// The panels on a bar of their own, following a document on a bare engine:
+// the modified mark is the document's state, the texts are said by name.
+TEST(StatusPanelsAlone, FollowTheDocumentAndShowWhatTheyAreTold) {
+  TNullEditHost host;
+  ZIvoVodu edit(host);
+  TTvlCnf settings = DefaultTvlCnf("");
+  auto document = std::make_unique<TDocument>(edit, settings, TDocumentSeam{});
+  QStatusBar bar;
+  TStatusPanels panels(&bar, *document);
+  EXPECT_EQ(panels.Text(TStatusPanels::Modified), "");
+  edit.TypeText("x");
+  EXPECT_EQ(panels.Text(TStatusPanels::Modified), Q("変更あり"));
+  edit.Undo();
+  EXPECT_EQ(panels.Text(TStatusPanels::Modified), "");
+  edit.SetModified(true);
+  EXPECT_EQ(panels.Text(TStatusPanels::Modified), Q("変更あり"));
+  document->Empty();
+  EXPECT_EQ(panels.Text(TStatusPanels::Modified), "");
+
+  panels.ShowHint("ヒント");
+  EXPECT_EQ(panels.Text(TStatusPanels::Hint), Q("ヒント"));
+  panels.ShowHint("");
+  EXPECT_EQ(panels.Text(TStatusPanels::Hint), "");
+  panels.ShowFirstInputMode(true);
+  EXPECT_EQ(panels.Text(TStatusPanels::InputMode), Q("挿入"));
+  panels.ShowFirstInputMode(false);
+  EXPECT_EQ(panels.Text(TStatusPanels::InputMode), Q("上書"));
+  panels.ShowInputMode(true);
+  EXPECT_EQ(panels.Text(TStatusPanels::InputMode), Q("通常入力"));
+  panels.ShowInputMode(false);
+  EXPECT_EQ(panels.Text(TStatusPanels::InputMode), Q("上書入力"));
+  // The document may go first: the panels then follow nothing.
+  document.reset();
+  edit.TypeText("y");
+  EXPECT_EQ(panels.Text(TStatusPanels::Modified), "");
 }
 
 TEST_F(StatusTest, PanelOneFollowsEveryResize) {

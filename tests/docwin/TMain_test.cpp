@@ -479,11 +479,11 @@ TEST_F(TMainTest, FileMenuCaptionsAndShortcuts) {
   QStringList got;
   for (QAction *a : file->actions())
     got << (a->isSeparator() ? QString("-") : a->text() + "=" + a->shortcut().toString());
-  EXPECT_EQ(got,
-            (QStringList{"新規(&N)=Ctrl+N", "開く(&O)..=Ctrl+O", "新しい窓に新規(&M)=Ctrl+Shift+N",
-                         "新しい窓に開く(&R)..=Ctrl+Shift+O", "復帰(&R)=", "-",
-                         "上書き保存(&S)=Ctrl+S", "名前を付けて保存(&T)..=Ctrl+Shift+S", "-",
-                         "印刷(&P)..=Ctrl+P", "-", "閉じる(&W)=", "すべて閉じて終了(&X)=Ctrl+Q"}));
+  EXPECT_EQ(got, (QStringList{
+                     "新規(&N)=Ctrl+N", "開く(&O)..=Ctrl+O", "新しい窓に新規(&M)=Ctrl+Shift+N",
+                     "新しい窓に開く(&R)..=Ctrl+Shift+O", "復帰(&R)=", "-", "上書き保存(&S)=Ctrl+S",
+                     "名前を付けて保存(&T)..=Ctrl+Shift+S", "-", "印刷(&P)..=Ctrl+P",
+                     "印刷プレビュー(&V)..=", "-", "閉じる(&W)=", "すべて閉じて終了(&X)=Ctrl+Q"}));
   QMenu *edit = MenuTitled(Main, "編集(&E)");
   ASSERT_NE(edit, nullptr);
   EXPECT_NE(ActionTitled(edit, "新規に複製(&W)"), nullptr);
@@ -536,6 +536,27 @@ TEST_F(TMainTest, ActivationReportsToCoreAndAppliesPendingSettings) {
   EXPECT_EQ(Main->Edit().Column(), 70);
   // The editor is the window's focused control: the enclosure hint shows.
   EXPECT_EQ(Main->StatusPanels().Text(1), QString::fromUtf8(ShiftHintText));
+}
+
+// Another program wrote the file while the window was elsewhere: coming back
+// to the window asks, once, whether to load it again.
+TEST_F(TMainTest, ActivationAsksOnceAboutAFileAnotherProgramChanged) {
+  const std::string file = Dir.File("doc.txt");
+  WriteBytes(file, "mine\r\n");
+  Main->EditLoad(file);
+  Main->show();
+  Main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Main));
+  WriteBytes(file, "theirs, longer\r\n");
+  Core.Answers = {1};
+  Main->Activated();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Main->Edit().GetText() == "theirs, longer\r\n"; }));
+  ASSERT_EQ(Core.Questions.size(), 1u);
+  EXPECT_NE(Core.Questions[0].text.find("他のプログラムによって変更されています"),
+            std::string::npos);
+  Main->Activated();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Core.Questions.size(), 1u);
 }
 
 } // namespace

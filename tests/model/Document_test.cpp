@@ -154,6 +154,40 @@ TEST_F(DocumentTest, APipeOrDeviceIsRefusedWithoutWaiting) {
   }
 }
 
+// A question runs the window's events: another file may begin to open
+// meanwhile, and the later opening wins; or the window (and its document)
+// may go, and the opening stops without touching it.
+TEST_F(DocumentTest, AnOpeningBegunDuringAQuestionWins) {
+  const std::string later = Dir.File("later.txt");
+  WriteBytes(later, "later");
+  WriteBytes(Dir.File("kana.txt"), Ambiguous);
+  TDocumentSeam seam;
+  seam.Ask = [&](const std::string &, const std::vector<std::string> &, int) {
+    Doc->EditLoad(later);
+    return 1;
+  };
+  Doc.reset();
+  Doc = std::make_unique<TDocument>(Ed, Settings, std::move(seam));
+  Doc->EditLoad(Dir.File("kana.txt"));
+  EXPECT_EQ(Ed.GetText(), "later");
+  EXPECT_EQ(Doc->FileName(), later);
+}
+
+TEST_F(DocumentTest, ADocumentGoneDuringAQuestionIsLeftAlone) {
+  WriteBytes(Dir.File("kana.txt"), Ambiguous);
+  TDocumentSeam seam;
+  seam.Ask = [&](const std::string &, const std::vector<std::string> &, int) {
+    Doc.reset();
+    return 1;
+  };
+  Doc.reset();
+  Doc = std::make_unique<TDocument>(Ed, Settings, std::move(seam));
+  TDocument *doc = Doc.get();
+  doc->EditLoad(Dir.File("kana.txt"));
+  EXPECT_EQ(Doc, nullptr);
+  EXPECT_EQ(Ed.GetText(), "");
+}
+
 struct LineBreakCase {
   const char *name;
   std::string bytes;

@@ -62,7 +62,9 @@ TEST(ConvertStream, EveryCutGivesTheBytesOfTheWholeFile) {
         for (int eol : {leCrLf, leLf, leCr}) {
           const Whole whole = WholeConversion(text, source, target, eol);
           for (std::size_t step : {1, 4, 100}) {
-            TConvertStream stream(source, target, eol, {3, 1});
+            // On one thread: the streams' share-out over threads has tests of
+            // its own (and the large file below).
+            TConvertStream stream(source, target, eol, {1, 1});
             const std::string out =
                 InPieces(text, step, [&](std::string_view t, bool last, std::string &o) {
                   return stream.Put(t, last, o);

@@ -113,9 +113,10 @@ Lines StreamedLines(const std::string &file, const FileLinesLayout &layout, int 
   return lines;
 }
 
-// Small pieces on several threads, tiny detection chunks, and the defaults.
+// Small pieces on several threads, tiny detection chunks, lines read in tiny
+// chunks (every line a long one), and the defaults.
 const FileLinesLayout kLayouts[] = {
-    {}, {1, 1, 1}, {1, 4, 1}, {3, 2, 2}, {7, 3, 5}, {40, 4, 16},
+    {}, {1, 1, 1, 1}, {1, 4, 1, 3}, {3, 2, 2, 2}, {7, 3, 5}, {40, 4, 16, 7},
 };
 
 std::string Show(const std::string &bytes) {
@@ -143,7 +144,8 @@ protected:
       int code = -1;
       ASSERT_EQ(StreamedLines(file, layout, &code), expected)
           << "text " << Show(bytes) << ", pieces of " << layout.pieceBytes << " on "
-          << layout.threads << " threads, code judged in " << layout.detectBytes;
+          << layout.threads << " threads, code judged in " << layout.detectBytes
+          << ", lines read in " << layout.chunkBytes;
       if (!bytes.empty()) {
         ASSERT_EQ(code, expectedCode) << "text " << Show(bytes); // an empty file has no lines
       }

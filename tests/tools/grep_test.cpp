@@ -1,4 +1,6 @@
 // torvel-text grep, run as a program on small files.
+#include "plat/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -74,6 +76,26 @@ protected:
   std::string FDir;
   std::vector<std::string> FFiles;
 };
+
+// A line of a few megabytes goes out in pieces: the same UTF-8 as the line
+// converted whole, with each kind of line break.
+TEST_F(GrepTest, PrintsALongLineAsTheWholeLineConverts) {
+  // Kanji whose trail bytes are lead bytes (亜 88 9F, 葵 88 A8), ASCII now and
+  // then; the first byte puts every double-byte character at an odd offset.
+  std::string line = "z";
+  for (int k = 0; line.size() < (3u << 20); ++k)
+    line += kHelloSjis + "\x88\x9f\x88\xa8" + (k % 9 ? "" : " x");
+  line += "needle";
+  const std::string expected = plat::SjisToUtf8(line).text + "\n";
+  for (const char *brk : {"\n", "\r\n", "\r"}) {
+    const Result r = Grep({"needle", File("long.txt", "a" + std::string(brk) + line + brk + "b")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out == expected) << "line break "
+                                   << (brk[0] == '\n' ? "LF"
+                                       : brk[1]       ? "CR LF"
+                                                      : "CR");
+  }
+}
 
 TEST_F(GrepTest, PrintsMatchingLinesInUtf8) {
   std::string f = File("a.txt", "first line\n" + kHelloSjis + "\nlast\n");
