@@ -267,18 +267,10 @@ bool Tfind::PatternUsable() {
   return false;
 }
 
-void Tfind::Search(TFindDirection direction) {
-  TMain *main = FCore->ActiveMain();
-  if (!main || !PatternUsable()) return;
-  Remember(false);
-  FIncMain = nullptr; // typing on starts where this search leaves the caret
-  SetIncNoHit(false);
-  main->MainFind().FNothingFound = true;
+// One search in `direction`; a pattern error is shown in the error box.
+static void SearchIn(ZIvoVodu &ed, TFindDirection direction) {
   plat::RunReporting(
       [&] {
-        ZIvoVodu &ed = main->Edit();
-        const std::string text = FindSjis();
-        if (ed.Search().FindText() != text) ed.FindReset(text);
         if (direction == TFindDirection::Up)
           ed.FindPrev();
         else if (direction == TFindDirection::Down)
@@ -287,6 +279,19 @@ void Tfind::Search(TFindDirection direction) {
           ed.FindFirst();
       },
       [](const std::string &what) { TDialogSeam::ReportException(what); });
+}
+
+void Tfind::Search(TFindDirection direction) {
+  TMain *main = FCore->ActiveMain();
+  if (!main || !PatternUsable()) return;
+  Remember(false);
+  FIncMain = nullptr; // typing on starts where this search leaves the caret
+  SetIncNoHit(false);
+  main->MainFind().FNothingFound = true;
+  ZIvoVodu &ed = main->Edit();
+  const std::string text = FindSjis();
+  if (ed.Search().FindText() != text) ed.FindReset(text);
+  SearchIn(ed, direction);
   SetDirection(DirectionAfterPress(direction, main->MainFind().FNothingFound));
   ShowCount(*main);
 }
@@ -371,18 +376,8 @@ void Tfind::IncrementalSearch() {
     TMainFind &answers = main->MainFind();
     const bool quiet = std::exchange(answers.Quiet, true);
     answers.FNothingFound = true;
-    plat::RunReporting(
-        [&] {
-          ed.FindReset(text);
-          const TFindDirection d = Direction();
-          if (d == TFindDirection::Up)
-            ed.FindPrev();
-          else if (d == TFindDirection::Down)
-            ed.FindNext();
-          else
-            ed.FindFirst();
-        },
-        [](const std::string &what) { TDialogSeam::ReportException(what); });
+    ed.FindReset(text);
+    SearchIn(ed, Direction());
     answers.Quiet = quiet;
     noHit = answers.FNothingFound;
     if (noHit) ed.MoveCaretTo(col, row, 0);
