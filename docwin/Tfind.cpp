@@ -418,6 +418,7 @@ void Tfind::ShowCount(TMain &main) {
   FCountHit = ed.TextOffset(ed.CaretCol(), ed.CaretRow());
   if (FCountMain != &main || !FCount) {
     FCount = std::make_unique<TFindCount>(ed);
+    FCount->OnStopped = [this] { CountLabel->clear(); };
     FCountMain = &main;
   }
   if (FCount->Counts(CountKey())) {

@@ -6,7 +6,11 @@
 #include <limits>
 
 TFindCount::TFindCount(ZIvoVodu &editor) : FEd(editor) {
-  FEdits = editor.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &) { Stop(); });
+  FEdits = editor.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &) {
+    const bool counted = FRunning || FComplete;
+    Stop();
+    if (counted && OnStopped) OnStopped();
+  });
 }
 
 void TFindCount::Start(const std::string &key) {

@@ -14,6 +14,7 @@
 #include "plat/Listeners.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
   // complete. A pattern error of the host passes through.
   bool Step(std::int64_t budget);
   void Stop();
+
+  // Called when an edit of the text stopped the count (or made a complete
+  // one stale): what it showed is of a text that is gone.
+  std::function<void()> OnStopped;
 
   bool Running() const { return FRunning; }
   bool Complete() const { return FComplete; }

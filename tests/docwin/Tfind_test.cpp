@@ -456,6 +456,11 @@ TEST_F(FindFixture, AFindShowsThePlaceOfItsHitAmongAll) {
   dlg->SetDirection(TFindDirection::Up);
   Enter(dlg->FindText);
   EXPECT_EQ(dlg->CountLabel->text(), Q("3件中1件目"));
+  Ed().TypeText("x"); // an edit: the count shown is of a text that is gone
+  EXPECT_TRUE(dlg->CountLabel->text().isEmpty());
+  dlg->SetDirection(TFindDirection::Down);
+  Enter(dlg->FindText); // from the caret, after the x: the first hit again
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中1件目"));
   Type("zz");
   EXPECT_TRUE(dlg->CountLabel->text().isEmpty());
   Enter(dlg->FindText);

@@ -57,7 +57,10 @@ TEST(FindCount, AnEditStopsTheCountAndTheKeyNamesWhatItCounted) {
   EXPECT_EQ(count.Total(), 3);
   EXPECT_TRUE(count.Counts("ab|plain"));
   EXPECT_FALSE(count.Counts("ab|regexp"));
+  int stopped = 0;
+  count.OnStopped = [&] { ++stopped; };
   d.ed.TypeText("x");
+  EXPECT_EQ(stopped, 1);
   EXPECT_FALSE(count.Counts("ab|plain"));
   EXPECT_FALSE(count.Running());
   EXPECT_EQ(count.PlaceOf(0), 0);
