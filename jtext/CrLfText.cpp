@@ -12,9 +12,13 @@ const char *FirstOf2(const char *p, const char *end, char a, char b) {
   return end;
 }
 
+// NUL bytes are rare: the search for them runs once over the stretch, not
+// once a line.
 void AppendBrokenLines(std::string &text, const char *p, const char *end, char lineBreak) {
+  TNextByte nextNul(end, '\0');
   while (p < end) {
-    const char *stop = FirstOf2(p, end, lineBreak, '\0');
+    const void *hit = std::memchr(p, lineBreak, static_cast<std::size_t>(end - p));
+    const char *stop = std::min(hit ? static_cast<const char *>(hit) : end, nextNul.From(p));
     text.append(p, stop);
     if (stop == end) return;
     if (*stop == lineBreak) text.append("\r\n", 2);
