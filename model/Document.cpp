@@ -386,12 +386,11 @@ void TDocument::Empty() {
   ChangeFileName("");
 }
 
-void TDocument::Restore(const TRecovered &recovered) {
+void TDocument::Restore(TRecovered recovered, std::function<void()> removeOld) {
   SetJCode(recovered.info.jcode);
   SetRCode(recovered.info.rcode);
-  FEdit.SetText(recovered.text);
+  FEdit.SetTextGiven(std::move(recovered.text));
   ChangeFileName(recovered.info.fileName);
   FEdit.SetModified(true);
-  FJournal->Start();
-  FJournal->Flush();
+  FJournal->Start(std::move(removeOld));
 }

@@ -159,9 +159,11 @@ public:
   // Empty for reuse: one empty row, no name, nothing of an earlier file; the
   // save settings stay.
   void Empty();
-  // A recovered document: its text, modified, with its name and save
-  // settings; its own journal starts at once.
-  void Restore(const TRecovered &recovered);
+  // A recovered document: its text (taken over, not copied), modified, with
+  // its name and save settings; its own journal starts at once. `removeOld`
+  // removes the journal it was recovered from, once the new one holds the
+  // text (or once the document is saved or closed, should none be kept).
+  void Restore(TRecovered recovered, std::function<void()> removeOld = {});
 
   // ---- the recovery journal
   TDocJournal &Journal() const { return *FJournal; }

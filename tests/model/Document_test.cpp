@@ -708,6 +708,7 @@ TEST_F(JournaledDocument, ARecoveredDocumentIsModifiedAndJournaledAtOnce) {
   EXPECT_EQ(Doc->JCode(), jciEuc);
   EXPECT_EQ(Doc->RCode(), rciCr);
   ASSERT_TRUE(Doc->Journal().Active());
+  Doc->Journal().Flush();
   const auto again = OnDisk();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->text, "recovered text");
@@ -716,6 +717,34 @@ TEST_F(JournaledDocument, ARecoveredDocumentIsModifiedAndJournaledAtOnce) {
   const std::string path = Doc->Journal().Path();
   Doc.reset();
   EXPECT_FALSE(fs::exists(path)) << "a closed document leaves no journal";
+}
+
+// The journal a document was recovered from goes once the document's own
+// journal holds the text; without a journal of its own, once the document
+// is saved or closed (until then it is the only record of the text).
+TEST_F(JournaledDocument, TheJournalARecoveredDocumentCameFromGoesOnceItsOwnHoldsTheText) {
+  int removed = 0;
+  Doc->Restore({{"", 0, 0}, "recovered text", true}, [&] { ++removed; });
+  Doc->Journal().Flush();
+  EXPECT_EQ(removed, 1);
+  Doc.reset();
+  EXPECT_EQ(removed, 1);
+}
+
+TEST_F(DocumentTest, WithoutAJournalTheOneRecoveredFromGoesWhenTheDocumentIsSavedOrClosed) {
+  WriteBytes(Dir.File("doc.txt"), "as saved before");
+  for (bool save : {true, false}) {
+    Remake();
+    int removed = 0;
+    Doc->Restore({{Dir.File("doc.txt"), 0, 0}, "recovered text", true}, [&] { ++removed; });
+    EXPECT_EQ(removed, 0);
+    if (save) {
+      ASSERT_TRUE(Doc->FileSave());
+    } else {
+      Doc.reset();
+    }
+    EXPECT_EQ(removed, 1) << save;
+  }
 }
 
 // A journal that cannot be kept is said once, for the window to tell.
