@@ -1,5 +1,7 @@
 #include "conf/SettingsFileGuard.h"
 
+#include "conf/SettingsFiles.h"
+
 #include "plat/CodePage.h"
 #include "plat/ErrnoText.h"
 #include "plat/FileIO.h"
@@ -17,6 +19,7 @@ const TSettingsFileKind Kinds[] = {
     {"囲み文字のファイル", "囲み文字", "既定の囲み文字を使います。"},
     {"メモのファイル", "メモ", ""},
     {"検索履歴のファイル", "検索履歴", "履歴なしで始めます。"},
+    {"最近使ったファイルの一覧", "一覧", "一覧なしで始めます。"},
 };
 const TSettingsFileKind OtherKind{"ファイル", "内容", ""};
 
