@@ -275,6 +275,15 @@ TEST(SonEditPaint, EveryHitOnThePageShowsOnItsColour) {
   const std::vector<std::pair<int, int>> want = {
       {RowY(0), kLeft}, {RowY(0), kLeft + 40}, {RowY(2), kLeft}};
   EXPECT_EQ(marked(), want);
+  // The marks follow the text as it is edited: a hit split apart loses its
+  // mark, a hit typed in gains one.
+  e.ed.MoveCaretTo(1, 0, 0);
+  e.ed.TypeText("-");
+  e.ed.MoveCaretTo(0, 1, 0);
+  e.ed.TypeText("ab");
+  const std::vector<std::pair<int, int>> edited = {
+      {RowY(0), kLeft + 48}, {RowY(1), kLeft}, {RowY(2), kLeft}};
+  EXPECT_EQ(marked(), edited);
   fails = true;
   EXPECT_TRUE(marked().empty());
   fails = false;
