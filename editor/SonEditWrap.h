@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TSonEditWrap : public TSonEditRole {
 public:
@@ -25,6 +26,16 @@ public:
   // included) fit on one row.
   int RowFit(std::string_view rest) const;
   // The column count of `s` after tab expansion, and the expansion itself.
+  // The rows the whole wrap cuts the logical line `line` (one row, its
+  // terminator included) into: returns how many, and appends the lengths of
+  // all but the last to `lens`. A line whose first Column bytes are at most
+  // `sureFit` (SureFit) and hold no tab is one row, measured or not;
+  // `tabFree` says the line holds no tab at all.
+  int CutLine(std::string_view line, std::vector<std::uint32_t> &lens, int sureFit = 0,
+              bool tabFree = false) const;
+  // How many bytes without a tab surely fit on a row, by Column and, with
+  // AutoWrap, by the text area's width and the widest a byte can be.
+  int SureFit() const;
   int ExpandedLength(std::string_view s) const;
   std::string ExpandTabs(std::string_view s) const;
   void WrapAll();
@@ -72,6 +83,9 @@ public:
   bool ShowsWrapNow() const { return FWrapped == BasisNow(); }
   // The rows came from another engine's wrap (TakeText).
   void TakeBasis(const TSonEditWrap &from) { FWrapped = from.FWrapped; }
+  // The rows were cut as a whole wrap cuts them (CutLine) while the text was
+  // loaded: the engine wraps now, on this basis.
+  void NoteWrappedWhileLoading();
 
 private:
   int PixelFit(std::string_view s) const;
@@ -80,7 +94,7 @@ private:
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
   // Cuts rows [from, to), each a whole logical line, into `cuts`; `done`
   // counts the lines measured.
-  void WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const;
+  void WrapLines(int from, int to, int sureFit, TSonStrings::TRowCuts &cuts, int &done) const;
   void NoteWholeWrap();
   void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
   bool RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,

@@ -36,6 +36,10 @@ public:
   // The word wrap fit decides its cuts from these, so they must agree with
   // TextWidth to the pixel. The default measures each prefix; implementations
   // that sum per-character advances do it in one pass.
+  // A bound on the width a byte adds: TextWidth(s) <= s.size() times it for
+  // every text s; 0 when none is known. The word wrap takes a row short
+  // enough by it as fitting without measuring it.
+  virtual double WidestPerByte() const { return 0; }
   virtual void ExactPrefixWidths(std::string_view sjis, int *out) const {
     for (std::size_t i = 0; i <= sjis.size(); ++i)
       out[i] = TextWidth(sjis.substr(0, i));

@@ -5,7 +5,9 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace plat {
 
@@ -50,6 +52,7 @@ double QtTextMetrics::Measure(std::string_view ch) const {
 }
 
 QtTextMetrics &QtTextMetrics::operator=(QtTextMetrics &&other) noexcept {
+  FWidest.store(other.FWidest.load());
   FFont = other.FFont;
   FMetrics = other.FMetrics;
   FAverageCharWidth = other.FAverageCharWidth;
@@ -134,6 +137,30 @@ void QtTextMetrics::ExactPrefixWidths(std::string_view sjis, int *out) const {
     }
     out[i] = Round(width);
   }
+}
+
+double QtTextMetrics::WidestPerByte() const {
+  const double known = FWidest.load(std::memory_order_acquire);
+  if (known >= 0) return known;
+  static std::mutex lock;
+  static std::map<QString, double> widest; // by the font's key
+  const std::lock_guard<std::mutex> guard(lock);
+  auto [at, fresh] = widest.try_emplace(FFont.key(), 0.0);
+  if (fresh) {
+    double w = 0;
+    for (int b = 0; b < 256; ++b)
+      w = std::max<double>(w, SingleAdvance(static_cast<unsigned char>(b)));
+    for (int lead = 0x80; lead < 256; ++lead) {
+      if (!IsSjisLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0; trail < 256; ++trail)
+        w = std::max<double>(
+            w,
+            DoubleAdvance(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)) / 2);
+    }
+    at->second = w;
+  }
+  FWidest.store(at->second, std::memory_order_release);
+  return at->second;
 }
 
 int QtTextMetrics::AverageCharWidth() const {
