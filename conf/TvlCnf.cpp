@@ -55,6 +55,8 @@ const Key Keys[] = {
     {"Code", "RforJ", &TTvlCnf::RforJ},
     {"Code", "Dialog", &TTvlCnf::Dialog},
     {"Print", "PrintBanner", &TTvlCnf::PrintBanner},
+    {"Window", "StatusPos", &TTvlCnf::StatusPos},
+    {"Edit", "KeepUndo", &TTvlCnf::KeepUndo},
 };
 
 // A decimal 32-bit number with an optional sign and nothing else.

@@ -4,6 +4,7 @@
 #include "editor/SonEditLoad.h"
 #include "editor/SonEditNullHost.h"
 #include "model/FileText.h"
+#include "plat/FileIO.h"
 
 #include <exception>
 
@@ -13,6 +14,8 @@ TOpening::~TOpening() = default;
 
 TLoadStep TOpening::Read(TLoadProgress &progress, ZIvoVodu *rows) {
   try {
+    // What saves killed in that folder left beside their files goes.
+    plat::RemoveStaleTemporaries(plat::FolderPart(FileName()));
     Identity = plat::FileIdentityOf(FileName());
     if (rows) FRowsLoad = std::make_unique<TSonEditLoad>(*rows);
     return Load.Read(progress, FRowsLoad.get());
