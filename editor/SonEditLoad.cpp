@@ -53,7 +53,7 @@ std::string &TSonEditLoad::Begin(std::string &&text, std::size_t expected) {
   FWrapLater = FEd.FWordWrap && FEd.FWrap.WaitsForSize();
   FWrap = FEd.FWordWrap && !FWrapLater;
   FEd.FWordWrap = false; // the rows are cut here, by the whole wrap's rule
-  FSureFit = FWrap ? FEd.FWrap.SureFit() : 0;
+  FSure = FWrap ? FEd.FWrap.SureFit() : TSonEditWrap::TSureFit{};
   FEd.FLineIndex.Clear();
   const auto rows = static_cast<int>(
       std::min<std::size_t>(expected / kBytesPerSlot + 64, TSonStrings::MaxListSize));
@@ -88,7 +88,7 @@ void TSonEditLoad::AddRow(std::size_t offset, std::size_t len, bool tabFree) {
   if (!FWrap) return AddPiece(offset, len);
   FLens.clear();
   const std::string_view line(Text().data() + offset, len);
-  const int pieces = FEd.FWrap.CutLine(line, FLens, FSureFit, tabFree);
+  const int pieces = FEd.FWrap.CutLine(line, FLens, FSure, tabFree);
   for (int k = 0; k + 1 < pieces; ++k) {
     AddPiece(offset, FLens[static_cast<std::size_t>(k)]);
     offset += FLens[static_cast<std::size_t>(k)];

@@ -12,6 +12,8 @@
 // line alone.
 #pragma once
 
+#include "editor/SonEditWrap.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,9 +48,9 @@ private:
   ZIvoVodu &FEd;
   bool FBegun = false;
   std::size_t FCutEnd = 0;
-  bool FWrap = false;      // lines are wrapped as they are cut
-  bool FWrapLater = false; // word wrap is on but waits for the window's width
-  int FSureFit = 0;        // rows this long fit, measured or not (SureFit)
-  std::int64_t FOld = 0;   // the length of the text the engine held before
+  bool FWrap = false;           // lines are wrapped as they are cut
+  bool FWrapLater = false;      // word wrap is on but waits for the window's width
+  TSonEditWrap::TSureFit FSure; // rows that fit, measured or not
+  std::int64_t FOld = 0;        // the length of the text the engine held before
   std::vector<std::uint32_t> FLens;
 };

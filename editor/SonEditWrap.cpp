@@ -214,27 +214,23 @@ unsigned TSonEditWrap::WrapThreadsFor(std::size_t bytes, int lines) const {
   return static_cast<unsigned>(std::clamp<long long>(threads, 1, std::max(lines, 1)));
 }
 
-int TSonEditWrap::SureFit() const {
-  if (!FEd.FAutoWrap) return FEd.FColumn;
-  const double widest = FEd.FHost.Metrics().WidestPerByte();
-  if (!(widest > 0)) return 0;
-  // n bytes of at most `widest` each sum to at most the area, whose width
-  // in whole pixels the rounded sum then never exceeds.
-  return static_cast<int>(std::min<double>(FEd.FColumn, std::floor(FEd.TextAreaWidth() / widest)));
+TSonEditWrap::TSureFit TSonEditWrap::SureFit() const {
+  TSureFit sure;
+  if (!FEd.FAutoWrap) {
+    sure.On = true;
+    return sure;
+  }
+  sure.Bounds = FEd.FHost.Metrics().WidthBounds();
+  sure.On = sure.Bounds != nullptr;
+  // Bytes whose bounds sum to at most the area are at most that wide, and
+  // so is their width in whole pixels, rounded.
+  if (sure.On) sure.Budget = std::int64_t{FEd.TextAreaWidth()} * 64 - sure.Bounds->Extra;
+  return sure;
 }
 
-int TSonEditWrap::CutLine(std::string_view line, std::vector<std::uint32_t> &lens, int sureFit,
-                          bool tabFree) const {
-  if (sureFit > 0) {
-    // What NextRowLength finds for a row that fits, without measuring: the
-    // first Column bytes reach the line's terminator (whose LF may hang
-    // over) and fit.
-    const std::size_t n = std::min<std::size_t>(line.size(), static_cast<std::size_t>(FEd.FColumn));
-    const std::size_t limit = line.size() - (TSonStrings::RowEndsLine(line) ? 1 : 0);
-    if (n >= limit && n <= static_cast<std::size_t>(sureFit) &&
-        (tabFree || std::memchr(line.data(), '\t', n) == nullptr))
-      return 1;
-  }
+int TSonEditWrap::CutLine(std::string_view line, std::vector<std::uint32_t> &lens,
+                          const TSureFit &sure, bool tabFree) const {
+  if (sure.On && SurelyOneRow(line, sure, tabFree)) return 1;
   // The first row's fit tells whether the line fits; a line that does not
   // goes on from that first row.
   bool last = !FEd.FAutoWrap && FitsOneRow(line);
@@ -251,14 +247,28 @@ int TSonEditWrap::CutLine(std::string_view line, std::vector<std::uint32_t> &len
   }
 }
 
+// What NextRowLength finds for a row that fits, without measuring: the
+// first Column bytes reach the line's terminator (whose LF may hang over),
+// hold no tab and, wrapped by the width, their bounds fit the area.
+bool TSonEditWrap::SurelyOneRow(std::string_view line, const TSureFit &sure, bool tabFree) const {
+  const std::size_t n = std::min<std::size_t>(line.size(), static_cast<std::size_t>(FEd.FColumn));
+  const std::size_t limit = line.size() - (TSonStrings::RowEndsLine(line) ? 1 : 0);
+  if (n < limit || (!tabFree && std::memchr(line.data(), '\t', n) != nullptr)) return false;
+  if (!sure.Bounds) return true;
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    sum += sure.Bounds->PerByte[static_cast<unsigned char>(line[i])];
+  return sum <= sure.Budget;
+}
+
 // Notes where the lines [from, to) (each a whole row) are cut: only the
 // lines that need more than one row, with the lengths of their rows.
-void TSonEditWrap::WrapLines(int from, int to, int sureFit, TSonStrings::TRowCuts &cuts,
+void TSonEditWrap::WrapLines(int from, int to, const TSureFit &sure, TSonStrings::TRowCuts &cuts,
                              int &done) const {
   for (int i = from; i < to; ++i, ++done) {
     const std::size_t mark = cuts.lens.size();
     try {
-      const int pieces = CutLine(FEd.FLines.Row(i), cuts.lens, sureFit);
+      const int pieces = CutLine(FEd.FLines.Row(i), cuts.lens, sure);
       if (pieces == 1) continue;
       cuts.pieces.push_back(pieces);
       cuts.rows.push_back(i);
@@ -305,13 +315,13 @@ void TSonEditWrap::WrapAll() {
   auto firstLine = [&](std::size_t k) {
     return static_cast<int>(static_cast<long long>(n) * static_cast<long long>(k) / threads);
   };
-  const int sureFit = SureFit();
+  const TSureFit sure = SureFit();
   std::vector<TSonStrings::TRowCuts> parts(threads);
   std::vector<int> done(threads, 0);
   std::vector<std::uint8_t> failed(threads, 0);
   RunEach(threads, [&](std::size_t k) {
     try {
-      WrapLines(firstLine(k), firstLine(k + 1), sureFit, parts[k], done[k]);
+      WrapLines(firstLine(k), firstLine(k + 1), sure, parts[k], done[k]);
     } catch (...) {
       failed[k] = 1;
     }
