@@ -113,6 +113,7 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   TCoreForm core(settingsDir, desktop);
   core.ServeChannel(server);
   core.LoadKakomiPairs();
+  core.LoadRecentFiles();
   const std::string recovery = RecoveryFolder();
   core.SetRecoveryDir(recovery);
   if (const std::string why = KeepQtStateBeside(recovery); !why.empty())

@@ -3,6 +3,7 @@
 // state only through it, so the layers still point downwards.
 #pragma once
 
+#include "conf/RecentFiles.h"
 #include "conf/SettingsFileGuard.h"
 #include "conf/SettingsFiles.h"
 #include "plat/ErrorGuard.h"
@@ -12,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-class QWidget;
 class QDialog;
+class QMenu;
+class QWidget;
 class TMain;
 class ZIvoVodu;
 struct TTvlCnf;
@@ -72,6 +74,10 @@ public:
   // side bar). A core without templates (a benchmark's stand-in) need not.
   virtual void ReadT() {}
 
+  // The core window's shared edit menu of plain text fields (the find
+  // dialog's fields); nullptr: none, the fields keep their own.
+  virtual QMenu *EditMenu() const { return nullptr; }
+
   // ---- what later rooms fill in; until they do, nothing happens.
   // Closes the enclosure pick list, cancelling a pending choice.
   virtual void CloseTagList() {}
@@ -111,8 +117,21 @@ public:
     return *FMemoGuard;
   }
 
+  // The files opened last ("part6") with their carets, one list for the
+  // process; nullptr until LoadRecentFiles (a test's or a benchmark's core
+  // keeps none).
+  TRecentFiles *RecentFiles() { return FRecent ? &*FRecent : nullptr; }
+  // Reads the list from the settings folder; a file that cannot be read is
+  // told, and kept until the user agrees to replace it.
+  void LoadRecentFiles();
+  // Writes the list (nothing once uninstalling); a failure is told, the same
+  // one once.
+  void SaveRecentFiles();
+
 private:
   std::optional<TSettingsFileGuard> FMemoGuard;
+  std::optional<TRecentFiles> FRecent;
+  std::string FRecentError; // the failure of writing the list told last
 };
 
 // While it lives, the core's questions and reports appear over `window`.

@@ -11,6 +11,7 @@
 #include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
 #include "docwin/MemoPage.h"
+#include "docwin/RecentFilesMenu.h"
 #include "docwin/SavePage.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
@@ -82,6 +83,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   // The menus come next: the tool bar takes its actions from them.
   BuildMenus();
   FFileCommands = std::make_unique<TFileCommands>(*this, FCore);
+  FRecentFiles = std::make_unique<TRecentFilesMenu>(*this, FCore);
   FParts.ToolBar1 = new TCommandToolBar(*FMenus, kToolBar, DocumentCommands(), client);
   FParts.ToolBar1->setObjectName("ToolBar1");
   FParts.ToolBar1->setWindowTitle("EditTools");
@@ -106,7 +108,10 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   splitter->addWidget(FSideBar);
   FParts.Memo = new TMemoPage(FCore);
   FSideBar->SetPageContent(TSideBar::MemoPage, FParts.Memo);
-  FSideBar->SetPageContent(TSideBar::SavePage, new TSavePage(*FDocument));
+  FSideBar->SetPageContent(TSideBar::SavePage,
+                           new TSavePage(*FDocument, [this](const std::string &text) {
+                             RunTelling(FCore, [&] { FCore.Tell(text); });
+                           }));
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 0);
   splitter->setSizes({470, 200});
@@ -221,6 +226,7 @@ void TMain::DocumentChanged(TDocChange change) {
     break;
   case TDocChange::Codes:
   case TDocChange::Caret:
+  case TDocChange::Leaving:
     break;
   }
 }
@@ -331,6 +337,7 @@ void TMain::DoUpdate() {
   const TTvlCnf &cnf = FCore.Cnf();
   FFileCommands->UpdateFilters();
   FMenus->Bar()->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
+  FMenus->Popup()->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
   ZIvoVodu &e = Edit();
   // The settings record laid over the editor's settings, given back whole.
   TSonEditSettings look = e.Settings();
@@ -449,6 +456,7 @@ void TMain::closeEvent(QCloseEvent *event) {
     return;
   }
   FLoader->Cancel(); // the thread stops at its next piece; the window waits for it when it goes
+  FRecentFiles->Closing();
   FlushMemo();
   if (!FCore.Uninstalling()) RunTelling(FCore, [&] { FCore.SaveSettings(); });
   FCore.MainClosed(this);

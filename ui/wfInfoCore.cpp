@@ -2,6 +2,7 @@
 
 #include "plat/qt/QtTimerOnce.h"
 #include "model/AskLayout.h"
+#include "ui/BoxStacking.h"
 #include "ui/MessageFit.h"
 
 #include <QCloseEvent>
@@ -201,6 +202,9 @@ int TwfInfoCore::Ask(const std::string &msg, const std::vector<std::string> &ite
 int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult, QWidget *over) {
   QPointer<Twficf> box = new Twficf(over ? over : this);
   Twficf &dialog = *box;
+  // Above a window that stays on top (the find dialog); the keyboard goes
+  // back where it was when the box closes.
+  const TBoxStacking stacking(dialog);
   const int n = static_cast<int>(q.Choices.size());
   dialog.setWindowTitle(QString::fromStdString(q.Caption));
   dialog.CancelResult = cancelResult;
