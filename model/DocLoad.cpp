@@ -1,13 +1,17 @@
 #include "model/DocLoad.h"
 
+#include "editor/SonEditLoad.h"
 #include "jtext/BigBytes.h"
 #include "jtext/CrLfText.h"
 #include "jtext/EucThreeByte.h"
 #include "jtext/EucToSjisPieces.h"
 #include "jtext/jconvert.h"
+#include "model/DocStream.h"
 #include "plat/FileIO.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 void TLoadProgress::Reach(std::int64_t done) {
   done = std::min(done, Total());
@@ -20,13 +24,27 @@ void TLoadProgress::Reach(std::int64_t done) {
 TDocLoad::TDocLoad(std::string fileName, std::size_t piece)
     : FFileName(std::move(fileName)), FPiece(std::max<std::size_t>(piece, 1)) {}
 
-TLoadStep TDocLoad::Read(TLoadProgress &progress) {
+TDocLoad::~TDocLoad() = default;
+
+TLoadStep TDocLoad::Read(TLoadProgress &progress, TSonEditLoad *rows) {
   plat::FileReader file(FFileName);
   FSize = std::max<long long>(file.Size(), 0);
   progress.Start(3 * (FSize + 1));
-  ReadBytes(file, progress);
-  if (progress.Cancelled()) return TLoadStep::Cancelled;
   FTold.clear();
+  FLoaded.Utf8 = TUtf8Origin();
+  const bool wholeAgain = ReadBytes(file, progress, FReadAs == TReadAs::Detect ? rows : nullptr);
+  if (progress.Cancelled()) return TLoadStep::Cancelled;
+  if (FStreamed) {
+    progress.Reach(FSize + 1);
+    return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
+  }
+  if (wholeAgain) {
+    // An EUC-JP text with JIS X 0212 characters CP932 lacks gives them codes
+    // of its table, chosen from the whole text.
+    file.Rewind();
+    ReadBytes(file, progress, nullptr);
+    if (progress.Cancelled()) return TLoadStep::Cancelled;
+  }
   if (FReadAs != TReadAs::Detect) {
     TakeNamedCode();
     progress.Reach(FSize + 1);
@@ -37,7 +55,7 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
     // The one pass wrote over bytes it cannot give back: the file is read
     // again, and taken as it is or surveyed first.
     file.Rewind();
-    ReadBytes(file, progress);
+    ReadBytes(file, progress, nullptr);
     if (progress.Cancelled()) return TLoadStep::Cancelled;
     if (kept == TUtf8Keep::ReadAgainAndSurvey) kept = KeepUtf8InPlace(progress, true);
   }
@@ -48,26 +66,41 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
 }
 
-void TDocLoad::ReadBytes(plat::FileReader &file, TLoadProgress &progress) {
+// Reads the file's text (CR LF) into FLoaded.Text, or, given `rows`, into
+// them once its code settles (Settle, Stream). True when a stream stopped
+// because the text needs the whole-text path after all.
+bool TDocLoad::ReadBytes(plat::FileReader &file, TLoadProgress &progress, TSonEditLoad *rows) {
   std::string &text = FLoaded.Text;
   // Room for a line break in three growing by a byte, and for the one byte
   // the conversion may write past the end: pages never written cost nothing.
   text.clear();
   text.reserve(static_cast<std::size_t>(FSize + FSize / 2 + 64));
-  // The pages most files fill are faulted in ahead, on several threads.
-  MakePagesPresent(text.data(), static_cast<std::size_t>(FSize + FSize / 32));
   TCrLfTextBuilder builder(text);
+  FStream.reset();
+  FStreamed = false;
+  FNeedsTable = false;
+  FScan = TTextCodeScan();
+  FScanned = 0;
+  bool settling = rows != nullptr;
   std::string piece(std::min<std::size_t>(FPiece, static_cast<std::size_t>(FSize) + 1), '\0');
   std::int64_t read = 0;
   while (std::size_t got = file.Read(piece.data(), piece.size())) {
     builder.Take(piece.data(), got);
     read += static_cast<std::int64_t>(got);
     progress.Reach(std::min(read, FSize));
-    if (progress.Cancelled()) return;
+    if (progress.Cancelled()) return false;
+    if (settling && builder.Settled()) settling = !Settle(*rows, builder);
+    if (FStream) break;
   }
   piece = std::string();
+  if (FStream) {
+    Stream(file, builder, progress, read);
+    FStream.reset();
+    return FNeedsTable;
+  }
   builder.End();
   FLineEnd = builder.LineEnd();
+  return false;
 }
 
 namespace {
@@ -148,6 +181,98 @@ void TDocLoad::Kept(TUtf8Pairs pairs, TUdcTable table, long lost, const TTextPla
   if (lost > 0) FTold.push_back(LostOnOpenText(lost, firstLost));
 }
 
+// Once the first line break is known the bytes read are the text's (but for
+// its very end), and the code scan judges them as they come: a text that
+// turns out EUC-JP or Shift-JIS goes to the rows from here on (true: done
+// settling); one whose code is still open is scanned on with the next piece;
+// any other is read whole.
+bool TDocLoad::Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder) {
+  std::string &text = FLoaded.Text;
+  FScanned += FScan.Feed(std::string_view(text).substr(FScanned), false);
+  if (!FScan.Decided()) return false;
+  const int code = FScan.Result();
+  if (code != jcEuc && code != jcSjis) return true;
+  // Characters CP932 lacks take codes chosen from the whole text.
+  if (code == jcEuc && TakesTable(text)) return true;
+  FLoaded.Utf8.threeByte = 0; // counted again piece by piece
+  // The bytes after the last safe end go on in the first piece.
+  const std::size_t head = TDocStream::SafeEnd(text);
+  std::string rest = text.substr(head);
+  text.resize(head);
+  FDetected = code;
+  ConvertPiece(text, false);
+  FStream = std::make_unique<TDocStream>(rows, std::move(text), static_cast<std::size_t>(FSize));
+  FLoaded.Text = std::move(rest);
+  builder.Retarget(FLoaded.Text);
+  return true;
+}
+
+// EUC-JP converted to Shift-JIS in place; a lead byte at the very end of
+// the text pairs with a zero, as when the whole text is converted. Its
+// three-byte (JIS X 0212) characters are counted; those CP932 holds become
+// theirs, and one it lacks sets FNeedsTable (the stream stops).
+void TDocLoad::ConvertPiece(std::string &piece, bool last) {
+  if (FDetected != jcEuc) return;
+  const std::size_t end = piece.size();
+  const bool threeByte = piece.find('\x8F') != std::string::npos;
+  if (threeByte && TakesTable(piece)) {
+    FNeedsTable = true;
+    return;
+  }
+  if (last) piece.push_back('\0');
+  piece.resize(
+      EucToSjisInPlace(piece.data(), 0, end, 0, 1, threeByte ? &Cp932ThreeByteCodes() : nullptr));
+}
+
+// Counts the three-byte characters of an EUC-JP piece; true when one is a
+// character CP932 lacks (it takes a code of the table).
+bool TDocLoad::TakesTable(std::string_view piece) {
+  const TEucThreeByte three = SurveyEucThreeByte(piece, nullptr, 1);
+  FLoaded.Utf8.threeByte += three.count;
+  return three.lost > 0;
+}
+
+// Reads the rest of the file in pieces of a megabyte, each made CR LF text
+// here and handed to the stream up to its last safe end, the bytes after it
+// carried into the next.
+void TDocLoad::Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
+                      std::int64_t &read) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::string raw(std::min(FPiece, kPiece), '\0');
+  std::string &piece = FLoaded.Text; // the builder's target
+  while (std::size_t got = file.Read(raw.data(), raw.size())) {
+    builder.Take(raw.data(), got);
+    read += static_cast<std::int64_t>(got);
+    progress.Reach(std::min(read, FSize));
+    if (progress.Cancelled()) return;
+    if (piece.size() < raw.size()) continue;
+    const std::size_t end = TDocStream::SafeEnd(piece);
+    if (end == 0) continue;
+    std::string next = FStream->Buffer();
+    next.reserve(2 * kPiece);
+    next.assign(piece, end);
+    piece.resize(end);
+    ConvertPiece(piece, false);
+    if (FNeedsTable) break;
+    FStream->Put(std::exchange(piece, std::move(next)));
+  }
+  if (FNeedsTable) {
+    FStream->Finish(std::string());
+    return;
+  }
+  builder.End();
+  FLineEnd = builder.LineEnd();
+  ConvertPiece(piece, true);
+  if (FNeedsTable) {
+    FStream->Finish(std::string());
+    return;
+  }
+  FStream->Finish(std::move(piece));
+  piece = std::string();
+  FStreamed = true;
+  if (FDetected == jcEuc) FLoaded.Utf8.JCode = jciEuc;
+}
+
 // The code the user named: UTF-8 is read as UTF-8 whatever its bytes (what
 // is no character becomes 〓, and is told); the others are what Decide and
 // Convert take them as.
@@ -193,7 +318,7 @@ void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &as
 TLoadStep TDocLoad::Convert(TLoadProgress &progress) {
   const std::int64_t base = FSize + 1;
   if (FLoaded.JCode == jciJis && !FLoaded.Unconverted) return ConvertJis(progress);
-  if (FLoaded.JCode != jciEuc || FLoaded.Unconverted || FUtf8) {
+  if (FStreamed || FLoaded.JCode != jciEuc || FLoaded.Unconverted || FUtf8) {
     progress.Reach(2 * base);
     return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
   }

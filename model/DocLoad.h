@@ -9,18 +9,16 @@
 #pragma once
 
 #include "jtext/Utf8Exact.h"
+#include "jtext/Utf8Text.h"
 #include "model/DocCodec.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
-namespace plat {
-class FileReader;
-}
 
 // How far one load got, and whether it is to stop: written by the loading
 // thread, read and cancelled by the window that shows it.
@@ -49,6 +47,13 @@ private:
 
 enum class TLoadStep { Done, Cancelled };
 
+class TCrLfTextBuilder;
+class TDocStream;
+namespace plat {
+class FileReader;
+}
+class TSonEditLoad;
+
 // How a file's character code is found: judged from its bytes, with the
 // questions and warnings of opening (the default), or named by the user
 // (reopening in a chosen code). A named code asks and warns nothing, but
@@ -62,6 +67,9 @@ public:
   static constexpr std::size_t DefaultPiece = std::size_t{8} << 20;
 
   explicit TDocLoad(std::string fileName, std::size_t piece = DefaultPiece);
+  ~TDocLoad();
+  TDocLoad(const TDocLoad &) = delete;
+  TDocLoad &operator=(const TDocLoad &) = delete;
 
   // Before Read: the code to read the file in.
   void ReadAs(TReadAs as) { FReadAs = as; }
@@ -69,8 +77,17 @@ public:
   // Step 1, on any thread: reads the file and detects its character code;
   // UTF-8 is converted at once, in the text's own buffer (the survey that
   // tells it is UTF-8 is most of the work). Throws when the file cannot be
-  // opened or read (plat::FileError) or memory runs out.
-  TLoadStep Read(TLoadProgress &progress);
+  // opened or read (plat::FileError) or memory runs out. Given `rows`, a
+  // text whose code its first bytes settle, with nothing to ask (EUC-JP or
+  // Shift-JIS), is converted and cut into those rows as it is read, piece
+  // by piece while the piece is fresh in the cache, and is whole once Read
+  // is done (Streamed); any other is read whole, as without them, and so is
+  // an EUC-JP text with JIS X 0212 characters CP932 lacks (their codes are
+  // chosen from the whole text: such a stream stops and the file is read
+  // again).
+  TLoadStep Read(TLoadProgress &progress, TSonEditLoad *rows = nullptr);
+  // Whether Read gave the text to its rows already, converted.
+  bool Streamed() const { return FStreamed; }
   // Step 2, where questions may be asked: says what the detection wants
   // told, asks what it cannot decide, and fixes the JCode and RCode indexes
   // (RCode from the file's first line break and `currentRCode`).
@@ -92,7 +109,7 @@ private:
   // (converted), or the file is to be read again (the one pass wrote over
   // bytes it cannot give back), then taken as it is or surveyed first.
   enum class TUtf8Keep { No, Kept, ReadAgain, ReadAgainAndSurvey };
-  void ReadBytes(plat::FileReader &file, TLoadProgress &progress);
+  bool ReadBytes(plat::FileReader &file, TLoadProgress &progress, TSonEditLoad *rows);
   TUtf8Keep KeepUtf8InPlace(TLoadProgress &progress, bool surveyFirst);
   TUtf8Keep KeepUtf8InOnePass(TLoadProgress &progress);
   void Kept(TUtf8Pairs pairs, TUdcTable table, long lost, const TTextPlace &firstLost, bool bom);
@@ -103,10 +120,23 @@ private:
   std::size_t FPiece;
   TReadAs FReadAs = TReadAs::Detect;
   std::int64_t FSize = 0;
+  bool Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder);
+  void ConvertPiece(std::string &piece, bool last);
+  bool TakesTable(std::string_view piece);
+  void Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
+              std::int64_t &read);
+
   bool FUtf8 = false;             // read as UTF-8 (and converted)
   int FDetected = 0;              // the code detected otherwise
   std::vector<std::string> FTold; // what Decide tells
   TLoadedText FLoaded;
+  // Reading into rows: the code scan while the code is not settled, and
+  // the rows' side once it is.
+  TTextCodeScan FScan;
+  std::size_t FScanned = 0;
+  std::unique_ptr<TDocStream> FStream;
+  bool FStreamed = false;
+  bool FNeedsTable = false; // the stream met a character that takes a table code
   int FLineEnd = 0;
   int FRCode = 0;
 };
