@@ -123,6 +123,7 @@ private:
   bool Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder);
   void ConvertPiece(std::string &piece, bool last);
   bool TakesTable(std::string_view piece);
+  static unsigned CuttingThreads();
   void Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
               std::int64_t &read);
 
