@@ -2,7 +2,8 @@
 # Opening a 100 MB EUC-JP file in the real program, on a real X server, in
 # three shapes of text (lines of 20-120 bytes; of 10-60 bytes, about 3
 # million lines; and the real-shaped text of Japanese manual pages, 3 million
-# lines with their share of ASCII: gentext_tool --lines man), beside
+# lines with their share of ASCII: gentext_tool --lines man; SHAPES=huge for
+# a few huge lines, about 700 KB each), beside
 # `iconv -f EUC-JP -t CP932 FILE | cat >/dev/null` on the same file in the
 # same run:
 #  1. from the start of `torvel FILE` to the first paint of its window, with
@@ -115,6 +116,12 @@ echo "display $DISPLAY, best of $runs runs"
 printf '%-6s %-10s %9s %9s %6s %11s %6s %7s %8s\n' shape cores iconv_ms torvel_ms ratio peak_MiB x_file cpu_ms cpu/wall
 for shape in ${SHAPES:-long short man}; do
   euc="$data/euc-${mb}mb-$shape.txt"
+  if [ ! -s "$euc" ] && [ "$shape" = huge ]; then
+    # A few huge lines: 10,000 generated lines to each, about 700 KB.
+    "$build/bench/gentext_tool" --mb "$mb" --code euc --lines long "$data/tmp.txt"
+    awk '{ printf "%s%s", $0, (NR % 10000 ? " " : "\n") }' "$data/tmp.txt" >"$euc"
+    rm -f "$data/tmp.txt"
+  fi
   [ -s "$euc" ] || "$build/bench/gentext_tool" --mb "$mb" --code euc --lines "$shape" "$euc"
   size=$(stat -c %s "$euc")
   for cores in ${CORES:-all 0-3}; do
