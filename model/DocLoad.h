@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // How far one load got, and whether it is to stop: written by the loading
@@ -86,6 +87,9 @@ public:
   // chosen from the whole text: such a stream stops and the file is read
   // again).
   TLoadStep Read(TLoadProgress &progress, TSonEditLoad *rows = nullptr);
+  // Called on Read's thread, before the rest of a streamed text is read,
+  // with its first rows converted (64 KB or so, through an ASCII byte).
+  std::function<void(std::string page)> OnFirstPage;
   // Whether Read gave the text to its rows already, converted.
   bool Streamed() const { return FStreamed; }
   // Step 2, where questions may be asked: says what the detection wants
@@ -124,6 +128,7 @@ private:
   void ConvertPiece(std::string &piece, bool last);
   bool TakesTable(std::string_view piece);
   static unsigned CuttingThreads();
+  static std::string FirstPage(std::string_view text);
   void Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
               std::int64_t &read);
 
