@@ -11,6 +11,7 @@
 #include "app/TCnfWin.h"
 #include "app/TTagList.h"
 #include "app/TemplatePanel.h"
+#include "app/ThemeChrome.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
 #include "docwin/FileCommands.h"
@@ -235,8 +236,18 @@ void TCoreForm::ShowSettingsDialog(TMain *owner) {
   ShowModalFor(FCnfWin.get(), owner);
   // However the dialog closed, its values count: there is no cancelling.
   FCnfWin->ReadBack(FCnf, FKakomiPairs.Pairs);
+  ApplyThemeChrome(ThemeOf(FCnf.ColorTheme));
   MarkAllPending(*this);
   if (FActiveMain) FActiveMain->DoUpdate();
+}
+
+void TCoreForm::Zoomed(TMain *main, int percent, int pixels) {
+  if (FWindowLog) FWindowLog->Zoomed(main, percent, pixels);
+}
+
+void TCoreForm::StartLooks(const std::function<bool()> &desktopPrefersDark) {
+  if (FCnf.ColorTheme < 0) FCnf.ColorTheme = FirstStartTheme(desktopPrefersDark());
+  ApplyThemeChrome(ThemeOf(FCnf.ColorTheme));
 }
 
 bool TCoreForm::InstalledFromPackage() const {

@@ -1,9 +1,11 @@
 #include "docwin/MainFind.h"
 
+#include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
 #include "docwin/Tfind.h"
 #include "editor/SonEdit.h"
+#include "model/ColorTheme.h"
 #include "model/FindDialogRules.h"
 #include "plat/CodePage.h"
 #include "plat/qt/QtStrings.h"
@@ -52,7 +54,7 @@ void TMainFind::MainEditFind(ZIvoVodu &sender, std::string_view str, const std::
 }
 
 void TMainFind::MainEditFindHit(ZIvoVodu &sender) {
-  sender.HighlightHit(kHitColor);
+  sender.HighlightHit(ThemeOf(FCore.Cnf().ColorTheme).Hit);
   FNothingFound = false;
 }
 

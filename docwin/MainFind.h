@@ -1,7 +1,8 @@
 // TMainFind: a document window's answers to its editor's search events
 // (MainEditFind, MainEditFindHit, MainEditFindNoHit, MainEditFindChange,
 // MainEditFindChangeEnd): it matches the editor's windows with the find
-// dialog's options, marks hits in navy, puts the not-found notice on the
+// dialog's options, marks hits in the colour theme's hit colour (navy in
+// the standard one), puts the not-found notice on the
 // window's message strip, asks before each replacement and reports the
 // outcome of a replace run.
 #pragma once
@@ -17,9 +18,6 @@
 class TCoreServices;
 class TMain;
 class ZIvoVodu;
-
-// The colour of a marked hit: navy.
-inline constexpr unsigned kHitColor = 0x800000;
 
 class TMainFind {
 public:
