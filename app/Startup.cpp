@@ -119,6 +119,8 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   core.SetRecoveryDir(recovery);
   if (const std::string why = KeepQtStateBeside(recovery); !why.empty())
     std::cerr << "torvel: Qt's file dialogs keep their state in the usual place: " << why << '\n';
+  // Files a killed save left damaged first, then the unsaved work.
+  core.OfferInterruptedSaves();
   const int recovered = core.OfferRecovery();
   std::vector<std::string> args = Arguments(argc, argv);
   // Recovered documents stand in for the empty window of a bare start.

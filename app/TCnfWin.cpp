@@ -97,6 +97,7 @@ QWidget *TCnfWin::GeneralPage() {
   FVToolBar = Check("__VToolBar", "ツールバーを表示する");
   FDefVSideBar = Check("__DefVSideBar", "起動時にサイドバーを表示する");
   FVStatusBar = Check("__VStatusBar", "ステータスバーを表示する");
+  FStatusPos = Check("__StatusPos", "ステータスバーにカーソル位置と文字コードを表示する");
   FMaxState = Check("__Max_State", "起動時にウインドウを最大化する");
   FMenugra = Check("__menugra", "グラデーションメニューを使う");
   FMenugra->setVisible(false);
@@ -104,7 +105,7 @@ QWidget *TCnfWin::GeneralPage() {
   FWidth = Number("__Width", WidthRange.Min, WidthRange.Max);
   FHeight = Number("__Height", HeightRange.Min, HeightRange.Max);
   int row = 0;
-  for (QCheckBox *box : {FVToolBar, FDefVSideBar, FVStatusBar, FMaxState})
+  for (QCheckBox *box : {FVToolBar, FDefVSideBar, FVStatusBar, FStatusPos, FMaxState})
     grid->addWidget(box, row++, 0, 1, 3);
   grid->addWidget(Label("起動時のウインドウの幅", page), row, 0);
   grid->addWidget(FWidth, row++, 1);
@@ -124,6 +125,7 @@ QWidget *TCnfWin::EditorPage() {
   FShowCN = Check("__ShowCN", "ルーラーを表示する");
   FInsL = Check("__InsL", "上書入力防止");
   FWordWrap = Check("__WordWrap", "右端で折り返す");
+  FKeepUndo = Check("__KeepUndo", "保存後も元に戻す履歴を残す");
   FShowCR = Check("__ShowCR", "改行");
   FShowDS = Check("__ShowDS", "全角スペース");
   FShowEOF = Check("__ShowEOF", "EOF");
@@ -145,6 +147,7 @@ QWidget *TCnfWin::EditorPage() {
   grid->addWidget(FColumn, row++, 1);
   grid->addWidget(Label("タブの幅（文字数）", page), row, 0);
   grid->addWidget(FTabCount, row++, 1);
+  grid->addWidget(FKeepUndo, row++, 0, 1, 3);
   FinishGrid(grid);
   return page;
 }
@@ -406,6 +409,7 @@ void TCnfWin::Fill(const TTvlCnf &cnf, const std::vector<std::string> &pairs) {
   FVToolBar->setChecked(cnf.VToolBar);
   FDefVSideBar->setChecked(cnf.DefVSideBar);
   FVStatusBar->setChecked(cnf.VStatusBar);
+  FStatusPos->setChecked(cnf.StatusPos);
   FMaxState->setChecked(cnf.Max_State);
   FMenugra->setChecked(cnf.menugra);
   // Values from the file outside a range are pulled into it here.
@@ -421,6 +425,7 @@ void TCnfWin::Fill(const TTvlCnf &cnf, const std::vector<std::string> &pairs) {
   FShowCN->setChecked(cnf.ShowCN);
   FInsL->setChecked(cnf.InsL);
   FWordWrap->setChecked(cnf.WordWrap);
+  FKeepUndo->setChecked(cnf.KeepUndo);
   FColumn->setValue(PullIntoRange(cnf.Column, ColumnRange));
   FTabCount->setValue(PullIntoRange(cnf.TabCount, TabCountRange));
   FDefFileName->setText(plat::SjisToQString(cnf.DefFileName));
@@ -451,6 +456,7 @@ void TCnfWin::ReadBack(TTvlCnf &cnf, std::vector<std::string> &pairs) const {
   cnf.VToolBar = FVToolBar->isChecked();
   cnf.DefVSideBar = FDefVSideBar->isChecked();
   cnf.VStatusBar = FVStatusBar->isChecked();
+  cnf.StatusPos = FStatusPos->isChecked();
   cnf.Max_State = FMaxState->isChecked();
   cnf.menugra = FMenugra->isChecked();
   // The text as it stands: a field still holding a typed value reads it.
@@ -466,6 +472,7 @@ void TCnfWin::ReadBack(TTvlCnf &cnf, std::vector<std::string> &pairs) const {
   cnf.ShowCN = FShowCN->isChecked();
   cnf.InsL = FInsL->isChecked();
   cnf.WordWrap = FWordWrap->isChecked();
+  cnf.KeepUndo = FKeepUndo->isChecked();
   cnf.Column = NumberFieldValue(FColumn->cleanText().toStdString(), ColumnRange);
   cnf.TabCount = NumberFieldValue(FTabCount->cleanText().toStdString(), TabCountRange);
   cnf.DefFileName = plat::QStringToSjis(FDefFileName->text());

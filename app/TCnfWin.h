@@ -53,10 +53,10 @@ private:
   TKakomiPage PairPage() const;
   void ShowPairPage(const TKakomiPage &page);
 
-  QCheckBox *FVToolBar, *FDefVSideBar, *FVStatusBar, *FMaxState, *FMenugra;
+  QCheckBox *FVToolBar, *FDefVSideBar, *FVStatusBar, *FStatusPos, *FMaxState, *FMenugra;
   QSpinBox *FWidth, *FHeight;
   QCheckBox *FAutoIndent, *FShowCR, *FShowDS, *FShowEOF, *FShowTab, *FShowUL, *FShowLN, *FShowCN,
-      *FInsL, *FWordWrap;
+      *FInsL, *FWordWrap, *FKeepUndo;
   QSpinBox *FColumn, *FTabCount;
   QLabel *FColumnLabel = nullptr;
   QLineEdit *FDefFileName, *FFileExt;

@@ -3,8 +3,8 @@
 #include "conf/SettingsFiles.h"
 
 #include "model/DocCodec.h"
-#include "model/RecoveryJournal.h"
-#include "model/RecoveryStore.h"
+#include "model/InterruptedSaves.h"
+#include "model/RecoveryOffer.h"
 
 #include "app/EditMenu.h"
 #include "app/PackageInstall.h"
@@ -465,28 +465,19 @@ void TCoreForm::ShowQueuedTell(const std::string &text) {
 
 // ---- recovery of unsaved work --------------------------------------------------
 
+int TCoreForm::OfferInterruptedSaves() {
+  return ::OfferInterruptedSaves(AskFn(), [this](const std::string &text) { Tell(text); });
+}
+
 int TCoreForm::OfferRecovery() {
-  if (FRecoveryDir.empty()) return 0;
-  int recovered = 0;
-  for (const auto &orphan : FindOrphanJournals(FRecoveryDir)) {
-    std::optional<TRecovered> r = ReplayJournal(orphan->Read());
-    if (!r) {
-      orphan->Remove(); // holds no text: nothing to offer
-      continue;
-    }
-    const std::string &name = r->info.fileName;
-    std::string what = name.empty() ? "編集中のファイル" : "\"" + NamePart(name) + "\"";
-    int answer =
-        Ask(what + "の保存されていない内容が残っています\r\n復元しますか", {"はい", "いいえ"}, 1);
-    if (answer == 1) {
-      TMain *main = CreateTMain("");
-      if (!main) continue; // kept for the next start
-      main->Document().Restore(*r);
-      ++recovered;
-    }
-    orphan->Remove();
-  }
-  return recovered;
+  return OfferRecoveredJournals(
+      FRecoveryDir, AskFn(), [this](const std::string &text) { Tell(text); },
+      [this](TRecovered &&recovered, std::function<void()> removeOld) {
+        TMain *main = CreateTMain("");
+        if (!main) return false;
+        main->Document().Restore(std::move(recovered), std::move(removeOld));
+        return true;
+      });
 }
 
 // ---- templates -------------------------------------------------------------

@@ -78,6 +78,10 @@ public:
   // Offers every journal that no running instance holds, one question each;
   // returns the number of documents recovered.
   int OfferRecovery();
+  // Offers each copy of a file's old content left by a save in place that
+  // never ended: put it back, or keep the file as it is; returns how many
+  // files got their old content back.
+  int OfferInterruptedSaves();
   void SetUninstalling(bool on) { FUninstalling = on; }
   void ShowSettingsDialog(TMain *owner) override;
   void Zoomed(TMain *main, int percent, int pixels) override;

@@ -23,6 +23,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 . "$root/bench/support/common.sh"
 . "$root/bench/support/xserver.sh"
+. "$root/bench/support/program.sh"
 mb="${2:-$(bench_mb 1024)}"
 shape="${SHAPE:-short}"
 later=10 settle=700
@@ -36,7 +37,7 @@ big="$data/sjis-${mb}mb-$shape.txt"
 [ -s "$big" ] || "$build/bench/gentext_tool" --mb "$mb" --code sjis --lines "$shape" "$big"
 size=$(stat -c %s "$big")
 
-user=$(mktemp -d "$data/user.XXXXXX")
+program_user "$data"
 pid=""
 cleanup() {
   if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
@@ -46,9 +47,6 @@ cleanup() {
 trap cleanup EXIT
 start_x "${3:-}"
 unset QT_QPA_PLATFORM
-mkdir -p "$user/cfg/KM271954-jp,Torvel" "$user/run"
-chmod 700 "$user/run"
-: >"$user/answers"
 work="$user/big.txt"
 cp "$big" "$work"
 
@@ -58,16 +56,8 @@ iconv -f CP932 -t UTF-8 "$work" | cat >/dev/null
 iconv_ns=$(($(now_ns) - t0))
 
 t0=$(now_ns)
-env XDG_CONFIG_HOME="$user/cfg" XDG_RUNTIME_DIR="$user/run" XDG_STATE_HOME="$user/state" \
-  XDG_CACHE_HOME="$user/cache" TORVEL_ANSWERS="$user/answers" TORVEL_WINDOW_LOG="$user/windows" \
-  "$bin" "$work" 2>/dev/null &
-pid=$!
-for _ in $(seq 150000); do
-  grep -q '^painted' "$user/windows" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || { echo "bigfile.sh: the program ended" >&2; exit 1; }
-  sleep 0.002
-done
-painted=$(grep '^painted' "$user/windows" | head -1 | cut -f2)
+program_start "$bin" "$work"
+program_painted bigfile.sh
 open_ns=$((painted - t0))
 
 window=$(xdotool search --sync --pid "$pid" --onlyvisible --name 'on Torvel' | head -1)

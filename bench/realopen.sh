@@ -22,6 +22,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 . "$root/bench/support/common.sh"
 . "$root/bench/support/xserver.sh"
+. "$root/bench/support/program.sh"
 runs=$(bench_runs 3)
 mb=$(bench_mb "${MB:-100}")
 
@@ -54,21 +55,10 @@ best_iconv_ns() {
 open_once() {
   local file=$1 user pid t0 painted hwm i
   shift
-  user=$(mktemp -d "$data/user.XXXXXX")
-  mkdir -p "$user/cfg/KM271954-jp,Torvel" "$user/run"
-  chmod 700 "$user/run"
-  : >"$user/answers"
+  program_user "$data"
   t0=$(now_ns)
-  env XDG_CONFIG_HOME="$user/cfg" XDG_RUNTIME_DIR="$user/run" XDG_STATE_HOME="$user/state" \
-    XDG_CACHE_HOME="$user/cache" TORVEL_ANSWERS="$user/answers" \
-    TORVEL_WINDOW_LOG="$user/windows" "$@" "$bin" "$file" 2>/dev/null &
-  pid=$!
-  for i in $(seq 60000); do
-    grep -q '^painted' "$user/windows" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || { echo "realopen.sh: the program ended" >&2; exit 1; }
-    sleep 0.002
-  done
-  painted=$(grep '^painted' "$user/windows" | head -1 | cut -f2)
+  program_start "$@" "$bin" "$file"
+  program_painted realopen.sh
   hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
   kill "$pid"
   wait "$pid" 2>/dev/null || true

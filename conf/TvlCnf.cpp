@@ -56,6 +56,8 @@ const Key Keys[] = {
     {"Code", "RforJ", &TTvlCnf::RforJ},
     {"Code", "Dialog", &TTvlCnf::Dialog},
     {"Print", "PrintBanner", &TTvlCnf::PrintBanner},
+    {"Window", "StatusPos", &TTvlCnf::StatusPos},
+    {"Edit", "KeepUndo", &TTvlCnf::KeepUndo},
     {"View", "FontName", NativeField{&TTvlCnf::FontName}},
     {"View", "FontSize", &TTvlCnf::FontSize},
     {"View", "ColorTheme", &TTvlCnf::ColorTheme},

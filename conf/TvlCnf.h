@@ -47,6 +47,12 @@ struct TTvlCnf {
   // A header or footer on printed pages (file name, page n/N, date): 0
   // none, 1 at the top, 2 at the bottom.
   std::int32_t PrintBanner = 0;
+  // The status bar's panel of the caret: its line and column, the character
+  // there, the document's code and line break.
+  bool StatusPos = true;
+  // A save keeps the undo history (within its byte budget) instead of
+  // emptying it.
+  bool KeepUndo = false;
   // The editor's font: the family (UTF-8; empty: the Japanese fixed font)
   // and its size in points.
   std::string FontName;

@@ -1,6 +1,7 @@
 #include "docwin/MainMenus.h"
 
 #include "docwin/CharTransformCommands.h"
+#include "docwin/CodeCommands.h"
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
 #include "docwin/EditorView.h"
@@ -16,6 +17,7 @@
 #include "docwin/TVIForm.h"
 #include "docwin/Tfind.h"
 #include "jtext/CharTransforms.h"
+#include "model/ReopenCodes.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
@@ -33,13 +35,28 @@ namespace {
 const char *const kMenuOrder[] = {kFileMenu, kEditMenu, kFindMenu, kViewMenu};
 
 const char kTransformMenu[] = "選択範囲の文字列変換(&S)";
+const char kReopenMenu[] = "文字コードを指定して開き直す(&E)";
 const char kRareMenu[] = "普段使わないメニュー(&/)";
 
 // The hint of a submenu's own item; one without a hint clears the panel.
 std::string SubmenuHint(const QString &submenu) {
   if (submenu == plat::Utf8ToQString(kRareMenu))
     return "説明書等で指示があった場合以外は使う必要のないメニューです";
+  if (submenu == plat::Utf8ToQString(kReopenMenu))
+    return "文字コードを指定して、ファイルを読み込み直します";
   return {};
+}
+
+// Reopening the file in the `i`th code offered.
+TCommandRow ReopenRow(int i) {
+  const TReopenCode &code = ReopenCodes[i];
+  return TCommandRow{.menu = kFileMenu,
+                     .submenu = kReopenMenu,
+                     .caption = code.caption,
+                     .hint = code.hint,
+                     .enabled = false,
+                     .rule = TCommandRule::Named,
+                     .action = ReopenCommand(code.as)};
 }
 
 // A command of the window's file commands room.
@@ -69,6 +86,7 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "保存した文書を新しいウインドウに開きます", .action = FileCommand(&TFileCommands::OpenNewWindow)},
       {.menu = kFileMenu, .caption = "復帰(&R)",
        .hint = "文書を保存されている状態に戻します", .enabled = false, .action = FileCommand(&TFileCommands::Revert)},
+      ReopenRow(0), ReopenRow(1), ReopenRow(2), ReopenRow(3), ReopenRow(4),
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "上書き保存(&S)", .shortcut = "Ctrl+S",
        .hint = "作った文書を保存します", .action = FileCommand(&TFileCommands::Save)},
@@ -151,6 +169,9 @@ const std::vector<TCommandRow> &DocumentCommands() {
       SeparatorIn(kFindMenu),
       {.menu = kFindMenu, .caption = "指定行に移動(&J)..", .shortcut = "Ctrl+J",
        .hint = "指定した行に移動します", .action = &GotoLineCommand},
+      {.menu = kFindMenu, .caption = "カーソル位置の文字の情報(&I)", .shortcut = "Ctrl+Shift+I",
+       .hint = "カーソル位置の文字のUnicode、Shift-JISのコードとJISの区点を表示します",
+       .action = &CmdShowCaretChar},
 
       {.menu = kViewMenu, .caption = "次のウインドウを表示(&W)", .shortcut = "F12",
        .action = &TMain::CmdNextWindow},

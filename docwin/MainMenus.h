@@ -49,8 +49,9 @@ inline constexpr char kAboutBar[] = "ToolBar3";
 enum class TCommandRule {
   None,
   Selection,   // enabled exactly when MainEdit has a selection
-  Modified,    // enabled exactly when the document is modified
+  Modified,    // enabled while the document is modified (or its history kept across a save)
   Redo,        // enabled exactly when MainEdit can redo
+  Named,       // enabled exactly when the document has a file name
   SideBarShown // checked (or held down) exactly when the side bar is shown
 };
 

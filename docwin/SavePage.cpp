@@ -19,7 +19,8 @@ QComboBox *CodeList(const char *name, std::initializer_list<const char *> items,
 
 TSavePage::TSavePage(TDocument &document, QWidget *parent) : QWidget(parent), FDocument(document) {
   auto *form = new QFormLayout(this);
-  FJCode = CodeList("JCode", {"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)"}, this);
+  FJCode =
+      CodeList("JCode", {"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)", "JIS"}, this);
   FRCode = CodeList("RCode", {"デフォルト", "CR+LF", "LF", "CR"}, this);
   form->addRow(plat::Utf8ToQString("文字コード"), FJCode);
   form->addRow(plat::Utf8ToQString("改行コード"), FRCode);

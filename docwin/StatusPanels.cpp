@@ -1,5 +1,6 @@
 #include "docwin/StatusPanels.h"
 
+#include "model/CaretPanel.h"
 #include "plat/qt/QtStrings.h"
 
 #include <QLabel>
@@ -11,19 +12,22 @@
 namespace {
 
 constexpr int kBarHeight = 16;
-constexpr int kFixedPart = 136; // panels 2 to 5 and their gaps
+constexpr int kFixedPart = 136; // panels 2, 4 and 5 and their gaps
+
+} // namespace
 
 // The panels' strip: places each panel at the width the bar's width gives
 // it, so the hint panel follows every resize, and asks for no width of its
 // own (fixed widths would keep the window from shrinking).
-class TPanelStrip : public QWidget {
+class TStatusPanels::TPanelStrip : public QWidget {
 public:
   explicit TPanelStrip(std::vector<QLabel *> &panels) : FPanels(panels) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setFixedHeight(kBarHeight);
   }
+  int CaretWidth = 0;
   void Place() {
-    const auto widths = TStatusPanels::Widths(width());
+    const auto widths = TStatusPanels::Widths(width(), CaretWidth);
     int x = 0;
     for (std::size_t i = 0; i < FPanels.size(); ++i) {
       FPanels[i]->setGeometry(x, 0, widths[i], height());
@@ -42,8 +46,6 @@ private:
   std::vector<QLabel *> &FPanels;
 };
 
-} // namespace
-
 TStatusPanels::TStatusPanels(QStatusBar *bar, TDocument &document)
     : FBar(bar), FDocument(document) {
   bar->setObjectName("StatusBar");
@@ -51,11 +53,10 @@ TStatusPanels::TStatusPanels(QStatusBar *bar, TDocument &document)
   bar->setContentsMargins(0, 0, 0, 0);
   bar->setStyleSheet("QStatusBar::item { border: none; }");
 
-  auto *strip = new TPanelStrip(FPanels);
-  strip->setParent(bar);
-  FStrip = strip;
+  FStrip = new TPanelStrip(FPanels);
+  FStrip->setParent(bar);
   for (int i = 0; i < Count; ++i) {
-    auto *panel = new QLabel(strip);
+    auto *panel = new QLabel(FStrip);
     panel->setObjectName(QString("Panel%1").arg(i));
     // Hints quote the clipboard and the selection: never read as markup.
     panel->setTextFormat(Qt::PlainText);
@@ -64,15 +65,44 @@ TStatusPanels::TStatusPanels(QStatusBar *bar, TDocument &document)
     panel->setIndent(2);
     FPanels.push_back(panel);
   }
-  bar->addWidget(strip, 1);
-  strip->Place();
+  bar->addWidget(FStrip, 1);
+  FStrip->Place();
   FListening = document.Listen([this](TDocChange change) { DocumentChanged(change); });
   DocumentChanged(TDocChange::Modified);
 }
 
+TStatusPanels::~TStatusPanels() = default;
+
 void TStatusPanels::DocumentChanged(TDocChange change) {
   if (change == TDocChange::Modified)
     SetText(Modified, FDocument.Modified() ? plat::Utf8ToQString("変更あり") : QString());
+  // Another file: the caret panel may be narrower again.
+  if (change == TDocChange::FileName) FStrip->CaretWidth = 0;
+  if (change == TDocChange::Codes || change == TDocChange::FileName || change == TDocChange::Caret)
+    ShowCaret();
+}
+
+void TStatusPanels::ShowCaretPanel(bool shown) {
+  if (shown == FCaretShown) return;
+  FCaretShown = shown;
+  FStrip->CaretWidth = 0;
+  if (shown)
+    ShowCaret();
+  else
+    FStrip->Place();
+}
+
+// The caret panel's text, and its width when the text needs more.
+void TStatusPanels::ShowCaret() {
+  if (!FCaretShown) return;
+  QLabel *panel = FPanels[Caret];
+  const QString text = plat::Utf8ToQString(CaretPanelText(FDocument));
+  panel->setText(text);
+  const int needed = panel->fontMetrics().horizontalAdvance(text) + 2 * panel->indent() +
+                     2 * panel->frameWidth() + 4;
+  if (needed <= FStrip->CaretWidth) return;
+  FStrip->CaretWidth = needed;
+  FStrip->Place();
 }
 
 void TStatusPanels::ShowHint(const std::string &text) {
@@ -87,13 +117,13 @@ void TStatusPanels::ShowFirstInputMode(bool insert) {
   SetText(InputMode, plat::Utf8ToQString(insert ? "挿入" : "上書"));
 }
 
-std::array<int, TStatusPanels::Count> TStatusPanels::Widths(int width) {
-  return {0, std::max(0, width - kFixedPart), 60, 0, 60, 16};
+std::array<int, TStatusPanels::Count> TStatusPanels::Widths(int width, int caret) {
+  return {0, std::max(0, width - kFixedPart - caret), 60, caret, 60, 16};
 }
 
 int TStatusPanels::Width(int panel) const {
   if (panel < 0 || panel >= Count) return 0;
-  return Widths(FStrip->width())[panel];
+  return Widths(FStrip->width(), FStrip->CaretWidth)[panel];
 }
 
 void TStatusPanels::SetText(int panel, const QString &text) {

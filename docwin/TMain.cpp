@@ -20,6 +20,7 @@
 #include "editor/SonEdit.h"
 #include "model/KakomiPreview.h"
 #include "model/Ruler.h"
+#include "model/WindowCaption.h"
 #include "plat/qt/QtStrings.h"
 #include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
@@ -42,7 +43,6 @@
 
 namespace {
 
-const char kAppName[] = "Torvel";
 const char kWholeTextNotice[] = "大きいファイルの編集中は多少動作が遅くなります。";
 
 } // namespace
@@ -50,7 +50,7 @@ const char kWholeTextNotice[] = "大きいファイルの編集中は多少動�
 TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(core) {
   setAttribute(Qt::WA_DeleteOnClose);
   resize(674, 467);
-  setWindowTitle(kAppName);
+  setWindowTitle(plat::Utf8ToQString(WindowCaption({}, false)));
 
   auto *splitter = new QSplitter(Qt::Horizontal, this);
   splitter->setObjectName("Splitter1");
@@ -75,7 +75,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   seam.ChooseSaveFile = [this](const TSaveAsRequest &request) {
     return FFileCommands->ChooseSaveFile(request);
   };
-  seam.Open = [this](const std::string &fileName) { EditLoad(fileName); };
+  seam.Open = [this](const std::string &fileName, TReadAs as) { FLoader->EditLoad(fileName, as); };
   seam.DesktopDir = [this] { return FCore.DesktopDir(); };
   seam.Notice = [this](const std::string &text) { FParts.wfInfoCore1->Add(text, 5000, false, 0); };
   FDocument =
@@ -201,27 +201,34 @@ void TMain::WireCommandStates() {
   FParts.Memo->MemoEdit->OnPasteReplaced = pastedWithLoss;
 }
 
-// The window shows the document's name in its caption and offers revert
-// for a named one; undo follows its modified flag. A journal that cannot be
-// kept is told from the queue: the edit that found it is still under way.
+// The window shows the document's name in its caption, marked while it
+// is modified, and offers revert for a named one; undo follows the modified
+// flag (and a history kept across saves). A journal that cannot be kept is
+// told from the queue: the edit that found it is still under way.
 void TMain::DocumentChanged(TDocChange change) {
   switch (change) {
   case TDocChange::FileName: {
     const std::string &name = FDocument->FileName();
-    setWindowTitle(name.empty() ? QString(kAppName)
-                                : plat::Utf8ToQString(name + " on " + kAppName));
+    ShowCaption();
     FMenus->Action(plat::Utf8ToQString("復帰(&R)"))->setEnabled(!name.empty());
+    FMenus->Follow(TCommandRule::Named, !name.empty());
     break;
   }
   case TDocChange::Modified:
-    FMenus->Follow(TCommandRule::Modified, FDocument->Modified());
+    ShowCaption();
+    FMenus->Follow(TCommandRule::Modified, FDocument->Modified() || Edit().History().CanUndo());
     break;
   case TDocChange::JournalFailed:
     QTimer::singleShot(0, this, [this, text = FDocument->JournalFailure()] { FCore.Tell(text); });
     break;
   case TDocChange::Codes:
+  case TDocChange::Caret:
     break;
   }
+}
+
+void TMain::ShowCaption() {
+  setWindowTitle(plat::Utf8ToQString(WindowCaption(FDocument->FileName(), FDocument->Modified())));
 }
 
 // ---- side bar and status bar -------------------------------------------------
@@ -349,6 +356,7 @@ void TMain::DoUpdate() {
   FParts.LNPaintBox->setVisible(cnf.ShowLN);
   FParts.ToolBar1->setVisible(cnf.VToolBar);
   statusBar()->setVisible(cnf.VStatusBar);
+  FStatusPanels->ShowCaretPanel(cnf.StatusPos);
   SettingsPending = false;
   e.UpdateScrollBars();
   e.UpdateCaret();

@@ -135,6 +135,7 @@ private:
   void WireCommandStates();
   void SetUpViewRooms();
   void DocumentChanged(TDocChange change);
+  void ShowCaption();
   void UpdateMemo(TMain *previous);
   void FlushMemo();
   void InsModeChanged(bool insertMode);

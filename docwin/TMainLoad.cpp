@@ -24,12 +24,13 @@ TMainLoad::~TMainLoad() {
   if (FJob) FJob->Abandon();
 }
 
-void TMainLoad::EditLoad(const std::string &fileName) {
+void TMainLoad::EditLoad(const std::string &fileName, TReadAs as) {
   Abandon(); // a load still under way gives way to this one
-  if (!LoadsBehind(fileName)) return FDocument.EditLoad(fileName);
+  if (!LoadsBehind(fileName)) return FDocument.EditLoad(fileName, as);
   if (!FDocument.MayOpen(fileName)) return;
   ZIvoVodu &edit = FEditor.Edit();
   auto job = std::make_shared<TLoadJob>(fileName, edit, FEditor.Metrics());
+  job->Open.Load.ReadAs(as);
   FJob = job;
   FReadOnlyBeforeLoad = edit.ReadOnly;
   edit.ReadOnly = true; // typing would go into the text about to be replaced

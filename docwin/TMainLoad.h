@@ -8,6 +8,8 @@
 // on the message strip.
 #pragma once
 
+#include "model/DocLoad.h"
+
 #include <QPointer>
 
 #include <cstdint>
@@ -34,7 +36,7 @@ public:
   TMainLoad(const TMainLoad &) = delete;
   TMainLoad &operator=(const TMainLoad &) = delete;
 
-  void EditLoad(const std::string &fileName);
+  void EditLoad(const std::string &fileName, TReadAs as = TReadAs::Detect);
   std::int64_t LoadInlineBelow = std::int64_t{1} << 20;
   // Whether EditLoad would load `fileName` off the window's thread.
   bool LoadsBehind(const std::string &fileName) const;

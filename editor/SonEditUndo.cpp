@@ -25,10 +25,21 @@ struct TFlagScope {
 
 } // namespace
 
-void TUndoHistory::SetModified(bool modified) {
+void TUndoHistory::ShowModified(bool modified) {
   if (modified == FModified) return;
   FModified = modified;
   if (FEd.OnChangeModify) FEd.OnChangeModify(FEd, modified);
+}
+
+void TUndoHistory::SetModified(bool modified) {
+  if (!modified) return MarkSaved();
+  LoseSaved();
+  ShowModified(true);
+}
+
+void TUndoHistory::MarkSaved() {
+  FSavedAt = 0;
+  ShowModified(false);
 }
 
 bool TUndoHistory::CanUndo() const {
@@ -49,6 +60,7 @@ void TUndoHistory::Drop() {
   FUndo.clear();
   FTotal = 0;
   FTruncated = true;
+  LoseSaved();
   ClearRedo();
 }
 
@@ -58,6 +70,7 @@ void TUndoHistory::Reset() {
   FTotal = 0;
   FTruncated = FRedoAvailable = FApplying = FReplaying = FUnrecorded = false;
   FNet.Reset();
+  FSavedAt = 0;
   FModified = false;
   if (FEd.OnChangeModify) FEd.OnChangeModify(FEd, false);
   if (FEd.OnChangeRedoMode) FEd.OnChangeRedoMode(FEd, false);
@@ -72,17 +85,21 @@ bool TUndoHistory::MakeRoom(std::int64_t len) {
     FUndo.pop_back();
     FTruncated = true;
   }
+  // The saved text lay behind a record that went.
+  if (FSavedAt && *FSavedAt > static_cast<long>(FUndo.size())) LoseSaved();
   return len <= budget;
 }
 
 bool TUndoHistory::Record(std::uint8_t kind, std::string_view text, int col, int row) {
   if (text.empty()) return false;
-  SetModified(true);
+  ShowModified(true);
   // Within an unrecorded span nothing is recorded, whatever UndoRec says: a
   // record made against the shown text would be replayed at the wrong place.
   if (FUnrecorded) return false;
   if (!FEd.UndoRec || FEd.UndoBuf() == 0) {
-    // The edit goes unrecorded: older records would no longer match the text.
+    // The edit goes unrecorded: older records would no longer match the text,
+    // and no step leads back to the saved one.
+    LoseSaved();
     if (!FUndo.empty() || !FRedo.empty()) Drop();
     return false;
   }
@@ -99,12 +116,18 @@ bool TUndoHistory::Record(std::uint8_t kind, std::string_view text, int col, int
       FUndo.push_front(std::move(rec));
       FTotal += len;
       kept = true;
+      // A saved text among the redo records goes with them.
+      if (FSavedAt && *FSavedAt < 0)
+        LoseSaved();
+      else if (FSavedAt)
+        ++*FSavedAt;
     } catch (const std::bad_alloc &) {
       Drop();
       FEd.Host().ShowErrorBox("Error:OC001");
     }
   } else {
     FTruncated = true;
+    LoseSaved();
   }
   ClearRedo();
   return kept;
@@ -117,6 +140,8 @@ void TUndoHistory::MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, b
   src.pop_front();
   const auto len = static_cast<std::int64_t>(rec.Text.size());
   if (!toUndo) FTotal -= len;
+  // The text moved one record towards the redo end, or back.
+  if (FSavedAt) *FSavedAt += toUndo ? 1 : -1;
   try {
     rec.Kind = kind;
     dst.push_front(std::move(rec));
@@ -126,8 +151,10 @@ void TUndoHistory::MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, b
       FUndo.clear();
       FTotal = 0;
       FTruncated = true;
+      LoseSaved();
     } else {
       FRedo.clear();
+      if (FSavedAt && *FSavedAt < 0) LoseSaved();
     }
     FEd.Host().ShowErrorBox(toUndo ? "Error:OC001_3" : "Error:OC001_2");
   }
@@ -173,9 +200,10 @@ void TUndoHistory::ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo) {
       }
       MoveHead(src, dst, ukSelDelete, toUndo);
       // A replacement (a deletion and an insertion at the same place) goes
-      // back as one step.
+      // back as one step; a save between the two (a deletion, a save, then
+      // typing there) is a step of its own.
       if (!src.empty() && src.front().Column == storedCol && src.front().Row == storedRow &&
-          src.front().Kind != ukInsert) {
+          src.front().Kind != ukInsert && !AtSaved()) {
         const std::uint8_t partner = src.front().Kind;
         const std::uint8_t as =
             partner == ukDelete || partner == ukOverwrite ? partner : std::uint8_t{ukSelDelete};
@@ -189,7 +217,7 @@ void TUndoHistory::ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo) {
     }
   }
   scope.reset();
-  SetModified(!FUndo.empty() || FTruncated);
+  ShowModified(!AtSaved());
   FEd.FireChange();
 }
 
@@ -244,9 +272,11 @@ bool TUndoHistory::EndUnrecorded() {
   const bool unchanged =
       FNet.IsNothing([this](std::int64_t a, std::int64_t b) { return TextAtOffsets(a, b); });
   FNet.Reset();
-  if (unchanged)
-    SetModified(FModifiedBefore);
-  else if (!FUndo.empty() || !FRedo.empty())
-    Drop();
+  if (unchanged) {
+    ShowModified(FModifiedBefore);
+  } else {
+    LoseSaved();
+    if (!FUndo.empty() || !FRedo.empty()) Drop();
+  }
   return unchanged;
 }

@@ -5,6 +5,14 @@
 // lists within the engine's UndoBuf, and drives Modified and the two events
 // that follow it (OnChangeModify, OnChangeRedoMode).
 //
+// Modified says whether the text differs from the saved one: the history
+// keeps the place of the saved text among its records (the text after the
+// last reset, or the one MarkSaved named), so undoing or redoing back to it
+// clears the flag, also when the history was kept across a save. A step that
+// loses the way back to it (a record dropped for room, an unrecorded edit,
+// new edits after undoing past it) leaves the text modified until the next
+// reset or save.
+//
 // Positions of records are logical-line coordinates while WordWrap is on
 // (column = byte offset in the whole logical line), rows otherwise, so that
 // records stay valid when the rows are re-wrapped.
@@ -15,6 +23,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,10 +61,19 @@ public:
   // Empties both lists and clears every flag; Modified becomes false and
   // both events say so (ClearUndo, and every new text).
   void Reset();
+  // The text as it stands is the saved one: Modified becomes false, and
+  // both lists stay, so that undo goes on to the texts before the save and
+  // back to this one.
+  void MarkSaved();
 
   bool Modified() const { return FModified; }
-  // Raises OnChangeModify when the flag changes.
+  // Raises OnChangeModify when the flag changes. False is MarkSaved; true
+  // says the text differs from any saved one (a recovered text): no undo
+  // or redo makes it unmodified again.
   void SetModified(bool modified);
+  // Whether undo or redo can reach the saved text (it is the text shown
+  // when Modified is false).
+  bool ReachesSaved() const { return FSavedAt.has_value(); }
 
   bool CanUndo() const;
   bool CanRedo() const { return !FRedo.empty(); }
@@ -88,6 +106,9 @@ private:
   bool MakeRoom(std::int64_t len);
   void ClearRedo();
   void Drop();
+  void ShowModified(bool modified);
+  void LoseSaved() { FSavedAt.reset(); }
+  bool AtSaved() const { return FSavedAt == 0; }
   void ApplyHead(TUndoList &src, TUndoList &dst, bool toUndo);
   void ApplyInsertion(std::uint8_t kind, const std::string &text, int col, int row);
   void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
@@ -97,6 +118,9 @@ private:
   TUndoList FRedo;
   std::int64_t FTotal = 0;
   bool FModified = false;
+  // How many records lie between the text and the saved one: undo records
+  // when positive, redo records when negative; none when no step leads there.
+  std::optional<long> FSavedAt = 0;
   bool FTruncated = false;
   bool FRedoAvailable = false;
   bool FApplying = false;

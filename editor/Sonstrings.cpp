@@ -111,7 +111,7 @@ void TSonStrings::Release(TSlot s) noexcept {
 
 void TSonStrings::AdoptArena(std::string &&text) {
   DestroyRows();
-  FArena = std::make_unique<std::string>(std::move(text));
+  FArena = std::make_shared<std::string>(std::move(text));
   static std::atomic<std::uint64_t> arenasMade{0};
   FArenaId = ++arenasMade;
   FArenaRows = 0;

@@ -157,6 +157,38 @@ public:
   // The bytes of an arena, once there, never change, so what was learnt of
   // them holds as long as the arena does.
   std::uint64_t ArenaId() const { return FArena ? FArenaId : 0; }
+  // The text the rows hold now, without the end-of-text marker, taken
+  // cheaply for a reader on another thread: the stretches of the arena the
+  // rows are slices of (its bytes never change, and the snapshot keeps it)
+  // and a copy of the bytes of the rows that own theirs. What the rows do
+  // afterwards does not reach it.
+  class TTextSnapshot {
+  public:
+    std::uint64_t Size() const;
+    // Calls fn(std::string_view) with each stretch in order while it returns
+    // true; false when it stopped.
+    template <typename Fn> bool ForEach(Fn &&fn) const {
+      for (const TSpan &span : Spans) {
+        const char *base = span.owned ? Owned.data() : Arena->data();
+        if (!fn(std::string_view(base + span.offset, span.length))) return false;
+      }
+      return true;
+    }
+
+  private:
+    friend class TSonStrings;
+    struct TSpan {
+      size_t offset;
+      size_t length;
+      bool owned; // in Owned, else in the arena
+    };
+    void Add(size_t offset, size_t length, bool owned);
+    void DropLast(size_t bytes);
+    std::shared_ptr<const std::string> Arena;
+    std::string Owned;
+    std::vector<TSpan> Spans;
+  };
+  TTextSnapshot Snapshot() const;
   // Exchanges the rows of two lists without copying any (a text prepared
   // elsewhere is handed over in one step).
   void Swap(TSonStrings &other) noexcept;
@@ -244,7 +276,8 @@ private:
 
   TSlot *FSlots = nullptr;
   size_t FMapped = 0; // bytes of the slot array's own mapping; 0: from operator new
-  std::unique_ptr<std::string> FArena;
+  // Shared with the snapshots that still read it.
+  std::shared_ptr<std::string> FArena;
   std::uint64_t FArenaId = 0;
   std::vector<TSlot> FRecutMade; // RecutRows's new slots, kept from one call to the next
   std::vector<TSlot> FRecutOld;  // and the old ones it lets go

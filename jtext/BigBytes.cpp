@@ -1,9 +1,11 @@
 #include "jtext/BigBytes.h"
 
+#include "plat/Cores.h"
 #include "plat/Memory.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -31,7 +33,7 @@ void MakePresent(char *p, std::size_t size, unsigned threads) {
 
 unsigned ThreadsFor(std::size_t bytes) {
   if (bytes < kThreadsFrom) return 1;
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  static const std::size_t cores = plat::UsableCores();
   return static_cast<unsigned>(
       std::min({bytes / kBytesPerThread, cores, std::size_t{kMaxThreads}}));
 }
@@ -50,4 +52,27 @@ std::string ZeroedBytes(std::size_t size) {
   }
   bytes.resize(size);
   return bytes;
+}
+
+std::vector<std::size_t> LineFeedPieces(std::string_view text, unsigned pieces) {
+  pieces = std::max(pieces, 1u);
+  std::vector<std::size_t> bounds{0};
+  for (unsigned k = 1; k < pieces; ++k) {
+    const std::size_t from = std::max(text.size() / pieces * k, bounds.back());
+    const std::size_t lf = text.find('\n', from);
+    if (lf == std::string_view::npos) break;
+    if (lf + 1 < text.size() && lf + 1 > bounds.back()) bounds.push_back(lf + 1);
+  }
+  bounds.push_back(text.size());
+  return bounds;
+}
+
+std::size_t CloseUpPieces(char *dst, const std::vector<std::size_t> &bounds,
+                          const std::vector<std::size_t> &written) {
+  std::size_t end = 0;
+  for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+    if (end != bounds[k]) std::memmove(dst + end, dst + bounds[k], written[k]);
+    end += written[k];
+  }
+  return end;
 }

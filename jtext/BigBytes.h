@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 // The number of threads worth using on `bytes` bytes of work: one below
-// 8 MB, then one per 4 MB, at most 8 and the number of cores.
+// 8 MB, then one per 4 MB, at most 8 and the number of cores the process
+// may use.
 unsigned ThreadsFor(std::size_t bytes);
 
 // Runs work(k) for every k in [0, count): k > 0 on threads of their own where
@@ -44,3 +46,17 @@ void MakePagesPresent(char *p, std::size_t size);
 // present on several threads, so that zeroing them and writing them again
 // afterwards run at memory speed.
 std::string ZeroedBytes(std::size_t size);
+
+// The starts of up to `pieces` pieces of `text` of about equal size, and the
+// text's end. Every piece but the first starts just after a line feed, where
+// the conversions begin a character of their own, so each piece converts
+// exactly as it does within the whole: in EUC-JP a line feed is a character
+// of its own or the trail byte of a lone lead byte before it, and in UTF-8
+// no character holds one.
+std::vector<std::size_t> LineFeedPieces(std::string_view text, unsigned pieces);
+
+// After the pieces starting at `bounds` (as LineFeedPieces gives them) were
+// each converted to their own place at `dst`, `written[k]` bytes for piece
+// k, moves them together; returns the bytes of the whole.
+std::size_t CloseUpPieces(char *dst, const std::vector<std::size_t> &bounds,
+                          const std::vector<std::size_t> &written);

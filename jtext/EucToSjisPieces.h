@@ -3,13 +3,18 @@
 // itself, so that tests can cut small texts into many pieces.
 #pragma once
 
+#include "jtext/EucThreeByte.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 // EucToSjis of `text`, cut into at most `pieces` pieces (1: on the calling
-// thread alone). The result is the same for every number of pieces.
-std::string EucToSjisInPieces(std::string_view text, unsigned pieces);
+// thread alone). The result is the same for every number of pieces. The
+// three-byte characters become what `codes` says (SurveyEucThreeByte), or,
+// without them, their CP932 codes or 〓.
+std::string EucToSjisInPieces(std::string_view text, unsigned pieces,
+                              const TThreeByteCodes *codes = nullptr);
 
 // Converting a large text chunk by chunk (a loader that can stop between
 // chunks) gives the same bytes as converting it whole when each chunk ends
@@ -24,4 +29,4 @@ std::size_t EucChunkEnd(std::string_view text, std::size_t from, std::size_t siz
 // byte at `end` pairs with 0x00 and writes two bytes: the byte at `end` must
 // exist.
 std::size_t EucToSjisInPlace(char *buffer, std::size_t from, std::size_t end, std::size_t to,
-                             unsigned pieces);
+                             unsigned pieces, const TThreeByteCodes *codes = nullptr);

@@ -1,7 +1,9 @@
 #include "jtext/RecodeStream.h"
 
 #include "jtext/BigBytes.h"
+#include "jtext/EucThreeByte.h"
 #include "jtext/EucToSjisPieces.h"
+#include "jtext/Utf8Exact.h"
 #include "plat/CodePage.h"
 #include "plat/Cp932Map.h"
 
@@ -196,7 +198,13 @@ std::size_t TRecodeStream::Put(std::string_view text, bool last, std::string &ou
       cut = euc ? WholeEucSteps(text) : WholeSteps(text, [](Byte, Byte) { return true; });
   }
   const std::string_view part = text.substr(0, cut);
-  if (euc)
+  if (euc && FCounts) {
+    const TEucThreeByte three = SurveyEucThreeByte(part, FTable, ThreadsOf(FLayout, part.size()));
+    FThreeByte += three.count;
+    FThreeByteLost += three.lost;
+    ConvertInPieces(part, FLayout, out, EucEndsStep,
+                    [&](std::string_view s) { return EucToSjisInPieces(s, 1, &three.codes); });
+  } else if (euc)
     ConvertInPieces(part, FLayout, out, EucEndsStep,
                     [](std::string_view s) { return EucToSjisInPieces(s, 1); });
   else
@@ -278,7 +286,10 @@ std::size_t TSjisToUtf8Stream::Put(std::string_view text, bool last, std::string
   if (cut > 0)
     ConvertInPieces(
         text.substr(0, cut), FLayout, out, [](Byte b) { return !plat::IsSjisLeadByte(b); },
-        [](std::string_view s) { return DocumentToUtf8(s, {}, false).bytes; });
+        [this](std::string_view s) {
+          return FTable ? DocumentToUtf8(s, {}, *FTable, false).bytes
+                        : DocumentToUtf8(s, {}, false).bytes;
+        });
   return cut;
 }
 

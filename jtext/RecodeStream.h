@@ -13,6 +13,7 @@
 // does).
 #pragma once
 
+#include "jtext/UdcTable.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 
@@ -33,6 +34,16 @@ public:
   // Converts the start of `text` that its bytes complete (all of it when
   // `last`: the text ends there), appending to `out`; returns its length.
   std::size_t Put(std::string_view text, bool last, std::string &out);
+  // EUC-JP to Shift-JIS: the three-byte (JIS X 0212) characters that CP932
+  // lacks take codes of `table` (in the order they first appear) instead of
+  // becoming 〓; without a table they are counted in ThreeByteLost.
+  // ThreeByte counts the three-byte characters converted.
+  void CountThreeByte(TUdcTable *table) {
+    FCounts = true;
+    FTable = table;
+  }
+  long ThreeByte() const { return FThreeByte; }
+  long ThreeByteLost() const { return FThreeByteLost; }
 
 private:
   enum class Kind { Same, EucToSjis, SjisToEuc, ToJis, FromJis };
@@ -43,6 +54,10 @@ private:
   Kind FKind;
   TPieceLayout FLayout;
   bool FTwoByte = false; // the JIS shift state where the text was cut
+  bool FCounts = false;
+  TUdcTable *FTable = nullptr;
+  long FThreeByte = 0;
+  long FThreeByteLost = 0;
 };
 
 // The UTF-8 text of a CP932 (Shift-JIS) text as DocumentToUtf8 with no
@@ -51,9 +66,12 @@ class TSjisToUtf8Stream {
 public:
   explicit TSjisToUtf8Stream(TPieceLayout layout = {}) : FLayout(layout) {}
   std::size_t Put(std::string_view text, bool last, std::string &out) const;
+  // The codes of `table` are written as the text they stand for.
+  void WithTable(const TUdcTable *table) { FTable = table; }
 
 private:
   TPieceLayout FLayout;
+  const TUdcTable *FTable = nullptr;
 };
 
 // The CP932 text of a UTF-8 text as Utf8ToCp932 makes it (the byte-order mark

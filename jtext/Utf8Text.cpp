@@ -1,5 +1,7 @@
 #include "jtext/Utf8Text.h"
 
+#include "jtext/Utf8Decode.h"
+#include "jtext/Utf8Exact.h"
 #include "jtext/jconvert.h"
 #include "plat/CodePage.h"
 #include "plat/Cp932Map.h"
@@ -29,82 +31,6 @@ std::size_t PlainRunEnd(std::string_view s, std::size_t i) {
 
 inline bool IsContinuation(Byte b) {
   return (b & 0xC0) == 0x80;
-}
-
-// NextCodePoint for every case, the rare ones included.
-[[gnu::noinline]] bool NextCodePointSlow(std::string_view s, std::size_t &i, char32_t &cp) {
-  const Byte b = s[i];
-  if (b < 0x80) {
-    cp = b;
-    ++i;
-    return true;
-  }
-  std::size_t len = 0;
-  Byte lo = 0x80, hi = 0xBF; // the allowed range of the second byte
-  if (b >= 0xC2 && b <= 0xDF) {
-    len = 2, cp = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    len = 3, cp = b & 0x0F;
-    if (b == 0xE0) lo = 0xA0; // overlong
-    if (b == 0xED) hi = 0x9F; // surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    len = 4, cp = b & 0x07;
-    if (b == 0xF0) lo = 0x90; // overlong
-    if (b == 0xF4) hi = 0x8F; // above U+10FFFF
-  }
-  if (len == 0 || s.size() - i < len) {
-    ++i;
-    return false;
-  }
-  const Byte second = s[i + 1];
-  if (second < lo || second > hi) {
-    ++i;
-    return false;
-  }
-  for (std::size_t k = 1; k < len; ++k) {
-    const Byte c = s[i + k];
-    if (!IsContinuation(c)) {
-      ++i;
-      return false;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  i += len;
-  return true;
-}
-
-// Decodes the character at `i` and moves `i` past it. A byte that starts no
-// well-formed character is passed over alone and gives false. Kana and
-// kanji (three bytes led by E1-EC, EE, EF, which have no overlong or
-// surrogate forms) take the short way.
-inline bool NextCodePoint(std::string_view s, std::size_t &i, char32_t &cp) {
-  const Byte b = s[i];
-  if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && s.size() - i >= 3) {
-    const Byte c1 = s[i + 1], c2 = s[i + 2];
-    if (IsContinuation(c1) && IsContinuation(c2)) {
-      cp = (char32_t(b & 0x0F) << 12) | (char32_t(c1 & 0x3F) << 6) | (c2 & 0x3F);
-      i += 3;
-      return true;
-    }
-  }
-  return NextCodePointSlow(s, i, cp);
-}
-
-void AppendUtf8(std::string &out, char32_t cp) {
-  char bytes[4];
-  std::size_t n;
-  if (cp < 0x80) {
-    bytes[0] = static_cast<char>(cp), n = 1;
-  } else if (cp < 0x800) {
-    bytes[0] = static_cast<char>(0xC0 | (cp >> 6)), n = 2;
-  } else if (cp < 0x10000) {
-    bytes[0] = static_cast<char>(0xE0 | (cp >> 12)), n = 3;
-  } else {
-    bytes[0] = static_cast<char>(0xF0 | (cp >> 18)), n = 4;
-  }
-  for (std::size_t k = 1; k < n; ++k)
-    bytes[k] = static_cast<char>(0x80 | ((cp >> (6 * (n - 1 - k))) & 0x3F));
-  out.append(bytes, n);
 }
 
 void AppendCode(std::string &out, int code) {
@@ -333,30 +259,6 @@ TUtf8Decoded Utf8ToCp932(std::string_view utf8) {
 }
 
 TUtf8Encoded DocumentToUtf8(std::string_view sjis, const TUtf8Pairs &pairs, bool bom) {
-  TUtf8Encoded out;
-  out.bytes.reserve(sjis.size() + sjis.size() / 2 + 3);
-  if (bom) out.bytes += kBom;
-  const char32_t *toUnicode = plat::Cp932ToUnicodeTable();
-  const std::vector<bool> &paired = PairedCodes();
-  for (std::size_t i = 0; i < sjis.size();) {
-    const std::size_t run = PlainRunEnd(sjis, i);
-    out.bytes.append(sjis.data() + i, run - i);
-    if ((i = run) == sjis.size()) break;
-    const Byte b = sjis[i];
-    int code = b;
-    if (plat::IsSjisLeadByte(b) && i + 1 < sjis.size())
-      code = b * 256 + static_cast<Byte>(sjis[i + 1]);
-    char32_t cp = paired[code] ? pairs.WriteBack(code) : toUnicode[code];
-    if (cp == plat::kNoUnicode && code >= 0x100) { // a bad trail byte: the lead byte alone
-      code = b;
-      cp = toUnicode[code];
-    }
-    if (cp == plat::kNoUnicode) {
-      cp = kReplacement;
-      ++out.lost;
-    }
-    AppendUtf8(out.bytes, cp);
-    i += code >= 0x100 ? 2 : 1;
-  }
-  return out;
+  static const TUdcTable none;
+  return DocumentToUtf8(sjis, pairs, none, bom);
 }

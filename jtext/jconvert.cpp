@@ -2,7 +2,10 @@
 
 #include "jtext/BigBytes.h"
 #include "jtext/CrLfText.h"
+#include "jtext/EucThreeByte.h"
 #include "jtext/EucToSjisPieces.h"
+#include "jtext/UdcTable.h"
+#include "jtext/Utf8Decode.h"
 
 #include "plat/CodePage.h"
 #include "plat/Cp932Map.h"
@@ -41,6 +44,15 @@ bool BinaryPrescan(std::string_view text) {
   return false;
 }
 
+// Whether the bytes at `i` are 0x8F and a JIS X 0212 character (two bytes
+// 0xA1-0xFE that glibc's EUC-JP-MS reads as one): EUC-JP, where Shift-JIS
+// would have a kanji of row 0x8F before a half-width katakana or a level-2
+// kanji, which Shift-JIS text nearly never shows before any other lead byte.
+bool IsThreeByteEuc(std::string_view text, std::size_t i) {
+  return At(text, i) == 0x8F &&
+         plat::EucJpMsThreeByteToUnicode(At(text, i + 1), At(text, i + 2)) != plat::kNoUnicode;
+}
+
 // After an EUC-JP lead byte followed by 0xE0-0xEF (valid in both codes), the
 // following bytes down to the first byte below 0x40 may still tell. Scans
 // such a run from `q`: returns the offset after the byte at which the run
@@ -51,7 +63,9 @@ std::size_t ScanAmbiguousRun(std::string_view text, std::size_t q, int &result, 
   const std::size_t n = text.size();
   while (q < n && static_cast<Byte>(text[q]) >= 0x40 && result == jcEucOrSjis) {
     const Byte b = text[q];
-    if (In(b, 0x81, 0x8D) || In(b, 0x8F, 0x9C))
+    if (IsThreeByteEuc(text, q))
+      result = jcEuc;
+    else if (In(b, 0x81, 0x8D) || In(b, 0x8F, 0x9C))
       result = jcSjis;
     else if (In(b, 0xFD, 0xFE))
       result = jcEuc;
@@ -78,6 +92,9 @@ std::size_t DetectStep(std::string_view text, std::size_t i, int &result, bool &
     result = jcBinary;
   } else if (b <= 0x7F || b == 0x80 || b == 0xA0) {
     // tells nothing
+  } else if (IsThreeByteEuc(text, i)) {
+    result = jcEuc;
+    return i + 3;
   } else if (In(b, 0x81, 0x8D) || In(b, 0x8F, 0x9F)) {
     result = jcSjis;
   } else if (b == 0x8E) {
@@ -126,23 +143,37 @@ private:
   std::vector<std::array<Byte, 2>> pairs_;
 };
 
+// The CP932 code of the two-byte EUC-JP-MS character `lead` `trail` of the
+// user-defined rows, or -1.
+int UserDefinedOfEuc(Byte lead, Byte trail) {
+  const char32_t cp = plat::EucJpMsTwoByteToUnicode(lead, trail);
+  return cp == plat::kNoUnicode ? -1 : plat::Cp932FromUnicode(cp);
+}
+
 // EUC-JP to Shift-JIS: JisPairToSjis of both bytes with the top bit cleared.
 // Earlier versions wrote the IBM extensions 0xFA-0xFC by that arithmetic
 // backwards, as lead bytes 0x93-0x98 (no EUC-JP lead byte) with a trail byte
 // 0xA1-0xFE: those pairs are read back as they were written.
+// EUC-JP-MS's user-defined rows 0xF5-0xF8 and 0xFD-0xFE are read as the
+// user-defined area of CP932; rows 0xF9-0xFC are the NEC-selected IBM
+// extensions that earlier versions wrote there, as the arithmetic gives them.
 const PairTable &EucPairs() {
   static const PairTable table([](Byte lead, Byte trail) {
     if (In(lead, 0x93, 0x98) && In(trail, 0xA1, 0xFE)) return JisPairToSjis(lead, trail & 0x7F);
+    if ((In(lead, 0xF5, 0xF8) || In(lead, 0xFD, 0xFE)) && In(trail, 0xA1, 0xFE)) {
+      const int code = UserDefinedOfEuc(lead, trail);
+      if (code > 0) return BytePair{static_cast<Byte>(code >> 8), static_cast<Byte>(code)};
+    }
     return JisPairToSjis(lead & 0x7F, trail & 0x7F);
   });
   return table;
 }
 
 // Shift-JIS to EUC-JP, indexed by lead * 256 + trail: the byte count and
-// the bytes. The IBM extensions (rows 0xED-0xEE and 0xFA-0xFC) are written as
-// glibc's EUC-JP-MS writes them, mostly as three-byte JIS X 0212 characters,
-// so that other programs read them; every other pair is SjisPairToJis with
-// the top bit of both bytes set.
+// the bytes. The IBM extensions (rows 0xED-0xEE and 0xFA-0xFC) and the
+// user-defined area (0xF0-0xF9) are written as glibc's EUC-JP-MS writes
+// them, mostly as three-byte characters, so that other programs read them;
+// every other pair is SjisPairToJis with the top bit of both bytes set.
 class SjisToEucTable {
 public:
   SjisToEucTable() : FCodes(65536) {
@@ -152,7 +183,8 @@ public:
         FCodes[lead * 256 + trail] = {2, static_cast<Byte>(j.first | 0x80),
                                       static_cast<Byte>(j.second | 0x80), 0};
       }
-    for (int lead : {0xED, 0xEE, 0xFA, 0xFB, 0xFC})
+    for (int lead :
+         {0xED, 0xEE, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC})
       for (int trail = 0x40; trail <= 0xFC; ++trail) {
         const char32_t cp = plat::Cp932ToUnicode(lead * 256 + trail);
         const plat::EucBytes e = plat::EucJpMsFromUnicode(cp);
@@ -169,31 +201,6 @@ private:
 
 const SjisToEucTable &SjisPairs() {
   static const SjisToEucTable table;
-  return table;
-}
-
-// EUC-JP's three-byte characters (0x8F, then two bytes 0xA1-0xFE) as CP932
-// codes, indexed by (second - 0xA1) * 94 + third - 0xA1; 0 where CP932 has
-// no code for the character glibc's EUC-JP-MS reads.
-class ThreeByteTable {
-public:
-  ThreeByteTable() : FCodes(94 * 94, 0) {
-    for (int c = 0; c < 94; ++c)
-      for (int d = 0; d < 94; ++d) {
-        const char32_t cp = plat::EucJpMsThreeByteToUnicode(static_cast<Byte>(0xA1 + c),
-                                                            static_cast<Byte>(0xA1 + d));
-        const int code = cp == plat::kNoUnicode ? plat::kNoCp932 : plat::Cp932FromUnicode(cp);
-        if (code > 0) FCodes[c * 94 + d] = static_cast<std::uint16_t>(code);
-      }
-  }
-  std::uint16_t Get(Byte c, Byte d) const { return FCodes[(c - 0xA1) * 94 + (d - 0xA1)]; }
-
-private:
-  std::vector<std::uint16_t> FCodes;
-};
-
-const ThreeByteTable &ThreeBytes() {
-  static const ThreeByteTable table;
   return table;
 }
 
@@ -422,10 +429,10 @@ inline bool IsThreeByte(const Byte *p, std::size_t left) {
   return left >= 3 && In(p[1], 0xA1, 0xFE) && In(p[2], 0xA1, 0xFE);
 }
 
-// Writes the CP932 code of the three-byte character 0x8F `c` `d`, or 〓 where
-// CP932 has none; returns the end of what it wrote (at most two bytes).
-Byte *PutThreeByte(Byte *dst, Byte c, Byte d) {
-  std::uint16_t code = ThreeBytes().Get(c, d);
+// Writes the code `codes` give the three-byte character 0x8F `c` `d`, or 〓
+// where they give none; returns the end of what it wrote (at most two bytes).
+Byte *PutThreeByte(Byte *dst, Byte c, Byte d, const TThreeByteCodes &codes) {
+  std::uint16_t code = codes[ThreeByteIndex(c, d)];
   if (code == 0) code = kGetaSjis;
   if (code >= 0x100) *dst++ = static_cast<Byte>(code >> 8);
   *dst++ = static_cast<Byte>(code & 0xFF);
@@ -435,7 +442,7 @@ Byte *PutThreeByte(Byte *dst, Byte c, Byte d) {
 // Converts the EUC-JP bytes [src, src + n) to Shift-JIS at `dst` and returns
 // the number of bytes written: at most n, or n + 1 when the last byte is a
 // lead byte, which pairs with the 0x00 after the end.
-std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst) {
+std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst, const TThreeByteCodes &codes) {
   Byte *const start = dst;
   const PairTable &pairs = EucPairs();
   std::size_t i = 0;
@@ -450,7 +457,7 @@ std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst) {
     if (b == 0x8E) {
       *dst++ = next;
     } else if (b == 0x8F && IsThreeByte(src + i, n - i)) {
-      dst = PutThreeByte(dst, next, src[i + 2]);
+      dst = PutThreeByte(dst, next, src[i + 2], codes);
       i += 3;
       continue;
     } else {
@@ -462,49 +469,29 @@ std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst) {
   return static_cast<std::size_t>(dst - start);
 }
 
-// The starts of up to `pieces` pieces of about equal size, and the text's
-// end. Every piece but the first starts just after a line feed: the
-// conversion of the whole text begins a character there, since a line feed
-// is either a character of its own or the trail byte of a lone lead byte
-// before it, so each piece converts exactly as it does within the whole.
-std::vector<std::size_t> PieceBounds(std::string_view text, unsigned pieces) {
-  std::vector<std::size_t> bounds{0};
-  for (unsigned k = 1; k < pieces; ++k) {
-    const std::size_t from = std::max(text.size() / pieces * k, bounds.back());
-    const std::size_t lf = text.find('\n', from);
-    if (lf == std::string_view::npos) break;
-    if (lf + 1 < text.size() && lf + 1 > bounds.back()) bounds.push_back(lf + 1);
-  }
-  bounds.push_back(text.size());
-  return bounds;
-}
-
 // Converts the pieces of `src` given by `bounds`, each to its own place at
 // `dst` (on several threads), then closes them up; returns the bytes written.
 // `dst` may be `src`: no piece grows, but for a lead byte at the very end.
-std::size_t EucToSjisPieces(const Byte *src, const std::vector<std::size_t> &bounds, Byte *dst) {
+std::size_t EucToSjisPieces(const Byte *src, const std::vector<std::size_t> &bounds, Byte *dst,
+                            const TThreeByteCodes *codes) {
   const std::size_t count = bounds.size() - 1;
   std::vector<std::size_t> written(count);
   EucPairs(); // built here, so that no thread can fail to build them
-  ThreeBytes();
+  const TThreeByteCodes &three = codes ? *codes : Cp932ThreeByteCodes();
   RunEach(count, [&](std::size_t k) {
-    written[k] = EucToSjisRun(src + bounds[k], bounds[k + 1] - bounds[k], dst + bounds[k]);
+    written[k] = EucToSjisRun(src + bounds[k], bounds[k + 1] - bounds[k], dst + bounds[k], three);
   });
-  std::size_t end = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (end != bounds[k]) std::memmove(dst + end, dst + bounds[k], written[k]);
-    end += written[k];
-  }
-  return end;
+  return CloseUpPieces(reinterpret_cast<char *>(dst), bounds, written);
 }
 
 } // namespace
 
-std::string EucToSjisInPieces(std::string_view text, unsigned pieces) {
-  const std::vector<std::size_t> bounds = PieceBounds(text, std::max(pieces, 1u));
+std::string EucToSjisInPieces(std::string_view text, unsigned pieces,
+                              const TThreeByteCodes *codes) {
+  const std::vector<std::size_t> bounds = LineFeedPieces(text, pieces);
   std::string out = ZeroedBytes(text.size() + 1);
   out.resize(EucToSjisPieces(reinterpret_cast<const Byte *>(text.data()), bounds,
-                             reinterpret_cast<Byte *>(out.data())));
+                             reinterpret_cast<Byte *>(out.data()), codes));
   return out;
 }
 
@@ -515,11 +502,10 @@ std::size_t EucChunkEnd(std::string_view text, std::size_t from, std::size_t siz
 }
 
 std::size_t EucToSjisInPlace(char *buffer, std::size_t from, std::size_t end, std::size_t to,
-                             unsigned pieces) {
+                             unsigned pieces, const TThreeByteCodes *codes) {
   Byte *const chunk = reinterpret_cast<Byte *>(buffer + from);
   const std::string_view text(buffer + from, end - from);
-  const std::size_t written =
-      EucToSjisPieces(chunk, PieceBounds(text, std::max(pieces, 1u)), chunk);
+  const std::size_t written = EucToSjisPieces(chunk, LineFeedPieces(text, pieces), chunk, codes);
   if (to != from) std::memmove(buffer + to, chunk, written);
   return to + written;
 }
@@ -556,6 +542,37 @@ std::string SjisToEuc(std::string_view text) {
     }
   }
   out.resize(static_cast<std::size_t>(dst - base));
+  return out;
+}
+
+std::string DocumentToEuc(std::string_view text, const TUdcTable &table, long *unwritable) {
+  if (unwritable) *unwritable = 0;
+  if (table.Empty()) return SjisToEuc(text);
+  std::string out;
+  out.reserve(text.size() + text.size() / 2 + 16);
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const Byte b = text[i];
+    if (!plat::IsSjisLeadByte(b)) {
+      ++i;
+      continue;
+    }
+    const int code = b * 256 + At(text, i + 1);
+    if (!table.Has(code)) {
+      i += 2;
+      continue;
+    }
+    out += SjisToEuc(text.substr(from, i - from));
+    const std::u32string cps = CodePointsOf(table.Text(code));
+    const plat::EucBytes e = cps.size() == 1 ? plat::EucJpMsFromUnicode(cps[0]) : plat::EucBytes{};
+    if (e.size == 0 && unwritable) ++*unwritable;
+    if (e.size == 0)
+      Put(out, {0xA2, 0xAE}); // 〓
+    else
+      out.append(reinterpret_cast<const char *>(e.bytes), e.size);
+    from = i += 2;
+  }
+  out += SjisToEuc(text.substr(from));
   return out;
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+class TUdcTable;
+
 // Character-code numbers: the result of DetectJCode and the source and target
 // arguments of the converters.
 enum : int {
@@ -94,6 +96,10 @@ std::string JisToEuc(std::string_view text);
 std::string JisToSjis(std::string_view text);
 std::string EucToSjis(std::string_view text);
 std::string SjisToEuc(std::string_view text);
+// SjisToEuc of document text with its table of characters beyond Shift-JIS:
+// each table code is written as glibc's EUC-JP-MS writes its text, or as 〓
+// where it has none, counted in `unwritable`.
+std::string DocumentToEuc(std::string_view text, const TUdcTable &table, long *unwritable);
 std::string EucToJis(std::string_view text);
 std::string SjisToJis(std::string_view text);
 

@@ -1,5 +1,6 @@
 #include "model/DocCodec.h"
 
+#include "jtext/Iso2022Jp.h"
 #include "jtext/jconvert.h"
 
 namespace {
@@ -74,11 +75,20 @@ std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconve
     text = ChangeLineEnds(text, leCr);
   if (IsUtf8JCode(jcode))
     return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, unwritable);
+  if (jcode == jciJis) {
+    if (unconverted) return RecodeText(text, jcJisNew);
+    return SjisToIso2022Jp(text, unwritable);
+  }
   if (jcode != jciEuc) return text;
   // A document being edited is Shift-JIS by construction; detecting it again
   // would leave text of only half-width katakana as Shift-JIS in a file the
   // user asked to be EUC-JP. Text shown unconverted is still re-detected.
   return unconverted ? RecodeText(text, jcEuc) : RecodeTextFrom(text, jcSjis, jcEuc);
+}
+
+std::string JisUnwritableQuestion(const std::string &name, long unwritable) {
+  return "\"" + name + "\"の文書にはJISで表せない文字（外字やIBM拡張文字）が" +
+         std::to_string(unwritable) + "文字あり、JISでは〓になります\r\n保存しますか？";
 }
 
 std::string NamePart(std::string_view path) {

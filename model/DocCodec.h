@@ -14,6 +14,9 @@
 // Indexes of the side bar's save settings (and jciUtf8, jciUtf8Bom).
 enum : int { jciDefault = 0, jciSjis = 1, jciEuc = 2 };           // JCode
 enum : int { rciDefault = 0, rciCrLf = 1, rciLf = 2, rciCr = 3 }; // RCode
+// After jciUtf8Bom: JIS (ISO-2022-JP), for a document reopened as JIS
+// converted to Shift-JIS, which is written back as JIS.
+enum : int { jciJis = 5 };
 
 // The settings these decisions read.
 struct TCodeSettings {
@@ -66,6 +69,11 @@ int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s
 // written as U+FFFD.
 std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
                             const TUtf8Pairs &pairs = {}, long *unwritable = nullptr);
+
+// The question before saving as JIS a document with `unwritable`
+// characters JIS has no room for (the user-defined area, the IBM
+// extensions), which become 〓; the choices are UnwritableChoices.
+std::string JisUnwritableQuestion(const std::string &name, long unwritable);
 
 // The name part of a path, for messages.
 std::string NamePart(std::string_view path);

@@ -1,19 +1,52 @@
 #include "model/DocJournal.h"
 
-#include "model/DocSaveStream.h"
+#include "editor/Sonstrings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// A journal that outgrows its text this much is started afresh from the
-// text, so that a long session of typing does not replay for ever.
+// A journal that outgrows twice its text is started afresh from the text,
+// so that a long session of typing neither fills the disk nor replays for
+// ever (a small text gets a megabyte of room first).
 bool Oversized(std::uint64_t written, std::uint64_t textBytes) {
-  return written > 4 * textBytes + (1u << 20);
+  return written > 2 * textBytes + (1u << 20);
 }
 
-constexpr std::size_t kTextPiece = 1u << 20;
-constexpr std::size_t kTextQueue = 8u << 20;
+// The whole text's records, made on the writer's thread from the snapshot:
+// a 'T' with the length, then 'P' pieces of PieceBytes each.
+TJournalFile::TLateBytes TextRecords(journal::TRecords records,
+                                     std::shared_ptr<const TSonStrings::TTextSnapshot> text) {
+  return [records, text](const TJournalFile::TWrite &write) {
+    if (!write(records.TextStart(text->Size()))) return;
+    std::uint64_t offset = 0;
+    std::string gathered; // short stretches (edited rows) gathered into one piece
+    auto put = [&](std::string_view bytes) {
+      const bool ok = write(records.TextPiece(offset, bytes));
+      offset += bytes.size();
+      return ok;
+    };
+    const bool ended = text->ForEach([&](std::string_view bytes) {
+      while (!bytes.empty()) {
+        if (gathered.empty() && bytes.size() >= journal::PieceBytes) {
+          if (!put(bytes.substr(0, journal::PieceBytes))) return false;
+          bytes.remove_prefix(journal::PieceBytes);
+          continue;
+        }
+        const std::size_t take = std::min(bytes.size(), journal::PieceBytes - gathered.size());
+        gathered.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (gathered.size() == journal::PieceBytes) {
+          if (!put(gathered)) return false;
+          gathered.clear();
+        }
+      }
+      return true;
+    });
+    if (ended && !gathered.empty()) put(gathered);
+  };
+}
 
 } // namespace
 
@@ -25,10 +58,12 @@ TDocJournal::~TDocJournal() {
 }
 
 void TDocJournal::Close() {
-  if (!FFile) return;
-  FFile->Remove();
-  FFile.reset();
+  if (FFile) {
+    FFile->Remove(); // and the journal it replaced, if it was still waiting
+    FFile.reset();
+  }
   FWritten = 0;
+  if (auto removeOld = std::exchange(FRemoveOld, nullptr)) removeOld();
 }
 
 bool TDocJournal::Open() {
@@ -39,27 +74,34 @@ bool TDocJournal::Open() {
     FFolder.clear(); // said once; this document is not journaled
     return false;
   }
-  std::string start(journal::Magic);
-  start += journal::InfoRecord(FInfo ? FInfo() : TRecoveryInfo{});
+  FRecords = journal::TRecords::Fresh();
   FWritten = 0;
-  Append(std::move(start));
+  Append(FRecords.Header() + FRecords.Info(FInfo ? FInfo() : TRecoveryInfo{}));
   AppendText();
   return true;
 }
 
-// The whole text as one record, taken from the rows piece by piece: a large
-// document is neither copied whole nor queued whole for the writer.
+// A new journal with the text as it is now; the old one goes once the new
+// one holds it. Without a new one the old one goes on.
+void TDocJournal::Compact() {
+  std::unique_ptr<TJournalFile> old = std::move(FFile);
+  const std::uint64_t written = FWritten;
+  if (!Open()) {
+    FFile = std::move(old);
+    FWritten = written;
+    return;
+  }
+  std::shared_ptr<TJournalFile> held(std::move(old));
+  FFile->Replaces([held] { held->Remove(); });
+}
+
+// The whole text as its records, made by the writer from a snapshot of the
+// rows: the window copies only the rows edited since the text was loaded.
 void TDocJournal::AppendText() {
-  const std::int64_t rowBytes = FEdit.LineIndex().TotalBytes();
-  FTextBytes = static_cast<std::uint64_t>(rowBytes >= 2 ? rowBytes - 2 : 0); // less the end marker
-  journal::TTextRecordPieces record(FTextBytes);
-  Append(record.Head());
-  ForEachTextPiece(FEdit.Lines(), kTextPiece, [&](std::string_view piece) {
-    record.Add(piece);
-    FWritten += piece.size();
-    FFile->AppendPaced(std::string(piece), kTextQueue);
-  });
-  Append(record.Tail());
+  auto text = std::make_shared<const TSonStrings::TTextSnapshot>(FEdit.Lines().Snapshot());
+  FTextBytes = text->Size();
+  FWritten += FTextBytes + FTextBytes / journal::PieceBytes * 64 + 64;
+  FFile->AppendLater(TextRecords(FRecords, std::move(text)));
 }
 
 void TDocJournal::Append(std::string record) {
@@ -74,21 +116,15 @@ void TDocJournal::TextChanged(const TTextEdit &edit) {
     if (FFile) AppendText();
     return;
   }
-  if (FFile && Oversized(FWritten, FTextBytes)) {
-    auto old = std::move(FFile);
-    if (Open())
-      old->Remove();
-    else
-      FFile = std::move(old);
-  }
+  if (FFile && Oversized(FWritten, FTextBytes)) Compact();
   if (!FFile && !Open()) return;
   FTextBytes += edit.Inserted.size();
   FTextBytes -= std::min<std::uint64_t>(FTextBytes, static_cast<std::uint64_t>(edit.Removed));
   if (edit.Removed > 0)
-    Append(journal::DeleteRecord(static_cast<std::uint64_t>(edit.Offset),
-                                 static_cast<std::uint64_t>(edit.Removed)));
+    Append(FRecords.Delete(static_cast<std::uint64_t>(edit.Offset),
+                           static_cast<std::uint64_t>(edit.Removed)));
   if (!edit.Inserted.empty())
-    Append(journal::InsertRecord(static_cast<std::uint64_t>(edit.Offset), edit.Inserted));
+    Append(FRecords.Insert(static_cast<std::uint64_t>(edit.Offset), edit.Inserted));
 }
 
 void TDocJournal::ModifiedChanged(bool modified) {
@@ -96,12 +132,15 @@ void TDocJournal::ModifiedChanged(bool modified) {
 }
 
 void TDocJournal::InfoChanged() {
-  if (FFile) Append(journal::InfoRecord(FInfo ? FInfo() : TRecoveryInfo{}));
+  if (FFile) Append(FRecords.Info(FInfo ? FInfo() : TRecoveryInfo{}));
 }
 
-void TDocJournal::Start() {
+void TDocJournal::Start(std::function<void()> removeOld) {
   if (FFile) Close();
-  Open();
+  if (!Open())
+    FRemoveOld = std::move(removeOld);
+  else if (removeOld)
+    FFile->Replaces(std::move(removeOld));
 }
 
 void TDocJournal::Flush() {

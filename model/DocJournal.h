@@ -3,6 +3,12 @@
 // change after a save starts it with the whole text as it was; each change
 // then adds a small record. Saving, or undoing back to the saved text, ends
 // it (the modified flag goes off), and so does closing the document.
+//
+// The whole text is never copied on the window's thread: a snapshot of the
+// rows (the loaded text they are slices of, which never changes, and a copy
+// of the rows edited since) goes to the journal's writer, which makes the
+// records from it. A journal grown past twice its text starts afresh in a
+// new file, and the old one goes once the new one holds the text.
 #pragma once
 
 #include "editor/SonEdit.h"
@@ -30,8 +36,10 @@ public:
   // The file name or the save settings changed.
   void InfoChanged();
   // Journals the document as it stands now (a recovered document, which is
-  // modified from the start).
-  void Start();
+  // modified from the start). `removeOld` (may be empty) removes the journal
+  // it was recovered from: it runs once the new journal holds the text, or
+  // when the journal ends (saved, closed) should none be kept.
+  void Start(std::function<void()> removeOld = {});
 
   bool Active() const { return FFile != nullptr; }
   std::string Path() const { return FFile ? FFile->Path() : std::string(); }
@@ -43,6 +51,7 @@ public:
 
 private:
   bool Open();
+  void Compact();
   void AppendText();
   void Close();
   void Append(std::string record);
@@ -51,8 +60,10 @@ private:
   std::string FFolder;
   InfoSource FInfo;
   std::unique_ptr<TJournalFile> FFile;
-  std::uint64_t FWritten = 0;   // bytes in the journal
-  std::uint64_t FTextBytes = 0; // length of the text the journal gives
+  journal::TRecords FRecords{0};
+  std::uint64_t FWritten = 0;       // bytes in the journal
+  std::uint64_t FTextBytes = 0;     // length of the text the journal gives
+  std::function<void()> FRemoveOld; // kept while no journal could take it
   std::string FError;
   bool FErrorSaid = false;
 };

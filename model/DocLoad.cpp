@@ -43,7 +43,10 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   builder.End();
   FLineEnd = builder.LineEnd();
 
-  FFound = DetectForEditing(text);
+  if (FReadAs != TReadAs::Detect)
+    TakeNamedCode();
+  else
+    FFound = DetectForEditing(text);
   if (FFound.utf8) {
     text = std::move(FFound.utf8->text);
     FLoaded.JCode = FFound.utf8->JCode;
@@ -53,12 +56,36 @@ TLoadStep TDocLoad::Read(TLoadProgress &progress) {
   return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
 }
 
+// The code the user named: UTF-8 is read as UTF-8 whatever its bytes (what
+// is no character becomes 〓, and is told); the others are what Decide and
+// Convert take them as.
+void TDocLoad::TakeNamedCode() {
+  FFound = {};
+  const auto told = [this](const std::string &t) { FFound.told.push_back(t); };
+  switch (FReadAs) {
+  case TReadAs::Utf8:
+  case TReadAs::Utf8Bom:
+    FFound.utf8 =
+        ReadAsUtf8(FLoaded.Text, FReadAs == TReadAs::Utf8Bom ? jciUtf8Bom : jciUtf8, told);
+    break;
+  case TReadAs::Euc:
+    FLoaded.JCode = jciEuc;
+    break;
+  case TReadAs::JisConverted:
+    FLoaded.JCode = jciJis;
+    break;
+  default:
+    FLoaded.JCode = jciSjis;
+    break;
+  }
+}
+
 void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &ask,
                       const TTellFn &tell) {
   if (tell)
     for (const std::string &t : FFound.told)
       tell(t);
-  if (!FFound.utf8) {
+  if (!FFound.utf8 && FReadAs == TReadAs::Detect) {
     const TCodeChoice choice = ChooseCode(FFound.detected, s, ask, tell);
     FLoaded.JCode = choice.JCode;
     FLoaded.Unconverted = choice.Unconverted;
@@ -68,6 +95,7 @@ void TDocLoad::Decide(const TCodeSettings &s, int currentRCode, const TAskFn &as
 
 TLoadStep TDocLoad::Convert(TLoadProgress &progress) {
   const std::int64_t base = FSize + 1;
+  if (FLoaded.JCode == jciJis && !FLoaded.Unconverted) return ConvertJis(progress);
   if (FLoaded.JCode != jciEuc || FLoaded.Unconverted || FFound.utf8) {
     progress.Reach(2 * base);
     return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
@@ -88,5 +116,12 @@ TLoadStep TDocLoad::Convert(TLoadProgress &progress) {
   }
   text.resize(written);
   progress.Reach(2 * base);
+  return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
+}
+
+// JIS is rare and small (mail): converted in one piece.
+TLoadStep TDocLoad::ConvertJis(TLoadProgress &progress) {
+  FLoaded.Text = JisToSjis(FLoaded.Text);
+  progress.Reach(2 * (FSize + 1));
   return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
 }

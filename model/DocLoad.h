@@ -43,11 +43,22 @@ private:
 
 enum class TLoadStep { Done, Cancelled };
 
+// How a file's character code is found: judged from its bytes, with the
+// questions and warnings of opening (the default), or named by the user
+// (reopening in a chosen code). A named code asks and warns nothing, but
+// characters it cannot hold are still told; JIS is then converted to
+// Shift-JIS (and saved as JIS again), where a judged JIS text is shown as it
+// is.
+enum class TReadAs { Detect, Sjis, Euc, JisConverted, Utf8, Utf8Bom };
+
 class TDocLoad {
 public:
   static constexpr std::size_t DefaultPiece = std::size_t{8} << 20;
 
   explicit TDocLoad(std::string fileName, std::size_t piece = DefaultPiece);
+
+  // Before Read: the code to read the file in.
+  void ReadAs(TReadAs as) { FReadAs = as; }
 
   // Step 1, on any thread: reads the file and detects its character code.
   // Throws when the file cannot be opened or read (plat::FileError) or memory
@@ -69,8 +80,12 @@ public:
   const std::string &FileName() const { return FFileName; }
 
 private:
+  void TakeNamedCode();
+  TLoadStep ConvertJis(TLoadProgress &progress);
+
   std::string FFileName;
   std::size_t FPiece;
+  TReadAs FReadAs = TReadAs::Detect;
   std::int64_t FSize = 0;
   TCodeDetection FFound;
   TLoadedText FLoaded;

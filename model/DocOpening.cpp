@@ -3,6 +3,7 @@
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
 #include "model/FileText.h"
+#include "plat/FileIO.h"
 
 #include <exception>
 
@@ -10,6 +11,8 @@ TOpening::TOpening(std::string fileName, std::size_t piece) : Load(std::move(fil
 
 TLoadStep TOpening::Read(TLoadProgress &progress) {
   try {
+    // What saves killed in that folder left beside their files goes.
+    plat::RemoveStaleTemporaries(plat::FolderPart(FileName()));
     Identity = plat::FileIdentityOf(FileName());
     return Load.Read(progress);
   } catch (...) {

@@ -78,6 +78,6 @@ long WriteEncodedRows(const TSonStrings &rows, const TSaveCode &code, const TByt
 }
 
 long CountUnwritable(const TSonStrings &rows, const TSaveCode &code, std::size_t pieceBytes) {
-  if (!IsUtf8JCode(code.JCode)) return 0;
+  if (!IsUtf8JCode(code.JCode) && (code.JCode != jciJis || code.Unconverted)) return 0;
   return Encode(rows, code, nullptr, pieceBytes);
 }

@@ -28,11 +28,13 @@ using TBytesSink = std::function<void(std::string_view bytes)>;
 void ForEachTextPiece(const TSonStrings &rows, std::size_t pieceBytes, const TBytesSink &piece);
 
 // Writes the encoded document to `write`, piece by piece; returns the bytes
-// that are no character and were written as U+FFFD (UTF-8 only).
+// that are no character and were written as U+FFFD in UTF-8, or the
+// characters JIS has no room for, written as 〓.
 long WriteEncodedRows(const TSonStrings &rows, const TSaveCode &code, const TBytesSink &write,
                       std::size_t pieceBytes = 1u << 20);
 
 // The count WriteEncodedRows would return, without keeping the bytes: asked
-// before a UTF-8 file is written, so that the user can still keep the file.
+// before a UTF-8 or JIS file is written, so that the user can still keep the
+// file.
 long CountUnwritable(const TSonStrings &rows, const TSaveCode &code,
                      std::size_t pieceBytes = 1u << 20);

@@ -6,6 +6,7 @@
 #include "model/DocSaveStream.h"
 #include "model/FileText.h"
 #include "model/RecoveryJournal.h"
+#include "model/ReopenCodes.h"
 #include "plat/CodePage.h"
 #include "plat/ErrorGuard.h"
 #include "plat/FileIO.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kJCodes = jciUtf8Bom + 1;
+constexpr int kJCodes = jciJis + 1;
 constexpr int kRCodes = rciCr + 1;
 
 int Clamped(int index, int count) {
@@ -53,6 +54,8 @@ TDocument::TDocument(ZIvoVodu &edit, TTvlCnf &settings, TDocumentSeam seam,
       edit.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &change) { TextChanged(change); }));
   FEditorLinks.push_back(
       edit.OnChangeModify.Add([this](ZIvoVodu &, bool modified) { ModifiedChanged(modified); }));
+  FEditorLinks.push_back(edit.OnMoveCaret.Add([this](ZIvoVodu &) { FChanged(TDocChange::Caret); }));
+  FEditorLinks.push_back(edit.OnChange.Add([this](ZIvoVodu &) { FChanged(TDocChange::Caret); }));
 }
 
 TDocument::~TDocument() {
@@ -175,10 +178,11 @@ void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
   FEdit.ClearUndo();
 }
 
-void TDocument::EditLoad(const std::string &fileName) {
+void TDocument::EditLoad(const std::string &fileName, TReadAs as) {
   if (!MayOpen(fileName)) return;
   const int serial = FOpenings;
   TOpening opening(fileName);
+  opening.Load.ReadAs(as);
   TLoadProgress progress;
   TPreparedRows prepared(FEdit, FEdit.Host().Metrics());
   const std::shared_ptr<bool> alive = FAlive;
@@ -219,7 +223,12 @@ bool TDocument::EditSaveToFile(const std::string &fileName) {
     FDiskNotices.Forget();
     SavedTo(FUtf8, FLoaded.name, fileName);
     ChangeFileName(fileName);
-    FEdit.ClearUndo();
+    // The history goes with the save, unless the user keeps it: then undo
+    // goes on past the save, and back to the text saved is unmodified.
+    if (FSettings.KeepUndo)
+      FEdit.History().MarkSaved();
+    else
+      FEdit.ClearUndo();
     if (inPlace) TellInPlaceSave(fileName);
   } else {
     Tell("\"" + fileName + "\"を保存できませんでした\r\n" + reason);
@@ -247,7 +256,9 @@ bool TDocument::MaySaveLosingCharacters(const std::string &fileName, long unwrit
   if (unwritable > 0) {
     const std::vector<std::string> choices(std::begin(UnwritableChoices),
                                            std::end(UnwritableChoices));
-    if (Ask(UnwritableQuestion(name, unwritable), choices, 2) != 1) return false;
+    const std::string question = FJCode == jciJis ? JisUnwritableQuestion(name, unwritable)
+                                                  : UnwritableQuestion(name, unwritable);
+    if (Ask(question, choices, 2) != 1) return false;
   }
   if (!AsksBeforeSaving(FUtf8, FLoaded.name, fileName, FJCode)) return true;
   const std::vector<std::string> choices(std::begin(LostOnSaveChoices),
@@ -337,12 +348,24 @@ void TDocument::CheckOnDisk() {
 }
 
 // Loaded again as opening it loads it (the window may do that on a thread).
-void TDocument::Reload() {
+void TDocument::Reload(TReadAs as) {
   const std::string fileName = FFileName; // opening names the document anew
   if (FSeam.Open)
-    FSeam.Open(fileName);
+    FSeam.Open(fileName, as);
   else
-    EditLoad(fileName);
+    EditLoad(fileName, as);
+}
+
+void TDocument::ReopenAs(TReadAs as) {
+  if (FFileName.empty()) return;
+  if (!NamesFile(FFileName)) {
+    Tell("ファイルが見つかりません");
+    return;
+  }
+  if (Modified() && Ask(ReopenDiscardingQuestion(NamePart(FFileName)),
+                        {std::begin(ReopenChoices), std::end(ReopenChoices)}, 2) != 1)
+    return;
+  Reload(as);
 }
 
 // ---- closing, reverting, emptying, recovering ------------------------------------
@@ -386,12 +409,11 @@ void TDocument::Empty() {
   ChangeFileName("");
 }
 
-void TDocument::Restore(const TRecovered &recovered) {
+void TDocument::Restore(TRecovered recovered, std::function<void()> removeOld) {
   SetJCode(recovered.info.jcode);
   SetRCode(recovered.info.rcode);
-  FEdit.SetText(recovered.text);
+  FEdit.SetTextGiven(std::move(recovered.text));
   ChangeFileName(recovered.info.fileName);
   FEdit.SetModified(true);
-  FJournal->Start();
-  FJournal->Flush();
+  FJournal->Start(std::move(removeOld));
 }

@@ -52,7 +52,7 @@ struct TDocumentSeam {
   TAskFn Ask;
   TTellFn Tell;
   std::function<TSaveAsChoice(const TSaveAsRequest &)> ChooseSaveFile;
-  std::function<void(const std::string &fileName)> Open;
+  std::function<void(const std::string &fileName, TReadAs as)> Open;
   std::function<std::string()> DesktopDir; // with a trailing "/"; empty when there is none
   // A short note for the window's message strip, which goes by itself.
   std::function<void(const std::string &text)> Notice;
@@ -63,6 +63,7 @@ enum class TDocChange {
   FileName,     // FileName() and Folder()
   Codes,        // JCode() or RCode()
   Modified,     // Modified()
+  Caret,        // the caret moved, or the text changed (what stands at the caret)
   JournalFailed // JournalFailure() has something to tell
 };
 
@@ -99,7 +100,7 @@ public:
   // it is gone (a save then writes it anew). The window asks on activation.
   void CheckOnDisk();
 
-  // ---- the save settings (indexes: jciDefault ... jciUtf8Bom, rciDefault ...
+  // ---- the save settings (indexes: jciDefault ... jciJis, rciDefault ...
   // rciCr; one outside them is taken as the default item)
   int JCode() const { return FJCode; }
   int RCode() const { return FRCode; }
@@ -118,9 +119,14 @@ public:
   bool Modified() const;
 
   // ---- opening
-  // Opens `fileName` at once: all the steps below on this thread. A file
-  // that cannot be read leaves the document as it was.
-  void EditLoad(const std::string &fileName);
+  // Opens `fileName` at once: all the steps below on this thread, its code
+  // judged from its bytes or the one named. A file that cannot be read
+  // leaves the document as it was.
+  void EditLoad(const std::string &fileName, TReadAs as = TReadAs::Detect);
+  // Opens the document's file again in the code `as` names (as opening it
+  // does: the window may load on a thread), asking first when that loses
+  // unsaved changes. Nothing for a document without a file.
+  void ReopenAs(TReadAs as);
   // The steps, for an opening that runs elsewhere. MayOpen refuses what is
   // no regular file (a pipe or a device would never end), saying so. A file
   // that does not exist yet, in a folder that does, named for an empty
@@ -159,9 +165,11 @@ public:
   // Empty for reuse: one empty row, no name, nothing of an earlier file; the
   // save settings stay.
   void Empty();
-  // A recovered document: its text, modified, with its name and save
-  // settings; its own journal starts at once.
-  void Restore(const TRecovered &recovered);
+  // A recovered document: its text (taken over, not copied), modified, with
+  // its name and save settings; its own journal starts at once. `removeOld`
+  // removes the journal it was recovered from, once the new one holds the
+  // text (or once the document is saved or closed, should none be kept).
+  void Restore(TRecovered recovered, std::function<void()> removeOld = {});
 
   // ---- the recovery journal
   TDocJournal &Journal() const { return *FJournal; }
@@ -178,7 +186,7 @@ private:
   bool Fresh() const;
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
   void TellInPlaceSave(const std::string &fileName);
-  void Reload();
+  void Reload(TReadAs as = TReadAs::Detect);
 
   ZIvoVodu &FEdit;
   TTvlCnf &FSettings;

@@ -2,19 +2,29 @@
 // journal of its edits in the user's state folder, so that a crash, a kill or
 // a power cut loses at most the last second of typing.
 //
-// A journal is a header and then records, each closed by a checksum, so that
-// a record torn by a crash ends the replay instead of spoiling it:
-//   header  "TVRJ1\n"
-//   record  kind (1 byte) | payload length (u32) | payload | FNV-1a of kind and payload (u32)
+// A journal is a header and then records. Each record begins with the
+// journal's own mark and carries a checksum of its kind and length and one of
+// its payload, so that the replay tells a damaged record, skips it and finds
+// the next good one (a record torn by a crash ends the replay):
+//   header  "TVRJ2\n" | mark (8 bytes, random, the journal's own)
+//   record  mark (8) | kind (1) | payload length (u64) | head sum (u32)
+//           | payload | payload sum (u64)
 //   kinds   'N' the document's name and save settings: jcode u8, rcode u8, name bytes
-//           'T' the whole text (CR LF line breaks), replacing what came before
+//           'T' a whole text of this many bytes (u64) follows, replacing what came before
+//           'P' a piece of that text: offset u64, then the bytes
 //           'I' an insertion: offset u64, then the bytes
 //           'D' a deletion: offset u64, count u64
-// Integers are little-endian. Offsets count bytes of the text as GetText
-// gives it.
+// No payload is longer than MaxPayload (a long insertion is several records),
+// so the replay reads a journal of any size through a small window. Integers
+// are little-endian; offsets count bytes of the text as GetText gives it.
+//
+// Journals of the first format are read as well ("TVRJ1\n", then records of
+// kind, u32 length, payload and an FNV-1a sum, with 'T' holding the whole
+// text); without marks their replay stops at the first bad record.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,35 +38,64 @@ struct TRecoveryInfo {
 
 namespace journal {
 
-inline constexpr std::string_view Magic = "TVRJ1\n";
+inline constexpr std::string_view Magic = "TVRJ2\n";
+inline constexpr std::string_view FirstMagic = "TVRJ1\n";
+inline constexpr std::size_t MaxPayload = 4u << 20;
+// The text pieces and insertions the writer makes are at most this long.
+inline constexpr std::size_t PieceBytes = 1u << 20;
 
-std::string InfoRecord(const TRecoveryInfo &info);
-std::string TextRecord(std::string_view text);
-// TextRecord of a text too large to copy, built piece by piece: Head, then
-// the pieces as they are (each given to Add too), then Tail.
-class TTextRecordPieces {
+// The records of one journal, with its mark.
+class TRecords {
 public:
-  explicit TTextRecordPieces(uint64_t textBytes) : FBytes(textBytes) {}
-  std::string Head() const;
-  void Add(std::string_view piece);
-  std::string Tail() const;
+  explicit TRecords(std::uint64_t mark) : FMark(mark) {}
+  // A new journal's records, with a mark of its own.
+  static TRecords Fresh();
+  std::uint64_t Mark() const { return FMark; }
+
+  std::string Header() const;
+  std::string Info(const TRecoveryInfo &info) const;
+  // An insertion as one record per PieceBytes of it.
+  std::string Insert(std::uint64_t offset, std::string_view bytes) const;
+  std::string Delete(std::uint64_t offset, std::uint64_t count) const;
+  // A whole text at once (small texts, tests): Text and its pieces.
+  std::string WholeText(std::string_view text) const;
+  // A whole text given piece by piece: TextStart(bytes), then each stretch of
+  // it through TextPieces, in order.
+  std::string TextStart(std::uint64_t bytes) const;
+  std::string TextPiece(std::uint64_t offset, std::string_view bytes) const;
+
+  // Any record, for tests that make bad ones.
+  std::string Record(char kind, std::string_view payload) const;
 
 private:
-  uint64_t FBytes;
-  uint32_t FSum = 0;
-  bool FStarted = false;
+  std::uint64_t FMark;
 };
-std::string InsertRecord(uint64_t offset, std::string_view bytes);
-std::string DeleteRecord(uint64_t offset, uint64_t count);
+
+// The records of the first format, for tests of reading old journals.
+std::string FirstFormatRecord(char kind, std::string_view payload);
 
 } // namespace journal
 
 struct TRecovered {
   TRecoveryInfo info;
   std::string text;
-  bool whole = true; // false: the journal ended in a torn or bad record
+  // Every record was read as it was written.
+  bool whole = true;
+  // The text stops short of what was journaled: a record that could not be
+  // read (damaged or torn) and what came after it are missing.
+  bool cut = false;
+  // Part of the text could not be checked: a damaged piece of it kept as it
+  // was read, or a lost one filled with '?'.
+  bool damaged = false;
+  // The name record was damaged: the document comes back without a name.
+  bool nameLost = false;
 };
 
-// Replays a journal's bytes; nothing when they are no journal or hold no text.
-// An edit outside the text so far counts as a bad record: the replay stops.
+// Where a replay reads the journal's bytes: fills `buffer` with up to `size`
+// bytes, 0 at the end. May raise (a read error).
+using TJournalSource = std::function<std::size_t(char *buffer, std::size_t size)>;
+
+// Replays a journal of `size` bytes; nothing when it is no journal or holds
+// no text.
+std::optional<TRecovered> ReplayJournal(const TJournalSource &source, std::uint64_t size);
 std::optional<TRecovered> ReplayJournal(std::string_view bytes);

@@ -68,23 +68,39 @@ void TJournalFile::Append(std::string bytes) {
   {
     std::lock_guard<std::mutex> lock(FMutex);
     if (FRemove) return;
-    wake = FPending.empty();
-    if (wake)
-      FPending = std::move(bytes);
-    else
-      FPending += bytes;
+    wake = FQueue.empty();
+    FQueuedBytes += bytes.size();
+    if (!wake && !FQueue.back().make) {
+      FQueue.back().bytes += bytes;
+    } else {
+      FQueue.push_back({std::move(bytes), {}});
+      ++FItemsQueued;
+    }
   }
   if (wake) FWake.notify_one();
 }
 
-void TJournalFile::AppendPaced(std::string bytes, std::size_t queued) {
+void TJournalFile::AppendLater(TLateBytes make) {
   {
-    std::unique_lock<std::mutex> lock(FMutex);
-    FDone.wait(lock, [&] { return FRemove || FStop || FPending.size() <= queued; });
+    std::lock_guard<std::mutex> lock(FMutex);
     if (FRemove) return;
-    FPending += bytes;
+    FQueue.push_back({{}, std::move(make)});
+    ++FItemsQueued;
+    FQueuedBytes += LargeQueue; // written at once, without gathering
   }
   FWake.notify_one();
+}
+
+void TJournalFile::Replaces(std::function<void()> removeOld) {
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    if (!FRemove) {
+      FRemoveOld = std::move(removeOld);
+      FRemoveOldAfter = FItemsQueued;
+      removeOld = nullptr;
+    }
+  }
+  if (removeOld) removeOld();
 }
 
 void TJournalFile::Flush() {
@@ -95,12 +111,18 @@ void TJournalFile::Flush() {
 }
 
 void TJournalFile::Remove() {
+  std::function<void()> removeOld;
+  std::deque<TItem> dropped; // a text's snapshot goes here, outside the lock
   {
     std::lock_guard<std::mutex> lock(FMutex);
     FRemove = true;
-    FPending.clear();
+    dropped.swap(FQueue);
+    FQueuedBytes = 0;
+    removeOld = std::move(FRemoveOld);
+    FRemoveOld = nullptr;
   }
   plat::RemoveEntry(FPath);
+  if (removeOld) removeOld();
 }
 
 std::string TJournalFile::Error() const {
@@ -113,7 +135,7 @@ void TJournalFile::Failed(const plat::FileError &e) {
   if (FError.empty()) FError = e.what();
 }
 
-void TJournalFile::WriteOut(const std::string &bytes) {
+void TJournalFile::WriteOut(std::string_view bytes) {
   try {
     FFile->Append(bytes);
   } catch (const plat::FileError &e) {
@@ -129,12 +151,43 @@ void TJournalFile::Sync() {
   }
 }
 
+// In order: bytes as they are, and the makers' bytes as they come (a maker
+// stops when the journal is removed meanwhile).
+void TJournalFile::WriteItems(std::deque<TItem> &items) {
+  const TWrite write = [this](std::string_view bytes) {
+    if (FRemove) return false;
+    WriteOut(bytes);
+    FDirty = true;
+    return true;
+  };
+  for (TItem &item : items) {
+    if (FRemove) return;
+    if (item.make)
+      item.make(write);
+    else
+      write(item.bytes);
+  }
+}
+
+// The journal this one replaced goes once this one holds all it did.
+void TJournalFile::RemoveReplaced(unsigned long long synced) {
+  std::function<void()> removeOld;
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    if (!FRemoveOld || synced < FRemoveOldAfter) return;
+    removeOld = std::move(FRemoveOld);
+    FRemoveOld = nullptr;
+  }
+  removeOld();
+}
+
 // The writer: takes what was queued, writes it, and syncs once the pacer
 // allows (or at once when a flush is waiting or the journal closes).
 void TJournalFile::Run() {
   std::unique_lock<std::mutex> lock(FMutex);
+  unsigned long long written = 0; // items written so far
   for (;;) {
-    auto busy = [&] { return FStop || !FPending.empty() || FFlushWanted > FFlushDone; };
+    auto busy = [&] { return FStop || !FQueue.empty() || FFlushWanted > FFlushDone; };
     if (FDirty && !FRemove)
       FWake.wait_until(lock, FPacer.NextDue(), busy);
     else
@@ -143,27 +196,34 @@ void TJournalFile::Run() {
     // this write instead of waking the writer one by one (a flush or the
     // end does not wait).
     FWake.wait_for(lock, GatherTime, [&] {
-      return FStop || FFlushWanted > FFlushDone || FPending.size() >= LargeQueue;
+      return FStop || FFlushWanted > FFlushDone || FQueuedBytes >= LargeQueue;
     });
-    std::string bytes = std::move(FPending);
-    FPending.clear();
-    const bool stop = FStop, removed = FRemove;
+    std::deque<TItem> items;
+    items.swap(FQueue);
+    FQueuedBytes = 0;
+    written += items.size();
+    const bool stop = FStop;
     const unsigned flush = FFlushWanted;
     lock.unlock();
-    if (!removed && !bytes.empty()) {
-      WriteOut(bytes);
-      FDirty = true;
-    }
+    WriteItems(items);
+    items.clear(); // a text's snapshot lets go of the rows' bytes here
     const auto now = TSyncPacer::Clock::now();
+    const bool removed = FRemove;
     if (FDirty && !removed && (stop || flush > FFlushDone || FPacer.Due(now))) {
       Sync();
       FPacer.Synced(now);
       FDirty = false;
     }
+    if (!FDirty && !removed) RemoveReplaced(written);
     lock.lock();
     FFlushDone = flush;
     FDone.notify_all();
-    if (stop && FPending.empty()) return;
+    if (stop && FQueue.empty()) {
+      lock.unlock();
+      // Closed with its journal kept: the one it replaced is not needed.
+      if (!FRemove) RemoveReplaced(written);
+      return;
+    }
   }
 }
 
@@ -177,10 +237,23 @@ const std::string &TOrphanJournal::Path() const {
   return FFile->Path();
 }
 
-std::string TOrphanJournal::Read() const {
-  std::string bytes;
-  plat::ReadWholeFile(Path(), bytes);
-  return bytes;
+std::optional<TRecovered> TOrphanJournal::Replay() const {
+  plat::FileReader file(Path());
+  return ReplayJournal([&](char *buffer, std::size_t size) { return file.Read(buffer, size); },
+                       static_cast<std::uint64_t>(file.Size()));
+}
+
+bool TOrphanJournal::HoldsJournal() const {
+  char head[8] = {};
+  std::size_t got = 0;
+  try {
+    plat::FileReader file(Path());
+    got = file.Read(head, journal::Magic.size());
+  } catch (const plat::FileError &) {
+    return false;
+  }
+  const std::string_view start(head, got);
+  return start == journal::Magic || start == journal::FirstMagic;
 }
 
 void TOrphanJournal::Remove() {

@@ -6,11 +6,18 @@
 // live one.
 #pragma once
 
+#include "model/RecoveryJournal.h"
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,9 +53,16 @@ private:
 
 // One document's journal. Append only queues the bytes: a thread of the
 // journal writes them and syncs at most once a second, so typing never waits
-// for the disk.
+// for the disk. What is large to make (a whole text) is made by that thread
+// too (AppendLater), so the window does not wait for it either.
 class TJournalFile {
 public:
+  // Writes bytes into the journal on the writer's thread; false once the
+  // journal was removed (the maker stops then).
+  using TWrite = std::function<bool(std::string_view bytes)>;
+  // Makes bytes on the writer's thread, in pieces, through the TWrite.
+  using TLateBytes = std::function<void(const TWrite &write)>;
+
   // A new journal in `folder` (which exists), locked; nullptr with `error`.
   static std::unique_ptr<TJournalFile> Create(const std::string &folder, std::string *error);
   // Writes and syncs what is queued, closes; the file stays.
@@ -57,33 +71,48 @@ public:
   TJournalFile &operator=(const TJournalFile &) = delete;
 
   void Append(std::string bytes);
-  // Append, first waiting until no more than `queued` bytes wait for the
-  // writer: a whole text goes out in pieces without piling up in memory.
-  void AppendPaced(std::string bytes, std::size_t queued);
+  // Queues `make`, which the writer runs in its turn: its bytes lie in the
+  // journal between what was appended before and after it.
+  void AppendLater(TLateBytes make);
+  // This journal takes the place of another: `removeOld` runs (once, on the
+  // writer's thread) when everything appended so far is on the disk, or when
+  // this journal is removed first.
+  void Replaces(std::function<void()> removeOld);
   // Waits until everything appended so far is written and synced.
   void Flush();
   // Stops writing and deletes the file (the document was saved or dropped).
+  // Never waits for the disk: a text being made stops at its next piece.
   void Remove();
   const std::string &Path() const { return FPath; }
   // The first write failure, or empty.
   std::string Error() const;
 
 private:
+  struct TItem {
+    std::string bytes;
+    TLateBytes make; // or, when set, bytes made late
+  };
   explicit TJournalFile(std::unique_ptr<plat::AppendOnlyFile> file);
   void Run();
-  void WriteOut(const std::string &bytes);
+  void WriteItems(std::deque<TItem> &items);
+  void WriteOut(std::string_view bytes);
   void Sync();
   void Failed(const plat::FileError &e);
+  void RemoveReplaced(unsigned long long synced);
 
   std::unique_ptr<plat::AppendOnlyFile> FFile;
   std::string FPath;
   mutable std::mutex FMutex;
   std::condition_variable FWake, FDone;
-  std::string FPending;
-  bool FDirty = false; // written, not yet synced
+  std::deque<TItem> FQueue;
+  std::size_t FQueuedBytes = 0;
+  unsigned long long FItemsQueued = 0; // ever, so that "written so far" can be told
+  bool FDirty = false;                 // written, not yet synced
   bool FStop = false;
-  bool FRemove = false;
+  std::atomic<bool> FRemove{false};
   unsigned FFlushWanted = 0, FFlushDone = 0;
+  std::function<void()> FRemoveOld;
+  unsigned long long FRemoveOldAfter = 0; // items to be synced first
   std::string FError;
   TSyncPacer FPacer;
   std::thread FThread;
@@ -97,8 +126,12 @@ public:
   ~TOrphanJournal();
   TOrphanJournal(const TOrphanJournal &) = delete;
   TOrphanJournal &operator=(const TOrphanJournal &) = delete;
-  // The whole file; empty when it cannot be read.
-  std::string Read() const;
+  // Replays the journal, reading it piece by piece; raises FileError when
+  // it cannot be read.
+  std::optional<TRecovered> Replay() const;
+  // Whether the file begins as a journal does (one that holds no text then
+  // never got as far as its text; one that does not is no journal of ours).
+  bool HoldsJournal() const;
   void Remove();
   const std::string &Path() const;
 

@@ -5,20 +5,36 @@
 #include <filesystem>
 #include <system_error>
 
-std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
-                                      const std::function<void(const std::string &)> &tell) {
-  const int code = DetectUtf8(text);
-  if (code == jcAscii) return std::nullopt;
+namespace {
+
+using TLostText = std::string (*)(long lost, const TTextPlace &first);
+
+TUtf8Opened Decoded(std::string_view text, int jcode,
+                    const std::function<void(const std::string &)> &tell, TLostText lostText) {
   TUtf8Decoded decoded = Utf8ToDocument(text);
   TUtf8Opened opened;
   opened.text = std::move(decoded.text);
-  opened.JCode = code == jcUtf8Bom ? jciUtf8Bom : jciUtf8;
+  opened.JCode = jcode;
   opened.origin.pairs = decoded.pairs;
   opened.origin.lost = decoded.lost;
   opened.origin.firstLost = decoded.firstLost;
   opened.origin.JCode = opened.JCode;
-  if (decoded.lost > 0 && tell) tell(LostOnOpenText(decoded.lost, decoded.firstLost));
+  if (decoded.lost > 0 && tell) tell(lostText(decoded.lost, decoded.firstLost));
   return opened;
+}
+
+} // namespace
+
+std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
+                                      const std::function<void(const std::string &)> &tell) {
+  const int code = DetectUtf8(text);
+  if (code == jcAscii) return std::nullopt;
+  return Decoded(text, code == jcUtf8Bom ? jciUtf8Bom : jciUtf8, tell, &LostOnOpenText);
+}
+
+TUtf8Opened ReadAsUtf8(std::string_view text, int jcode,
+                       const std::function<void(const std::string &)> &tell) {
+  return Decoded(text, jcode, tell, &LostOnReadingAsUtf8Text);
 }
 
 std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs,
@@ -28,12 +44,28 @@ std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs
   return std::move(encoded.bytes);
 }
 
+namespace {
+
+// "（最初は3行目の5文字目）"
+std::string FirstPlace(const TTextPlace &first) {
+  return "（最初は" + std::to_string(first.line) + "行目の" + std::to_string(first.column) +
+         "文字目）";
+}
+
+} // namespace
+
 std::string LostOnOpenText(long lost, const TTextPlace &first) {
-  return "このファイルにはShift-JISで表せない文字が" + std::to_string(lost) +
-         "文字あります（最初は" + std::to_string(first.line) + "行目の" +
-         std::to_string(first.column) +
-         "文字目）\r\nそれらの文字は〓に置き換えて開きます\r\n"
+  return "このファイルにはShift-JISで表せない文字が" + std::to_string(lost) + "文字あります" +
+         FirstPlace(first) +
+         "\r\nそれらの文字は〓に置き換えて開きます\r\n"
          "元のファイルに上書き保存すると、それらの文字は〓に置き換わります";
+}
+
+std::string LostOnReadingAsUtf8Text(long lost, const TTextPlace &first) {
+  return "UTF-8として読めないバイトやShift-JISで表せない文字が" + std::to_string(lost) +
+         "文字分あります" + FirstPlace(first) +
+         "\r\nそれらは〓に置き換えて開きます\r\n"
+         "元のファイルに上書き保存すると、それらは〓に置き換わります";
 }
 
 std::string LostOnSaveQuestion(const std::string &name, long lost) {

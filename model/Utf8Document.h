@@ -37,6 +37,11 @@ struct TUtf8Opened {
 // where the first one is.
 std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
                                       const std::function<void(const std::string &)> &tell);
+// The same for a text the user names UTF-8 (`jcode` jciUtf8 or jciUtf8Bom,
+// what it is saved as), whatever its bytes: a byte sequence that is no
+// character is lost as well, and told.
+TUtf8Opened ReadAsUtf8(std::string_view text, int jcode,
+                       const std::function<void(const std::string &)> &tell);
 
 // The bytes of a document (Shift-JIS) in UTF-8, with the byte-order mark for
 // jciUtf8Bom; `unwritable`, when given, is set to the number of bytes that
@@ -46,6 +51,9 @@ std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs
 
 // The warning on opening a file with `lost` characters the document cannot hold.
 std::string LostOnOpenText(long lost, const TTextPlace &first);
+// The same for a file read as UTF-8 because the user said so: bytes that are
+// no UTF-8 character are lost too.
+std::string LostOnReadingAsUtf8Text(long lost, const TTextPlace &first);
 // The question before saving over the original, and its choices (the
 // second, keeping the file, is preselected).
 std::string LostOnSaveQuestion(const std::string &name, long lost);

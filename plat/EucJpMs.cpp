@@ -48,6 +48,7 @@ private:
 struct Tables {
   std::vector<EucBytes> fromUnicode = std::vector<EucBytes>(0x10000);
   std::vector<char32_t> threeByte = std::vector<char32_t>(kCells * kCells, kNoUnicode);
+  std::vector<char32_t> twoByte = std::vector<char32_t>(kCells * kCells, kNoUnicode);
 
   Tables() {
     Iconv toEuc("EUC-JP-MS", kUtf32);
@@ -68,6 +69,7 @@ struct Tables {
                                      static_cast<unsigned char>(0xA1 + d)};
         char32_t out[2];
         if (fromEuc.Run(in, 3, out, sizeof out) == 4) threeByte[c * kCells + d] = out[0];
+        if (fromEuc.Run(in + 1, 2, out, sizeof out) == 4) twoByte[c * kCells + d] = out[0];
       }
   }
 };
@@ -86,6 +88,11 @@ EucBytes EucJpMsFromUnicode(char32_t cp) {
 char32_t EucJpMsThreeByteToUnicode(unsigned char c, unsigned char d) {
   if (c < 0xA1 || c > 0xFE || d < 0xA1 || d > 0xFE) return kNoUnicode;
   return TheTables().threeByte[(c - 0xA1) * kCells + (d - 0xA1)];
+}
+
+char32_t EucJpMsTwoByteToUnicode(unsigned char c, unsigned char d) {
+  if (c < 0xA1 || c > 0xFE || d < 0xA1 || d > 0xFE) return kNoUnicode;
+  return TheTables().twoByte[(c - 0xA1) * kCells + (d - 0xA1)];
 }
 
 } // namespace plat

@@ -22,5 +22,7 @@ EucBytes EucJpMsFromUnicode(char32_t cp);
 // The code point of the three-byte character 0x8F `c` `d` as EUC-JP-MS reads
 // it, or kNoUnicode (plat/Cp932Map.h) when it reads none.
 char32_t EucJpMsThreeByteToUnicode(unsigned char c, unsigned char d);
+// The same for the two-byte character `c` `d` (both 0xA1-0xFE).
+char32_t EucJpMsTwoByteToUnicode(unsigned char c, unsigned char d);
 
 } // namespace plat

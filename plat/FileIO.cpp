@@ -1,9 +1,12 @@
 #include "plat/FileIO.h"
 
 #include "plat/ErrnoText.h"
+#include "plat/FolderOps.h"
 #include "plat/Memory.h"
+#include "plat/SaveBackup.h"
 #include "plat/UserFolders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -35,6 +38,11 @@ int InjectedFault(size_t bytesSoFar) {
   return hook ? hook(bytesSoFar) : 0;
 }
 
+std::function<void(TSaveStep)> &SaveStepHook() {
+  static std::function<void(TSaveStep)> hook;
+  return hook;
+}
+
 // A symbolic link is written through, so that saving never turns the link
 // into a plain file beside its target. A dangling link is written as given.
 std::string ResolveTarget(const std::string &path) {
@@ -57,115 +65,86 @@ std::string NameOf(const std::string &path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A hidden name beside the target; a short fixed one when the target's own
-// name leaves no room for the additions.
+// A hidden name beside the target, marked as ours, with the six characters
+// mkostemp fills in; a short fixed one when the target's own name leaves no
+// room for the additions.
+constexpr std::string_view TempMark = "torvel-";
+constexpr size_t TempRandom = 6;
+
 std::string TempName(const std::string &name) {
   constexpr size_t maxName = 255;
-  std::string temp = "." + name + ".XXXXXX";
-  return temp.size() <= maxName ? temp : ".torvel-save.XXXXXX";
-}
-
-void SyncFolder(const std::string &folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd); // durability of the rename only; the data itself is already synced
-  close(fd);
+  std::string temp = "." + name + "." + std::string(TempMark) + "XXXXXX";
+  return temp.size() <= maxName ? temp : "." + std::string(TempMark) + "XXXXXX";
 }
 
 bool IsPermissionError(int err) {
   return err == EACCES || err == EPERM || err == EROFS;
 }
 
-bool IsTempOf(const std::string &entry, const std::string &name) {
-  std::string prefix = TempName(name);
-  prefix.resize(prefix.size() - 6); // the XXXXXX
-  return entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0;
+// Whether `entry` is a temporary file name of our making: ".NAME.torvel-"
+// or ".torvel-" and six letters or digits.
+bool IsOurTemp(std::string_view entry) {
+  const size_t tail = TempMark.size() + TempRandom;
+  if (entry.size() < 1 + tail || entry[0] != '.') return false;
+  const std::string_view random = entry.substr(entry.size() - TempRandom);
+  if (!std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+      }))
+    return false;
+  if (entry.substr(entry.size() - tail, TempMark.size()) != TempMark) return false;
+  return entry.size() == 1 + tail ||
+         (entry.size() > 2 + tail && entry[entry.size() - tail - 1] == '.');
 }
 
-// Removes the temporary files a crashed save of `name` left in `folder`: a
-// save in progress holds a lock on its own, so those we can lock are stale.
-// Best effort; anything unexpected is left alone.
-void RemoveStaleTemps(const std::string &folder, const std::string &name) {
+// The name the temporary files of `name` had before they were marked as
+// ours: ".NAME.XXXXXX". Those are removed for that name only.
+bool IsEarlierTempOf(std::string_view entry, const std::string &name) {
+  const std::string prefix = "." + name + ".";
+  return entry.size() == prefix.size() + TempRandom && entry.starts_with(prefix);
+}
+
+// Removes the temporary files crashed saves left in `folder`: ours, and the
+// earlier kind for `name` (when given). A save in progress holds a lock on
+// its own, so those we can lock are stale; another user's files, links and
+// anything but a plain file are left alone. Best effort.
+int RemoveStaleTemps(const std::string &folder, const std::string &name) {
   DIR *dir = opendir(folder.c_str());
-  if (!dir) return;
+  if (!dir) return 0;
+  int removed = 0;
   while (const dirent *e = readdir(dir)) {
-    if (!IsTempOf(e->d_name, name)) continue;
+    if (!IsOurTemp(e->d_name) && (name.empty() || !IsEarlierTempOf(e->d_name, name))) continue;
     int fd = openat(dirfd(dir), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0)
-      unlinkat(dirfd(dir), e->d_name, 0);
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(dirfd(dir), e->d_name, 0) == 0)
+      ++removed;
     close(fd);
   }
   closedir(dir);
-}
-
-// Copies everything from `from` (at its start) over `to` (from its start) and
-// cuts `to` to that length; 0 or the errno.
-int CopyContent(int from, int to) {
-  char buffer[BufferSize];
-  off_t at = 0;
-  for (;;) {
-    ssize_t got = pread(from, buffer, sizeof buffer, at);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;
-    for (ssize_t done = 0; done < got;) {
-      ssize_t put = pwrite(to, buffer + done, static_cast<size_t>(got - done), at + done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return errno;
-      done += put;
-    }
-    at += got;
-  }
-  if (ftruncate(to, at) != 0 || fsync(to) != 0) return errno;
-  return 0;
-}
-
-std::string TimeStamp() {
-  char stamp[32];
-  time_t now = time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  return stamp;
-}
-
-// A synced copy of the file open as `fd` in the backup folder; its path, or
-// a FileError saying why none could be made.
-std::string MakeBackup(int fd, const std::string &target, const std::string &shownPath) {
-  const std::string folder = BackupFolder();
-  auto refuse = [&](int err) -> std::string {
-    throw FileError(shownPath, err,
-                    "the folder does not allow a safe save and no copy of the old content "
-                    "could be kept in " +
-                        folder,
-                    "このフォルダには安全に保存できず、元の内容の控えも " + folder +
-                        " に作れなかったため、保存しませんでした");
-  };
-  if (folder.empty()) refuse(ENOENT);
-  errno = 0;
-  if (!MakeFolders(folder + "/", 0700)) refuse(errno != 0 && errno != EEXIST ? errno : ENOTDIR);
-  std::string base = folder + "/" + NameOf(target) + "." + TimeStamp();
-  std::string path = base;
-  int copy = -1;
-  for (int n = 1; copy < 0; ++n) {
-    copy = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (copy < 0 && (errno != EEXIST || n > 100)) refuse(errno);
-    if (copy < 0) path = base + "-" + std::to_string(n);
-  }
-  int err = CopyContent(fd, copy);
-  close(copy);
-  if (err != 0) {
-    unlink(path.c_str());
-    refuse(err);
-  }
-  SyncFolder(folder);
-  return path;
+  return removed;
 }
 
 } // namespace
+
+void SyncFolder(const std::string &folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd); // durability of the entries only; the data itself is already synced
+  close(fd);
+}
+
+int RemoveStaleTemporaries(const std::string &folder) {
+  return RemoveStaleTemps(WithoutSlash(folder.empty() ? std::string(".") : folder), {});
+}
+
+void ReachedSaveStep(TSaveStep step) {
+  if (const auto &hook = SaveStepHook()) hook(step);
+}
+
+void SetSaveStepHookForTesting(std::function<void(TSaveStep)> hook) {
+  SaveStepHook() = std::move(hook);
+}
 
 std::string BackupFolder() {
   const std::string cache = ProgramFolder(TUserFolder::Cache);
@@ -259,19 +238,20 @@ void AtomicFileWriter::OpenDirectly(bool plainFile) {
   FDirect = true;
   if (!plainFile) return;
   try {
-    FBackup = MakeBackup(FFd, FTarget, FPath);
+    FBackup = std::make_unique<SaveBackup>(FFd, FTarget, FPath);
   } catch (...) {
     close(std::exchange(FFd, -1));
     throw;
   }
-  // The new content is written over the old from the start, and the file
-  // is cut to its length at the end.
-  if (lseek(FFd, 0, SEEK_SET) != 0) Fail(errno);
+  ReachedSaveStep(TSaveStep::BackupMade);
+  // Emptied first: the new content never runs on into the old one's tail,
+  // so that once all of it is written the file is whole.
+  if (ftruncate(FFd, 0) != 0 || lseek(FFd, 0, SEEK_SET) != 0) Fail(errno);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
   // An in-place write given up halfway must not leave the file half new.
-  if (!FCommitted && !FBackup.empty() && FFd >= 0) {
+  if (!FCommitted && FBackup && FFd >= 0) {
     try {
       PutOldContentBack(ECANCELED);
     } catch (const FileError &) {
@@ -317,14 +297,16 @@ void AtomicFileWriter::Commit() {
   if (FFd < 0 || FCommitted) throw FileError(FPath, EBADF);
   Flush();
   if (int err = InjectedFault(FWritten)) Fail(err);
+  ReachedSaveStep(TSaveStep::Written);
   // Pipes and character devices cannot be synced (EINVAL); there is nothing
   // on a disk to wait for.
-  if (!FBackup.empty() && ftruncate(FFd, static_cast<off_t>(FWritten)) != 0) Fail(errno);
+  if (FBackup && ftruncate(FFd, static_cast<off_t>(FWritten)) != 0) Fail(errno);
   if (fsync(FFd) != 0 && !(FDirect && errno == EINVAL)) Fail(errno);
-  if (!FBackup.empty()) {
+  ReachedSaveStep(TSaveStep::Synced);
+  if (FBackup) {
     // Synced: the copy has done its work.
-    unlink(FBackup.c_str());
-    FBackup.clear();
+    FBackup->Remove();
+    FBackup.reset();
   }
   int fd = std::exchange(FFd, -1);
   if (close(fd) != 0) Fail(errno);
@@ -337,7 +319,7 @@ void AtomicFileWriter::Commit() {
 
 void AtomicFileWriter::Fail(int err) {
   FBuffer.clear();
-  if (!FBackup.empty()) PutOldContentBack(err);
+  if (FBackup) PutOldContentBack(err);
   if (FFd >= 0) close(std::exchange(FFd, -1));
   if (!FTemp.empty()) unlink(FTemp.c_str());
   FTemp.clear();
@@ -347,20 +329,19 @@ void AtomicFileWriter::Fail(int err) {
 // A failed in-place write: the file gets its old content back from the copy,
 // which is removed once that is synced, and kept (and named) otherwise.
 void AtomicFileWriter::PutOldContentBack(int err) {
-  std::string backup = std::exchange(FBackup, std::string());
-  int copy = open(backup.c_str(), O_RDONLY | O_CLOEXEC);
-  int restored = copy < 0 ? errno : CopyContent(copy, FFd);
-  if (copy >= 0) close(copy);
+  std::unique_ptr<SaveBackup> backup = std::move(FBackup);
+  const int restored = backup->CopyBack(FFd);
   close(std::exchange(FFd, -1));
   if (restored == 0) {
-    unlink(backup.c_str());
+    backup->Remove();
     throw FileError(FPath, err, "the file was written in place; its old content was put back",
                     "ファイルを直接書き込んでいましたが、元の内容に戻しました");
   }
-  throw FileError(
-      FPath, err,
-      "the file was written in place and is damaged; its old content is kept in " + backup,
-      "ファイルを直接書き込んでいたため壊れています。元の内容は " + backup + " に残っています");
+  throw FileError(FPath, err,
+                  "the file was written in place and is damaged; its old content is kept in " +
+                      backup->Path(),
+                  "ファイルを直接書き込んでいたため壊れています。元の内容は " + backup->Path() +
+                      " に残っています");
 }
 
 namespace {

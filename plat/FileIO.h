@@ -2,29 +2,36 @@
 // half-written document behind.
 //
 // AtomicFileWriter writes the new content to a temporary file in the target's
-// folder, flushes and fsyncs it, and renames it over the target only when the
-// whole write succeeded; the target keeps its permissions. The temporary file
-// is locked (flock) while it is written, so that a later save of the same
-// file can tell the leftovers of a crashed save from a save in progress and
+// folder (".NAME.torvel-XXXXXX"), flushes and fsyncs it, and renames it over
+// the target only when the whole write succeeded; the target keeps its
+// permissions. The temporary file is locked (flock) while it is written, so
+// that a later save in that folder (or an opening, RemoveStaleTemporaries)
+// can tell the leftovers of a crashed save from a save in progress and
 // removes them.
 //
 // When the folder is not writable but the file is, the file is written in
 // place instead, after a copy of its old content was made and synced in the
-// user's cache folder ($XDG_CACHE_HOME/KM271954-jp,Torvel/backup/, named
-// after the file and the time). A failed write puts the old content back
-// from the copy; a crash leaves the copy there. Without a copy the save is
-// refused. A target that is not a plain file (a pipe, a device) is written in
-// place as it is. Every failure raises plat::FileError with the errno.
+// user's cache folder (plat/SaveBackup: $XDG_CACHE_HOME/KM271954-jp,Torvel/
+// backup/, named after the file and the time, with a note naming the file).
+// The file is emptied first and then written, so that a completed write
+// never keeps a tail of the old content. A failed write puts the old content
+// back from the copy; a crash leaves the copy, which the next start offers
+// (FindInterruptedSaves). Without a copy the save is refused. A target that
+// is not a plain file (a pipe, a device) is written in place as it is.
+// Every failure raises plat::FileError with the errno.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace plat {
+
+class SaveBackup;
 
 // what() is "<path>: <strerror(err)>", or "<path>: <detail>: <strerror>",
 // in English for standard error and the command-line tools.
@@ -75,7 +82,8 @@ private:
   std::string FPath;   // as given, for messages
   std::string FTarget; // the file that is finally replaced (symlinks resolved)
   std::string FTemp;   // the temporary file; empty in the direct fallback
-  std::string FBackup; // the old content's copy while a plain file is written in place
+  std::unique_ptr<SaveBackup>
+      FBackup; // the old content's copy while a plain file is written in place
   std::string FBuffer;
   size_t FWritten = 0; // bytes handed to write(2) so far
   int FFd = -1;
@@ -155,6 +163,19 @@ std::string BackupFolder();
 // for a crash). An empty function removes the hook.
 void SetWriteFaultForTesting(std::function<int(size_t bytesSoFar)> hook);
 
+// Test seam: the steps of a save, and a hook called at each (a test ends the
+// process there to see what a kill at that point leaves). The copy of an
+// in-place save is made in pieces, each a BackupCopying step.
+enum class TSaveStep { BackupCopying, BackupMade, Written, Synced };
+void SetSaveStepHookForTesting(std::function<void(TSaveStep)> hook);
+// Called by the save's parts at each step.
+void ReachedSaveStep(TSaveStep step);
+
+// Removes the temporary files of saves that never ended from `folder`: those
+// of our naming (".NAME.torvel-XXXXXX") that are plain files of this user and
+// not locked by a save in progress. Returns how many went; best effort.
+int RemoveStaleTemporaries(const std::string &folder);
+
 // The mode a newly created file gets: 0666 less the process's umask.
 mode_t DefaultFileMode();
 
@@ -171,6 +192,8 @@ std::string WithSlash(std::string folder);
 std::string WithoutSlash(std::string path);
 // The folder part of `path` with its trailing "/"; empty without a "/".
 std::string FolderPart(const std::string &path);
+// Makes the folder's entries durable (a new name or a rename); best effort.
+void SyncFolder(const std::string &folder);
 // mkdir -p: makes `folder` and every missing folder above it with `mode`.
 // True when `folder` is a folder afterwards.
 bool MakeFolders(const std::string &folder, mode_t mode);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Torvel
-# need (librsvg2-bin renders the icon; desktop-file-utils, appstream,
+# need (libicu-dev gives the Unicode character properties; librsvg2-bin renders the icon; desktop-file-utils, appstream,
 # dpkg-dev, groff-base and lintian check and build the Debian package; manpages-ja is
 # real UTF-8 Japanese text for the round-trip tests; weston, qt6-wayland,
 # libweston-10-dev and wayland-protocols run the program on a headless
@@ -9,7 +9,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgtest-dev libbenchmark-dev
   fonts-ipafont-gothic fonts-noto-cjk xvfb xauth xdotool libxtst-dev poppler-utils ripgrep hyperfine
-  clang libclang-rt-14-dev time
+  clang libclang-rt-14-dev time libicu-dev
   librsvg2-bin desktop-file-utils appstream dpkg-dev groff-base manpages-ja
   qt6-translations-l10n lintian
   weston qt6-wayland libweston-10-dev libwayland-dev wayland-protocols)

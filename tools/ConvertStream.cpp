@@ -34,6 +34,13 @@ TConvertStream::TConvertStream(int source, int target, int eol, TPieceLayout lay
     FRoute = Route::FromUtf8;
   else if (IsUtf8(target))
     FRoute = PassesUnconverted(source, target) ? Route::Pass : Route::ToUtf8;
+  // From EUC-JP, the three-byte characters are counted; UTF-8 keeps them.
+  if (source == jcEuc && FRoute == Route::ToUtf8) {
+    FRecode.CountThreeByte(&FTable);
+    FEncode.WithTable(&FTable);
+  } else if (source == jcEuc && target == jcSjis) {
+    FRecode.CountThreeByte(nullptr);
+  }
 }
 
 std::size_t TConvertStream::Put(std::string_view text, bool last, std::string &out) {

@@ -30,6 +30,11 @@ public:
   // 〓 so far, and the place of the first.
   long Lost() const { return FDecode.Lost(); }
   TTextPlace FirstLost() const { return FDecode.FirstLost(); }
+  // From EUC-JP: the three-byte (JIS X 0212) characters read, and of them
+  // the ones written as 〓 because the target cannot hold them (kept in
+  // UTF-8, through a table of codes, as the editor keeps them).
+  long ThreeByte() const { return FRecode.ThreeByte(); }
+  long ThreeByteLost() const { return FRecode.ThreeByteLost(); }
 
 private:
   enum class Route { Pass, Utf8ToUtf8, FromUtf8, Japanese, ToUtf8 };
@@ -43,6 +48,7 @@ private:
   TRecodeStream FRecode;
   TSjisToUtf8Stream FEncode;
   TLineEndStream FLineEnds;
+  TUdcTable FTable;       // the codes of EUC-JP's three-byte characters CP932 lacks
   std::string FMiddle;    // between the two conversions of a route that has two
   std::string FConverted; // converted, its line breaks not yet changed
 };

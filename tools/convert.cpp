@@ -127,9 +127,12 @@ const char *CodeName(int code) {
   return code == jcEuc ? "EUC-JP" : code == jcSjis ? "Shift-JIS" : "JIS";
 }
 
-// The file is read and converted in pieces of this size; a few of them are
-// all the memory a conversion holds, whatever the file's size.
+// The file is read and converted in pieces of this size, each shared out
+// over four threads; a few pieces are all the memory a conversion holds,
+// whatever the file's size. UTF-8 takes up to three bytes for one: its
+// pieces are smaller.
 constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+constexpr std::size_t kUtf8PieceBytes = std::size_t{2} << 20;
 
 // The file's character code as the editor judges it, read only as far as it
 // takes to decide.
@@ -187,9 +190,11 @@ private:
 // Converts the file piece by piece to standard output; returns false when a
 // character had to be written as the placeholder.
 bool ConvertFile(const Options &o, InputFile &file, int source) {
-  TConvertStream stream(source, o.to, o.eol);
+  const bool toUtf8 = o.to == jcUtf8 || o.to == jcUtf8Bom;
+  const std::size_t pieceBytes = toUtf8 ? kUtf8PieceBytes : kPieceBytes;
+  TConvertStream stream(source, o.to, o.eol, {0, pieceBytes / 4});
   TGivenCodeCheck check(o);
-  TReadWindow window(file, kPieceBytes);
+  TReadWindow window(file, pieceBytes);
   std::string out;
   // The conversion and the check each stop at a place of their own: the
   // window keeps the bytes from the earlier one.
@@ -206,6 +211,16 @@ bool ConvertFile(const Options &o, InputFile &file, int source) {
     window.Use(used);
     streamAhead = converted - used;
     checkAhead = checked - used;
+  }
+  if (stream.ThreeByte() > 0)
+    std::fprintf(stderr, "torvel-text: convert: %s: %ld characters of JIS X 0212\n", o.file.c_str(),
+                 stream.ThreeByte());
+  if (stream.ThreeByteLost() > 0) {
+    std::fprintf(stderr,
+                 "torvel-text: convert: %s: %ld characters of JIS X 0212 that Shift-JIS cannot "
+                 "hold written as \xE3\x80\x93\n",
+                 o.file.c_str(), stream.ThreeByteLost());
+    return false;
   }
   if (stream.Lost() > 0) {
     std::fprintf(stderr,

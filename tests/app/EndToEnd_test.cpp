@@ -693,16 +693,18 @@ TEST_F(EndToEnd, AfterAKillTheNextStartOffersTheUnsavedTextBack) {
 
   WriteBytes(answers, "1  # restore\n");
   StartInstance();
-  ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$")) << ReadBytes(questionLog);
+  // Recovered: modified, its caption marked.
+  ASSERT_TRUE(XWindowAppears("^\\*" + Titled(f) + "$")) << ReadBytes(questionLog);
   EXPECT_NE(ReadBytes(questionLog).find("復元しますか"), std::string::npos)
       << ReadBytes(questionLog);
   EXPECT_FALSE(fs::exists(journal)) << "the old journal outlived its recovery";
   EXPECT_EQ(ReadBytes(f), "first line\r\n") << "the file itself is untouched until saved";
   // The recovered window stands in for the empty one of a bare start.
   EXPECT_TRUE(XWindows("^Torvel$").empty());
-  Xdotool("windowfocus --sync " + XWindows("^" + Titled(f) + "$").front());
+  Xdotool("windowfocus --sync " + XWindows("^\\*" + Titled(f) + "$").front());
   Xdotool("key --clearmodifiers ctrl+s");
   EXPECT_TRUE(PollUntil([&] { return ReadBytes(f) == expected; })) << ReadBytes(f);
+  EXPECT_TRUE(XWindowAppears("^" + Titled(f) + "$")) << "saved: the mark goes";
   // Saved: nothing is left to recover.
   EXPECT_TRUE(PollUntil([&] { return fs::is_empty(RecoveryDir()); }));
 }

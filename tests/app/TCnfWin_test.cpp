@@ -126,9 +126,13 @@ TEST(TCnfWin, FieldsReadBackThroughTheirRules) {
   QComboBox *banner = Find<QComboBox>(win, "__PrintBanner");
   EXPECT_EQ(banner->itemText(2), QString::fromUtf8("ページの下（フッター）"));
   banner->setCurrentIndex(2);
+  Find<QCheckBox>(win, "__StatusPos")->setChecked(false);
+  Find<QCheckBox>(win, "__KeepUndo")->setChecked(true);
   std::vector<std::string> pairs;
   win.ReadBack(cnf, pairs);
   EXPECT_EQ(cnf.PrintBanner, 2);
+  EXPECT_FALSE(cnf.StatusPos);
+  EXPECT_TRUE(cnf.KeepUndo);
   EXPECT_EQ(cnf.FileExt, "*.txt;*.log");
   EXPECT_EQ(cnf.KakomiInterval, 200);
   EXPECT_EQ(cnf.DefRCT, 2);

@@ -1,5 +1,6 @@
 #include "app/TCoreForm.h"
 #include "app/TTagList.h"
+#include "model/DocJournal.h"
 #include "model/RecoveryJournal.h"
 #include "model/RecoveryStore.h"
 #include "tests/support/EngineFiles.h"
@@ -899,9 +900,9 @@ struct RecoveryFixture : CoreFixture {
   }
   // What a killed instance leaves: a journal nobody holds.
   std::string Leave(const std::string &name, const TRecoveryInfo &info, const std::string &text) {
-    std::string bytes(journal::Magic);
-    bytes += journal::InfoRecord(info) + journal::TextRecord(text.substr(0, 3)) +
-             journal::InsertRecord(3, text.substr(3));
+    const journal::TRecords records(7);
+    std::string bytes = records.Header() + records.Info(info) +
+                        records.WholeText(text.substr(0, 3)) + records.Insert(3, text.substr(3));
     WriteBytes(folder + "/" + name, bytes);
     return folder + "/" + name;
   }
@@ -926,10 +927,11 @@ TEST_F(RecoveryFixture, YesOpensTheDocumentModifiedWithItsNameCodeAndLineBreak) 
   EXPECT_EQ(m->Edit().GetText(), text);
   EXPECT_TRUE(m->Edit().Modified());
   EXPECT_EQ(m->Document().FileName(), files.File("doc.txt"));
-  EXPECT_EQ(m->windowTitle().toStdString(), files.File("doc.txt") + " on Torvel");
+  EXPECT_EQ(m->windowTitle().toStdString(), "*" + files.File("doc.txt") + " on Torvel");
   EXPECT_EQ(m->Document().JCode(), 2);
   EXPECT_EQ(m->Document().RCode(), 3);
-  // The old journal made way for the window's own, which holds the text.
+  // The old journal made way for the window's own, once that held the text.
+  m->Document().Journal().Flush();
   std::vector<std::string> now = Journals();
   ASSERT_EQ(now.size(), 1u);
   EXPECT_NE(now[0], left);
@@ -950,7 +952,8 @@ TEST_F(RecoveryFixture, NoDropsTheJournalAndOpensNothing) {
 TEST_F(RecoveryFixture, AJournalARunningInstanceHoldsIsNotOffered) {
   auto live = TJournalFile::Create(folder, nullptr);
   ASSERT_TRUE(live);
-  live->Append(std::string(journal::Magic) + journal::TextRecord("in use"));
+  const journal::TRecords records(7);
+  live->Append(records.Header() + records.WholeText("in use"));
   live->Flush();
   EXPECT_EQ(core->OfferRecovery(), 0);
   EXPECT_TRUE(answers.Asked().empty());

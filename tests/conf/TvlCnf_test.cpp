@@ -75,7 +75,7 @@ TEST_F(SettingsFolder, FreshFolderGetsEveryKeyWithItsDefault) {
   ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
   EXPECT_EQ(ReadPart1(), "[Version]\r\nVersion=304\r\n"
                          "[Window]\r\nVToolBar=1\r\nVStatusBar=1\r\nDefVSideBar=1\r\n"
-                         "Max_State=0\r\nWidth=768\r\nHeight=480\r\nmenugra=1\r\n"
+                         "Max_State=0\r\nWidth=768\r\nHeight=480\r\nmenugra=1\r\nStatusPos=1\r\n"
                          "[Kakomi]\r\nKakomiAge=1\r\nKakomiInterval=400\r\n"
                          "[Save]\r\nFIndex=0\r\nDefFileName=" +
                              Sj("新規.txt") +
@@ -83,7 +83,7 @@ TEST_F(SettingsFolder, FreshFolderGetsEveryKeyWithItsDefault) {
                              "FileExt=*.txt;*.htm;*.html;*.shtml;*.cgi\r\n"
                              "[Edit]\r\nAutoIndent=0\r\nShowCR=1\r\nShowDS=1\r\nShowEOF=0\r\n"
                              "ShowTab=1\r\nShowUL=0\r\nShowLN=0\r\nShowCN=0\r\nInsL=1\r\n"
-                             "WordWrap=1\r\nTabCount=6\r\nColumn=90\r\n"
+                             "WordWrap=1\r\nTabCount=6\r\nColumn=90\r\nKeepUndo=0\r\n"
                              "[Code]\r\nDefJCT=1\r\nRforJ=1\r\nDialog=1\r\n"
                              "[EdCodeit]\r\nDefRCT=1\r\n"
                              "[Print]\r\nPrintBanner=0\r\n"
@@ -123,6 +123,8 @@ TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
   changed.RforJ = false;
   changed.Dialog = false;
   changed.PrintBanner = 2;
+  changed.StatusPos = false;
+  changed.KeepUndo = true;
   changed.FontName = "IPAゴシック";
   changed.FontSize = 14;
   changed.ColorTheme = 1;

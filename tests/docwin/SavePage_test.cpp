@@ -32,7 +32,7 @@ TEST_F(SavePageTest, OffersTheCodesAndLineBreaksInOrder) {
     return out;
   };
   EXPECT_EQ(items(List("JCode")),
-            (QStringList{"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)"}));
+            (QStringList{"デフォルト", "Shift-JIS", "EUC-JP", "UTF-8", "UTF-8 (BOM)", "JIS"}));
   EXPECT_EQ(items(List("RCode")), (QStringList{"デフォルト", "CR+LF", "LF", "CR"}));
 }
 

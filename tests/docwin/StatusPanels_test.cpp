@@ -6,6 +6,7 @@
 #include "docwin/ToolBar.h"
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Main));
   }
   QLabel *Panel(int i) { return Main->findChild<QLabel *>(QString("Panel%1").arg(i)); }
+  TempDir Dir;
   FakeCore Core;
   TMain *Main = nullptr;
 };
@@ -37,6 +39,7 @@ protected:
 TEST(StatusPanelWidths, HintPanelTakesWhatTheOthersLeave) {
   EXPECT_EQ(TStatusPanels::Widths(600), (std::array<int, 6>{0, 464, 60, 0, 60, 16}));
   EXPECT_EQ(TStatusPanels::Widths(100), (std::array<int, 6>{0, 0, 60, 0, 60, 16}));
+  EXPECT_EQ(TStatusPanels::Widths(600, 200), (std::array<int, 6>{0, 264, 60, 200, 60, 16}));
 }
 
 // The panels on a bar of their own, following a document on a bare engine:
@@ -70,14 +73,18 @@ TEST(StatusPanelsAlone, FollowTheDocumentAndShowWhatTheyAreTold) {
   EXPECT_EQ(panels.Text(TStatusPanels::InputMode), Q("通常入力"));
   panels.ShowInputMode(false);
   EXPECT_EQ(panels.Text(TStatusPanels::InputMode), Q("上書入力"));
+  panels.ShowCaretPanel(true);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("1行 1列　Shift-JIS　CR LF　EOF"));
   // The document may go first: the panels then follow nothing.
   document.reset();
   edit.TypeText("y");
   EXPECT_EQ(panels.Text(TStatusPanels::Modified), "");
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("1行 1列　Shift-JIS　CR LF　EOF"));
 }
 
 TEST_F(StatusTest, PanelOneFollowsEveryResize) {
   TStatusPanels &panels = Main->StatusPanels();
+  panels.ShowCaretPanel(false);
   for (int width : {674, 900, 400}) {
     Main->resize(width, 467);
     const int strip = Panel(1)->parentWidget()->width();
@@ -93,6 +100,35 @@ TEST_F(StatusTest, PanelOneFollowsEveryResize) {
   // The panels ask for no width of their own: they never keep the window
   // from shrinking.
   EXPECT_LT(Main->statusBar()->minimumSizeHint().width(), 100);
+}
+
+// Panel 3 follows the caret, the code and the line break; it is as wide as
+// the widest text it showed, and the setting StatusPos hides it.
+TEST_F(StatusTest, TheCaretPanelFollowsTheCaretTheCodeAndTheLineBreak) {
+  const std::string file = Dir.File("euc.txt");
+  WriteBytes(file, "\xC6\xFC\xCB\xDC\nab\n"); // 日本 in EUC-JP, LF
+  Main->EditLoad(file);
+  Main->DoUpdate();
+  TStatusPanels &panels = Main->StatusPanels();
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("1行 1列　EUC-JP　LF　U+65E5 93FA 38区92点"));
+  const int wide = Panel(3)->width();
+  EXPECT_GT(wide, 0);
+  EXPECT_EQ(panels.Width(1), Panel(1)->parentWidget()->width() - 136 - wide);
+
+  Main->Edit().MoveCaretTo(1, 1, 0);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("2行 2列　EUC-JP　LF　U+0062 62"));
+  EXPECT_EQ(Panel(3)->width(), wide) << "the panels beside it stay where they were";
+  Main->Document().ChooseRCode(rciCrLf);
+  Main->Document().ChooseJCode(jciUtf8);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("2行 2列　UTF-8　CR LF　U+0062 62"));
+  Main->Edit().MoveCaretTo(2, 1, 0);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("2行 3列　UTF-8　CR LF　行末"));
+
+  Core.Settings.StatusPos = false;
+  Main->DoUpdate();
+  EXPECT_EQ(panels.Width(TStatusPanels::Caret), 0);
+  EXPECT_FALSE(Panel(3)->isVisible());
+  EXPECT_EQ(panels.Width(1), Panel(1)->parentWidget()->width() - 136);
 }
 
 TEST_F(StatusTest, AboutButtonSitsLeftOfThePanels) {

@@ -63,7 +63,7 @@ TEST_F(TMainTest, UnreadableFileLeavesWindowAsItWas) {
   EXPECT_EQ(Core.Told[0], "\"" + Dir.File("missing.txt") + "\"が開けません");
   EXPECT_EQ(Main->Edit().GetText(), "keep");
   EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "変更あり");
-  EXPECT_EQ(Main->windowTitle(), "Torvel");
+  EXPECT_EQ(Main->windowTitle(), "*Torvel");
   EXPECT_FALSE(Main->Menus().Action("復帰(&R)")->isEnabled());
 }
 
@@ -80,6 +80,31 @@ TEST_F(TMainTest, TheModifiedMarkFollowsSavesThatWorkAndOnesThatFail) {
   ASSERT_TRUE(Main->Document().EditSaveToFile(file));
   EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "");
   EXPECT_EQ(ReadBytes(file), "new old\r\n");
+}
+
+// The caption carries the mark while the text differs from the saved one:
+// typing sets it, undoing back to the saved text clears it, and with the
+// history kept across a save, undo past the save sets it again and undo is
+// still offered on the saved text.
+TEST_F(TMainTest, TheCaptionIsMarkedWhileTheTextDiffersFromTheSavedOne) {
+  const std::string file = Dir.File("doc.txt");
+  WriteBytes(file, "old");
+  Main->EditLoad(file);
+  QAction *undo = Main->Menus().Action("元に戻す(&U)");
+  Type("a");
+  EXPECT_EQ(Main->windowTitle().toStdString(), "*" + file + " on Torvel");
+  Main->Edit().Undo();
+  EXPECT_EQ(Main->windowTitle().toStdString(), file + " on Torvel");
+  EXPECT_FALSE(undo->isEnabled());
+
+  Core.Settings.KeepUndo = true;
+  Type("b");
+  ASSERT_TRUE(Main->Document().FileSave());
+  EXPECT_EQ(Main->windowTitle().toStdString(), file + " on Torvel");
+  EXPECT_TRUE(undo->isEnabled()) << "the history kept across the save";
+  Main->Edit().Undo();
+  EXPECT_EQ(Main->Edit().GetText(), "old");
+  EXPECT_EQ(Main->windowTitle().toStdString(), "*" + file + " on Torvel");
 }
 
 // The document's save as is the window's dialog "ファイルの選択 - 保存", which
@@ -239,6 +264,37 @@ TEST_F(TMainTest, RevertOpensTheFileThroughTheWindow) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->Loader().Loading(); }, 60000));
   EXPECT_EQ(Main->Edit().GetText(), "saved");
   EXPECT_FALSE(Main->Edit().Modified());
+}
+
+// The reopen menu is there for a named document only, and opens the file
+// the window's way: a large one off its thread, in the code named.
+TEST_F(TMainTest, ReopeningInACodeGoesThroughTheWindowsLoad) {
+  QAction *asEuc = Main->Menus().Action("EUC-JP(&E)");
+  ASSERT_NE(asEuc, nullptr);
+  EXPECT_FALSE(asEuc->isEnabled());
+  const std::string file = Dir.File("doc.txt");
+  WriteBytes(file, Ambiguous);
+  Core.Answers = {1}; // opened as Shift-JIS
+  Main->EditLoad(file);
+  ASSERT_EQ(Main->Document().JCode(), jciSjis);
+  EXPECT_TRUE(asEuc->isEnabled());
+
+  Main->Loader().LoadInlineBelow = 0;
+  asEuc->trigger();
+  EXPECT_TRUE(Main->Loader().Loading());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->Loader().Loading(); }, 60000));
+  EXPECT_EQ(Main->Edit().GetText(), AmbiguousAsEuc);
+  EXPECT_EQ(Main->Document().JCode(), jciEuc);
+  EXPECT_EQ(Core.Questions.size(), 1u) << "nothing asked about the code named";
+}
+
+TEST_F(TMainTest, TheCaretCharacterCommandTellsItsCodes) {
+  Main->Edit().SetText("\x87\x40");
+  Main->Menus().Action("カーソル位置の文字の情報(&I)")->trigger();
+  ASSERT_EQ(Core.Told.size(), 1u);
+  EXPECT_EQ(Core.Told[0].find("文字：①\r\nUnicode：U+2460\r\nShift-JIS：8740\r\nJIS区点：13区1点"),
+            0u)
+      << Core.Told[0];
 }
 
 TEST_F(TMainTest, DuplicateCopiesSelectionIntoUnnamedWindow) {
@@ -481,7 +537,8 @@ TEST_F(TMainTest, FileMenuCaptionsAndShortcuts) {
     got << (a->isSeparator() ? QString("-") : a->text() + "=" + a->shortcut().toString());
   EXPECT_EQ(got, (QStringList{
                      "新規(&N)=Ctrl+N", "開く(&O)..=Ctrl+O", "新しい窓に新規(&M)=Ctrl+Shift+N",
-                     "新しい窓に開く(&R)..=Ctrl+Shift+O", "復帰(&R)=", "-", "上書き保存(&S)=Ctrl+S",
+                     "新しい窓に開く(&R)..=Ctrl+Shift+O",
+                     "復帰(&R)=", "文字コードを指定して開き直す(&E)=", "-", "上書き保存(&S)=Ctrl+S",
                      "名前を付けて保存(&T)..=Ctrl+Shift+S", "-", "印刷(&P)..=Ctrl+P",
                      "印刷プレビュー(&V)..=", "-", "閉じる(&W)=", "すべて閉じて終了(&X)=Ctrl+Q"}));
   QMenu *edit = MenuTitled(Main, "編集(&E)");

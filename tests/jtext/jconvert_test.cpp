@@ -108,7 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"EucOnlyLeadFE", Hex("FE A1"), jcEuc},
                     DetectCase{"BytesThatTellNothing", Hex("80 A0 'a'"), jcAscii},
                     DetectCase{"LeadByteAtEnd", Hex("'ab' 82"), jcAscii},
-                    DetectCase{"UndecidedThenLeadAtEnd", Hex("A4 A2 A4"), jcEucOrSjis}),
+                    DetectCase{"UndecidedThenLeadAtEnd", Hex("A4 A2 A4"), jcEucOrSjis},
+                    // three-byte EUC-JP (JIS X 0212): 丂乚
+                    DetectCase{"EucThreeByte", Hex("8F B0 A1 8F B0 B4"), jcEuc},
+                    DetectCase{"EucThreeByteAfterUndecided", Hex("A4 A2 8F B0 B4"), jcEuc},
+                    DetectCase{"EucThreeByteInRunScan", Hex("B0 E0 'A' 8F B0 A1"), jcEuc},
+                    DetectCase{"EucThreeByteIbmExtension", Hex("'x' 8F F4 FB"), jcEuc},
+                    // Shift-JIS kanji of row 0x8F: 集, 処 before ASCII, no JIS X 0212 code
+                    DetectCase{"SjisRow8F", Hex("8F 57 82 A0"), jcSjis},
+                    DetectCase{"SjisRow8FBeforeAscii", Hex("8F 88 'a'"), jcSjis},
+                    DetectCase{"Sjis8FNoJisX0212Character", Hex("8F A1 A1"), jcSjis},
+                    DetectCase{"ThreeByteCutOff", Hex("'a' 8F B0"), jcSjis}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DetectJCode, FixtureFileIsEuc) {
@@ -186,16 +196,19 @@ std::string Code(int code) {
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
 }
 
-// Every double-byte CP932 character but the user-defined area (0xF040-0xF9FC)
-// written as EUC-JP is what glibc's EUC-JP-MS reads as the same character,
-// the IBM extensions (rows 0xED-0xEE and 0xFA-0xFC) included, and reads back
-// as a code of that character.
+// Every double-byte CP932 character written as EUC-JP is what glibc's
+// EUC-JP-MS reads as the same character, the IBM extensions (rows 0xED-0xEE
+// and 0xFA-0xFC) and the user-defined area (0xF0-0xF9) included, and reads
+// back as a code of that character. (Of the user-defined area, the part that
+// EUC-JP-MS writes in two-byte rows 0xF9-0xFC reads back as the IBM
+// extensions that earlier versions wrote there.)
 TEST(EucJpMs, EveryCp932CharacterIsReadByGlibcAsItself) {
   int ibm = 0;
   for (int lead :
-       {0x81, 0x82, 0x83, 0x84, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x91,
-        0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xE0,
-        0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xED, 0xEE, 0xFA, 0xFB, 0xFC})
+       {0x81, 0x82, 0x83, 0x84, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90,
+        0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E,
+        0x9F, 0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xED, 0xEE,
+        0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC})
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       const std::string sjis = Code(lead * 256 + trail);
       const std::string utf8 = IconvOrEmpty("UTF-8", "CP932", sjis);
@@ -203,7 +216,10 @@ TEST(EucJpMs, EveryCp932CharacterIsReadByGlibcAsItself) {
       const std::string euc = SjisToEuc(sjis);
       EXPECT_EQ(IconvOrEmpty("UTF-8", "EUC-JP-MS", euc), utf8)
           << ToHex(sjis) << " as " << ToHex(euc);
-      EXPECT_EQ(IconvOrEmpty("UTF-8", "CP932", EucToSjis(euc)), utf8) << ToHex(sjis);
+      const unsigned char first = euc[0];
+      if (euc.size() != 2 || first < 0xF9 || first > 0xFC) {
+        EXPECT_EQ(IconvOrEmpty("UTF-8", "CP932", EucToSjis(euc)), utf8) << ToHex(sjis);
+      }
       if (lead == 0xED || lead == 0xEE || lead >= 0xFA) ++ibm;
     }
   EXPECT_GT(ibm, 450) << "the system tables were not usable";
@@ -383,8 +399,9 @@ TEST(Conversions, ShiftJisSurvivesEucRoundTrip) {
     sjis += static_cast<char>(k);
   for (int j1 = 0x21; j1 <= 0x7E; ++j1)
     for (int j2 = 0x21; j2 <= 0x7E; j2 += 7) {
-      // Rows 0x79-0x7C are the IBM extensions, written as EUC-JP-MS has them.
-      if (j1 >= 0x79 && j1 <= 0x7C) continue;
+      // From row 0x75 on, EUC-JP-MS has the user-defined area and the IBM
+      // extensions, written as it has them.
+      if (j1 >= 0x75) continue;
       const BytePair s =
           JisPairToSjis(static_cast<unsigned char>(j1), static_cast<unsigned char>(j2));
       sjis += static_cast<char>(s.first);

@@ -115,6 +115,43 @@ TEST_F(Journaled, SavingUndoingToTheSavedTextOrClosingRemovesTheJournal) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+// After a save the rows are partly edited (strings of their own) and partly
+// slices of the loaded text: the journal begun by the next change holds both
+// as they were at that change, whatever the rows do while its writer works.
+TEST_F(Journaled, AJournalBegunAfterASaveHoldsTheRowsAsTheyWereAtItsStart) {
+  std::string big;
+  for (int i = 0; big.size() < (3u << 20); ++i)
+    big += "line " + std::to_string(i) + " \x82\xa0\x82\xa2\r\n";
+  ed.SetText(big);
+  for (int i = 0; i < 200; ++i) {
+    ed.MoveCaretTo(0, i * 300, 1);
+    ed.TypeText("edited ");
+  }
+  ed.ClearUndo(); // saved: no journal
+  EXPECT_FALSE(journal->Active());
+  ed.MoveCaretTo(0, 0, 1);
+  for (int i = 0; i < 50; ++i) {
+    ed.TypeText("after ");
+    ed.KeyEnter();
+  }
+  auto r = OnDisk();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->whole);
+  EXPECT_EQ(r->text, ed.GetText());
+}
+
+// A save right after the first change of a large text: the journal goes at
+// once, its text unwritten or half written, and leaves nothing behind.
+TEST_F(Journaled, AJournalRemovedWhileItsTextIsWrittenLeavesNothing) {
+  ed.SetText(std::string(40u << 20, 'a'));
+  ed.ClearUndo();
+  ed.TypeText("x");
+  ASSERT_TRUE(journal->Active());
+  ed.ClearUndo();
+  EXPECT_FALSE(journal->Active());
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST_F(Journaled, NameAndSettingsChangesAreJournaled) {
   ed.TypeText("a");
   info = {"/elsewhere/b.txt", 2, 3};
@@ -124,6 +161,8 @@ TEST_F(Journaled, NameAndSettingsChangesAreJournaled) {
   EXPECT_EQ(r->info, info);
 }
 
+// Past twice its text (and a megabyte) a journal starts afresh in a new file;
+// the old one goes once the new one holds the text.
 TEST_F(Journaled, AJournalThatOutgrowsItsTextStartsAfresh) {
   ed.SetText("");
   ed.ClearUndo();
@@ -135,7 +174,7 @@ TEST_F(Journaled, AJournalThatOutgrowsItsTextStartsAfresh) {
   auto r = OnDisk();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->text, ed.GetText());
-  EXPECT_LT(fs::file_size(journal->Path()), 3u << 20);
+  EXPECT_LT(fs::file_size(journal->Path()), (1u << 20) + (64u << 10));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 

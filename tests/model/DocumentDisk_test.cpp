@@ -196,4 +196,13 @@ TEST_F(DocumentTest, ANewOrEmptiedDocumentHasNoFileToWatch) {
   EXPECT_TRUE(Told.empty());
 }
 
+// A killed save leaves its temporary file, as large as the file, beside it:
+// opening a file of that folder removes it.
+TEST_F(DocumentTest, OpeningAFileRemovesWhatKilledSavesLeftInItsFolder) {
+  WriteBytes(Dir.File(".other.txt.torvel-AbC123"), "as large as the file");
+  Loaded("doc.txt", Original);
+  EXPECT_FALSE(fs::exists(Dir.File(".other.txt.torvel-AbC123")));
+  EXPECT_EQ(Ed.GetText(), Original);
+}
+
 } // namespace

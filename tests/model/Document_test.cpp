@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,6 +308,25 @@ TEST_F(DocumentTest, SaveNamesDocumentAndClearsModified) {
   EXPECT_EQ(Settings.fdir, Dir.File("sub/../"));
 }
 
+// With KeepUndo a save keeps the history: undo goes back past it, and
+// coming back to the saved text leaves the document unmodified.
+TEST_F(DocumentTest, KeepUndoKeepsTheHistoryAcrossASave) {
+  Settings.KeepUndo = true;
+  const std::string file = Loaded("kept.txt", "abc");
+  Type("x");
+  Type("y");
+  ASSERT_TRUE(Doc->FileSave());
+  EXPECT_FALSE(Doc->Modified());
+  ASSERT_TRUE(Ed.History().CanUndo());
+
+  Ed.Undo();
+  EXPECT_EQ(Ed.GetText(), "xabc");
+  EXPECT_TRUE(Doc->Modified());
+  Ed.Redo();
+  EXPECT_FALSE(Doc->Modified());
+  EXPECT_EQ(ReadBytes(file), "xyabc");
+}
+
 TEST_F(DocumentTest, UnconvertedJisIsWrittenBackAsDetected) {
   // A JIS file is shown as it is; saving it as EUC-JP converts what the
   // text is detected as, JIS, into EUC-JP.
@@ -549,7 +569,7 @@ TEST_F(DocumentTest, RevertOpensThroughTheSeamWhenGivenOne) {
   std::vector<std::string> opened;
   TDocumentSeam seam;
   seam.Ask = [](const std::string &, const std::vector<std::string> &, int) { return 1; };
-  seam.Open = [&](const std::string &name) { opened.push_back(name); };
+  seam.Open = [&](const std::string &name, TReadAs) { opened.push_back(name); };
   TDocument doc(Ed, Settings, std::move(seam));
   doc.ChangeFileName(file);
   doc.Revert();
@@ -604,7 +624,11 @@ TEST_F(DocumentTest, ListenersHearEachKindOfChangeUntilTheyStop) {
   std::vector<TDocChange> heard;
   plat::TSubscription listening = Doc->Listen([&](TDocChange c) { heard.push_back(c); });
   Type("x");
-  EXPECT_EQ(heard, std::vector<TDocChange>{TDocChange::Modified});
+  EXPECT_EQ(std::set<TDocChange>(heard.begin(), heard.end()),
+            (std::set<TDocChange>{TDocChange::Modified, TDocChange::Caret}));
+  heard.clear();
+  Ed.MoveCaretTo(0, 0, 0);
+  EXPECT_EQ(heard, std::vector<TDocChange>{TDocChange::Caret});
   heard.clear();
   Doc->SetJCode(jciEuc);
   Doc->SetJCode(jciEuc); // no change: nothing said
@@ -708,6 +732,7 @@ TEST_F(JournaledDocument, ARecoveredDocumentIsModifiedAndJournaledAtOnce) {
   EXPECT_EQ(Doc->JCode(), jciEuc);
   EXPECT_EQ(Doc->RCode(), rciCr);
   ASSERT_TRUE(Doc->Journal().Active());
+  Doc->Journal().Flush();
   const auto again = OnDisk();
   ASSERT_TRUE(again);
   EXPECT_EQ(again->text, "recovered text");
@@ -716,6 +741,34 @@ TEST_F(JournaledDocument, ARecoveredDocumentIsModifiedAndJournaledAtOnce) {
   const std::string path = Doc->Journal().Path();
   Doc.reset();
   EXPECT_FALSE(fs::exists(path)) << "a closed document leaves no journal";
+}
+
+// The journal a document was recovered from goes once the document's own
+// journal holds the text; without a journal of its own, once the document
+// is saved or closed (until then it is the only record of the text).
+TEST_F(JournaledDocument, TheJournalARecoveredDocumentCameFromGoesOnceItsOwnHoldsTheText) {
+  int removed = 0;
+  Doc->Restore({{"", 0, 0}, "recovered text", true}, [&] { ++removed; });
+  Doc->Journal().Flush();
+  EXPECT_EQ(removed, 1);
+  Doc.reset();
+  EXPECT_EQ(removed, 1);
+}
+
+TEST_F(DocumentTest, WithoutAJournalTheOneRecoveredFromGoesWhenTheDocumentIsSavedOrClosed) {
+  WriteBytes(Dir.File("doc.txt"), "as saved before");
+  for (bool save : {true, false}) {
+    Remake();
+    int removed = 0;
+    Doc->Restore({{Dir.File("doc.txt"), 0, 0}, "recovered text", true}, [&] { ++removed; });
+    EXPECT_EQ(removed, 0);
+    if (save) {
+      ASSERT_TRUE(Doc->FileSave());
+    } else {
+      Doc.reset();
+    }
+    EXPECT_EQ(removed, 1) << save;
+  }
 }
 
 // A journal that cannot be kept is said once, for the window to tell.

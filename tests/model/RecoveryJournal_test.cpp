@@ -5,36 +5,45 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace {
 
+const journal::TRecords Records(0x1234567890abcdefull);
+
 // A journal of random edits beside the text they should give.
 struct Scripted {
-  std::string bytes{journal::Magic};
+  std::string bytes = Records.Header();
   std::string text;
   explicit Scripted(unsigned seed, int edits = 300) {
     std::mt19937 rng(seed);
-    bytes += journal::InfoRecord({"/home/u/\x93\xfa\x96\x7b.txt", 2, 3});
+    bytes += Records.Info({"/home/u/\x93\xfa\x96\x7b.txt", 2, 3});
     text = "first line\r\n\x82\xa0\x82\xa2\r\n";
-    bytes += journal::TextRecord(text);
+    bytes += Records.WholeText(text);
     for (int i = 0; i < edits; ++i) {
       std::size_t at = rng() % (text.size() + 1);
       if (rng() % 3 == 0 && at < text.size()) {
         std::size_t n = 1 + rng() % std::min<std::size_t>(5, text.size() - at);
-        bytes += journal::DeleteRecord(at, n);
+        bytes += Records.Delete(at, n);
         text.erase(at, n);
       } else {
         std::string piece(1 + rng() % 4, static_cast<char>(rng() % 256));
-        bytes += journal::InsertRecord(at, piece);
+        bytes += Records.Insert(at, piece);
         text.insert(at, piece);
       }
     }
   }
 };
+
+std::string Flipped(std::string bytes, std::size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+  return bytes;
+}
 
 } // namespace
 
@@ -49,52 +58,188 @@ TEST(RecoveryJournal, ReplayGivesTheTextNameAndSettingsByteForByte) {
   }
 }
 
+// The replay reads through a window of its own: a journal handed over a few
+// bytes at a time, with pieces and insertions larger than one read, replays
+// the same.
+TEST(RecoveryJournal, AJournalReadInSmallPiecesReplaysTheSame) {
+  std::string text(3 * journal::PieceBytes + 77, 'a');
+  for (std::size_t i = 0; i < text.size(); i += 997)
+    text[i] = static_cast<char>('0' + i % 10);
+  const std::string big(journal::PieceBytes + 5, 'b');
+  std::string b =
+      Records.Header() + Records.WholeText(text) + Records.Insert(10, big) + Records.Delete(0, 3);
+  text.insert(10, big);
+  text.erase(0, 3);
+  std::size_t at = 0;
+  auto r = ReplayJournal(
+      [&](char *buffer, std::size_t size) {
+        const std::size_t n = std::min<std::size_t>({size, 4093, b.size() - at});
+        std::copy_n(b.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      b.size());
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->whole);
+  EXPECT_EQ(r->text, text);
+}
+
 TEST(RecoveryJournal, AWholeTextRecordReplacesWhatCameBefore) {
-  std::string b{journal::Magic};
-  b += journal::TextRecord("old");
-  b += journal::InsertRecord(3, "er");
-  b += journal::TextRecord(std::string("new\0text", 8));
-  b += journal::DeleteRecord(0, 4);
+  std::string b = Records.Header() + Records.WholeText("old") + Records.Insert(3, "er") +
+                  Records.WholeText(std::string("new\0text", 8)) + Records.Delete(0, 4);
   auto r = ReplayJournal(b);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->text, "text");
+  EXPECT_TRUE(r->whole);
 }
 
 // A crash can cut the last record anywhere: the replay keeps everything
-// before it and says the journal was not whole.
+// before it and says the text stops short.
 TEST(RecoveryJournal, ATornLastRecordEndsTheReplay) {
-  std::string b{journal::Magic};
-  b += journal::TextRecord("abc");
+  std::string b = Records.Header() + Records.WholeText("abc");
   const std::size_t before = b.size();
-  b += journal::InsertRecord(3, "def");
+  b += Records.Insert(3, "def");
   for (std::size_t cut = before + 1; cut < b.size(); ++cut) {
     auto r = ReplayJournal(std::string_view(b).substr(0, cut));
     ASSERT_TRUE(r) << cut;
     EXPECT_EQ(r->text, "abc") << cut;
+    EXPECT_TRUE(r->cut) << cut;
     EXPECT_FALSE(r->whole) << cut;
   }
 }
 
-TEST(RecoveryJournal, BadRecordsStopTheReplay) {
-  struct Case {
-    const char *what;
-    std::string tail;
-  } cases[] = {
-      {"insert past the end", journal::InsertRecord(4, "x")},
-      {"delete past the end", journal::DeleteRecord(2, 2)},
-      {"unknown kind", "X" + journal::TextRecord("zz").substr(1)},
-      {"checksum", journal::InsertRecord(0, "x").replace(13, 1, "y")},
+// One flipped byte anywhere in any record: the replay goes on at the next
+// good record, offers the text or the part of it that is intact, and says
+// which. A damaged name record leaves the text whole without its name; a
+// damaged piece of the whole text keeps the text's length (the edits after
+// it still apply) and says a part is damaged; a damaged edit ends the text
+// there, since the offsets of the edits after it no longer hold.
+TEST(RecoveryJournal, AFlippedByteInAnyRecordOffersTheTextOrItsIntactPartAndSaysWhich) {
+  std::string text;
+  for (int i = 0; text.size() < 2 * journal::PieceBytes + 1000; ++i)
+    text += "line " + std::to_string(i) + " \x82\xa0\x82\xa2\r\n";
+  struct Record {
+    std::string bytes;
+    std::string textBefore; // the text as far as the records before this one give it
   };
-  for (const Case &c : cases) {
-    std::string b = std::string(journal::Magic) + journal::TextRecord("abc") + c.tail +
-                    journal::InsertRecord(0, ">");
+  std::vector<Record> records;
+  std::string now = text;
+  records.push_back({Records.Info({"/home/u/a.txt", 1, 2}), ""});
+  records.push_back({Records.TextStart(text.size()), ""});
+  for (std::size_t at = 0; at < text.size(); at += journal::PieceBytes)
+    records.push_back(
+        {Records.TextPiece(at, std::string_view(text).substr(at, journal::PieceBytes)), ""});
+  auto edit = [&](std::string bytes, auto change) {
+    records.push_back({std::move(bytes), now});
+    change(now);
+  };
+  edit(Records.Insert(5, "INSERTED"), [](std::string &t) { t.insert(5, "INSERTED"); });
+  edit(Records.Delete(100, 20), [](std::string &t) { t.erase(100, 20); });
+  edit(Records.Insert(now.size(), "end"), [](std::string &t) { t += "end"; });
+  const std::string header = Records.Header();
+  std::string whole = header;
+  for (const Record &r : records)
+    whole += r.bytes;
+
+  std::size_t start = header.size();
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const std::string &bytes = records[k].bytes;
+    const char kind = bytes[8];
+    // The mark, the kind, the length, the head's sum, the payload, its sum.
+    for (std::size_t in : {std::size_t{0}, std::size_t{8}, std::size_t{9}, std::size_t{17},
+                           std::size_t{29}, bytes.size() - 1}) {
+      SCOPED_TRACE(std::string("record ") + std::to_string(k) + " (" + kind + "), byte " +
+                   std::to_string(in));
+      auto r = ReplayJournal(Flipped(whole, start + in));
+      ASSERT_TRUE(r);
+      EXPECT_FALSE(r->whole);
+      switch (kind) {
+      case 'N':
+        EXPECT_TRUE(r->nameLost);
+        EXPECT_EQ(r->info, TRecoveryInfo{});
+        EXPECT_FALSE(r->cut || r->damaged);
+        EXPECT_EQ(r->text, now);
+        break;
+      case 'T':
+      case 'P':
+        EXPECT_TRUE(r->damaged);
+        EXPECT_FALSE(r->cut || r->nameLost);
+        EXPECT_EQ(r->text.size(), now.size()) << "the text keeps its length";
+        EXPECT_EQ(r->text.substr(r->text.size() - 3), "end") << "later edits still apply";
+        break;
+      default:
+        EXPECT_TRUE(r->cut);
+        EXPECT_FALSE(r->damaged || r->nameLost);
+        EXPECT_EQ(r->text, records[k].textBefore);
+        EXPECT_EQ(r->info.fileName, "/home/u/a.txt");
+      }
+    }
+    start += bytes.size();
+  }
+  // And the header: the mark is taken from the first record.
+  for (std::size_t in = 0; in < header.size(); ++in) {
+    auto r = ReplayJournal(Flipped(whole, in));
+    ASSERT_TRUE(r) << in;
+    EXPECT_TRUE(r->whole) << in;
+    EXPECT_EQ(r->text, now) << in;
+  }
+}
+
+// A later name record that is damaged: the name the document had last is not
+// known, so it comes back without one rather than under an older name.
+TEST(RecoveryJournal, ADamagedLaterNameLeavesTheDocumentWithoutAName) {
+  const std::string later = Records.Info({"/home/u/renamed.txt", 1, 1});
+  std::string b =
+      Records.Header() + Records.Info({"/home/u/a.txt", 1, 1}) + Records.WholeText("abc") + later;
+  auto r = ReplayJournal(Flipped(b, b.size() - 3));
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->nameLost);
+  EXPECT_EQ(r->info.fileName, "");
+  EXPECT_EQ(r->text, "abc");
+}
+
+// Looking for the next good record after a damaged one never lands inside an
+// insertion that holds another journal's records (another mark).
+TEST(RecoveryJournal, ResynchronisingSkipsRecordsOfAnotherJournalInsideAnInsertion) {
+  const journal::TRecords other(42);
+  const std::string pasted = other.Header() + other.WholeText("pasted") + other.Delete(0, 6);
+  std::string b = Records.Header() + Records.WholeText("abc");
+  const std::size_t insert = b.size();
+  b += Records.Insert(3, pasted) + Records.Insert(0, ">");
+  auto r = ReplayJournal(Flipped(b, insert + 9)); // the insertion's length
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->cut);
+  EXPECT_EQ(r->text, "abc");
+}
+
+TEST(RecoveryJournal, EditsThatDoNotFitTheTextEndIt) {
+  for (const std::string &bad : {Records.Insert(4, "x"), Records.Delete(2, 2)}) {
+    std::string b = Records.Header() + Records.WholeText("abc") + bad + Records.Insert(0, ">");
     auto r = ReplayJournal(b);
-    ASSERT_TRUE(r) << c.what;
-    EXPECT_EQ(r->text, "abc") << c.what;
-    EXPECT_FALSE(r->whole) << c.what;
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text, "abc");
+    EXPECT_TRUE(r->cut);
   }
   EXPECT_FALSE(ReplayJournal("not a journal"));
-  EXPECT_FALSE(ReplayJournal(std::string(journal::Magic) + journal::InfoRecord({})));
+  EXPECT_FALSE(ReplayJournal(Records.Header() + Records.Info({})));
+}
+
+// Journals written by the first format are still replayed; a bad record
+// ends them there.
+TEST(RecoveryJournal, FirstFormatJournalsAreStillRead) {
+  std::string b(journal::FirstMagic);
+  b += journal::FirstFormatRecord('N', std::string("\x02\x03/home/u/a.txt", 15));
+  b += journal::FirstFormatRecord('T', "first");
+  b += journal::FirstFormatRecord('I', std::string("\x05\0\0\0\0\0\0\0 line", 13));
+  auto r = ReplayJournal(b);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->whole);
+  EXPECT_EQ(r->text, "first line");
+  EXPECT_EQ(r->info, (TRecoveryInfo{"/home/u/a.txt", 2, 3}));
+  auto torn = ReplayJournal(std::string_view(b).substr(0, b.size() - 2));
+  ASSERT_TRUE(torn);
+  EXPECT_EQ(torn->text, "first");
+  EXPECT_TRUE(torn->cut);
 }
 
 TEST(SyncPacer, AtMostOneSyncPerSecond) {
@@ -149,7 +294,7 @@ TEST_F(StoreFixture, AJournalIsWrittenInTheBackgroundAndLockedWhileOpen) {
   auto orphans = FindOrphanJournals(folder);
   ASSERT_EQ(orphans.size(), 1u);
   EXPECT_EQ(orphans[0]->Path(), path);
-  auto r = ReplayJournal(orphans[0]->Read());
+  auto r = orphans[0]->Replay();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->text, s.text);
   // Held by whoever found it, so a second look does not offer it twice.
@@ -163,26 +308,65 @@ TEST_F(StoreFixture, AJournalIsWrittenInTheBackgroundAndLockedWhileOpen) {
 TEST_F(StoreFixture, ARemovedJournalLeavesNothing) {
   auto j = TJournalFile::Create(folder, nullptr);
   ASSERT_TRUE(j);
-  j->Append(std::string(journal::Magic) + journal::TextRecord("x"));
+  j->Append(Records.Header() + Records.WholeText("x"));
   j->Remove();
-  j->Append(journal::InsertRecord(0, "y"));
+  j->Append(Records.Insert(0, "y"));
   j.reset();
   EXPECT_TRUE(fs::is_empty(folder));
 }
 
-TEST(TextRecordPieces, GivesTheSameRecordAsTheWholeText) {
-  for (const std::string &text : {std::string(), std::string("a"), std::string("ab\r\ncd\0e", 8)}) {
-    for (std::size_t cut = 1; cut <= std::max<std::size_t>(1, text.size()); ++cut) {
-      journal::TTextRecordPieces pieces(text.size());
-      std::string out = pieces.Head();
-      for (std::size_t at = 0; at < text.size() || at == 0; at += cut) {
-        const std::string_view piece = std::string_view(text).substr(at, cut);
-        pieces.Add(piece);
-        out += piece;
-        if (text.empty()) break;
-      }
-      out += pieces.Tail();
-      EXPECT_EQ(out, journal::TextRecord(text)) << text.size() << " " << cut;
+// What a maker makes late lies between what was appended before and after
+// it, made on the writer's thread; removing the journal stops a maker at its
+// next piece.
+TEST_F(StoreFixture, BytesMadeLateLieInTheirPlaceAndStopWhenTheJournalGoes) {
+  auto j = TJournalFile::Create(folder, nullptr);
+  ASSERT_TRUE(j);
+  const auto window = std::this_thread::get_id();
+  std::thread::id maker;
+  j->Append("before|");
+  j->AppendLater([&](const TJournalFile::TWrite &write) {
+    maker = std::this_thread::get_id();
+    write("made|");
+    write("late|");
+  });
+  j->Append("after");
+  j->Flush();
+  EXPECT_EQ(ReadBytes(j->Path()), "before|made|late|after");
+  EXPECT_NE(maker, window);
+
+  std::promise<void> started, removed;
+  bool stopped = false;
+  j->AppendLater([&](const TJournalFile::TWrite &write) {
+    started.set_value();
+    removed.get_future().wait();
+    stopped = !write("never");
+  });
+  started.get_future().wait();
+  j->Remove();
+  removed.set_value();
+  j.reset();
+  EXPECT_TRUE(stopped);
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// A journal that replaces another (a fresh start of a grown one, or the
+// window's journal of a recovered document) removes it once it holds all it
+// did on the disk, or when it is removed itself first.
+TEST_F(StoreFixture, AReplacedJournalGoesOnceItsSuccessorIsOnTheDisk) {
+  for (bool removeFirst : {false, true}) {
+    int removedOld = 0;
+    auto j = TJournalFile::Create(folder, nullptr);
+    ASSERT_TRUE(j);
+    j->Append(Records.Header() + Records.WholeText("text"));
+    j->Replaces([&] { ++removedOld; });
+    if (removeFirst) {
+      j->Remove();
+    } else {
+      j->Flush();
+      EXPECT_EQ(removedOld, 1);
+      j->Remove();
     }
+    j.reset();
+    EXPECT_EQ(removedOld, 1) << removeFirst;
   }
 }

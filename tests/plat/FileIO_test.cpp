@@ -1,6 +1,7 @@
 #include "plat/ErrnoText.h"
 #include "plat/FileIO.h"
 #include "plat/Memory.h"
+#include "tests/support/ScopedCache.h"
 #include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -217,33 +218,14 @@ int AsUnprivilegedUser(const TempDir &dir, const std::string &file, int (*body)(
   return WIFEXITED(status) ? WEXITSTATUS(status) : 92;
 }
 
-// The user's cache folder for the copies of in-place saves, reachable by the
-// unprivileged user the tests switch to.
-struct ScopedCache {
-  TempDir dir;
-  std::string old;
-  bool had;
-  ScopedCache() {
-    chmod(dir.Path.c_str(), 0777);
-    const char *o = std::getenv("XDG_CACHE_HOME");
-    had = o != nullptr;
-    if (had) old = o;
-    setenv("XDG_CACHE_HOME", dir.Path.c_str(), 1);
-  }
-  ~ScopedCache() {
-    if (had)
-      setenv("XDG_CACHE_HOME", old.c_str(), 1);
-    else
-      unsetenv("XDG_CACHE_HOME");
-  }
-  std::vector<std::string> Copies() const {
-    std::vector<std::string> contents;
-    std::error_code ec;
-    for (const auto &e : fs::directory_iterator(plat::BackupFolder(), ec))
-      contents.push_back(ReadBytes(e.path().string()));
-    return contents;
-  }
-};
+// The copies in-place saves kept in the cache folder, without their notes.
+std::vector<std::string> Copies() {
+  std::vector<std::string> contents;
+  std::error_code ec;
+  for (const auto &e : fs::directory_iterator(plat::BackupFolder(), ec))
+    if (e.path().extension() != ".target") contents.push_back(ReadBytes(e.path().string()));
+  return contents;
+}
 
 TEST(AtomicFileWriter, ReadOnlyFolderFallsBackToDirectWrite) {
   ScopedCache cache;
@@ -266,7 +248,7 @@ TEST(AtomicFileWriter, ReadOnlyFolderFallsBackToDirectWrite) {
   if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(path), "new");
-  EXPECT_TRUE(cache.Copies().empty()) << "the copy outlived a completed save";
+  EXPECT_TRUE(Copies().empty()) << "the copy outlived a completed save";
 }
 
 // Sets up a file in a folder the unprivileged user may not write, holding
@@ -307,11 +289,12 @@ TEST(AtomicFileWriter, AFailedInPlaceWritePutsTheOldContentBack) {
   if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadBytes(path), OldContent());
-  EXPECT_TRUE(cache.Copies().empty());
+  EXPECT_TRUE(Copies().empty());
 }
 
 // Killed in the middle of an in-place write: the file is damaged, but the
-// synced copy in the cache folder holds the old content.
+// synced copy in the cache folder (beside the note naming the file) holds
+// the old content.
 TEST(AtomicFileWriter, AKillDuringAnInPlaceWriteLeavesTheOldContentInTheCache) {
   ScopedCache cache;
   TempDir dir;
@@ -327,7 +310,25 @@ TEST(AtomicFileWriter, AKillDuringAnInPlaceWriteLeavesTheOldContentInTheCache) {
   if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
   EXPECT_EQ(result, 92); // ended by the signal
   EXPECT_NE(ReadBytes(path), OldContent());
-  EXPECT_EQ(cache.Copies(), std::vector<std::string>{OldContent()});
+  EXPECT_EQ(Copies(), std::vector<std::string>{OldContent()});
+}
+
+// A file of the longest name saves in place too: its copy's name is cut.
+TEST(AtomicFileWriter, TheLongestFileNameSavesInPlace) {
+  ScopedCache cache;
+  TempDir dir;
+  std::string path = dir.File(std::string(255, 'n'));
+  int result = InPlace(dir, path, "old", [](const char *file) {
+    try {
+      return plat::WriteFileAtomically(file, "new") ? 0 : 8;
+    } catch (const plat::FileError &) {
+      return 9;
+    }
+  });
+  if (result == Unreachable) GTEST_SKIP() << "the temporary folder is private to root";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), "new");
+  EXPECT_TRUE(Copies().empty());
 }
 
 // Where no copy can be made, the file is not touched and the save refused.
@@ -365,6 +366,45 @@ TEST(AtomicFileWriter, TheNextSaveRemovesStaleTemporaryFiles) {
   EXPECT_FALSE(fs::exists(dir.File(".doc.AbC123")));
   for (const char *kept : {".doc.LoCkEd", ".other.AbC123", ".doc.toolong1", ".doc"})
     EXPECT_TRUE(fs::exists(dir.File(kept))) << kept;
+}
+
+// Temporary files of our naming that killed saves left, of any file of the
+// folder, go when a file there is saved or opened; what is not plainly ours
+// and stale stays: a locked one (a save in progress), one of another user, a
+// link or a folder of that name, and names that only look alike.
+TEST(RemoveStaleTemporaries, RemovesOnlyStaleTemporaryFilesOfOurNaming) {
+  TempDir dir;
+  const std::vector<std::string> stale = {".doc.torvel-AbC123", ".other.txt.torvel-Zz9999",
+                                          ".torvel-x1Y2z3"};
+  const std::vector<std::string> kept = {
+      ".doc.torvel-LoCkEd", ".theirs.torvel-AbC123", ".notes.backup",
+      ".doc.torvel-AbC12",  ".doc.torvel-AbC12!",    "doc.torvel-AbC123",
+      "..torvel-AbC123x",   ".link.torvel-AbC123",   ".dir.torvel-AbC123"};
+  for (const auto &name : stale)
+    WriteBytes(dir.File(name), "leftover");
+  for (const auto &name : kept) {
+    if (name != ".link.torvel-AbC123" && name != ".dir.torvel-AbC123")
+      WriteBytes(dir.File(name), "kept");
+  }
+  fs::create_symlink(dir.File(".doc.torvel-AbC123"), dir.File(".link.torvel-AbC123"));
+  fs::create_directory(dir.File(".dir.torvel-AbC123"));
+  const bool otherUser =
+      geteuid() == 0 && chown(dir.File(".theirs.torvel-AbC123").c_str(), 65534, 65534) == 0;
+  int held = open(dir.File(".doc.torvel-LoCkEd").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path), 3);
+  close(held);
+  for (const auto &name : stale)
+    EXPECT_FALSE(fs::exists(dir.File(name))) << name;
+  for (const auto &name : kept) {
+    if (name == ".theirs.torvel-AbC123" && !otherUser) continue;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir.File(name)))) << name;
+  }
+
+  // A save of any file there does the same.
+  WriteBytes(dir.File(".doc.torvel-AbC123"), "leftover");
+  plat::WriteFileAtomically(dir.File("another.txt"), "x");
+  EXPECT_FALSE(fs::exists(dir.File(".doc.torvel-AbC123")));
 }
 
 // A save in progress keeps its temporary file locked, so that the check

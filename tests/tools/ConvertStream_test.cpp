@@ -4,6 +4,9 @@
 // however the file is cut.
 #include "tools/ConvertStream.h"
 
+#include "jtext/EucThreeByte.h"
+#include "jtext/EucToSjisPieces.h"
+#include "jtext/Utf8Exact.h"
 #include "jtext/Utf8Text.h"
 #include "jtext/jconvert.h"
 #include "tests/support/PieceTexts.h"
@@ -28,7 +31,8 @@ struct Whole {
   TTextPlace firstLost;
 };
 
-// The whole file converted at once, the way convert always did it.
+// The whole file converted at once, the way convert always did it (and as
+// the editor reads EUC-JP's three-byte characters).
 Whole WholeConversion(std::string_view bytes, int source, int target, int eol) {
   Whole w;
   const bool bom = target == jcUtf8Bom;
@@ -41,6 +45,13 @@ Whole WholeConversion(std::string_view bytes, int source, int target, int eol) {
     w.lost = doc.lost;
     w.firstLost = doc.firstLost;
     text = RecodeTextFrom(doc.text, jcSjis, target);
+  } else if (source == jcEuc && (target == jcSjis || IsUtf8(target))) {
+    // EUC-JP's three-byte characters that CP932 lacks: kept in UTF-8 through
+    // a table, 〓 in Shift-JIS.
+    TUdcTable table;
+    const TEucThreeByte three = SurveyEucThreeByte(bytes, IsUtf8(target) ? &table : nullptr, 1);
+    const std::string doc = EucToSjisInPieces(bytes, 1, &three.codes);
+    text = IsUtf8(target) ? DocumentToUtf8(doc, {}, table, bom).bytes : doc;
   } else if (!IsUtf8(target)) {
     text = RecodeTextFrom(bytes, source, target);
   } else if (source == jcBinary || source == jcEucOrSjis || (source == jcAscii && !bom)) {

@@ -86,6 +86,7 @@ TEST_F(TorvelText, DetectReportsCodeAndLineBreak) {
     const char *fields;
   } cases[] = {
       {"euc-lf", "\xB0\xA1\xA4\xF3\n\x8E\xB1\n", "4 jcEuc\t3 leLf"},
+      {"euc-jis-x-0212", "\x8F\xB0\xA1\x8F\xB0\xB4\n", "4 jcEuc\t3 leLf"}, // 丂乚
       {"sjis-crlf", "\x82\xA0\x82\xA2\r\nabc\r\n", "5 jcSjis\t1 leCrLf"},
       {"jis-cr", "ab\x1B$B0!\x1B(B\rx", "2 jcJisNew\t2 leCr"},
       {"ascii-none", "plain text", "0 jcAscii\t0 leNone"},
@@ -226,6 +227,43 @@ TEST_F(TorvelText, ConvertFromUtf8CountsWhatShiftJisCannotHold) {
   EXPECT_EQ(r.out, "ok\n\x82\xA0\x81\xAC\x81\xAC\n");
   EXPECT_NE(r.err.find("2 characters"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 2, character 2"), std::string::npos) << r.err;
+}
+
+// EUC-JP's JIS X 0212 kanji (丂乚) and IBM extensions (髙) as glibc's
+// EUC-JP-MS has them: counted, kept in UTF-8, 〓 in Shift-JIS.
+TEST_F(TorvelText, ConvertKeepsJisX0212Characters) {
+  const std::string euc = Write("euc0212", "\x8F\xB0\xA1\x8F\xF4\xFB\n\x8F\xB0\xB4\n");
+  const std::string utf8 = Write("utf8-0212", "\xE4\xB8\x82\xE9\xAB\x99\n");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string note;
+  } cases[] = {
+      {{"--to", "utf8", "--eol", "lf", euc},
+       0,
+       "\xE4\xB8\x82\xE9\xAB\x99\n\xE4\xB9\x9A\n",
+       "3 characters of JIS X 0212"},
+      {{"--to", "sjis", "--eol", "lf", euc},
+       1,
+       "\x81\xAC\xFB\xFC\n\x81\xAC\n",
+       "2 characters of JIS X 0212 that Shift-JIS cannot hold written as \xE3\x80\x93"},
+      {{"--to", "euc", "--eol", "lf", utf8},
+       1,
+       "\xA2\xAE\x8F\xF4\xFB\n",
+       "1 characters that Shift-JIS cannot hold"},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "convert");
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out) << testing::PrintToString(c.args);
+    if (c.note.empty())
+      EXPECT_EQ(r.err, "");
+    else
+      EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
+  }
 }
 
 // Appending the output to the input would change the file being read.
