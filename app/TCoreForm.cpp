@@ -288,6 +288,8 @@ void TCoreForm::ShowTagList(TMain &main) {
   main.StatusPanels().ShowHint(KakomiPickHint);
   FTagListOwner = &main;
   QPointer<TMain> alive(&main);
+  const TEditorColors &colors = ThemeOf(FCnf.ColorTheme).Main;
+  FTagList->SetColors(colors.Text, colors.Back);
   try {
     FTagList->Run(edit, main.GetZahyo(), edit.LinePitch(), FCnf.KakomiAge,
                   [&](QDialog *list) { return ShowModalFor(list, &main); });

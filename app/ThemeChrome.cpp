@@ -16,6 +16,18 @@ const QPalette &DesktopPalette() {
   return desktop;
 }
 
+// Widgets under a style sheet keep the palette they were polished with when
+// the application's palette changes: each sheet is taken off and put back,
+// so that they and their children are polished again in the new one.
+void RepolishStyleSheets() {
+  for (QWidget *w : QApplication::allWidgets()) {
+    const QString sheet = w->styleSheet();
+    if (sheet.isEmpty()) continue;
+    w->setStyleSheet(QString());
+    w->setStyleSheet(sheet);
+  }
+}
+
 } // namespace
 
 QPalette ChromePalette(const TChromeColors &c) {
@@ -54,6 +66,9 @@ void ApplyThemeChrome(const TColorTheme &theme) {
   const QPalette &desktop = DesktopPalette();
   plat::SetSystemColors(theme.System);
   const QPalette palette = theme.Dark ? ChromePalette(theme.Chrome) : desktop;
-  if (QApplication::palette() != palette) QApplication::setPalette(palette);
+  if (QApplication::palette() != palette) {
+    QApplication::setPalette(palette);
+    RepolishStyleSheets();
+  }
   SetHintColor(theme);
 }

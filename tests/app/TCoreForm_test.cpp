@@ -16,11 +16,13 @@
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
 #include "docwin/TMainLoad.h"
+#include "model/ColorTheme.h"
 #include "model/KakomiHints.h"
 #include "plat/FileIO.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"
 #include "plat/qt/QtClipboard.h"
+#include "plat/qt/QtSurface.h"
 #include "ui/DialogSeam.h"
 #include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
@@ -524,6 +526,24 @@ TEST_F(PickFixture, AnEmptyListOrAnIntervalOfZeroOpensNothing) {
   bool opened = false;
   DoubleShift([&] { opened = core->TagList()->isVisible(); });
   EXPECT_FALSE(opened);
+}
+
+// The list reads like the text it opens over: black on white in the
+// standard theme, the dark editor's light text on its dark ground in ダーク.
+TEST_F(PickFixture, TheListTakesTheEditorsColoursOfTheTheme) {
+  main->Edit().SetText("abc");
+  for (int theme : {kDarkTheme, kStandardTheme}) {
+    core->Cnf().ColorTheme = theme;
+    const TEditorColors &colors = ColorThemes()[theme].Main;
+    QColor base, text;
+    DoubleShift([&] {
+      const QPalette &p = core->TagList()->List->palette();
+      base = p.color(QPalette::Base);
+      text = p.color(QPalette::Text);
+    });
+    EXPECT_EQ(base, plat::ToQColor(colors.Back)) << ColorThemes()[theme].Name;
+    EXPECT_EQ(text, plat::ToQColor(colors.Text)) << ColorThemes()[theme].Name;
+  }
 }
 
 TEST_F(PickFixture, TheLearnedOrderReachesPart3WhenTheWindowCloses) {
