@@ -115,6 +115,7 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   core.StartLooks(plat::DesktopPrefersDark);
   core.ServeChannel(server);
   core.LoadKakomiPairs();
+  core.LoadRecentFiles();
   const std::string recovery = RecoveryFolder();
   core.SetRecoveryDir(recovery);
   if (const std::string why = KeepQtStateBeside(recovery); !why.empty())

@@ -1,5 +1,7 @@
 #include "conf/SettingsFileGuard.h"
 
+#include "conf/SettingsFiles.h"
+
 #include "plat/CodePage.h"
 #include "plat/ErrnoText.h"
 #include "plat/FileIO.h"
@@ -16,6 +18,7 @@ const TSettingsFileKind Kinds[] = {
     {"囲み文字のファイル", "囲み文字", "既定の囲み文字を使います。"},
     {"メモのファイル", "メモ", ""},
 };
+const TSettingsFileKind RecentKind{"最近使ったファイルの一覧", "一覧", "一覧なしで始めます。"};
 const TSettingsFileKind OtherKind{"ファイル", "内容", ""};
 
 bool IsTrailByte(unsigned char b) {
@@ -43,6 +46,7 @@ std::string Str(std::string_view s) {
 } // namespace
 
 const TSettingsFileKind &SettingsFileKindOf(std::string_view name) {
+  if (name == RecentFilesFile) return RecentKind;
   for (int i = 0; i < 4; ++i)
     if (name == "part" + std::to_string(i + 1)) return Kinds[i];
   return OtherKind;

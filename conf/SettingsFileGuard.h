@@ -22,7 +22,7 @@ struct TSettingsFileKind {
   std::string_view fallback; // what the program uses instead: "既定の設定を使います。"
 };
 
-// The kind of the file `name` ("part1" to "part4"; any other is a plain
+// The kind of the file `name` ("part1" to "part4", "part6"; any other is a plain
 // "ファイル").
 const TSettingsFileKind &SettingsFileKindOf(std::string_view name);
 

@@ -12,16 +12,19 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 4> OwnFiles = {SettingsIniFile, TemplateFile, EnclosureFile,
-                                                      MemoFile};
+constexpr std::array<std::string_view, 5> OwnFiles = {SettingsIniFile, TemplateFile, EnclosureFile,
+                                                      MemoFile, RecentFilesFile};
 
-// ".part2.AbC123": what an interrupted atomic save of part2 leaves behind.
+// ".part2.torvel-AbC123", and ".part2.AbC123" of earlier versions: what an
+// interrupted atomic save of part2 leaves behind.
 bool IsOwnTemporary(std::string_view name) {
   for (std::string_view own : OwnFiles) {
     const std::size_t prefix = own.size() + 2;
-    if (name.size() == prefix + 6 && name[0] == '.' && name.substr(1, own.size()) == own &&
-        name[own.size() + 1] == '.')
-      return true;
+    if (name.size() < prefix + 6 || name[0] != '.' || name.substr(1, own.size()) != own ||
+        name[own.size() + 1] != '.')
+      continue;
+    const std::string_view rest = name.substr(prefix);
+    if (rest.size() == 6 || (rest.size() == 13 && rest.starts_with("torvel-"))) return true;
   }
   return false;
 }

@@ -3,6 +3,7 @@
 // state only through it, so the layers still point downwards.
 #pragma once
 
+#include "conf/RecentFiles.h"
 #include "conf/SettingsFileGuard.h"
 #include "conf/SettingsFiles.h"
 #include "plat/ErrorGuard.h"
@@ -118,8 +119,21 @@ public:
     return *FMemoGuard;
   }
 
+  // The files opened last ("part6") with their carets, one list for the
+  // process; nullptr until LoadRecentFiles (a test's or a benchmark's core
+  // keeps none).
+  TRecentFiles *RecentFiles() { return FRecent ? &*FRecent : nullptr; }
+  // Reads the list from the settings folder; a file that cannot be read is
+  // told, and kept until the user agrees to replace it.
+  void LoadRecentFiles();
+  // Writes the list (nothing once uninstalling); a failure is told, the same
+  // one once.
+  void SaveRecentFiles();
+
 private:
   std::optional<TSettingsFileGuard> FMemoGuard;
+  std::optional<TRecentFiles> FRecent;
+  std::string FRecentError; // the failure of writing the list told last
 };
 
 // While it lives, the core's questions and reports appear over `window`.

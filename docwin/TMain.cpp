@@ -12,6 +12,7 @@
 #include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
 #include "docwin/MemoPage.h"
+#include "docwin/RecentFilesMenu.h"
 #include "docwin/SavePage.h"
 #include "docwin/SideBar.h"
 #include "docwin/StatusPanels.h"
@@ -83,6 +84,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   // The menus come next: the tool bar takes its actions from them.
   BuildMenus();
   FFileCommands = std::make_unique<TFileCommands>(*this, FCore);
+  FRecentFiles = std::make_unique<TRecentFilesMenu>(*this, FCore);
   FParts.ToolBar1 = new TCommandToolBar(*FMenus, kToolBar, DocumentCommands(), client);
   FParts.ToolBar1->setObjectName("ToolBar1");
   FParts.ToolBar1->setWindowTitle("EditTools");
@@ -223,6 +225,7 @@ void TMain::DocumentChanged(TDocChange change) {
     break;
   case TDocChange::Codes:
   case TDocChange::Caret:
+  case TDocChange::Leaving:
     break;
   }
 }
@@ -453,6 +456,7 @@ void TMain::closeEvent(QCloseEvent *event) {
     return;
   }
   FLoader->Cancel(); // the thread stops at its next piece; the window waits for it when it goes
+  FRecentFiles->Closing();
   FlushMemo();
   if (!FCore.Uninstalling()) RunTelling(FCore, [&] { FCore.SaveSettings(); });
   FCore.MainClosed(this);

@@ -32,6 +32,7 @@ class TMainFind;
 class TMainLoad;
 class TMainMenus;
 class TMemoPage;
+class TRecentFilesMenu;
 class TRuler;
 class TSideBar;
 class TSonEditWidget;
@@ -71,6 +72,7 @@ public:
   TSideBar &SideBar() const { return *FSideBar; }
   TStatusPanels &StatusPanels() const { return *FStatusPanels; }
   TMainFind &MainFind() const { return *FFind; }
+  TRecentFilesMenu &RecentFiles() const { return *FRecentFiles; }
   TRuler &Ruler() const { return *FRuler; }
   TEditorView &View() const { return *FView; }
   const TMainParts &Parts() const { return FParts; }
@@ -152,6 +154,7 @@ private:
   std::unique_ptr<TRuler> FRuler;
   std::unique_ptr<TEditorView> FView;
   std::unique_ptr<TFileCommands> FFileCommands;
+  std::unique_ptr<TRecentFilesMenu> FRecentFiles;
   std::unique_ptr<TMainLoad> FLoader;
   TSideBar *FSideBar = nullptr;
   plat::TSubscription FListening; // to the document

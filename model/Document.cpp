@@ -165,6 +165,7 @@ void TDocument::Decide(TOpening &opening) {
 
 // What opening a file has always done once its text is ready, in this order.
 void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
+  FChanged(TDocChange::Leaving);
   TLoadedText &loaded = opening.Load.Loaded();
   SetJCode(loaded.JCode);
   FUnconverted = loaded.Unconverted;
@@ -400,6 +401,7 @@ void TDocument::Revert() {
 }
 
 void TDocument::Empty() {
+  FChanged(TDocChange::Leaving);
   FEdit.Clear();
   FUnconverted = false;
   FUtf8 = {};
@@ -410,6 +412,7 @@ void TDocument::Empty() {
 }
 
 void TDocument::Restore(TRecovered recovered, std::function<void()> removeOld) {
+  FChanged(TDocChange::Leaving);
   SetJCode(recovered.info.jcode);
   SetRCode(recovered.info.rcode);
   FEdit.SetTextGiven(std::move(recovered.text));

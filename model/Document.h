@@ -64,6 +64,8 @@ enum class TDocChange {
   Codes,        // JCode() or RCode()
   Modified,     // Modified()
   Caret,        // the caret moved, or the text changed (what stands at the caret)
+  Leaving,      // about to take another text (opened, emptied, recovered): the caret
+                // still stands in the text it leaves
   JournalFailed // JournalFailure() has something to tell
 };
 

@@ -923,3 +923,53 @@ TEST_F(EndToEnd, TheSelectionIsThePrimarySelectionAndAMiddleClickPastesIt) {
   EXPECT_TRUE(PollUntil([&] { return ReadBytes(to) == "primary text"; }, 10000))
       << "file holds: " << ReadBytes(to);
 }
+
+// A JIS mail file is shown as it is when the program judges it, and
+// converted when it is reopened through 文字コードを指定して開き直す (the
+// character at the caret then is 亜); the caption is marked while the text
+// differs from the saved one, clear again after an undo and after a save,
+// which writes JIS again. Left for a new document, the file is listed in
+// 最近使ったファイル with its caret, which comes back when it is chosen there.
+TEST_F(EndToEnd, TheCaptionMarkReopeningInACodeAndRecentFiles) {
+  Install();
+  const std::string jis = "\x1B$B\x30\x21\x1B(B\r\nabc\r\n"; // 亜 / abc
+  const std::string doc = File("mail.txt", jis);
+  StartInstance({doc});
+  const std::string clean = "^" + Titled(doc) + "$", marked = "^\\*" + Titled(doc) + "$";
+  ASSERT_TRUE(XWindowAppears(clean));
+  const std::string id = XWindows(clean).front();
+  auto keys = [&](const std::string &k) {
+    Xdotool("windowfocus --sync " + id);
+    Xdotool("key --clearmodifiers --delay 80 " + k);
+  };
+  auto logged = [&](const std::string &text) {
+    return PollUntil([&] { return ReadBytes(questionLog).find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(logged("未対応文字コード又はバイナリファイルです"));
+
+  keys("alt+f e j");
+  keys("ctrl+Home ctrl+shift+i");
+  EXPECT_TRUE(logged("Unicode：U+4E9C")) << ReadBytes(questionLog);
+
+  keys("x");
+  EXPECT_TRUE(XWindowAppears(marked));
+  keys("ctrl+z");
+  EXPECT_TRUE(XWindowAppears(clean));
+  keys("y ctrl+s");
+  const std::string saved = "y" + jis;
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(doc) == saved; })) << ReadBytes(doc);
+  EXPECT_TRUE(XWindowAppears(clean));
+
+  // The caret at the end (line 3, column 1), then a new document here.
+  keys("ctrl+End ctrl+n");
+  ASSERT_TRUE(XWindowAppears("^Torvel$"));
+  EXPECT_TRUE(PollUntil([&] {
+    return ReadBytes(SettingsDir() + "/part6") == "3\t1\tfile://" + doc + "\r\n";
+  })) << ReadBytes(SettingsDir() + "/part6");
+
+  // Chosen again (judged again: shown as it is), the caret where it was.
+  keys("alt+f f 1");
+  ASSERT_TRUE(XWindowAppears(clean));
+  keys("z ctrl+s");
+  EXPECT_TRUE(PollUntil([&] { return ReadBytes(doc) == saved + "z"; })) << ReadBytes(doc);
+}

@@ -537,8 +537,8 @@ TEST_F(TMainTest, FileMenuCaptionsAndShortcuts) {
     got << (a->isSeparator() ? QString("-") : a->text() + "=" + a->shortcut().toString());
   EXPECT_EQ(got, (QStringList{
                      "新規(&N)=Ctrl+N", "開く(&O)..=Ctrl+O", "新しい窓に新規(&M)=Ctrl+Shift+N",
-                     "新しい窓に開く(&R)..=Ctrl+Shift+O",
-                     "復帰(&R)=", "文字コードを指定して開き直す(&E)=", "-", "上書き保存(&S)=Ctrl+S",
+                     "新しい窓に開く(&R)..=Ctrl+Shift+O", "最近使ったファイル(&F)=", "復帰(&R)=",
+                     "文字コードを指定して開き直す(&E)=", "-", "上書き保存(&S)=Ctrl+S",
                      "名前を付けて保存(&T)..=Ctrl+Shift+S", "-", "印刷(&P)..=Ctrl+P",
                      "印刷プレビュー(&V)..=", "-", "閉じる(&W)=", "すべて閉じて終了(&X)=Ctrl+Q"}));
   QMenu *edit = MenuTitled(Main, "編集(&E)");
