@@ -63,10 +63,3 @@ QMenu *MakeEditMenu(QWidget *parent) {
   add("選択(&S)", "Ctrl+A", [] { SelectOrUnselect(QApplication::focusWidget()); });
   return menu;
 }
-
-void UseEditMenu(QWidget *field, QMenu *menu) {
-  if (!menu) return;
-  field->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(field, &QWidget::customContextMenuRequested, menu,
-                   [field, menu](const QPoint &pos) { menu->popup(field->mapToGlobal(pos)); });
-}

@@ -4,6 +4,8 @@
 // text field (a one-line or a multi-line one).
 #pragma once
 
+#include "ui/ContextMenu.h" // UseEditMenu
+
 class QMenu;
 class QWidget;
 
@@ -15,6 +17,3 @@ QMenu *MakeEditMenu(QWidget *parent);
 // put at the offset that equals the selection's length; otherwise the whole
 // text is selected. Nothing for a widget that is no text field.
 void SelectOrUnselect(QWidget *field);
-
-// Shows `menu` as the context menu of `field`.
-void UseEditMenu(QWidget *field, QMenu *menu);

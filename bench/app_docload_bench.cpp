@@ -4,11 +4,10 @@
 // document taking them) and one paint of the editor at 1280 x 800,
 // offscreen. The file is named by TORVEL_BENCH_EUC;
 // bench/docload.sh generates it and runs iconv on it in the same run.
-#include "conf/TvlCnf.h"
-#include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
 #include "docwin/TMainLoad.h"
 #include "editor/SonEdit.h"
+#include "support/BenchCore.h"
 #include "ui/SonEditWidget.h"
 
 #include <QApplication>
@@ -23,33 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The core services a window needs while it loads; every question is
-// answered with its preselected choice.
-class BenchCore : public TCoreServices {
-public:
-  BenchCore() { Hidden.Edit().SetWordWrap(false); }
-  TTvlCnf &Cnf() override { return Settings; }
-  void SaveSettings() override {}
-  int Ask(const std::string &, const std::vector<std::string> &, int def) override { return def; }
-  void Tell(const std::string &text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-  TMain *CreateTMain(const std::string &) override { return nullptr; }
-  int ShowModalFor(QDialog *, TMain *) override { return QDialog::Rejected; }
-  const std::vector<TMain *> &MainList() const override { return Mains; }
-  TMain *ActiveMain() const override { return nullptr; }
-  TMain *ModalOwner() const override { return nullptr; }
-  ZIvoVodu &FileEditor() override { return Hidden.Edit(); }
-  std::string SettingsDir() const override { return "/nonexistent/"; }
-  std::string DesktopDir() const override { return ""; }
-  void MainActivated(TMain *) override {}
-  void MainClosed(TMain *) override {}
-  void MainDestroyed(TMain *) override {}
-  bool Uninstalling() const override { return true; }
-
-  TTvlCnf Settings = DefaultTvlCnf("");
-  std::vector<TMain *> Mains;
-  TSonEditWidget Hidden;
-};
 
 // wrap: the window's word wrap as the settings leave it (on), or off to show
 // what the wrapping costs.

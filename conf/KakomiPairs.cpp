@@ -3,27 +3,6 @@
 #include "conf/SettingsFiles.h"
 #include "plat/FileIO.h"
 
-namespace {
-
-std::vector<std::string> SplitLines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
-} // namespace
-
 TKakomiPairs::TKakomiPairs() : Pairs(DefaultPairs()) {}
 
 std::vector<std::string> TKakomiPairs::DefaultPairs() {
@@ -70,7 +49,7 @@ std::string TKakomiPairs::Load(const std::string &settingsDir) {
   const TSettingsRead read = ReadSettingsFile(guard.Path());
   guard.Loaded(read);
   if (read.kind == TSettingsRead::Failed) return guard.FailureText(read);
-  if (read.kind == TSettingsRead::Read) Pairs = SplitLines(read.bytes);
+  if (read.kind == TSettingsRead::Read) Pairs = SettingsFileLines(read.bytes);
   return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -17,8 +18,9 @@ const TSettingsFileKind Kinds[] = {
     {"テンプレートファイル", "テンプレート", ""},
     {"囲み文字のファイル", "囲み文字", "既定の囲み文字を使います。"},
     {"メモのファイル", "メモ", ""},
+    {"検索履歴のファイル", "検索履歴", "履歴なしで始めます。"},
+    {"最近使ったファイルの一覧", "一覧", "一覧なしで始めます。"},
 };
-const TSettingsFileKind RecentKind{"最近使ったファイルの一覧", "一覧", "一覧なしで始めます。"};
 const TSettingsFileKind OtherKind{"ファイル", "内容", ""};
 
 bool IsTrailByte(unsigned char b) {
@@ -46,8 +48,7 @@ std::string Str(std::string_view s) {
 } // namespace
 
 const TSettingsFileKind &SettingsFileKindOf(std::string_view name) {
-  if (name == RecentFilesFile) return RecentKind;
-  for (int i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < std::size(Kinds); ++i)
     if (name == "part" + std::to_string(i + 1)) return Kinds[i];
   return OtherKind;
 }
@@ -68,6 +69,23 @@ std::string SettingsBytesProblem(std::string_view bytes) {
     return at + "が Shift-JIS の文字ではありません";
   }
   return {};
+}
+
+std::vector<std::string> SettingsFileLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
 }
 
 TSettingsRead ReadSettingsFile(const std::string &path) {

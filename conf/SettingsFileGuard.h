@@ -22,7 +22,7 @@ struct TSettingsFileKind {
   std::string_view fallback; // what the program uses instead: "既定の設定を使います。"
 };
 
-// The kind of the file `name` ("part1" to "part4", "part6"; any other is a plain
+// The kind of the file `name` ("part1" to "part6"; any other is a plain
 // "ファイル").
 const TSettingsFileKind &SettingsFileKindOf(std::string_view name);
 
@@ -31,6 +31,10 @@ const TSettingsFileKind &SettingsFileKindOf(std::string_view name);
 // lead byte, 0x80, 0xA0, 0xFD to 0xFF). Empty when the bytes are fine. For
 // the user (UTF-8).
 std::string SettingsBytesProblem(std::string_view bytes);
+
+// The lines of a settings file's text, whatever its line breaks (CR LF, LF
+// or CR); a final line break adds no line.
+std::vector<std::string> SettingsFileLines(const std::string &text);
 
 // What reading a file of the settings folder found.
 struct TSettingsRead {

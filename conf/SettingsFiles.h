@@ -8,6 +8,7 @@ inline constexpr std::string_view SettingsIniFile = "part1"; // the settings, IN
 inline constexpr std::string_view TemplateFile = "part2";    // the template tree
 inline constexpr std::string_view EnclosureFile = "part3";   // enclosure pairs, one per line
 inline constexpr std::string_view MemoFile = "part4";        // the side bar's memo text
+inline constexpr std::string_view FindHistoryFile = "part5"; // the find dialog's history
 inline constexpr std::string_view RecentFilesFile = "part6"; // the recent files and their carets
 
 // `name` in the settings folder `dir` (with or without a trailing "/").

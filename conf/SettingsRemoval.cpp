@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> OwnFiles = {SettingsIniFile, TemplateFile, EnclosureFile,
-                                                      MemoFile, RecentFilesFile};
+constexpr std::array<std::string_view, 6> OwnFiles = {
+    SettingsIniFile, TemplateFile, EnclosureFile, MemoFile, FindHistoryFile, RecentFilesFile};
 
 // ".part2.torvel-AbC123", and ".part2.AbC123" of earlier versions: what an
 // interrupted atomic save of part2 leaves behind.

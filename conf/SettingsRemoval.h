@@ -12,8 +12,8 @@ struct TSettingsRemoval {
   std::string Error;             // the platform's reason when something failed (UTF-8)
 };
 
-// Deletes part1 to part4 and part6 of `settingsDir` and the temporary files
-// of their atomic saves (".partN.torvel-XXXXXX", earlier ".partN.XXXXXX"); a symbolic link among
-// them is removed as a link, its target untouched. Then removes the folder when it is empty. Never
-// throws.
+// Deletes part1 to part6 of `settingsDir` and the temporary files of their
+// atomic saves (".partN.torvel-XXXXXX", earlier ".partN.XXXXXX"); a symbolic
+// link among them is removed as a link, its target untouched. Then removes
+// the folder when it is empty. Never throws.
 TSettingsRemoval RemoveSettingsFolder(const std::string &settingsDir);

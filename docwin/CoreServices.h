@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-class QWidget;
 class QDialog;
+class QMenu;
+class QWidget;
 class TMain;
 class ZIvoVodu;
 struct TTvlCnf;
@@ -72,6 +73,10 @@ public:
   // Rebuilds the template tree from its file (a document window shows its
   // side bar). A core without templates (a benchmark's stand-in) need not.
   virtual void ReadT() {}
+
+  // The core window's shared edit menu of plain text fields (the find
+  // dialog's fields); nullptr: none, the fields keep their own.
+  virtual QMenu *EditMenu() const { return nullptr; }
 
   // ---- what later rooms fill in; until they do, nothing happens.
   // Closes the enclosure pick list, cancelling a pending choice.

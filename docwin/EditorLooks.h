@@ -7,6 +7,10 @@
 #include "model/ColorTheme.h"
 
 struct TEditorLook {
+  // The font's size: in points, or by the height of its cell (the row's
+  // height in pixels), as the fixed font installed comes closest to it.
+  int FontPoints;
+  int FontCellPixels;
   TBorderStyle Border;
   int LeftMargin;
   bool CaretScrollFix;
@@ -17,14 +21,18 @@ struct TEditorLook {
 
 // clang-format off
 inline constexpr TEditorLook MainEditLook{
-    .Border = TBorderStyle::bsNone, .LeftMargin = 4, .CaretScrollFix = true, .CREOFcolor = clGray,
+    .FontPoints = 9, .FontCellPixels = 0, .Border = TBorderStyle::bsNone, .LeftMargin = 4, .CaretScrollFix = true, .CREOFcolor = clGray,
     .ShowCR = true, .ShowDblSpace = true, .ShowEOF = false, .ShowTAB = false, .ShowUnderLine = true,
     .HorzScrollBar = false};
 inline constexpr TEditorLook MemoEditLook{
-    .Border = TBorderStyle::bsSingle, .LeftMargin = 10, .CaretScrollFix = false, .CREOFcolor = clTeal,
+    .FontPoints = 0, .FontCellPixels = 19, .Border = TBorderStyle::bsSingle, .LeftMargin = 10, .CaretScrollFix = false, .CREOFcolor = clTeal,
     .ShowCR = false, .ShowDblSpace = false, .ShowEOF = false, .ShowTAB = false, .ShowUnderLine = false,
     .HorzScrollBar = true};
 // clang-format on
+
+// The size in points of the fixed font ("FixedSys" as installed) whose cell
+// comes closest to `pixels` high; the smaller size of two as close.
+int FixedFontPointsForCell(int pixels);
 
 // Gives `e` the look and the properties both editors share (FixedSys in
 // black, top margin 4, word wrap at 90 with automatic wrap, tab count 6, the

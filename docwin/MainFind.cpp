@@ -11,11 +11,24 @@
 #include "plat/qt/QtStrings.h"
 #include "ui/wfInfoCore.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QPlainTextEdit>
 
 TMainFind::TMainFind(TMain &owner, TCoreServices &core) : FOwner(owner), FCore(core) {}
 
+// Every hit on the page shows on the palette's highlight, lightened over
+// the text's background so that the text stays readable.
+static TColor AllHitsColor() {
+  const QPalette palette = QApplication::palette();
+  const QColor mark = palette.color(QPalette::Highlight), base = palette.color(QPalette::Base);
+  auto mix = [](int a, int b) { return (a * 35 + b * 65) / 100; };
+  return RGB(mix(mark.red(), base.red()), mix(mark.green(), base.green()),
+             mix(mark.blue(), base.blue()));
+}
+
 void TMainFind::Attach(ZIvoVodu &editor) {
+  editor.Painter().ShowAllHits(true, AllHitsColor());
   FLinks.push_back(editor.OnFind.Add(
       [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
              int limit, int &x, int &len) { MainEditFind(e, str, findchr, from, limit, x, len); }));
@@ -59,6 +72,8 @@ void TMainFind::MainEditFindHit(ZIvoVodu &sender) {
 }
 
 void TMainFind::MainEditFindNoHit() {
+  FNothingFound = true;
+  if (Quiet) return;
   Tfind *dialog = Tfind::Existing();
   const std::string text = dialog ? dialog->FindText->toPlainText().toStdString() : std::string();
   FOwner.Parts().wfInfoCore1->Add(NotFoundNotice(text), kNotFoundNoticeTime, false, 0);
@@ -71,6 +86,8 @@ void TMainFind::MainEditFindChange(ZIvoVodu &sender, const std::string &changech
   int endCol = 0, endRow = 0;
   sender.PosAtOffset(sender.TextOffset(x, y) + len, endCol, endRow);
   sender.SetSelection(x, y, endCol, endRow);
+  // A hit of length 0 has no selection to show it: a thin mark in its place.
+  if (len == 0) sender.HighlightHit(kHitColor);
   const std::string question = ReplaceQuestion(plat::SjisToUtf8(changechr).text);
   ApplyReplaceAnswer(FCore.Ask(question, ReplaceChoices(), 1), changeF, kakuninF, abortF);
 }

@@ -29,6 +29,9 @@ public:
 
   // The last search or replace run of this window has not found anything yet.
   bool FNothingFound = false;
+  // A search that finds nothing leaves no notice on the strip (the find
+  // dialog's incremental search shows it in its field).
+  bool Quiet = false;
 
   void MainEditFind(ZIvoVodu &sender, std::string_view str, const std::string &findchr, int from,
                     int limit, int &x, int &len);

@@ -109,7 +109,10 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   splitter->addWidget(FSideBar);
   FParts.Memo = new TMemoPage(FCore);
   FSideBar->SetPageContent(TSideBar::MemoPage, FParts.Memo);
-  FSideBar->SetPageContent(TSideBar::SavePage, new TSavePage(*FDocument));
+  FSideBar->SetPageContent(TSideBar::SavePage,
+                           new TSavePage(*FDocument, [this](const std::string &text) {
+                             RunTelling(FCore, [&] { FCore.Tell(text); });
+                           }));
   splitter->setStretchFactor(0, 1);
   splitter->setStretchFactor(1, 0);
   splitter->setSizes({470, 200});
@@ -336,6 +339,7 @@ void TMain::DoUpdate() {
   const TTvlCnf &cnf = FCore.Cnf();
   FFileCommands->UpdateFilters();
   FMenus->Bar()->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
+  FMenus->Popup()->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
   ZIvoVodu &e = Edit();
   // The settings record laid over the editor's settings, given back whole.
   TSonEditSettings look = e.Settings();

@@ -8,6 +8,8 @@
 // Shift held says thank you.
 #pragma once
 
+#include "docwin/WebPage.h" // kWebPageUrl
+
 #include <QDialog>
 #include <QString>
 #include <QUrl>
@@ -18,9 +20,6 @@
 class QPushButton;
 class TCoreServices;
 class TMain;
-
-// The program's web page: fixed here, never read from a setting or a file.
-inline constexpr char kWebPageUrl[] = "https://github.com/torvel-editor/torvel";
 
 // Where Readme.txt is looked for: beside the program, then in the shared
 // documentation folder of an installed program (bin/../share/doc/torvel).

@@ -4,8 +4,10 @@
 #include "docwin/MainFind.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
+#include "model/FindCount.h"
 #include "plat/ErrorGuard.h"
 #include "plat/qt/QtStrings.h"
+#include "ui/ContextMenu.h"
 #include "ui/DialogSeam.h"
 #include "ui/SonEditWidget.h"
 
@@ -14,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +72,11 @@ Tfind::Tfind(TCoreServices &core)
   Build();
   PageChanged();
   FindTextChanged();
+  UseEditMenu(FindText, core.EditMenu());
+  UseEditMenu(AfterText, core.EditMenu());
+  RunTelling(core, [&] {
+    if (const std::string told = FHistory.Load(core.SettingsDir()); !told.empty()) core.Tell(told);
+  });
 }
 
 void Tfind::Build() {
@@ -88,10 +98,19 @@ void Tfind::Build() {
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     field->installEventFilter(this);
   }
+  FindHistoryB = HistoryButton(FindText);
+  AfterHistoryB = HistoryButton(AfterText);
+  auto fieldRow = [this, top](QPlainTextEdit *field, QToolButton *history) {
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addWidget(field, 1);
+    row->addWidget(history, 0, Qt::AlignTop);
+    top->addLayout(row);
+  };
   top->addWidget(FindLabel);
-  top->addWidget(FindText);
+  fieldRow(FindText, FindHistoryB);
   top->addWidget(AfterLabel);
-  top->addWidget(AfterText);
+  fieldRow(AfterText, AfterHistoryB);
 
   Panel1 = new QWidget(this);
   auto *radios = new QHBoxLayout(Panel1);
@@ -107,8 +126,13 @@ void Tfind::Build() {
   SHK = new QCheckBox(plat::Utf8ToQString("正規表現で検索"), this);
   CheckBox1 = new QCheckBox(plat::Utf8ToQString("複数行の検索/置換"), this);
   DSK = new QCheckBox(plat::Utf8ToQString("大/小文字の区別"), this);
-  for (QCheckBox *c : {SHK, CheckBox1, DSK})
+  IncK = new QCheckBox(plat::Utf8ToQString("インクリメンタルサーチ(&I)"), this);
+  IncK->setObjectName("IncK");
+  for (QCheckBox *c : {SHK, CheckBox1, DSK, IncK})
     top->addWidget(c);
+  CountLabel = new QLabel(this);
+  CountLabel->setObjectName("CountLabel");
+  top->addWidget(CountLabel);
 
   auto *buttons = new QHBoxLayout;
   FindB = new QPushButton(this);
@@ -123,6 +147,15 @@ void Tfind::Build() {
   connect(FindText, &QPlainTextEdit::textChanged, this, [this] { FindTextChanged(); });
   connect(AfterText, &QPlainTextEdit::textChanged, this, [this] { AfterTextChanged(); });
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { ToggleMultiLine(); });
+  // Another way of matching: the count and the incremental start are over.
+  for (QCheckBox *c : {SHK, DSK, IncK})
+    connect(c, &QCheckBox::toggled, this, [this] {
+      StopCount();
+      FIncMain = nullptr;
+      SetIncNoHit(false);
+      // The hits shown on the page match another way now.
+      if (TMain *main = FCore->ActiveMain()) main->MainEdit->viewport()->update();
+    });
   connect(FindB, &QPushButton::clicked, this, [this] { FindBClick(); });
   connect(Button1, &QPushButton::clicked, this, &QDialog::hide);
 }
@@ -150,6 +183,7 @@ void Tfind::PageChanged() {
   FindLabel->setText(plat::Utf8ToQString(replace ? "置換前" : "文字列"));
   AfterLabel->setVisible(replace);
   AfterText->setVisible(replace);
+  AfterHistoryB->setVisible(replace);
   Panel1->setVisible(!replace);
   FindB->setText(plat::Utf8ToQString(replace ? "置換(&S)" : "検索(&S)"));
   FitFields();
@@ -163,6 +197,8 @@ void Tfind::FitFields() {
   const bool replace = CurrentPage() == ReplacePage;
   FindText->setFixedHeight(FieldHeight(FindText, multi ? (replace ? 2 : 3) : 1));
   AfterText->setFixedHeight(FieldHeight(AfterText, multi ? 2 : 1));
+  FindHistoryB->setFixedHeight(FieldHeight(FindText, 1));
+  AfterHistoryB->setFixedHeight(FieldHeight(AfterText, 1));
   const auto bars = multi ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
   FindText->setVerticalScrollBarPolicy(bars);
   AfterText->setVerticalScrollBarPolicy(bars);
@@ -202,8 +238,10 @@ void Tfind::SetField(QPlainTextEdit *field, const std::string &utf8) {
 void Tfind::FindTextChanged() {
   FindB->setEnabled(!FindText->toPlainText().isEmpty());
   if (TMain *main = FCore->ActiveMain()) main->Edit().FindReset(FindSjis());
+  StopCount();
   if (FSettingFields) return;
   if (FState.FindTextChanged(Utf8Of(FindText))) ToggleMultiLine();
+  if (IncK->isChecked()) IncrementalSearch();
 }
 
 void Tfind::AfterTextChanged() {
@@ -229,15 +267,10 @@ bool Tfind::PatternUsable() {
   return false;
 }
 
-void Tfind::Search(TFindDirection direction) {
-  TMain *main = FCore->ActiveMain();
-  if (!main || !PatternUsable()) return;
-  main->MainFind().FNothingFound = true;
+// One search in `direction`; a pattern error is shown in the error box.
+static void SearchIn(ZIvoVodu &ed, TFindDirection direction) {
   plat::RunReporting(
       [&] {
-        ZIvoVodu &ed = main->Edit();
-        const std::string text = FindSjis();
-        if (ed.Search().FindText() != text) ed.FindReset(text);
         if (direction == TFindDirection::Up)
           ed.FindPrev();
         else if (direction == TFindDirection::Down)
@@ -246,11 +279,26 @@ void Tfind::Search(TFindDirection direction) {
           ed.FindFirst();
       },
       [](const std::string &what) { TDialogSeam::ReportException(what); });
+}
+
+void Tfind::Search(TFindDirection direction) {
+  TMain *main = FCore->ActiveMain();
+  if (!main || !PatternUsable()) return;
+  Remember(false);
+  FIncMain = nullptr; // typing on starts where this search leaves the caret
+  SetIncNoHit(false);
+  main->MainFind().FNothingFound = true;
+  ZIvoVodu &ed = main->Edit();
+  const std::string text = FindSjis();
+  if (ed.Search().FindText() != text) ed.FindReset(text);
+  SearchIn(ed, direction);
   SetDirection(DirectionAfterPress(direction, main->MainFind().FNothingFound));
+  ShowCount(*main);
 }
 
 void Tfind::RunReplace(TMain &main) {
   if (!PatternUsable()) return;
+  Remember(true);
   main.MainFind().FNothingFound = true;
   plat::RunReporting([&] { main.Edit().ReplaceAll(FindSjis(), AfterSjis(), true, true, true); },
                      [](const std::string &what) { TDialogSeam::ReportException(what); });
@@ -290,6 +338,10 @@ bool Tfind::eventFilter(QObject *watched, QEvent *event) {
       hide();
       return true;
     }
+    if (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) {
+      ShowHistory(static_cast<QPlainTextEdit *>(watched));
+      return true;
+    }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (enter && !FState.MultiLineMode) {
       if (FindB->isEnabled()) FindBClick();
@@ -297,6 +349,194 @@ bool Tfind::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+// ---- the incremental search and the count --------------------------------------------------
+
+// Each change of the search text searches again from where the incremental
+// search began (in the checked direction), so that the caret follows the
+// text as it is typed; a caret moved meanwhile is a new beginning. Nothing
+// found leaves the caret at the beginning and shows in the field; a pattern
+// not complete yet is no error while it is typed.
+void Tfind::IncrementalSearch() {
+  TMain *main = FCore->ActiveMain();
+  if (!main) return;
+  ZIvoVodu &ed = main->Edit();
+  const std::int64_t caret = ed.TextOffset(ed.CaretCol(), ed.CaretRow());
+  if (FIncMain != main || caret != FIncAt) {
+    FIncMain = main;
+    FIncOrigin = caret;
+  }
+  int col = 0, row = 0;
+  ed.PosAtOffset(FIncOrigin, col, row);
+  ed.MoveCaretTo(col, row, 0);
+  const std::string text = FindSjis();
+  bool noHit = !text.empty(); // also while the pattern is not complete
+  if (noHit && FindPatternError(text, Options()).empty()) {
+    TMainFind &answers = main->MainFind();
+    const bool quiet = std::exchange(answers.Quiet, true);
+    answers.FNothingFound = true;
+    ed.FindReset(text);
+    SearchIn(ed, Direction());
+    answers.Quiet = quiet;
+    noHit = answers.FNothingFound;
+    if (noHit) ed.MoveCaretTo(col, row, 0);
+  }
+  FIncAt = ed.TextOffset(ed.CaretCol(), ed.CaretRow());
+  SetIncNoHit(noHit);
+  if (!text.empty() && !noHit) ShowCount(*main);
+}
+
+void Tfind::SetIncNoHit(bool noHit) {
+  if (noHit == FIncNoHit) return;
+  FIncNoHit = noHit;
+  QPalette look = palette();
+  if (noHit) look.setColor(QPalette::Base, QColor(255, 221, 221));
+  FindText->setPalette(look);
+}
+
+// What a count holds for: the search text and how it matches.
+std::string Tfind::CountKey() const {
+  const TFindOptions o = Options();
+  return FindSjis() + '\0' + (o.RegExp ? 'r' : '-') + (o.MatchCase ? 'c' : '-');
+}
+
+void Tfind::StopCount() {
+  if (FCount) FCount->Stop();
+  CountLabel->clear();
+}
+
+// After a find: the place of the hit among all hits of the text. A count
+// that still holds answers at once; otherwise the hits are counted, a short
+// text at once, a long one in slices between the window's events.
+void Tfind::ShowCount(TMain &main) {
+  if (main.MainFind().FNothingFound) {
+    CountLabel->setText(plat::Utf8ToQString("0件"));
+    return;
+  }
+  ZIvoVodu &ed = main.Edit();
+  FCountHit = ed.TextOffset(ed.CaretCol(), ed.CaretRow());
+  if (FCountMain != &main || !FCount) {
+    FCount = std::make_unique<TFindCount>(ed);
+    FCount->OnStopped = [this] { CountLabel->clear(); };
+    FCountMain = &main;
+  }
+  if (FCount->Counts(CountKey())) {
+    ShowPlace();
+    return;
+  }
+  FCount->Start(CountKey());
+  if (ed.TotalTextBytes() <= kCountAtOnce) {
+    CountSome();
+    return;
+  }
+  CountLabel->setText(plat::Utf8ToQString("数えています…"));
+  if (!FCountQueued) {
+    FCountQueued = true;
+    QTimer::singleShot(0, this, [this] { CountSome(); });
+  }
+}
+
+void Tfind::CountSome() {
+  FCountQueued = false;
+  if (!FCount || !FCountMain || !FCount->Running()) {
+    // Stopped by an edit of the text: the count is of a text that is gone.
+    if (!FCount || !FCount->Complete()) CountLabel->clear();
+    return;
+  }
+  plat::RunReporting(
+      [&] {
+        const std::int64_t budget =
+            FCountMain->Edit().TotalTextBytes() <= kCountAtOnce ? INT64_MAX : kCountSlice;
+        if (FCount->Step(budget)) {
+          ShowPlace();
+        } else if (!FCountQueued) {
+          FCountQueued = true;
+          QTimer::singleShot(0, this, [this] { CountSome(); });
+        }
+      },
+      [](const std::string &what) { TDialogSeam::ReportException(what); });
+}
+
+void Tfind::ShowPlace() {
+  const int place = FCount->PlaceOf(FCountHit);
+  CountLabel->setText(plat::Utf8ToQString(std::to_string(FCount->Total()) + "件中" +
+                                          std::to_string(place) + "件目"));
+}
+
+Tfind::~Tfind() = default;
+
+// ---- the history -------------------------------------------------------------------------
+
+QToolButton *Tfind::HistoryButton(QPlainTextEdit *field) {
+  auto *button = new QToolButton(this);
+  button->setObjectName(field->objectName() + "History");
+  button->setArrowType(Qt::DownArrow);
+  button->setToolTip(plat::Utf8ToQString("履歴 (Alt+↓)"));
+  button->setFocusPolicy(Qt::NoFocus);
+  connect(button, &QToolButton::clicked, this, [this, field] { ShowHistory(field); });
+  return button;
+}
+
+namespace {
+
+// An entry as the drop-down shows it: on one line, cut when long.
+QString EntryCaption(const QString &text) {
+  QString line = text;
+  line.replace(QChar('\n'), QStringLiteral(" \u21B5 "));
+  if (line.size() > 60) line = line.left(59) + QChar(0x2026);
+  return line.replace(QChar('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+QMenu *Tfind::HistoryMenu(QPlainTextEdit *field) {
+  auto *menu = new QMenu(this);
+  menu->setObjectName(field->objectName() + "HistoryMenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const std::vector<std::string> &list = field == FindText ? FHistory.Find : FHistory.Replace;
+  for (const std::string &entry : list) {
+    const QString text = plat::SjisToQString(entry).replace(QStringLiteral("\r\n"), "\n");
+    QAction *action = menu->addAction(EntryCaption(text));
+    connect(action, &QAction::triggered, this, [field, text] {
+      field->setPlainText(text);
+      field->moveCursor(QTextCursor::End);
+      field->setFocus();
+    });
+  }
+  if (list.empty()) menu->addAction(plat::Utf8ToQString("（履歴はありません）"))->setEnabled(false);
+  return menu;
+}
+
+void Tfind::ShowHistory(QPlainTextEdit *field) {
+  QMenu *menu = HistoryMenu(field);
+  menu->popup(field->mapToGlobal(QPoint(0, field->height())));
+}
+
+// The texts of a search (and of a replace run) go first in their lists.
+void Tfind::Remember(bool withReplacement) {
+  bool changed = TFindHistory::Remember(FHistory.Find, FindSjis());
+  if (withReplacement) changed |= TFindHistory::Remember(FHistory.Replace, AfterSjis());
+  if (changed) SaveHistory();
+}
+
+// Written at once, atomically; a failure is told once until a write
+// succeeds again. Nothing is written once the program is uninstalling.
+void Tfind::SaveHistory() {
+  if (FCore->Uninstalling()) return;
+  TCoreServices &core = *FCore;
+  RunTelling(core, [&] {
+    const std::string failed =
+        FHistory.Save(core.SettingsDir(),
+                      [&core](const std::string &text, const std::vector<std::string> &choices,
+                              int preselected) { return core.Ask(text, choices, preselected); });
+    if (failed.empty()) {
+      FHistoryFailed = false;
+    } else if (!FHistoryFailed) {
+      FHistoryFailed = true;
+      core.Tell(failed);
+    }
+  });
 }
 
 // ---- the commands --------------------------------------------------------------------------

@@ -206,6 +206,7 @@ public:
   // next search starts at the caret. Every caret move and Esc call it.
   void ClearHit() { FSearch.ClearHit(); }
   const TSonEditSearch &Search() const { return FSearch; }
+  TSonEditSearch &Search() { return FSearch; }
 
   // ---- the one way into the text ----------------------------------------------
   // Inserts `text` (CR LF line breaks) at (col, row) and deletes the text
@@ -251,6 +252,8 @@ public:
   // and the position of a text offset (a soft row's end is the next row's 0).
   std::int64_t TextOffset(int col, int row) const;
   void PosAtOffset(std::int64_t offset, int &col, int &row) const;
+  // The text's length in text offsets (a hard line end counts 2 bytes).
+  std::int64_t TotalTextBytes() const { return FLineIndex.TotalBytes(); }
   // Byte kind (bkSingle, bkLead, bkTrail) of byte `col` of `row`, by the
   // control's SingleByteMode.
   int ByteKind(std::string_view row, int col) const;

@@ -160,6 +160,21 @@ bool TSonFindWindow::NextLine(const TSonStrings &rows, std::size_t minLength) {
   return true;
 }
 
+void TSonFindWindow::Advance(const TSonStrings &rows, int from, std::size_t minLength) {
+  FTextFrom += from - FFrom;
+  FFrom = from;
+  Fill(rows, minLength);
+}
+
+void TSonFindWindow::MoveFrom(int from) {
+  FTextFrom += from - FFrom;
+  FFrom = from;
+}
+
+void TSonFindWindow::Patch(int at, std::string_view bytes) {
+  FBuf.replace(static_cast<std::size_t>(FBase + at), bytes.size(), bytes);
+}
+
 void TSonFindWindow::PosAt(int offset, int &col, int &row) const {
   if (FHead >= FPieces.size()) {
     col = row = 0;

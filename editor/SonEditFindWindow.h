@@ -41,6 +41,12 @@ public:
              std::int64_t offset = 0);
   // The window of the next logical line; false past the range's end.
   bool NextLine(const TSonStrings &rows, std::size_t minLength);
+  // Moves the search position on to window offset `from` (at or after
+  // From, within the first line), keeping the bytes taken: a search goes on
+  // after a hit without taking the rest of a long line again. More lines
+  // are taken while the part from `from` is shorter than minLength. The rows
+  // must not have changed since the window was taken.
+  void Advance(const TSonStrings &rows, int from, std::size_t minLength);
 
   std::string_view Text() const {
     return std::string_view(FBuf).substr(static_cast<std::size_t>(FBase));
@@ -53,6 +59,17 @@ public:
   // The first row of the logical line after the first line (the range's
   // end row + 1 when there is none).
   int NextLineRow() const { return FNextLineRow; }
+  // Moves the search position on to window offset `from` within the first
+  // line without taking any row (the rows may have changed since the window
+  // was taken: a replace run goes on in the bytes as they were).
+  void MoveFrom(int from);
+  // Writes `bytes` over the window's bytes at window offset `at` (the
+  // context before the search position, after a replacement).
+  void Patch(int at, std::string_view bytes);
+  // The window offset of a text offset (the inverse of OffsetAt).
+  int WindowOffsetOf(std::int64_t offset) const {
+    return static_cast<int>(offset - FTextFrom) + FFrom;
+  }
   // The (col, row) of a window offset at or after From; an offset where a
   // row ends is the start of the row after it.
   void PosAt(int offset, int &col, int &row) const;

@@ -166,6 +166,7 @@ void TSonEditPainter::Paint(plat::Surface &surface, const plat::TRect &dirty) {
   const int first = std::max(FEd.FTopRow, FEd.FTopRow + (dirty.top - FEd.FTopMargin) / pitch);
   const int stop = std::min(last, FEd.FTopRow + (dirty.bottom - 1 - FEd.FTopMargin) / pitch);
   int widest = 0;
+  CollectPageHits(first, stop);
   for (int r = first; r <= stop; ++r)
     widest = std::max(widest, PaintRow(surface, r));
 
@@ -240,9 +241,14 @@ int TSonEditPainter::PaintRow(plat::Surface &s, int row) {
   if (rp.end == TRowEnd::LineEnd && FEd.FShowCR)
     PaintLineEndMark(s, rp.TextEndX(), y, FEd.FCREOFcolor);
 
+  PaintPageHits(s, rp);
   int b = 0, d = 0;
   if (HitSpanOfRow(row, b, d)) {
     PaintRowSpan(s, rp, b, std::min(d, len), FCache.HitColor, FCache.HitColor ^ kInvert, true);
+  } else if (EmptyHitInRow(row)) {
+    const int x = rp.XOf(FCache.HitStartCol);
+    const plat::TRect bar = rp.Clip(x - 1, x + 1);
+    if (!bar.IsEmpty()) s.FillRect(bar, FCache.HitColor);
   }
   if (SelectedSpanOfRow(row, b, d)) {
     PaintRowSpan(s, rp, b, std::min(d, len), FEd.FSelColor, FEd.Font.Color ^ kInvert, true);
@@ -408,6 +414,11 @@ bool TSonEditPainter::HitSpanOfRow(int row, int &b, int &d) const {
                                      FCache.HitStartCol, FCache.HitEndRow, FCache.HitEndCol, b, d);
 }
 
+bool TSonEditPainter::EmptyHitInRow(int row) const {
+  return FCache.HitOn && row == FCache.HitStartRow && FCache.HitEndRow == FCache.HitStartRow &&
+         FCache.HitEndCol == FCache.HitStartCol;
+}
+
 void TSonEditPainter::SetHitPaint(int startCol, int startRow, int endCol, int endRow,
                                   TColor color) {
   FCache.HitOn = true;
@@ -433,6 +444,71 @@ void TSonEditPainter::UpdateUnderline() {
   if (FCache.UnderlineRow >= 0) FEd.InvalidateRows(FCache.UnderlineRow, FCache.UnderlineRow + 1);
   if (row >= 0) FEd.InvalidateRows(row, row + 1);
   FCache.UnderlineRow = row;
+}
+
+// ---- every hit on the page
+
+namespace {
+
+// Rows searched beyond the last one painted, so that a hit running on from
+// it is whole.
+constexpr int kHitRowsBeyond = 2;
+
+} // namespace
+
+void TSonEditPainter::ShowAllHits(bool on, TColor color) {
+  color = ColorToRGB(color);
+  if (on == FAllHitsOn && color == FAllHitsColor) return;
+  FAllHitsOn = on;
+  FAllHitsColor = color;
+  FEd.FHost.InvalidateAll();
+}
+
+void TSonEditPainter::SearchTextChanged() {
+  if (FAllHitsOn) FEd.FHost.InvalidateAll();
+}
+
+// The hits that meet rows first..stop, as spans of those rows. A pattern
+// error of the host shows no hits: it is told when the user searches.
+void TSonEditPainter::CollectPageHits(int first, int stop) {
+  FPageHits.clear();
+  FPageHitAt = 0;
+  if (!FAllHitsOn || first > stop || FEd.FSearch.FindText().empty()) return;
+  const int lastRow = std::min(FEd.RowCount() - 1, stop + kHitRowsBeyond);
+  const std::int64_t from = FEd.FLineIndex.OffsetOfRow(first);
+  const std::int64_t to =
+      FEd.FLineIndex.OffsetOfRow(stop) + static_cast<std::int64_t>(FEd.FLines.Row(stop).size());
+  try {
+    FEd.FSearch.ForEachHit(
+        from, to - from + 1,
+        [&](const TSonFindHit &hit) {
+          if (hit.Start >= to) return false;
+          for (int r = std::max(hit.StartRow, first); r <= std::min(hit.EndRow, stop); ++r) {
+            const int b = r == hit.StartRow ? hit.StartCol : 0;
+            const int d = r == hit.EndRow ? hit.EndCol : static_cast<int>(FEd.FLines.Row(r).size());
+            if (d > b) FPageHits.push_back({r, b, d});
+          }
+          return true;
+        },
+        lastRow);
+  } catch (...) {
+    FPageHits.clear();
+  }
+}
+
+void TSonEditPainter::PaintPageHits(plat::Surface &s, const TRowPaint &rp) {
+  while (FPageHitAt < FPageHits.size() && FPageHits[FPageHitAt].Row < rp.row)
+    ++FPageHitAt;
+  const int len = static_cast<int>(rp.text.size());
+  for (std::size_t i = FPageHitAt; i < FPageHits.size() && FPageHits[i].Row == rp.row; ++i) {
+    const int b = std::min(FPageHits[i].B, len), d = std::min(FPageHits[i].D, len);
+    const plat::TRect clip = rp.Clip(rp.XOf(b), rp.XOf(d));
+    if (clip.IsEmpty()) continue;
+    s.SetTextColor(rp.quote);
+    s.SetBkColor(FAllHitsColor);
+    DrawRowText(s, rp, clip);
+    PaintMarkers(s, rp, b, d, FEd.FCREOFcolor);
+  }
 }
 
 // ---- gutter growth

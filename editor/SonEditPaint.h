@@ -13,6 +13,8 @@
 #include "plat/Geometry.h"
 #include "plat/Surface.h"
 
+#include <vector>
+
 // What the painter remembers between paint passes: the gutter's size, the
 // underlined caret row, the search hit painted like a selection, and the
 // measured marker boxes of the marker font.
@@ -50,10 +52,19 @@ public:
   // changed rows.
   void UpdateUnderline();
   // A range painted like a selection in `color`, its text in the inverse
-  // colour (the search hit); positions in text order.
+  // colour (the search hit); positions in text order. An empty range is a
+  // bar two pixels wide in `color` where it stands.
   void SetHitPaint(int startCol, int startRow, int endCol, int endRow, TColor color);
   void ClearHitPaint();
   bool HitPainted() const { return FCache.HitOn; }
+  // Every hit of the search text in the rows a paint pass paints, on a
+  // background of `color` (the host's answers to OnFind decide the hits;
+  // none while the search text is empty). Only the rows painted are
+  // searched, each pass.
+  void ShowAllHits(bool on, TColor color);
+  bool AllHitsShown() const { return FAllHitsOn; }
+  // The search text changed: the hits shown are others.
+  void SearchTextChanged();
   // Widest expanded row on the page in pixels, as last painted.
   int WidestRow() const { return FCache.WidestRow; }
 
@@ -72,10 +83,21 @@ private:
   TColor QuoteColorOfRow(int row) const;
   bool SelectedSpanOfRow(int row, int &b, int &d) const;
   bool HitSpanOfRow(int row, int &b, int &d) const;
+  bool EmptyHitInRow(int row) const;
   void MeasureMarkerBoxes();
   int RowTop(int row) const;
   int LastRowOnPage() const;
 
+  struct TPageHit {
+    int Row, B, D;
+  };
+  void CollectPageHits(int first, int stop);
+  void PaintPageHits(plat::Surface &s, const TRowPaint &rp);
+
   TPaintCache FCache;
   plat::Surface *FCanvas = nullptr;
+  bool FAllHitsOn = false;
+  TColor FAllHitsColor = 0;
+  std::vector<TPageHit> FPageHits; // the pass's hits, by row
+  std::size_t FPageHitAt = 0;
 };

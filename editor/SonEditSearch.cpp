@@ -102,6 +102,40 @@ bool TSonEditSearch::SearchBackward(std::int64_t end, TSonFindHit &hit) {
   return false;
 }
 
+std::int64_t TSonEditSearch::ForEachHit(std::int64_t from, std::int64_t budget,
+                                        const THitVisit &visit, int lastRow) {
+  if (FFindText.empty() || from > FEd.FLineIndex.TotalBytes()) return -1;
+  TSonFindWindow w;
+  w.SetRange(lastRow, 0);
+  w.SetSingleByte(FEd.SingleByteMode);
+  int col = 0, row = 0;
+  FEd.PosAtOffset(from, col, row);
+  const std::size_t need = FFindText.size();
+  if (!w.Start(FEd.FLines, col, row, need, from)) return -1;
+  std::int64_t resume = from;
+  for (;;) {
+    const std::int64_t lineEnd = w.OffsetAt(w.Limit());
+    if (resume >= lineEnd) {
+      if (resume - from >= budget) return resume;
+      if (!w.NextLine(FEd.FLines, need)) return -1;
+      continue;
+    }
+    const std::int64_t at = w.OffsetAt(w.From());
+    if (resume > at) w.Advance(FEd.FLines, w.From() + static_cast<int>(resume - at), need);
+    int pos = 0, len = 0;
+    if (!AskHost(w, w.From(), w.Limit(), pos, len)) {
+      resume = lineEnd;
+      continue;
+    }
+    TSonFindHit hit;
+    HitFromWindow(w, pos, len, hit);
+    if (!visit(hit)) return hit.Start + hit.Step;
+    if (hit.Step == 0) return -1; // an empty hit at the end of the text
+    resume = hit.Start + hit.Step;
+    if (resume - from >= budget) return resume;
+  }
+}
+
 void TSonEditSearch::HitFromWindow(const TSonFindWindow &w, int pos, int len,
                                    TSonFindHit &hit) const {
   w.PosAt(pos, hit.StartCol, hit.StartRow);
@@ -154,8 +188,10 @@ void TSonEditSearch::ReportNoHit() {
   if (FEd.OnFindNoHit) FEd.OnFindNoHit(FEd, FFindText);
 }
 
+// A hit of length 0 (a pattern such as ^ or x*) is marked by a thin bar
+// where it stands, so that it is seen while its question is asked.
 void TSonEditSearch::HighlightHit(TColor color) {
-  if (!FHitShown || FHitLen == 0) return;
+  if (!FHitShown) return;
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   FEd.PosAtOffset(FHitStart, c1, r1);
   FEd.PosAtOffset(FHitStart + FHitLen, c2, r2);
@@ -175,6 +211,7 @@ void TSonEditSearch::SetFindText(std::string_view text) {
   if (FFindText != text) {
     FFindText.assign(text);
     ++FGeneration;
+    FEd.FPainter.SearchTextChanged();
   }
 }
 
@@ -301,7 +338,14 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
   if (!FKakunin) held.emplace(FEd, TEditView::Page);
   {
     SearchFlag moving(FMoving);
-    for (; found; found = SearchForward(at, hit)) {
+    FHeldOn = false;
+    // A held run fits each line it changed once it leaves it, so that its
+    // end has nothing left to re-wrap (instead of every row from the first
+    // replacement to the last); a replacement over a line end leaves that to
+    // the end.
+    int unfitLine = -1; // a line the held run changed that may not fit
+    bool fitted = true; // the lines it left are fitted
+    for (; found; found = held && FRangeEnd < 0 ? SearchOnHeld(at, hit) : SearchForward(at, hit)) {
       if (FKakunin) {
         const bool change = AskReplace(hit);
         if (FAbort) break;
@@ -312,16 +356,116 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
         }
         if (!FKakunin && !held) held.emplace(FEd, TEditView::Page);
       }
+      const bool fitting = held && FRangeEnd < 0 && fitted;
+      const bool overLines =
+          hit.EndRow != hit.StartRow &&
+          FEd.FLineIndex.LineEndsBefore(hit.EndRow) != FEd.FLineIndex.LineEndsBefore(hit.StartRow);
+      if (fitting && (overLines || FReplaceText.find('\n') != std::string::npos)) {
+        fitted = false;
+      } else if (fitting && unfitLine >= 0 &&
+                 FEd.FLineIndex.LineEndsBefore(hit.StartRow) != unfitLine) {
+        FitLine(unfitLine);
+        unfitLine = -1;
+        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
+        FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
+      }
+      const int row = hit.StartRow;
       ReplaceHit(hit);
       ++FCount;
+      if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row))
+        unfitLine = FEd.FLineIndex.LineEndsBefore(row);
       const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
+      if (held && FRangeEnd < 0) PatchHeldContext(hit);
       if (FRangeEnd >= 0) FRangeEnd += inserted - hit.Len;
       at = hit.Start + inserted;
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
     }
+    if (held && FRangeEnd < 0 && fitted) {
+      if (unfitLine >= 0) FitLine(unfitLine);
+      FEd.FBatch.Change.Changed = false; // every changed line is fitted
+    }
   }
+  FHeldOn = false;
   held.reset(); // the held replacements re-wrapped and the page repainted once
   FinishReplace();
+}
+
+// The next hit of a held replace run: in the rest of the last hit's line as
+// the window holds it, else from the next line on in a window taken afresh.
+// The hit's rows and columns are those of the rows as they are now.
+bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
+  TSonFindWindow &w = FWindow;
+  if (FHeldOn) {
+    const std::int64_t old = from - FHeldDelta;
+    const std::int64_t start = w.OffsetAt(w.From()), lineEnd = w.OffsetAt(w.Limit());
+    const int at = w.WindowOffsetOf(old);
+    const bool enough =
+        static_cast<std::size_t>(std::max(0, at)) + FFindText.size() <= w.Text().size();
+    if (old >= start && old < lineEnd && enough) {
+      w.MoveFrom(at);
+      int pos = 0, len = 0;
+      if (AskHost(w, w.From(), w.Limit(), pos, len)) {
+        hit.Start = w.OffsetAt(pos) + FHeldDelta;
+        hit.Len = len;
+        hit.Step = len > 0 ? len : CharWidthIn(w.Text(), pos, FEd.SingleByteMode);
+        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
+        FEd.PosAtOffset(hit.Start + len, hit.EndCol, hit.EndRow);
+        return true;
+      }
+      from = lineEnd + FHeldDelta; // nothing more in this line
+    }
+  }
+  FHeldOn = SearchForward(from, hit);
+  FHeldDelta = 0;
+  return FHeldOn;
+}
+
+// After a held replacement the window still holds the hit's bytes: the two
+// bytes before where the search goes on are made to say what the text says
+// there now, a line head (CR LF) or not (two blanks), as the matcher reads
+// the byte before its start ("^"). A hit too short for that ends the held
+// window: the next search takes the text afresh.
+void TSonEditSearch::PatchHeldContext(const TSonFindHit &hit) {
+  if (!FHeldOn) return;
+  TSonFindWindow &w = FWindow;
+  const int pos = w.WindowOffsetOf(hit.Start - FHeldDelta);
+  const std::string_view text = w.Text();
+  bool head;
+  if (!FReplaceText.empty())
+    head = FReplaceText.back() == '\n';
+  else
+    head = pos == 0 || text[static_cast<std::size_t>(pos) - 1] == '\n';
+  FHeldDelta += static_cast<std::int64_t>(FReplaceText.size()) - hit.Len;
+  if (hit.Len >= 2) {
+    w.Patch(pos + hit.Len - 2, head ? "\r\n" : "  ");
+  } else if (hit.Len == 1 && pos >= 1 &&
+             !plat::IsSjisLeadByte(static_cast<unsigned char>(text[pos - 1]))) {
+    w.Patch(pos, head ? "\n" : " ");
+  } else if (hit.Len == 1) {
+    FHeldOn = false;
+  }
+}
+
+// Whether row `row` is a whole line that needs no re-wrap: a row of n bytes
+// without a tab is n half-width cells wide, and its line end takes one more.
+bool TSonEditSearch::RowFits(int row) const {
+  if (!FEd.FWordWrap) return true;
+  const TSonLineIndex &index = FEd.FLineIndex;
+  if (!index.EndsLine(row) || (row > 0 && !index.EndsLine(row - 1))) return false;
+  const std::string_view bytes = FEd.FLines.Row(row);
+  const auto text = static_cast<int>(bytes.size()) - (bytes.size() >= 2 ? 2 : 0);
+  int cells = FEd.FColumn;
+  if (FEd.FAutoWrap) cells = std::min(cells, FEd.TextAreaWidth() / std::max(1, FEd.FCharWidth));
+  return text < cells && bytes.find('\t') == std::string_view::npos;
+}
+
+// Re-wraps logical line `line`.
+void TSonEditSearch::FitLine(int line) {
+  if (!FEd.FWordWrap) return;
+  const int count = FEd.RowCount();
+  const int first = std::min(FEd.FLineIndex.FirstRowOfLine(line), count - 1);
+  const int last = std::clamp(FEd.FLineIndex.FirstRowOfLine(line + 1) - 1, first, count - 1);
+  FEd.FWrap.Rewrap(first, last, false, true);
 }
 
 void TSonEditSearch::FinishReplace() {
@@ -344,10 +488,10 @@ bool TSonEditSearch::AskReplace(const TSonFindHit &hit) {
     FEd.OnFindChange(FEd, FFindText, FReplaceText, col, row, hit.Len, FCount, change, FKakunin,
                      FAbort);
   }
-  if (FAbort) {
-    FEd.FPainter.ClearHitPaint();
-    return false;
-  }
+  // The host's mark of the hit (a hit of length 0 has no selection to show
+  // it) goes once the question is answered.
+  FEd.FPainter.ClearHitPaint();
+  if (FAbort) return false;
   return change;
 }
 

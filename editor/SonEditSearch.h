@@ -13,6 +13,7 @@
 #include "plat/Color.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,19 @@ public:
   void HighlightHit(TColor color);
   void ClearHit();
 
+  // Walks the hits of the search text forward from text offset `from`, one
+  // after the other as Find Next goes from hit to hit, without moving the
+  // caret or raising any event but OnFind: `visit` sees each hit and returns
+  // false to stop. The walk also stops once it has gone `budget` bytes past
+  // `from` (at the end of a line or a hit). Returns where a walk that stopped
+  // would go on, or -1 when it reached the end of the text. The host's
+  // answers decide the hits, as for a search; what it raises passes through.
+  // `lastRow` >= 0 ends the text searched with that row (the rows a paint
+  // pass shows): the walk costs those rows, not the rest of a long line.
+  using THitVisit = std::function<bool(const TSonFindHit &)>;
+  std::int64_t ForEachHit(std::int64_t from, std::int64_t budget, const THitVisit &visit,
+                          int lastRow = -1);
+
   // A new text has no search in progress; the search and replacement texts
   // stay, so that Find Next after opening another file searches for the same.
   void Reset();
@@ -55,6 +69,10 @@ public:
 private:
   bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
   bool SearchForward(std::int64_t from, TSonFindHit &hit);
+  bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
+  void PatchHeldContext(const TSonFindHit &hit);
+  bool RowFits(int row) const;
+  void FitLine(int line);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);
   void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
   void SetWindowRange(TSonFindWindow &w) const;
@@ -89,4 +107,10 @@ private:
   int FCount = 0;             // hits, or replacements, since the last reset
 
   TSonFindWindow FWindow; // reused between steps
+  // A replace run that paints at its end goes on after each replacement in
+  // the window of the hit, as its bytes were before the replacements since
+  // (a text offset now is one of the window plus FHeldDelta), instead of
+  // taking the rest of the line again for every hit.
+  bool FHeldOn = false;
+  std::int64_t FHeldDelta = 0;
 };

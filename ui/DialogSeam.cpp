@@ -1,6 +1,7 @@
 #include "ui/DialogSeam.h"
 
 #include "model/AskLayout.h"
+#include "ui/BoxStacking.h"
 #include "ui/MessageFit.h"
 
 #include <QAbstractButton>
@@ -128,9 +129,11 @@ QString BoxTitle(const TSeamQuestion &q) {
                                                    : QApplication::applicationName();
 }
 
-// A standard message box with one button per choice ("OK" for a report).
+// A standard message box with one button per choice ("OK" for a report),
+// over the window that is active (TBoxStacking).
 int ShowMessageBox(const TSeamQuestion &q) {
   QMessageBox box;
+  const TBoxStacking stacking(box);
   box.setWindowTitle(BoxTitle(q));
   box.setText(QString::fromStdString(q.Text).replace("\r\n", "\n"));
   if (q.IsReport()) {

@@ -4,6 +4,7 @@
 
 #include "model/AskLayout.h"
 #include "plat/qt/QtTimerOnce.h"
+#include "ui/BoxStacking.h"
 #include "ui/MessageFit.h"
 
 #include <QCloseEvent>
@@ -202,6 +203,9 @@ int TwfInfoCore::Ask(const std::string &msg, const std::vector<std::string> &ite
 int TwfInfoCore::RunAskDialog(const TSeamQuestion &q, int cancelResult, QWidget *over) {
   QPointer<Twficf> box = new Twficf(over ? over : this);
   Twficf &dialog = *box;
+  // Above a window that stays on top (the find dialog); the keyboard goes
+  // back where it was when the box closes.
+  const TBoxStacking stacking(dialog);
   const int n = static_cast<int>(q.Choices.size());
   dialog.setWindowTitle(QString::fromStdString(q.Caption));
   dialog.CancelResult = cancelResult;

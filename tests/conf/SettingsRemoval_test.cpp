@@ -14,8 +14,8 @@ TEST(SettingsRemoval, RemovesOurFilesAndTheEmptyFolder) {
   TempDir root;
   const std::string dir = root.File("KM271954-jp,Torvel/");
   fs::create_directory(dir);
-  for (const char *name :
-       {"part1", "part2", "part3", "part4", "part6", ".part2.a1B2c3", ".part6.torvel-a1B2c3"})
+  for (const char *name : {"part1", "part2", "part3", "part4", "part5", "part6", ".part2.a1B2c3",
+                           ".part6.torvel-a1B2c3"})
     WriteBytes(dir + name, "x");
   const TSettingsRemoval r = RemoveSettingsFolder(dir);
   EXPECT_TRUE(r.FolderRemoved);

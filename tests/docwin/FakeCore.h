@@ -112,6 +112,7 @@ public:
     Mains.erase(std::remove(Mains.begin(), Mains.end(), main), Mains.end());
   }
   bool Uninstalling() const override { return IsUninstalling; }
+  QMenu *EditMenu() const override { return SharedEditMenu; }
   bool InstalledFromPackage() const override { return FromPackage; }
   void EndUninstalled() override {
     IsUninstalling = true;
@@ -138,6 +139,7 @@ public:
   std::function<int(QDialog *, TMain *)> OnModal;
   bool IsUninstalling = false;
   bool FromPackage = false;
+  QMenu *SharedEditMenu = nullptr; // the core's edit menu of text fields: none by default
   int UninstallEnds = 0;
   std::string SettingsFolder = "/nonexistent-settings/";
   std::string Recovery; // the journals' folder: none by default

@@ -4,6 +4,7 @@
 #include "FakeCore.h"
 #include "docwin/CharTransformCommands.h"
 #include "docwin/EditCommands.h"
+#include "docwin/EditorLooks.h"
 #include "docwin/MainMenus.h"
 #include "docwin/MemoPage.h"
 #include "docwin/MenuBarPaint.h"
@@ -11,6 +12,8 @@
 #include "docwin/TMain.h"
 #include "docwin/ToolBar.h"
 #include "jtext/CharTransforms.h"
+#include "plat/qt/FontResolve.h"
+#include "plat/qt/QtTextMetrics.h"
 #include "tests/support/TempFiles.h"
 #include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
@@ -275,6 +278,32 @@ TEST_F(FrameTest, TheToolBarFollowsItsSettingAtTheNextDoUpdate) {
   Core.Settings.VToolBar = true;
   Main->DoUpdate();
   EXPECT_FALSE(Main->Parts().ToolBar1->isHidden());
+}
+
+TEST_F(FrameTest, MenuGraSwitchesTheOwnerDrawingOfTheMenuBarAndOfTheEditorsPopup) {
+  for (bool on : {false, true}) {
+    Core.Settings.menugra = on;
+    Main->DoUpdate();
+    EXPECT_EQ(Main->Menus().Bar()->MenuDrawParam()->OwnerDraw(), on);
+    EXPECT_EQ(Main->Menus().Popup()->MenuDrawParam()->OwnerDraw(), on);
+  }
+}
+
+// The memo's fixed font has a cell of 19 pixels, or the nearest the
+// installed font has; the document's editor keeps its 9 points.
+TEST_F(FrameTest, TheMemoHasItsOwnFontWithACellOfNineteenPixels) {
+  const int points = FixedFontPointsForCell(19);
+  ZIvoVodu &memo = Main->Parts().Memo->MemoEdit->Edit();
+  EXPECT_EQ(memo.Font.Size, points);
+  EXPECT_EQ(Main->Edit().Font.Size, 9);
+  const int cell = Main->Parts().Memo->MemoEdit->Metrics().CharHeight();
+  for (int other = 6; other <= 36; ++other) {
+    plat::FontSpec spec;
+    spec.face = "FixedSys";
+    spec.height = plat::PointsToPixels(other);
+    const int otherCell = plat::QtTextMetrics(plat::MakeQFont(spec)).CharHeight();
+    EXPECT_LE(std::abs(cell - 19), std::abs(otherCell - 19)) << other << " points";
+  }
 }
 
 TEST_F(FrameTest, UninstallingClosesWithoutWritingTheMemoBack) {

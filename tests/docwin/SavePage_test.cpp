@@ -4,9 +4,14 @@
 #include "TMainFixture.h"
 
 #include "docwin/SideBar.h"
+#include "docwin/WebPage.h"
 #include "model/DocCodec.h"
 
 #include <QComboBox>
+#include <QTest>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,35 @@ TEST_F(SavePageTest, AChoiceGoesToTheDocumentAndTheDefaultSnaps) {
   // The default is the code the list already shows: it still snaps.
   Choose(List("JCode"), jciDefault);
   EXPECT_EQ(List("JCode")->currentIndex(), jciEuc);
+}
+
+} // namespace
+
+namespace {
+
+// The picture below the lists opens the program's web page when clicked; a
+// page that does not open is told.
+TEST_F(SavePageTest, ThePictureOpensTheWebPageAndAFailureIsTold) {
+  auto *picture = Main->SideBar().Page(TSideBar::SavePage)->findChild<TWebPagePicture *>();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->pixmap().isNull());
+  std::vector<QUrl> opened;
+  bool opens = true;
+  picture->OpenUrl = [&](const QUrl &url) {
+    opened.push_back(url);
+    return opens;
+  };
+  picture->resize(48, 48);
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl(QString::fromLatin1(kWebPageUrl)));
+  EXPECT_TRUE(Core.Told.empty());
+  QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(opened.size(), 1u); // only the left button opens it
+  opens = false;
+  QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_EQ(Core.Told.size(), 1u);
+  EXPECT_EQ(Core.Told[0], "\"" + std::string(kWebPageUrl) + "\"を開けませんでした");
 }
 
 } // namespace

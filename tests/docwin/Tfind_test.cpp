@@ -6,22 +6,32 @@
 #include "docwin/Tfind.h"
 
 #include "FakeCore.h"
+#include "conf/FindHistory.h"
 #include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
+#include "plat/CodePage.h"
 #include "plat/qt/QtStrings.h"
+#include "tests/support/QtWait.h"
+#include "tests/support/TempFiles.h"
 #include "ui/DialogSeam.h"
 #include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -31,12 +41,14 @@ QString Q(const std::string &utf8) {
 
 // A document window with `text`, active, and a fresh dialog.
 struct FindFixture : ::testing::Test {
+  TempDir settings;
   FakeCore core;
   TMain *main = nullptr;
   Tfind *dlg = nullptr;
 
   void Open(const std::string &text) {
     Tfind::Discard();
+    core.SettingsFolder = settings.Path;
     main = core.NewWindow();
     core.Active = main;
     main->Edit().SetText(text);
@@ -133,6 +145,40 @@ TEST_F(FindFixture, APatternErrorShowsTheEnginesMessage) {
   dlg->AfterText->setPlainText("x");
   Enter(dlg->FindText);
   EXPECT_EQ(answers.Asked().size(), 2u);
+  EXPECT_EQ(Ed().GetText(), "abc");
+}
+
+// The pattern error's box, raised while the dialog stays on top, stands
+// above the dialog and holds the keyboard; Enter closes it and the keyboard
+// is back in the search field.
+TEST_F(FindFixture, APatternErrorsBoxStandsAboveTheDialogAndGivesTheKeyboardBack) {
+  Open("abc");
+  dlg->ShowPage(Tfind::FindPage);
+  QTRY_VERIFY_WITH_TIMEOUT(dlg->isActiveWindow(), 5000);
+  dlg->SHK->setChecked(true);
+  Type("(abc");
+  dlg->FindText->setFocus();
+  QPointer<QWidget> box;
+  bool active = false, onTop = false;
+  QWidget *owner = nullptr;
+  QTimer poll;
+  QDeadlineTimer deadline(5000);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    box = QApplication::activeModalWidget();
+    if (!box || (!box->isActiveWindow() && !deadline.hasExpired())) return;
+    poll.stop();
+    active = box->isActiveWindow();
+    onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    owner = box->parentWidget();
+    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key_Return);
+  });
+  poll.start(10);
+  Enter(dlg->FindText);
+  EXPECT_TRUE(active);
+  EXPECT_TRUE(onTop);
+  EXPECT_EQ(owner, dlg);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget *>(dlg->FindText),
+                            5000);
   EXPECT_EQ(Ed().GetText(), "abc");
 }
 
@@ -264,6 +310,183 @@ TEST_F(FindFixture, AnActivatedWindowGetsTheSearchText) {
   TMain *other = core.NewWindow();
   FindWindowActivated(*other);
   EXPECT_EQ(other->Edit().Search().FindText(), "needle");
+}
+
+// Both fields take the core window's shared edit menu as their context menu.
+TEST_F(FindFixture, TheFieldsUseTheCoresSharedEditMenu) {
+  QMenu shared;
+  shared.addAction("x");
+  core.SharedEditMenu = &shared;
+  Open("abc");
+  dlg->ShowPage(Tfind::ReplacePage);
+  for (QPlainTextEdit *field : {dlg->FindText, dlg->AfterText}) {
+    EXPECT_EQ(field->contextMenuPolicy(), Qt::CustomContextMenu)
+        << field->objectName().toStdString();
+    emit field->customContextMenuRequested(QPoint(2, 2));
+    EXPECT_TRUE(shared.isVisible()) << field->objectName().toStdString();
+    shared.hide();
+  }
+}
+
+// The texts of each search and replace run go first in their lists; the
+// drop-down offers them, most recent first, and a choice fills the field;
+// the file keeps them for the next dialog.
+TEST_F(FindFixture, SearchesAreRememberedOfferedAndKeptInTheFile) {
+  Open("one two three");
+  core.Answers = {3}; // replace all
+  dlg->ShowPage(Tfind::FindPage);
+  for (const char *text : {"one", "two", "one"}) {
+    Type(text);
+    Enter(dlg->FindText);
+  }
+  dlg->ShowPage(Tfind::ReplacePage);
+  Type("three");
+  dlg->AfterText->setPlainText(Q("３"));
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->History().Find, (std::vector<std::string>{"three", "one", "two"}));
+  EXPECT_EQ(dlg->History().Replace, std::vector<std::string>{plat::Utf8ToSjis("３").text});
+
+  QMenu *menu = dlg->HistoryMenu(dlg->FindText);
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions()[1]->text(), "one");
+  menu->actions()[2]->trigger();
+  EXPECT_EQ(dlg->FindText->toPlainText(), "two");
+  EXPECT_EQ(Ed().Search().FindText(), "two");
+  delete menu;
+
+  Tfind::Discard();
+  dlg = &Tfind::Instance(core);
+  EXPECT_EQ(dlg->History().Find, (std::vector<std::string>{"three", "one", "two"}));
+  EXPECT_EQ(dlg->History().Replace, std::vector<std::string>{plat::Utf8ToSjis("３").text});
+  EXPECT_TRUE(core.Told.size() == 1u) << "the report of the replace run only";
+}
+
+TEST_F(FindFixture, AltDownOpensTheDropDownAndAMultiLineEntrySwitchesTheModeOn) {
+  Open("a\r\nb");
+  TFindHistory history;
+  history.Find = {"a\r\nb"};
+  ASSERT_EQ(history.Save(settings.Path), "");
+  Tfind::Discard();
+  dlg = &Tfind::Instance(core);
+  dlg->ShowPage(Tfind::FindPage);
+  QTest::keyClick(dlg->FindText, Qt::Key_Down, Qt::AltModifier);
+  auto *menu = dlg->findChild<QMenu *>("FindTextHistoryMenu");
+  ASSERT_NE(menu, nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 5000);
+  menu->actions()[0]->trigger();
+  menu->close();
+  EXPECT_EQ(dlg->FindText->toPlainText(), "a\nb");
+  EXPECT_TRUE(dlg->State().MultiLineMode);
+  EXPECT_EQ(Ed().Search().FindText(), "a\r\nb");
+}
+
+// A history file that cannot be read is told when the dialog is made and
+// is not written over unless the user agrees.
+TEST_F(FindFixture, AnUnreadableHistoryIsToldAndKeptUntilTheUserAgrees) {
+  const std::string broken("[find]\r\nx\0y\r\n", 13);
+  WriteBytes(settings.File("part5"), broken);
+  Open("x");
+  ASSERT_EQ(core.Told.size(), 1u);
+  EXPECT_NE(core.Told[0].find("検索履歴のファイル"), std::string::npos) << core.Told[0];
+  core.Answers = {2}; // do not write over it
+  Type("x");
+  Enter(dlg->FindText);
+  ASSERT_EQ(core.Questions.size(), 1u);
+  EXPECT_EQ(ReadBytes(settings.File("part5")), broken);
+  Type("y");
+  Enter(dlg->FindText); // asked once only
+  EXPECT_EQ(core.Questions.size(), 1u);
+}
+
+// With the option on, the caret follows the text as it is typed, from where
+// the search began; a text not found leaves the caret there, shows in the
+// field and leaves no notice; a caret moved meanwhile is a new beginning.
+TEST_F(FindFixture, IncrementalSearchFollowsTheTypedTextFromWhereItBegan) {
+  Open("alpha beta alphabet");
+  dlg->ShowPage(Tfind::FindPage);
+  dlg->IncK->setChecked(true);
+  struct {
+    const char *typed;
+    int caret;
+    bool noHit;
+  } steps[] = {
+      {"a", 0, false}, {"l", 0, false}, {"phab", 11, false}, {"x", 0, true}, {"\b", 11, false}};
+  for (const auto &step : steps) {
+    if (std::string(step.typed) == "\b")
+      QTest::keyClick(dlg->FindText, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(dlg->FindText, Q(step.typed));
+    EXPECT_EQ(Ed().CaretCol(), step.caret) << dlg->FindText->toPlainText().toStdString();
+    EXPECT_EQ(dlg->IncNoHit(), step.noHit) << dlg->FindText->toPlainText().toStdString();
+  }
+  EXPECT_TRUE(Notices().empty());
+  Ed().MoveCaretTo(12, 0, 0);                        // the user moves on: a new beginning
+  QTest::keyClick(dlg->FindText, Qt::Key_Backspace); // "alpha"
+  EXPECT_EQ(Ed().CaretCol(), 12);
+  EXPECT_TRUE(dlg->IncNoHit());
+  dlg->IncK->setChecked(false);
+  QTest::keyClicks(dlg->FindText, "b");
+  EXPECT_EQ(Ed().CaretCol(), 12); // typing alone searches nothing any more
+}
+
+// A pattern being typed is no error: nothing is said until the button.
+TEST_F(FindFixture, AnUnfinishedPatternIsNoErrorWhileTyped) {
+  Open("(abc)");
+  TScriptedAnswers answers;
+  TScopedAnswerer scope(answers);
+  dlg->ShowPage(Tfind::FindPage);
+  dlg->SHK->setChecked(true);
+  dlg->IncK->setChecked(true);
+  QTest::keyClicks(dlg->FindText, "(ab");
+  EXPECT_TRUE(answers.Asked().empty());
+  EXPECT_TRUE(dlg->IncNoHit());
+  QTest::keyClicks(dlg->FindText, ")");
+  EXPECT_FALSE(dlg->IncNoHit());
+  EXPECT_EQ(Ed().CaretCol(), 1);
+}
+
+TEST_F(FindFixture, AFindShowsThePlaceOfItsHitAmongAll) {
+  Open("ab ab\r\nab");
+  dlg->ShowPage(Tfind::FindPage);
+  Type("ab");
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中1件目"));
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中2件目"));
+  dlg->SetDirection(TFindDirection::Up);
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中1件目"));
+  Ed().TypeText("x"); // an edit: the count shown is of a text that is gone
+  EXPECT_TRUE(dlg->CountLabel->text().isEmpty());
+  dlg->SetDirection(TFindDirection::Down);
+  Enter(dlg->FindText); // from the caret, after the x: the first hit again
+  EXPECT_EQ(dlg->CountLabel->text(), Q("3件中1件目"));
+  Type("zz");
+  EXPECT_TRUE(dlg->CountLabel->text().isEmpty());
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("0件"));
+}
+
+// A long text is counted between the window's events: the count shows once
+// done; an edit meanwhile stops it, and the next find counts the new text.
+TEST_F(FindFixture, ALongTextIsCountedInTheBackgroundAndAnEditStopsIt) {
+  std::string text;
+  while (text.size() <= static_cast<std::size_t>(Tfind::kCountAtOnce) * 3)
+    text += "needle and hay, hay, hay, hay and hay\r\n";
+  Open(text);
+  const int lines = static_cast<int>(text.size() / 39);
+  dlg->ShowPage(Tfind::FindPage);
+  Type("needle");
+  Enter(dlg->FindText);
+  EXPECT_EQ(dlg->CountLabel->text(), Q("数えています…"));
+  Ed().MoveCaretTo(0, 0, 0);
+  Ed().TypeText("x"); // the text changes: that count is over
+  EXPECT_TRUE(WaitUntil([&] { return dlg->CountLabel->text().isEmpty(); }));
+  Enter(dlg->FindText);
+  Enter(dlg->FindText);
+  const QString want = Q(std::to_string(lines) + "件中2件目");
+  EXPECT_TRUE(WaitUntil([&] { return dlg->CountLabel->text() == want; }))
+      << dlg->CountLabel->text().toStdString();
 }
 
 } // namespace

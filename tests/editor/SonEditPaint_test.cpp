@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <string>
 
@@ -227,6 +229,66 @@ TEST(SonEditPaint, SearchHitIsPaintedInItsColour) {
   e.ed.Painter().ClearHitPaint();
   for (const auto &c : e.PaintAll().Texts())
     EXPECT_NE(c.bkColor, clNavy);
+}
+
+// A hit of length 0 has no bytes to paint: a bar two pixels wide in its
+// colour stands where it is.
+TEST(SonEditPaint, AnEmptyHitIsAThinBarInItsColour) {
+  PaintEngine e;
+  e.ed.SetText("find me here");
+  e.ed.Painter().SetHitPaint(5, 0, 5, 0, clNavy);
+  std::vector<plat::TRect> bars;
+  for (const auto &c : e.PaintAll().Fills())
+    if (c.color == clNavy) bars.push_back(c.rect);
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_EQ(bars[0], (plat::TRect{kLeft + 40 - 1, RowY(0), kLeft + 40 + 1, RowY(1)}));
+  e.ed.Painter().ClearHitPaint();
+  for (const auto &c : e.PaintAll().Fills())
+    EXPECT_NE(c.color, clNavy);
+}
+
+// Every hit of the search text on the painted rows shows on its colour;
+// none while the search text is empty, none when switched off, and a host
+// that cannot search (a pattern error) leaves the page painted without them.
+TEST(SonEditPaint, EveryHitOnThePageShowsOnItsColour) {
+  PaintEngine e;
+  e.ed.SetText("ab x ab\r\nxx\r\nab");
+  bool fails = false;
+  const plat::TSubscription find =
+      e.ed.OnFind.Add([&](ZIvoVodu &, std::string_view str, const std::string &findchr, int,
+                          int from, int limit, int &x, int &) {
+        if (fails) throw std::runtime_error("need right parenthesis");
+        const std::size_t at = str.find(findchr, static_cast<std::size_t>(from));
+        x = at != std::string_view::npos && static_cast<int>(at) < limit ? int(at) + 1 : 0;
+      });
+  auto marked = [&] {
+    std::vector<std::pair<int, int>> spans; // (row top, left)
+    for (const auto &c : e.PaintAll().Texts())
+      if (c.bkColor == clYellow) spans.push_back({c.rect.top, c.rect.left});
+    return spans;
+  };
+  e.ed.Painter().ShowAllHits(true, clYellow);
+  EXPECT_TRUE(marked().empty()); // no search text
+  const int repaints = e.host.InvalidatedAll;
+  e.ed.FindReset("ab");
+  EXPECT_EQ(e.host.InvalidatedAll, repaints + 1); // a new search text repaints the page
+  const std::vector<std::pair<int, int>> want = {
+      {RowY(0), kLeft}, {RowY(0), kLeft + 40}, {RowY(2), kLeft}};
+  EXPECT_EQ(marked(), want);
+  // The marks follow the text as it is edited: a hit split apart loses its
+  // mark, a hit typed in gains one.
+  e.ed.MoveCaretTo(1, 0, 0);
+  e.ed.TypeText("-");
+  e.ed.MoveCaretTo(0, 1, 0);
+  e.ed.TypeText("ab");
+  const std::vector<std::pair<int, int>> edited = {
+      {RowY(0), kLeft + 48}, {RowY(1), kLeft}, {RowY(2), kLeft}};
+  EXPECT_EQ(marked(), edited);
+  fails = true;
+  EXPECT_TRUE(marked().empty());
+  fails = false;
+  e.ed.Painter().ShowAllHits(false, clYellow);
+  EXPECT_TRUE(marked().empty());
 }
 
 // ---- quotes and links

@@ -4,7 +4,7 @@
 // one repaint, and the faults of empty matches and anchors.
 #include "editor/SonEdit.h"
 #include "model/FindMatcher.h"
-#include "tests/editor/FakeHost.h"
+#include "tests/model/FindEngineDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -16,67 +16,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-struct Hit {
-  int x, y, len, count;
-  bool operator==(const Hit &) const = default;
-};
-
-// An engine with the matcher answering OnFind, and a record of the events.
-struct Doc {
-  FakeHost host;
-  ZIvoVodu ed{host};
-  std::vector<plat::TSubscription> links;
-  TFindMatcher matcher;
-  TFindOptions options{false, true, false};
-  std::uint64_t prepared = ~0ull;
-  TFindOptions preparedOptions;
-  std::vector<Hit> hits;
-  int noHits = 0;
-  std::deque<int> answers; // 1 replace, 2 skip, 3 replace all, 4 stop
-  int asked = 0, replaced = -1;
-
-  explicit Doc(const std::string &text, int column = 0) {
-    ed.SetClientSize(640, 480);
-    ed.SetWordWrap(column > 0);
-    if (column > 0) ed.SetColumn(column);
-    ed.SetText(text);
-    links.push_back(
-        ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
-                             int from, int limit, int &x, int &len) {
-          if (prepared != e.Search().Generation() || !(preparedOptions == options)) {
-            matcher.Prepare(findchr, options);
-            prepared = e.Search().Generation();
-            preparedOptions = options;
-          }
-          TFindMatch m = matcher.Find(str, from, limit);
-          x = m.Pos + 1;
-          if (m.Found()) len = m.Len;
-        }));
-    links.push_back(
-        ed.OnFindHit.Add([this](ZIvoVodu &, const std::string &, int x, int y, int len, int count) {
-          hits.push_back({x, y, len, count});
-        }));
-    links.push_back(ed.OnFindNoHit.Add([this](ZIvoVodu &, const std::string &) { ++noHits; }));
-    links.push_back(
-        ed.OnFindChange.Add([this](ZIvoVodu &, const std::string &, const std::string &, int, int,
-                                   int, int, bool &change, bool &kakunin, bool &abort) {
-          ++asked;
-          int a = answers.empty() ? 1 : answers.front();
-          if (!answers.empty()) answers.pop_front();
-          change = a != 2;
-          if (a == 3) kakunin = false;
-          if (a == 4) abort = true;
-        }));
-    links.push_back(
-        ed.OnFindChangeEnd.Add([this](ZIvoVodu &, const std::string &, const std::string &,
-                                      int count) { replaced = count; }));
-  }
-  std::string Text() const { return ed.GetText(); }
-  void ReplaceAll(const std::string &f, const std::string &r, bool confirm = false) {
-    ed.ReplaceAll(f, r, true, confirm, true);
-  }
-};
 
 TEST(FindEngine, SearchTextWithItsLineEnd) {
   Doc d("ab\r\nc");
@@ -195,6 +134,101 @@ TEST(FindEngine, EmptyMatchesMoveOn) {
     r.ReplaceAll(c.pattern, c.replacement);
     EXPECT_EQ(r.Text(), c.result) << c.pattern;
     EXPECT_EQ(r.replaced, c.count) << c.pattern;
+  }
+}
+
+// While the question about a hit of length 0 is asked, the hit is marked
+// (a selection of nothing would not show it); the mark goes with the answer.
+TEST(FindEngine, AnEmptyHitIsMarkedWhileItsQuestionIsAsked) {
+  Doc d("ab\r\ncd");
+  d.options.RegExp = true;
+  std::vector<bool> marked;
+  const plat::TSubscription ask =
+      d.ed.OnFindChange.Add([&](ZIvoVodu &e, const std::string &, const std::string &, int, int,
+                                int, int, bool &, bool &, bool &) {
+        e.HighlightHit(0x800000);
+        marked.push_back(e.Painter().HitPainted());
+      });
+  d.ReplaceAll("^", "> ", true);
+  EXPECT_EQ(marked, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(d.ed.Painter().HitPainted());
+  EXPECT_EQ(d.Text(), "> ab\r\n> cd");
+}
+
+// The walk over all hits meets the hits Find Next goes through, in the
+// same order, whether in one piece or resumed after each small budget.
+TEST(FindEngine, TheWalkOverAllHitsMeetsWhatFindNextMeets) {
+  struct {
+    std::string text, pattern;
+    bool regExp;
+    int column;
+  } cases[] = {
+      {"ab ab\r\nxab\r\nab", "ab", false, 0},
+      {"aaaa\r\naa", "aa", false, 0},
+      {"ab\r\ncd\r\n\r\nef", "^", true, 0},
+      {"xxa\r\nbx", "x*", true, 0},
+      {"one\r\ntwo\r\none\r\ntwo", "one\r\ntwo", false, 0},
+      {"abcabcabcabcabc\r\nabcabc", "cab", false, 4}, // hits over soft rows
+      {"\x82\xa0\x82\xa0"
+       "a\x82\xa0",
+       "\xa0", false, 0}, // never inside a character
+      {"no hit here", "zz", false, 0},
+  };
+  for (const auto &c : cases) {
+    Doc d(c.text, c.column);
+    d.options.RegExp = c.regExp;
+    d.ed.FindReset(c.pattern);
+    std::vector<std::int64_t> byFind;
+    for (d.ed.FindFirst(); d.noHits == 0 && byFind.size() < 100; d.ed.FindNext())
+      byFind.push_back(d.ed.TextOffset(d.hits.back().x, d.hits.back().y));
+    for (std::int64_t budget : {std::int64_t(1) << 40, std::int64_t(1), std::int64_t(3)}) {
+      std::vector<std::int64_t> walked;
+      for (std::int64_t at = 0; at >= 0;)
+        at = d.ed.Search().ForEachHit(at, budget, [&](const TSonFindHit &h) {
+          walked.push_back(h.Start);
+          return true;
+        });
+      EXPECT_EQ(walked, byFind) << c.pattern << " in " << c.text << ", budget " << budget;
+    }
+  }
+}
+
+// A run without confirmation goes on in the window of the last hit, as its
+// bytes were before the replacements; it leaves the same text and count as
+// a run that asks before each replacement (and takes the text afresh every
+// time), for random texts, plain and regular patterns and replacements that
+// are empty, shorter, longer or line breaks.
+TEST(FindEngine, AHeldRunReplacesWhatAnAskingRunReplaces) {
+  const std::vector<std::string> pieces = {"a", "b",    "ab",       "aa",
+                                           " ", "\r\n", "\x8a\xbf", "\x83\x5c"};
+  const struct {
+    std::string pattern;
+    bool regExp;
+  } patterns[] = {{"a", false},  {"ab", false},   {"aa", false},   {"a\r\nb", false},
+                  {"^a", true},  {"a$", true},    {"b*", true},    {"^", true},
+                  {"a|b", true}, {"\x5c", false}, {"(ab)+", true}, {"^(ab|a)", true},
+                  {"^aa", true}};
+  const std::vector<std::string> replacements = {"", "x", "yy", "\r\n", "\x8a\xbf"};
+  unsigned seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int round = 0; round < 90; ++round) {
+    std::string text;
+    for (int i = 0, n = 5 + static_cast<int>(next() % 40); i < n; ++i)
+      text += pieces[next() % pieces.size()];
+    const int column = round % 3 == 0 ? 10 : round % 3 == 1 ? 13 : 0; // rows re-wrapped too
+    for (const auto &p : patterns) {
+      const std::string &r = replacements[next() % replacements.size()];
+      Doc held(text, column), asking(text, column);
+      held.options.RegExp = asking.options.RegExp = p.regExp;
+      held.ReplaceAll(p.pattern, r, false);
+      asking.answers.assign(1000, 1);
+      asking.ReplaceAll(p.pattern, r, true);
+      EXPECT_EQ(held.Text(), asking.Text()) << p.pattern << " -> " << r << " in " << text;
+      EXPECT_EQ(held.replaced, asking.replaced) << p.pattern << " -> " << r << " in " << text;
+      ASSERT_EQ(held.ed.RowCount(), asking.ed.RowCount()) << p.pattern << " -> " << r;
+      for (int row = 0; row < held.ed.RowCount(); ++row)
+        EXPECT_EQ(held.ed.Lines().Row(row), asking.ed.Lines().Row(row)) << p.pattern << " -> " << r;
+    }
   }
 }
 
