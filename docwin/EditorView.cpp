@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/EditorLooks.h"
 #include "docwin/LineNumberPane.h"
+#include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
 #include "docwin/MemoPage.h"
 #include "docwin/MenuBarPaint.h"
@@ -62,6 +63,7 @@ void TEditorView::Apply() {
   ApplyMenuColors(*menus.Bar()->MenuDrawParam(), theme.Menus);
   ApplyMenuColors(*menus.Popup()->MenuDrawParam(), theme.Menus);
   if (auto *bar = dynamic_cast<TDocumentMenuBar *>(menus.Bar())) bar->SetColors(theme.MenuBar);
+  FOwner.MainFind().ShowAllHits(FOwner.Edit());
   TwfInfoCore &strip = *FOwner.Parts().wfInfoCore1;
   strip.TextColor = theme.StripText;
   strip.CCTextColor = theme.StripClickable;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/FindMatcher.h"
+#include "plat/Color.h"
 #include "plat/Listeners.h"
 
 #include <cstdint>
@@ -19,6 +20,10 @@ class TCoreServices;
 class TMain;
 class ZIvoVodu;
 
+// The ground of the marks of every hit on the page over an editor of
+// `editorBack`.
+TColor AllHitsColor(TColor editorBack);
+
 class TMainFind {
 public:
   TMainFind(TMain &owner, TCoreServices &core);
@@ -26,6 +31,9 @@ public:
   // object lives (or until Detach).
   void Attach(ZIvoVodu &editor);
   void Detach() { FLinks.clear(); }
+  // The marks of every hit on the page, in the colours of the theme (again
+  // after the theme changed).
+  void ShowAllHits(ZIvoVodu &editor);
 
   // The last search or replace run of this window has not found anything yet.
   bool FNothingFound = false;
