@@ -12,6 +12,8 @@
 #include "ui/SonEditWidget.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 
 namespace {
@@ -20,12 +22,44 @@ const char kMenuCaption[] = "最近使ったファイル(&F)";
 const char kNone[] = "（なし）";
 const char kClear[] = "一覧を消去(&C)";
 
-// "&1 /home/u/a.txt" ... "1&0 ...": a "&" of the path is no accelerator.
-QString EntryCaption(std::size_t index, const std::string &path) {
-  const std::size_t n = index + 1;
-  const QString number = n < 10 ? QString("&%1").arg(n) : QString("1&0");
-  return number + " " + plat::Utf8ToQString(path).replace("&", "&&");
+// The path itself: the drawn menu shows a path item as "1). /home/u/a.txt"
+// ... "10). ...", numbered by its place. A "&" of the path is no hotkey.
+QString EntryCaption(const std::string &path) {
+  return plat::Utf8ToQString(path).replace("&", "&&");
 }
+
+// The entry a digit key picks, from 1: "1" to "9", and "0" for the tenth.
+int EntryNumberOfKey(int key) {
+  if (key >= Qt::Key_1 && key <= Qt::Key_9) return key - Qt::Key_0;
+  return key == Qt::Key_0 ? 10 : 0;
+}
+
+// The digit keys choose the entries by their drawn numbers, as hotkeys would:
+// the entry is made the menu's current item and chosen with Enter, so the
+// menus close as for any choice.
+class TEntryDigits : public QObject {
+public:
+  explicit TEntryDigits(QMenu *menu) : QObject(menu), FMenu(menu) {
+    menu->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    const int n = EntryNumberOfKey(key->key());
+    const QList<QAction *> actions = FMenu->actions();
+    if (n < 1 || n > actions.size() || !actions[n - 1]->data().isValid()) return false;
+    FMenu->setActiveAction(actions[n - 1]);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(FMenu, &enter);
+    return true;
+  }
+
+private:
+  QMenu *FMenu;
+};
 
 } // namespace
 
@@ -35,6 +69,7 @@ TRecentFilesMenu::TRecentFilesMenu(TMain &main, TCoreServices &core) : FMain(mai
   menu->setObjectName("RecentFilesMenu");
   file->insertMenu(main.Menus().Action(plat::Utf8ToQString("復帰(&R)")), menu);
   FMenu = menu;
+  new TEntryDigits(menu);
   QObject::connect(menu, &QMenu::aboutToShow, &main,
                    [this] { RunTelling(FCore, [&] { Fill(); }); });
   Fill();
@@ -51,7 +86,8 @@ void TRecentFilesMenu::Fill() {
   const std::vector<TRecentFile> &entries = list->Entries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string path = entries[i].path;
-    QAction *action = FMenu->addAction(EntryCaption(i, path));
+    QAction *action = FMenu->addAction(EntryCaption(path));
+    action->setData(static_cast<int>(i)); // an entry, which a digit key picks
     QObject::connect(action, &QAction::triggered, &FMain,
                      [this, path] { RunTelling(FCore, [&] { OpenRecent(path); }); });
     QObject::connect(action, &QAction::hovered, &FMain,

@@ -2,7 +2,9 @@
 // process's list of recent files (TCoreServices::RecentFiles, kept in
 // "part6"): a file this window opens or saves goes first, and the caret's
 // place is noted whenever the window leaves a file (another one taken, the
-// document emptied or recovered, the window closed). Choosing an entry opens
+// document emptied or recovered, the window closed). The entries are the
+// paths, which the drawn menu numbers "1). " to "10). "; the digit keys 1 to 9
+// and 0 pick them by those numbers. Choosing an entry opens
 // it as 開く does (asking about unsaved changes first) and puts the caret
 // back where it was; a window that shows the file already comes to the front
 // instead, and a file that is gone is said and leaves the list.

@@ -8,5 +8,5 @@ const char kAppName[] = "Torvel";
 
 std::string WindowCaption(const std::string &fileName, bool modified) {
   const std::string caption = fileName.empty() ? kAppName : fileName + " on " + kAppName;
-  return modified ? "*" + caption : caption;
+  return modified ? "* " + caption : caption;
 }

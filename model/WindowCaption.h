@@ -1,7 +1,8 @@
 // The caption of a document window: "Torvel" for a document without a name,
 // else the name followed by " on Torvel". A modified document's caption
-// starts with "*", the mark gedit, Mousepad and Qt's own modified-window
-// caption put before the name, so the rest still reads as it did.
+// starts with "* ", the mark gedit and Mousepad put before the name; the
+// space keeps it off the name, which is a path beginning with "/" (a bare
+// "*/home/..." reads as part of it), so the rest reads as it did.
 #pragma once
 
 #include <string>

@@ -694,14 +694,14 @@ TEST_F(EndToEnd, AfterAKillTheNextStartOffersTheUnsavedTextBack) {
   WriteBytes(answers, "1  # restore\n");
   StartInstance();
   // Recovered: modified, its caption marked.
-  ASSERT_TRUE(XWindowAppears("^\\*" + Titled(f) + "$")) << ReadBytes(questionLog);
+  ASSERT_TRUE(XWindowAppears("^\\* " + Titled(f) + "$")) << ReadBytes(questionLog);
   EXPECT_NE(ReadBytes(questionLog).find("復元しますか"), std::string::npos)
       << ReadBytes(questionLog);
   EXPECT_FALSE(fs::exists(journal)) << "the old journal outlived its recovery";
   EXPECT_EQ(ReadBytes(f), "first line\r\n") << "the file itself is untouched until saved";
   // The recovered window stands in for the empty one of a bare start.
   EXPECT_TRUE(XWindows("^Torvel$").empty());
-  Xdotool("windowfocus --sync " + XWindows("^\\*" + Titled(f) + "$").front());
+  Xdotool("windowfocus --sync " + XWindows("^\\* " + Titled(f) + "$").front());
   Xdotool("key --clearmodifiers ctrl+s");
   EXPECT_TRUE(PollUntil([&] { return ReadBytes(f) == expected; })) << ReadBytes(f);
   EXPECT_TRUE(XWindowAppears("^" + Titled(f) + "$")) << "saved: the mark goes";
@@ -935,7 +935,7 @@ TEST_F(EndToEnd, TheCaptionMarkReopeningInACodeAndRecentFiles) {
   const std::string jis = "\x1B$B\x30\x21\x1B(B\r\nabc\r\n"; // 亜 / abc
   const std::string doc = File("mail.txt", jis);
   StartInstance({doc});
-  const std::string clean = "^" + Titled(doc) + "$", marked = "^\\*" + Titled(doc) + "$";
+  const std::string clean = "^" + Titled(doc) + "$", marked = "^\\* " + Titled(doc) + "$";
   ASSERT_TRUE(XWindowAppears(clean));
   const std::string id = XWindows(clean).front();
   auto keys = [&](const std::string &k) {

@@ -947,7 +947,7 @@ TEST_F(RecoveryFixture, YesOpensTheDocumentModifiedWithItsNameCodeAndLineBreak) 
   EXPECT_EQ(m->Edit().GetText(), text);
   EXPECT_TRUE(m->Edit().Modified());
   EXPECT_EQ(m->Document().FileName(), files.File("doc.txt"));
-  EXPECT_EQ(m->windowTitle().toStdString(), "*" + files.File("doc.txt") + " on Torvel");
+  EXPECT_EQ(m->windowTitle().toStdString(), "* " + files.File("doc.txt") + " on Torvel");
   EXPECT_EQ(m->Document().JCode(), 2);
   EXPECT_EQ(m->Document().RCode(), 3);
   // The old journal made way for the window's own, once that held the text.

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include <filesystem>
 
@@ -48,9 +49,9 @@ TEST_F(RecentTest, OpenedFilesComeFirstAndTheCaretComesBack) {
   Main->EditLoad(a);
   PutCaretAt(Main->Edit(), {2, 6});
   Main->EditLoad(b);
-  EXPECT_EQ(Captions(), (QStringList{"&1 " + QString::fromStdString(Dir.File("b&&c.txt")),
-                                     "&2 " + QString::fromStdString(a), "-",
-                                     QString::fromUtf8("一覧を消去(&C)")}));
+  EXPECT_EQ(Captions(),
+            (QStringList{QString::fromStdString(Dir.File("b&&c.txt")), QString::fromStdString(a),
+                         "-", QString::fromUtf8("一覧を消去(&C)")}));
   EXPECT_EQ(ReadBytes(Dir.File("settings/part6")).substr(0, 5), "1\t1\tf");
 
   Entry(1)->trigger();
@@ -58,6 +59,23 @@ TEST_F(RecentTest, OpenedFilesComeFirstAndTheCaretComesBack) {
   EXPECT_EQ(CaretPlaceOf(Main->Edit()), (TCaretPlace{2, 6}));
   EXPECT_EQ(Core.RecentFiles()->Entries().front().path, a);
   EXPECT_EQ(Core.RecentFiles()->Find(b)->line, 1);
+}
+
+// The drawn menu numbers the paths "1). " on; the digit of a number picks
+// its entry and closes the menu, a digit past the list does nothing.
+TEST_F(RecentTest, ADigitKeyChoosesTheEntryOfItsNumber) {
+  const std::string a = TextFile("a.txt"), b = TextFile("b.txt");
+  Main->EditLoad(a);
+  Main->EditLoad(b);
+  QMenu *menu = Main->RecentFiles().Menu();
+  menu->popup(Main->mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  QTest::keyClick(menu, Qt::Key_3);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(Main->Document().FileName(), b);
+  QTest::keyClick(menu, Qt::Key_2);
+  EXPECT_EQ(Main->Document().FileName(), a);
+  EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(RecentTest, AFileShownElsewhereBringsThatWindowAndAGoneOneLeavesTheList) {

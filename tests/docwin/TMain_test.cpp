@@ -63,7 +63,7 @@ TEST_F(TMainTest, UnreadableFileLeavesWindowAsItWas) {
   EXPECT_EQ(Core.Told[0], "\"" + Dir.File("missing.txt") + "\"が開けません");
   EXPECT_EQ(Main->Edit().GetText(), "keep");
   EXPECT_EQ(Main->StatusPanels().Text(TStatusPanels::Modified), "変更あり");
-  EXPECT_EQ(Main->windowTitle(), "*Torvel");
+  EXPECT_EQ(Main->windowTitle(), "* Torvel");
   EXPECT_FALSE(Main->Menus().Action("復帰(&R)")->isEnabled());
 }
 
@@ -92,7 +92,7 @@ TEST_F(TMainTest, TheCaptionIsMarkedWhileTheTextDiffersFromTheSavedOne) {
   Main->EditLoad(file);
   QAction *undo = Main->Menus().Action("元に戻す(&U)");
   Type("a");
-  EXPECT_EQ(Main->windowTitle().toStdString(), "*" + file + " on Torvel");
+  EXPECT_EQ(Main->windowTitle().toStdString(), "* " + file + " on Torvel");
   Main->Edit().Undo();
   EXPECT_EQ(Main->windowTitle().toStdString(), file + " on Torvel");
   EXPECT_FALSE(undo->isEnabled());
@@ -104,7 +104,7 @@ TEST_F(TMainTest, TheCaptionIsMarkedWhileTheTextDiffersFromTheSavedOne) {
   EXPECT_TRUE(undo->isEnabled()) << "the history kept across the save";
   Main->Edit().Undo();
   EXPECT_EQ(Main->Edit().GetText(), "old");
-  EXPECT_EQ(Main->windowTitle().toStdString(), "*" + file + " on Torvel");
+  EXPECT_EQ(Main->windowTitle().toStdString(), "* " + file + " on Torvel");
 }
 
 // The document's save as is the window's dialog "ファイルの選択 - 保存", which
