@@ -6,14 +6,21 @@
 //    "そして" replaced by nothing, until the page is painted again; goal: no
 //    slower than opening the file;
 //  - Find Next from one hit to the next inside a line of megabytes; goal:
-//    10 ms at most.
+//    10 ms at most;
+//  - the count of all hits ("n件中m件目") in the slices the find dialog runs
+//    between the window's events: the figure is the whole count, and the
+//    counter slice_max_ms the longest slice, what a key typed meanwhile may
+//    wait for (goal: within a frame, 16 ms).
 // Two shapes of text: TORVEL_BENCH_FIND_SHORT (bench/findscale.sh: 106 MB in
-// about 3 million short lines) and TORVEL_BENCH_FIND_LONG (20 MB in four
-// lines of 5 MB); without them the file of TORVEL_BENCH_SJIS serves as the
-// short shape, and its lines joined into four as the long one.
+// about 3 million short lines shaped like manual pages) and
+// TORVEL_BENCH_FIND_LONG (20 MB in four lines of 5 MB); without them the
+// file of TORVEL_BENCH_SJIS serves as the short shape, and its lines joined
+// into four as the long one.
 #include "docwin/TMain.h"
 #include "docwin/TMainLoad.h"
+#include "docwin/Tfind.h"
 #include "editor/SonEdit.h"
+#include "model/FindCount.h"
 #include "plat/CodePage.h"
 #include "support/BenchCore.h"
 #include "ui/SonEditWidget.h"
@@ -22,6 +29,8 @@
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -128,22 +137,61 @@ void ReplaceAll(benchmark::State &state, bool longLines) {
   }
 }
 
+// A window holding the file of one shape, the word searched for set, its
+// reports kept quiet; null (the benchmark told) when it could not be had.
+struct TSearchWindow {
+  BenchCore core;
+  std::unique_ptr<TMain> main; // goes before its core
+};
+
+std::unique_ptr<TSearchWindow> SearchWindow(benchmark::State &state, bool longLines) {
+  const std::string file = FileOf(longLines);
+  if (file.empty()) {
+    state.SkipWithError("TORVEL_BENCH_FIND_SHORT is not set");
+    return nullptr;
+  }
+  auto w = std::make_unique<TSearchWindow>();
+  w->core.Quiet = true;
+  w->main = NewWindow(w->core);
+  if (!LoadAndPaint(*w->main, file)) {
+    state.SkipWithError("the file did not load");
+    return nullptr;
+  }
+  w->main->Edit().FindReset(Needle());
+  return w;
+}
+
 // From one hit to the next: the long lines hold thousands of them each.
 void FindNextInALongLine(benchmark::State &state) {
-  const std::string file = FileOf(true);
-  if (file.empty()) return state.SkipWithError("TORVEL_BENCH_FIND_SHORT is not set");
-  BenchCore core;
-  core.Quiet = true;
-  std::unique_ptr<TMain> main = NewWindow(core);
-  if (!LoadAndPaint(*main, file)) return state.SkipWithError("the file did not load");
-  ZIvoVodu &ed = main->Edit();
-  ed.FindReset(Needle());
+  const std::unique_ptr<TSearchWindow> w = SearchWindow(state, true);
+  if (!w) return;
+  ZIvoVodu &ed = w->main->Edit();
   ed.FindNext();
   for (auto _ : state) {
     ed.FindNext();
     benchmark::DoNotOptimize(ed.CaretRow());
   }
   state.counters["row"] = ed.CaretRow();
+}
+
+// The count as the find dialog runs it for a long text: slice after slice.
+void CountInSlices(benchmark::State &state, bool longLines) {
+  const std::unique_ptr<TSearchWindow> w = SearchWindow(state, longLines);
+  if (!w) return;
+  TFindCount count(w->main->Edit());
+  double longest = 0;
+  for (auto _ : state) {
+    count.Start(Needle());
+    for (bool done = false; !done;) {
+      const auto begin = std::chrono::steady_clock::now();
+      done = count.Step(Tfind::kCountSlice);
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - begin;
+      longest = std::max(longest, took.count());
+    }
+  }
+  state.counters["hits"] = count.Total();
+  state.counters["slice_max_ms"] = longest;
 }
 
 void BM_OpenShortLines(benchmark::State &state) {
@@ -161,10 +209,18 @@ void BM_ReplaceAllFourLongLines(benchmark::State &state) {
 void BM_FindNextInALongLine(benchmark::State &state) {
   FindNextInALongLine(state);
 }
+void BM_CountShortLines(benchmark::State &state) {
+  CountInSlices(state, false);
+}
+void BM_CountFourLongLines(benchmark::State &state) {
+  CountInSlices(state, true);
+}
 BENCHMARK(BM_OpenShortLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReplaceAllShortLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_OpenFourLongLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ReplaceAllFourLongLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_FindNextInALongLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_CountShortLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CountFourLongLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -67,6 +68,10 @@ TStatusPanels::TStatusPanels(QStatusBar *bar, TDocument &document)
   }
   bar->addWidget(FStrip, 1);
   FStrip->Place();
+  FCaretLater = std::make_unique<QTimer>();
+  FCaretLater->setSingleShot(true);
+  FCaretLater->setInterval(0);
+  QObject::connect(FCaretLater.get(), &QTimer::timeout, [this] { RefreshCaret(); });
   FListening = document.Listen([this](TDocChange change) { DocumentChanged(change); });
   DocumentChanged(TDocChange::Modified);
 }
@@ -92,9 +97,24 @@ void TStatusPanels::ShowCaretPanel(bool shown) {
     FStrip->Place();
 }
 
-// The caret panel's text, and its width when the text needs more.
+// The caret panel follows a run of caret moves between two events (a
+// Replace All moves the caret to every hit) once, after the run: its text
+// and its measure cost far more than a move. A panel without a width yet is
+// filled at once, and reading the panel brings it up to date first.
 void TStatusPanels::ShowCaret() {
   if (!FCaretShown) return;
+  FCaretStale = true;
+  if (FStrip->CaretWidth == 0)
+    RefreshCaret();
+  else if (!FCaretLater->isActive())
+    FCaretLater->start();
+}
+
+// The caret panel's text, and its width when the text needs more; nothing
+// once the document is gone.
+void TStatusPanels::RefreshCaret() const {
+  if (!FCaretShown || !FCaretStale || !FListening.Active()) return;
+  FCaretStale = false;
   QLabel *panel = FPanels[Caret];
   const QString text = plat::Utf8ToQString(CaretPanelText(FDocument));
   panel->setText(text);
@@ -123,6 +143,7 @@ std::array<int, TStatusPanels::Count> TStatusPanels::Widths(int width, int caret
 
 int TStatusPanels::Width(int panel) const {
   if (panel < 0 || panel >= Count) return 0;
+  RefreshCaret();
   return Widths(FStrip->width(), FStrip->CaretWidth)[panel];
 }
 
@@ -131,6 +152,7 @@ void TStatusPanels::SetText(int panel, const QString &text) {
 }
 
 QString TStatusPanels::Text(int panel) const {
+  if (panel == Caret) RefreshCaret();
   if (panel >= 0 && panel < static_cast<int>(FPanels.size())) return FPanels[panel]->text();
   return {};
 }

@@ -5,7 +5,9 @@
 // 　U+3042 82A0 4区2点" (model/CaretPanel), 4 the input mode; 0 and 5 stay
 // empty. The panels follow the document: the modified mark, the caret, the
 // code and line break are its state, never told to the panels; the hints and the input mode are
-// said by name (ShowHint, ShowInputMode), never by panel number.
+// said by name (ShowHint, ShowInputMode), never by panel number. The caret
+// panel shows a run of caret moves between two events once, after the run
+// (Text and Width give it as it stands at any time).
 //
 // Panel widths: 0, what the others leave (recomputed whenever the bar is
 // resized), 60, the caret panel's text (it grows to the widest text it
@@ -18,11 +20,13 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QLabel;
 class QStatusBar;
+class QTimer;
 class QWidget;
 
 class TStatusPanels {
@@ -55,6 +59,7 @@ private:
   void SetText(int panel, const QString &text);
   void DocumentChanged(TDocChange change);
   void ShowCaret();
+  void RefreshCaret() const;
 
   QStatusBar *FBar;
   TDocument &FDocument;
@@ -62,5 +67,7 @@ private:
   TPanelStrip *FStrip = nullptr; // holds the panels, laid out by their widths
   std::vector<QLabel *> FPanels;
   bool FCaretShown = false;
-  plat::TSubscription FListening; // to the document
+  mutable bool FCaretStale = false;    // the caret panel shows an earlier caret
+  std::unique_ptr<QTimer> FCaretLater; // refreshes it after a run of moves
+  plat::TSubscription FListening;      // to the document
 };

@@ -49,6 +49,9 @@ public:
   TSubscription &operator=(const TSubscription &) = delete;
   ~TSubscription() { reset(); }
 
+  // The listener is still in its list (neither reset nor outlived by it).
+  bool Active() const { return FId != 0 && !FList.expired(); }
+
   void reset() {
     if (const auto list = FList.lock()) list->Remove(FId);
     FList.reset();

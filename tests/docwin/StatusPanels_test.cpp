@@ -131,6 +131,35 @@ TEST_F(StatusTest, TheCaretPanelFollowsTheCaretTheCodeAndTheLineBreak) {
   EXPECT_EQ(panels.Width(1), Panel(1)->parentWidget()->width() - 136);
 }
 
+// A run of caret moves between two events (a Replace All's) is shown once,
+// after it; reading the panel meanwhile gives the caret as it stands. A
+// document gone before that leaves the panel as it was.
+TEST(StatusPanelsAlone, TheCaretPanelFollowsARunOfMovesOnceAfterIt) {
+  TNullEditHost host;
+  ZIvoVodu edit(host);
+  edit.SetText("abc\r\ndef");
+  TTvlCnf settings = DefaultTvlCnf("");
+  auto document = std::make_unique<TDocument>(edit, settings, TDocumentSeam{});
+  QStatusBar bar;
+  TStatusPanels panels(&bar, *document);
+  panels.ShowCaretPanel(true);
+  auto *label = bar.findChild<QLabel *>("Panel3");
+  ASSERT_NE(label, nullptr);
+  const QString first = label->text();
+  for (int col = 1; col <= 3; ++col)
+    edit.MoveCaretTo(col, 1, 0);
+  EXPECT_EQ(label->text(), first) << "not yet: the run goes on";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return label->text() != first; }));
+  EXPECT_EQ(label->text(), Q("2行 4列　Shift-JIS　CR LF　EOF"));
+
+  edit.MoveCaretTo(0, 0, 0);
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("1行 1列　Shift-JIS　CR LF　U+0061 61"));
+  edit.MoveCaretTo(1, 0, 0);
+  document.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panels.Text(TStatusPanels::Caret), Q("1行 1列　Shift-JIS　CR LF　U+0061 61"));
+}
+
 TEST_F(StatusTest, AboutButtonSitsLeftOfThePanels) {
   QWidget *bar = Main->Parts().AboutBar;
   ASSERT_NE(bar, nullptr);

@@ -33,7 +33,9 @@ TEST(Listeners, TheHandleRemovesItsListenerWhenResetOrDestroyed) {
   event();
   EXPECT_EQ(a, 2);
   EXPECT_EQ(b, 1) << "the second handle went out of scope";
+  EXPECT_TRUE(first.Active());
   first.reset();
+  EXPECT_FALSE(first.Active());
   event();
   EXPECT_EQ(a, 2);
   EXPECT_FALSE(event) << "nobody listens any more";
@@ -60,6 +62,7 @@ TEST(Listeners, AHandleOutlivingItsListIsHarmless) {
     TListeners<void()> event;
     kept = event.Add([] {});
   }
+  EXPECT_FALSE(kept.Active()) << "its list is gone";
   kept.reset(); // the list is gone: nothing to remove, nothing touched
   SUCCEED();
 }
