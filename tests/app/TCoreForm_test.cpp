@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -427,6 +428,41 @@ TEST_F(HintFixture, HoveringAMenuItemShowsItsSubstitutedHint) {
   ASSERT_NE(save, nullptr);
   save->hover();
   EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8("作った文書を保存します"));
+}
+
+// ---- the colour theme at the start --------------------------------------------
+
+// The first start follows the desktop: dark when it prefers dark windows.
+// The theme is saved with the settings, and later starts keep it whatever the
+// desktop says, also the standard one chosen in the dialog.
+TEST_F(CoreFixture, TheFirstStartTakesTheDesktopsDarkAndLaterStartsKeepTheChoice) {
+  int asked = 0;
+  const auto prefersDark = [&](bool dark) {
+    return [&asked, dark] {
+      ++asked;
+      return dark;
+    };
+  };
+  ASSERT_EQ(core->Cnf().ColorTheme, -1) << "nothing chosen before the first start";
+  core->StartLooks(prefersDark(true));
+  EXPECT_EQ(core->Cnf().ColorTheme, kDarkTheme);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+            plat::ToQColor(ColorThemes()[kDarkTheme].Chrome.Window));
+  core->SaveSettings();
+
+  MakeCore();
+  core->StartLooks(prefersDark(false));
+  EXPECT_EQ(core->Cnf().ColorTheme, kDarkTheme);
+  EXPECT_EQ(asked, 1) << "only the first start asks the desktop";
+
+  core->Cnf().ColorTheme = kStandardTheme; // as the settings dialog reads it back
+  core->SaveSettings();
+  MakeCore();
+  core->StartLooks(prefersDark(true));
+  EXPECT_EQ(core->Cnf().ColorTheme, kStandardTheme);
+  EXPECT_NE(QApplication::palette().color(QPalette::Window),
+            plat::ToQColor(ColorThemes()[kDarkTheme].Chrome.Window))
+      << "the desktop's own palette is back";
 }
 
 // ---- the enclosure pick list -------------------------------------------------
