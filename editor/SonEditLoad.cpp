@@ -66,35 +66,64 @@ std::string &TSonEditLoad::Text() {
   return FEd.FLines.Growing();
 }
 
-std::size_t TSonEditLoad::Cut(std::size_t to) {
-  const std::string &text = Text();
-  to = std::min(to, text.size());
-  if (FCutEnd == 0 && (to == 0 || text[0] == '\0')) return 0;
-  const char *base = text.data();
-  const char *p = base + FCutEnd;
+const std::string &TSonEditLoad::Text() const {
+  return FEd.FLines.Growing();
+}
+
+// The rows of [from, to) of the text at `base`, each given to `add` as its
+// offset and length (a line wrapped into several rows gives each); stops
+// before a row whose end is not all there. Returns where the rows end.
+template <typename Add>
+std::size_t TSonEditLoad::Rows(const char *base, std::size_t from, std::size_t to,
+                               std::vector<std::uint32_t> &lens, Add &&add) const {
+  const char *p = base + from;
   const char *end = base + to;
   while (p < end) {
     bool tab = false;
     const char *stop = NextRowEnd(p, end, tab);
     if (end - stop < 2) break; // the row's end is not all there yet
-    AddRow(static_cast<std::size_t>(p - base), static_cast<std::size_t>(stop + 2 - p), !tab);
+    auto offset = static_cast<std::size_t>(p - base);
+    auto len = static_cast<std::size_t>(stop + 2 - p);
     p = stop + 2;
+    if (!FWrap) {
+      add(offset, len);
+      continue;
+    }
+    lens.clear();
+    const int pieces = FEd.FWrap.CutLine(std::string_view(base + offset, len), lens, FSure, !tab);
+    for (int k = 0; k + 1 < pieces; ++k) {
+      const std::uint32_t n = lens[static_cast<std::size_t>(k)];
+      add(offset, std::size_t{n});
+      offset += n;
+      len -= n;
+    }
+    add(offset, len);
   }
-  FCutEnd = static_cast<std::size_t>(p - base);
+  return static_cast<std::size_t>(p - base);
+}
+
+std::size_t TSonEditLoad::Cut(std::size_t to) {
+  const std::string &text = Text();
+  to = std::min(to, text.size());
+  if (FCutEnd == 0 && (to == 0 || text[0] == '\0')) return 0;
+  if (to <= FCutEnd) return FCutEnd;
+  FCutEnd = Rows(text.data(), FCutEnd, to, FLens,
+                 [this](std::size_t offset, std::size_t len) { AddPiece(offset, len); });
   return FCutEnd;
 }
 
-void TSonEditLoad::AddRow(std::size_t offset, std::size_t len, bool tabFree) {
-  if (!FWrap) return AddPiece(offset, len);
-  FLens.clear();
-  const std::string_view line(Text().data() + offset, len);
-  const int pieces = FEd.FWrap.CutLine(line, FLens, FSure, tabFree);
-  for (int k = 0; k + 1 < pieces; ++k) {
-    AddPiece(offset, FLens[static_cast<std::size_t>(k)]);
-    offset += FLens[static_cast<std::size_t>(k)];
-    len -= FLens[static_cast<std::size_t>(k)];
+void TSonEditLoad::CutRange(std::size_t from, std::size_t to,
+                            std::vector<std::size_t> &ends) const {
+  std::vector<std::uint32_t> lens;
+  Rows(Text().data(), from, to, lens,
+       [&](std::size_t offset, std::size_t len) { ends.push_back(offset + len); });
+}
+
+void TSonEditLoad::Take(const std::vector<std::size_t> &ends) {
+  for (const std::size_t end : ends) {
+    AddPiece(FCutEnd, end - FCutEnd);
+    FCutEnd = end;
   }
-  AddPiece(offset, len);
 }
 
 void TSonEditLoad::AddPiece(std::size_t offset, std::size_t len) {

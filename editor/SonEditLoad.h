@@ -29,10 +29,17 @@ public:
   // `expected` bytes) its arena.
   std::string &Begin(std::string &&text, std::size_t expected);
   std::string &Text();
+  const std::string &Text() const;
   // Cuts every row not cut yet whose CR or NUL byte and the byte after it lie
   // before `to`; returns CutEnd(). A text that starts with a NUL byte is an
   // empty text: nothing of it is cut.
   std::size_t Cut(std::size_t to);
+  // The rows of [from, to), both ends of rows, as the ends of the rows
+  // (rows follow one another): on any thread, several at once, while the
+  // text grows beyond `to` without moving. Take then adds them in order,
+  // the first starting at CutEnd().
+  void CutRange(std::size_t from, std::size_t to, std::vector<std::size_t> &ends) const;
+  void Take(const std::vector<std::size_t> &ends);
   // Where the rows cut so far end.
   std::size_t CutEnd() const { return FCutEnd; }
   // The text is whole: its end-of-text marker is added, the rest is cut,
@@ -42,7 +49,9 @@ public:
   bool Begun() const { return FBegun; }
 
 private:
-  void AddRow(std::size_t offset, std::size_t len, bool tabFree);
+  template <typename Add>
+  std::size_t Rows(const char *base, std::size_t from, std::size_t to,
+                   std::vector<std::uint32_t> &lens, Add &&add) const;
   void AddPiece(std::size_t offset, std::size_t len);
 
   ZIvoVodu &FEd;

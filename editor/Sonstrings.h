@@ -203,6 +203,7 @@ public:
   // slot room not used. No other operation may come in between.
   std::string &BeginGrowing(std::string &&room, int rowsHint);
   std::string &Growing() { return *FArena; }
+  const std::string &Growing() const { return *FArena; }
   void AppendSlice(size_t offset, size_t len) {
     if (FCount == FPhys) ReservePhysical(FCount + 1);
     FSlots[FCount] = SliceSlot(offset, len);

@@ -6,6 +6,7 @@
 #include "jtext/EucToSjisPieces.h"
 #include "jtext/jconvert.h"
 #include "model/DocStream.h"
+#include "plat/Cores.h"
 #include "plat/FileIO.h"
 
 #include <algorithm>
@@ -92,10 +93,17 @@ bool TDocLoad::Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder) {
   FFound = TCodeDetection{};
   FFound.detected = code;
   ConvertPiece(text, false);
-  FStream = std::make_unique<TDocStream>(rows, std::move(text), static_cast<std::size_t>(FSize));
+  FStream = std::make_unique<TDocStream>(rows, std::move(text), static_cast<std::size_t>(FSize),
+                                         CuttingThreads());
   FLoaded.Text = std::move(rest);
   builder.Retarget(FLoaded.Text);
   return true;
+}
+
+// The reader's thread converts; the rest of the cores the stream may have
+// cut, three at most (beyond that the reader cannot keep them busy).
+unsigned TDocLoad::CuttingThreads() {
+  return std::min(plat::UsableCores() - 1, 3u);
 }
 
 // EUC-JP converted to Shift-JIS in place; a lead byte at the very end of
@@ -115,6 +123,7 @@ void TDocLoad::Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadPr
   constexpr std::size_t kPiece = std::size_t{1} << 20;
   std::string raw(std::min(FPiece, kPiece), '\0');
   std::string &piece = FLoaded.Text; // the builder's target
+  std::string spare;
   while (std::size_t got = file.Read(raw.data(), raw.size())) {
     builder.Take(raw.data(), got);
     read += static_cast<std::int64_t>(got);
@@ -123,17 +132,16 @@ void TDocLoad::Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadPr
     if (piece.size() < raw.size()) continue;
     const std::size_t end = TDocStream::SafeEnd(piece);
     if (end == 0) continue;
-    std::string next = FStream->Buffer();
-    next.reserve(2 * kPiece);
-    next.assign(piece, end);
+    spare.assign(piece, end);
     piece.resize(end);
     ConvertPiece(piece, false);
-    FStream->Put(std::exchange(piece, std::move(next)));
+    FStream->Put(piece);
+    piece.swap(spare); // the bytes after the safe end begin the next piece
   }
   builder.End();
   FLineEnd = builder.LineEnd();
   ConvertPiece(piece, true);
-  FStream->Finish(std::move(piece));
+  FStream->Finish(piece);
   piece = std::string();
   FStream.reset();
   FStreamed = true;

@@ -107,6 +107,7 @@ private:
   std::int64_t FSize = 0;
   bool Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder);
   void ConvertPiece(std::string &piece, bool last);
+  static unsigned CuttingThreads();
   void Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
               std::int64_t &read);
 

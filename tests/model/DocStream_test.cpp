@@ -6,6 +6,7 @@
 // column and on by the window's width (rows short enough by the widest byte
 // are taken as fitting unmeasured).
 #include "model/DocOpening.h"
+#include "model/DocStream.h"
 
 #include "editor/SonEdit.h"
 #include "editor/SonEditNullHost.h"
@@ -220,6 +221,39 @@ TEST(StreamedRows, ALargeEucFileIsTheRowsOfTheWholeText) {
   const Rows streamed = Load(file, Wrap::ByWidth, std::size_t{1} << 20, true);
   EXPECT_TRUE(streamed.streamed);
   EXPECT_EQ(streamed, Load(file, Wrap::ByWidth, std::size_t{1} << 20, false));
+}
+
+// Texts of a few megabytes are cut a stretch at a time on several threads:
+// stretches end where a row surely ends, also inside runs of CR and NUL
+// bytes and blank lines.
+TEST(StreamedRows, RandomTextsOfSeveralStretchesAreTheRowsOfTheWholeText) {
+  TempDir dir;
+  const std::string file = dir.File("s.txt");
+  std::mt19937 rng(5);
+  for (int round = 0; round < 2; ++round) {
+    WriteBytes(file, RandomFile(rng, std::size_t{3} << 20, round == 0));
+    const Rows streamed = Load(file, Wrap::ByWidth, std::size_t{1} << 20, true);
+    EXPECT_TRUE(streamed.streamed);
+    EXPECT_EQ(streamed, Load(file, Wrap::ByWidth, std::size_t{1} << 20, false)) << round;
+  }
+}
+
+TEST(DocStream, ARowSurelyEndsTwoBytesAfterACrOrNulThatFollowsAnotherByte) {
+  const struct {
+    std::string text;
+    std::size_t from, end;
+  } cases[] = {
+      {"ab\r\ncd\r\n", 0, 4},
+      {"ab\r\ncd\r\n", 3, 8},
+      {"\r\n\r\n", 0, 4},
+      {"a\r\r\r\nb", 0, 3},
+      {"a\0\0b\r\n"s, 2, 6},
+      {"abc\r", 0, std::string::npos},
+      {"abc", 0, std::string::npos},
+      {"\r\r\r\r", 0, std::string::npos},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(TDocStream::RowEndAfter(c.text, c.from), c.end) << testing::PrintToString(c.text);
 }
 
 } // namespace
