@@ -199,6 +199,10 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   // say) is reported like a file that cannot be read: the window still
   // shows, as one that is never shown could not be closed and would keep
   // the program from ending.
+  if (FWindowLog)
+    main->Loader().OnFirstPageShown = [this, main](QWidget *view) {
+      FWindowLog->FirstPage(main, view);
+    };
   const bool behind = !file.empty() && main->Loader().LoadsBehind(file);
   if (behind) main->show();
   if (!file.empty())
