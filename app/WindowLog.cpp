@@ -45,6 +45,12 @@ void TWindowLog::Item(const QString &text, QPoint screen) {
                      text + ' ' + QString::number(screen.x()) + ' ' + QString::number(screen.y())));
 }
 
+void TWindowLog::Zoomed(QWidget *window, int percent, int pixels) {
+  AppendLine(LogLine("zoom", RealTimeNs(),
+                     QString::number(percent) + ' ' + QString::number(pixels) + ' ' +
+                         window->windowTitle()));
+}
+
 void TWindowLog::AppendLine(const std::string &line) {
   if (FILE *f = std::fopen(FPath.c_str(), "a")) {
     std::fwrite(line.data(), 1, line.size(), f);

@@ -38,6 +38,9 @@ public:
 
   // Writes an "item" line: `text` and the point `screen` (screen pixels).
   void Item(const QString &text, QPoint screen);
+  // Writes a "zoom" line: the zoom in per cent, the character height in
+  // pixels and `window`'s title.
+  void Zoomed(QWidget *window, int percent, int pixels);
 
   static std::string LogLine(const char *kind, long long nanoseconds, const QString &title);
 

@@ -4,6 +4,7 @@
 #include "docwin/CodeCommands.h"
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
+#include "docwin/EditorView.h"
 #include "docwin/FileCommands.h"
 #include "docwin/FileSearchDialog.h"
 #include "docwin/MenuBarFocus.h"
@@ -176,6 +177,13 @@ const std::vector<TCommandRow> &DocumentCommands() {
       {.menu = kViewMenu, .caption = "次のウインドウを表示(&W)", .shortcut = "F12",
        .action = &TMain::CmdNextWindow},
       SeparatorIn(kViewMenu),
+      {.menu = kViewMenu, .caption = "拡大(&I)", .shortcut = "Ctrl++", .alternates = "Ctrl+=",
+       .hint = "文字を大きく表示します", .action = &CmdZoomIn},
+      {.menu = kViewMenu, .caption = "縮小(&O)", .shortcut = "Ctrl+-",
+       .hint = "文字を小さく表示します", .action = &CmdZoomOut},
+      {.menu = kViewMenu, .caption = "元の大きさ(&Z)", .shortcut = "Ctrl+0",
+       .hint = "文字を設定の大きさで表示します", .action = &CmdZoomReset},
+      SeparatorIn(kViewMenu),
       {.menu = kViewMenu, .caption = "サイドバーを表示(&S)",
        .hint = "チェックするとサイドバーが表示されます", .checkable = true, .checked = true,
        .rule = R::SideBarShown, .action = &TMain::ChangeSBV},
@@ -344,7 +352,9 @@ void TMainMenus::AddPopupRow(const TCommandRow &row) {
 
 QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   auto *action = new QAction(plat::Utf8ToQString(row.caption), parent);
-  action->setShortcut(QKeySequence(plat::Utf8ToQString(row.shortcut)));
+  QList<QKeySequence> keys = {QKeySequence(plat::Utf8ToQString(row.shortcut))};
+  if (*row.alternates) keys += QKeySequence::listFromString(plat::Utf8ToQString(row.alternates));
+  action->setShortcuts(keys);
   action->setEnabled(row.enabled && row.action);
   action->setCheckable(row.checkable);
   action->setChecked(row.checked);

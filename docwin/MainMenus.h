@@ -60,6 +60,7 @@ struct TCommandRow {
   const char *submenu = nullptr; // a submenu of `menu` holding the command, or none
   const char *caption = nullptr; // nullptr: a separator
   const char *shortcut = "";     // QKeySequence text, "Ctrl+Shift+S"; "" for none
+  const char *alternates = "";   // more shortcuts, "; " between them: "Ctrl+=; Ctrl+Shift+="
   const char *hint = "";         // "short|long" or one text; "$ST" and "$CT" are substituted
   bool enabled = true;           // at creation
   bool checkable = false;        // a check mark that toggles when chosen
