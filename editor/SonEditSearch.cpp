@@ -345,6 +345,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
     // the end.
     int unfitLine = -1; // a line the held run changed that may not fit
     bool fitted = true; // the lines it left are fitted
+    std::vector<int> longLines; // lines of many rows it left, fitted together at its end
     for (; found; found = held && FRangeEnd < 0 ? SearchOnHeld(at, hit) : SearchForward(at, hit)) {
       if (FKakunin) {
         const bool change = AskReplace(hit);
@@ -364,10 +365,11 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
         fitted = false;
       } else if (fitting && unfitLine >= 0 &&
                  FEd.FLineIndex.LineEndsBefore(hit.StartRow) != unfitLine) {
-        FitLine(unfitLine);
+        if (LeaveLine(unfitLine, longLines)) {
+          FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
+          FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
+        }
         unfitLine = -1;
-        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
-        FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
       }
       const int row = hit.StartRow;
       ReplaceHit(hit);
@@ -381,7 +383,8 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
     }
     if (held && FRangeEnd < 0 && fitted) {
-      if (unfitLine >= 0) FitLine(unfitLine);
+      if (unfitLine >= 0) LeaveLine(unfitLine, longLines);
+      FEd.FWrap.RewrapLines(longLines);
       FEd.FBatch.Change.Changed = false; // every changed line is fitted
     }
   }
@@ -457,6 +460,21 @@ bool TSonEditSearch::RowFits(int row) const {
   int cells = FEd.FColumn;
   if (FEd.FAutoWrap) cells = std::min(cells, FEd.TextAreaWidth() / std::max(1, FEd.FCharWidth));
   return text < cells && bytes.find('\t') == std::string_view::npos;
+}
+
+// A held run leaves line `line`, which it changed: a line of many rows is
+// noted in `longLines`, to be fitted with the others at the run's end on
+// several threads; a shorter one is fitted now. True when rows moved.
+bool TSonEditSearch::LeaveLine(int line, std::vector<int> &longLines) {
+  if (!FEd.FWordWrap) return false;
+  constexpr int kLongLineRows = 64;
+  const TSonLineIndex &index = FEd.FLineIndex;
+  if (index.FirstRowOfLine(line + 1) - index.FirstRowOfLine(line) >= kLongLineRows) {
+    longLines.push_back(line);
+    return false;
+  }
+  FitLine(line);
+  return true;
 }
 
 // Re-wraps logical line `line`.

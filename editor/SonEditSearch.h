@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A hit: its text offset and length, and how far a search after it moves on
 // (its length, or one character after a hit of length 0; 0 when that hit
@@ -72,6 +73,7 @@ private:
   bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
   void PatchHeldContext(const TSonFindHit &hit);
   bool RowFits(int row) const;
+  bool LeaveLine(int line, std::vector<int> &longLines);
   void FitLine(int line);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);
   void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;

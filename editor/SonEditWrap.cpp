@@ -225,22 +225,29 @@ void TSonEditWrap::WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int 
     if (last) continue;
     const std::size_t mark = cuts.lens.size();
     try {
-      cuts.lens.push_back(static_cast<std::uint32_t>(first));
-      std::string_view rest = r.substr(static_cast<std::size_t>(first));
-      int pieces = 2;
-      for (;; ++pieces) {
-        const int j = NextRowLength(rest, true, last);
-        if (last) break;
-        cuts.lens.push_back(static_cast<std::uint32_t>(j));
-        rest.remove_prefix(static_cast<std::size_t>(j));
-      }
-      cuts.pieces.push_back(pieces);
+      CutLine(r, first, cuts.lens);
+      cuts.lens.pop_back(); // the last piece is what the others leave
+      cuts.pieces.push_back(static_cast<int>(cuts.lens.size() - mark) + 1);
       cuts.rows.push_back(i);
     } catch (...) {
       cuts.lens.resize(mark);
       cuts.pieces.resize(cuts.rows.size());
       throw;
     }
+  }
+}
+
+void TSonEditWrap::CutLine(std::string_view line, int firstDone,
+                           std::vector<std::uint32_t> &lens) const {
+  std::string_view rest = line;
+  if (firstDone > 0) {
+    lens.push_back(static_cast<std::uint32_t>(firstDone));
+    rest.remove_prefix(static_cast<std::size_t>(firstDone));
+  }
+  for (bool last = false; !last;) {
+    const int j = NextRowLength(rest, true, last);
+    lens.push_back(static_cast<std::uint32_t>(j));
+    rest.remove_prefix(static_cast<std::size_t>(j));
   }
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TSonEditWrap : public TSonEditRole {
 public:
@@ -37,6 +38,12 @@ public:
   // `rowsMoved` tells that the edit before it already added or removed rows,
   // so the rows below have moved even when the re-wrap keeps its row count.
   void Rewrap(int first, int last, bool show, bool rowsMoved);
+  // Rebuilds the rows of whole logical lines `lines` (ascending, each once),
+  // as Rewrap would line after line: the lines are cut on several threads
+  // when they are long enough to be worth it (a replace run that changed
+  // lines of megabytes), the rows then recut in place. The caret keeps its
+  // place in the text; nothing is shown.
+  void RewrapLines(const std::vector<int> &lines);
 
   // With AutoWrap a whole wrap needs the text area's real width. The shell
   // sets the size pending while its window has not been laid out: until the
@@ -78,6 +85,10 @@ private:
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
   bool FitsOneRow(std::string_view line) const;
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
+  // Appends to `lens` the lengths of the rows logical line `line` (its
+  // terminator included) is cut into; `firstDone` is the first row's length
+  // when the caller has measured it already (else 0).
+  void CutLine(std::string_view line, int firstDone, std::vector<std::uint32_t> &lens) const;
   // Cuts rows [from, to), each a whole logical line, into `cuts`; `done`
   // counts the lines measured.
   void WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const;
