@@ -15,6 +15,7 @@
 #include "plat/CodePage.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 namespace {
@@ -343,8 +344,8 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
     // end has nothing left to re-wrap (instead of every row from the first
     // replacement to the last); a replacement over a line end leaves that to
     // the end.
-    int unfitLine = -1; // a line the held run changed that may not fit
-    bool fitted = true; // the lines it left are fitted
+    int unfitLine = -1;         // a line the held run changed that may not fit
+    bool fitted = true;         // the lines it left are fitted
     std::vector<int> longLines; // lines of many rows it left, fitted together at its end
     for (; found; found = held && FRangeEnd < 0 ? SearchOnHeld(at, hit) : SearchForward(at, hit)) {
       if (FKakunin) {
@@ -377,6 +378,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row))
         unfitLine = FEd.FLineIndex.LineEndsBefore(row);
       const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
+      FHeldCaretAt = hit.Start + inserted; // where ReplaceHit left the caret
       if (held && FRangeEnd < 0) PatchHeldContext(hit);
       if (FRangeEnd >= 0) FRangeEnd += inserted - hit.Len;
       at = hit.Start + inserted;
@@ -411,8 +413,12 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
         hit.Start = w.OffsetAt(pos) + FHeldDelta;
         hit.Len = len;
         hit.Step = len > 0 ? len : CharWidthIn(w.Text(), pos, FEd.SingleByteMode);
-        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
-        FEd.PosAtOffset(hit.Start + len, hit.EndCol, hit.EndRow);
+        // The hit lies a few rows after the last replacement's end, where the
+        // caret stands: the rows are walked from there.
+        assert(FEd.TextOffset(FEd.FCaret.Col, FEd.FCaret.Row) == FHeldCaretAt);
+        PosAfter(FHeldCaretAt, FEd.FCaret.Col, FEd.FCaret.Row, hit.Start, hit.StartCol,
+                 hit.StartRow);
+        PosAfter(hit.Start, hit.StartCol, hit.StartRow, hit.Start + len, hit.EndCol, hit.EndRow);
         return true;
       }
       from = lineEnd + FHeldDelta; // nothing more in this line
@@ -421,6 +427,29 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
   FHeldOn = SearchForward(from, hit);
   FHeldDelta = 0;
   return FHeldOn;
+}
+
+// The place of text offset `offset`, as PosAtOffset gives it, found by
+// walking the rows on from (col, row), the place of offset `base` <=
+// `offset`; a walk over many rows leaves it to the index.
+void TSonEditSearch::PosAfter(std::int64_t base, int col, int row, std::int64_t offset, int &outCol,
+                              int &outRow) const {
+  constexpr int kWalkRows = 64;
+  const int last = FEd.FLines.Count() - 1;
+  std::int64_t c = col + (offset - base);
+  for (int walked = 0; offset >= base && row < last && c >= 0; ++row, ++walked) {
+    const auto len = static_cast<std::int64_t>(FEd.FLines.Row(row).size());
+    if (c < len) break;
+    if (walked == kWalkRows) break;
+    c -= len;
+  }
+  if (offset < base || c < 0 ||
+      (row < last && c >= static_cast<std::int64_t>(FEd.FLines.Row(row).size()))) {
+    FEd.PosAtOffset(offset, outCol, outRow);
+    return;
+  }
+  outCol = static_cast<int>(c);
+  outRow = row;
 }
 
 // After a held replacement the window still holds the hit's bytes: the two

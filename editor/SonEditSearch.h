@@ -72,6 +72,8 @@ private:
   bool SearchForward(std::int64_t from, TSonFindHit &hit);
   bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
   void PatchHeldContext(const TSonFindHit &hit);
+  void PosAfter(std::int64_t base, int col, int row, std::int64_t offset, int &outCol,
+                int &outRow) const;
   bool RowFits(int row) const;
   bool LeaveLine(int line, std::vector<int> &longLines);
   void FitLine(int line);
@@ -115,4 +117,5 @@ private:
   // taking the rest of the line again for every hit.
   bool FHeldOn = false;
   std::int64_t FHeldDelta = 0;
+  std::int64_t FHeldCaretAt = 0; // the text offset of the caret after the last replacement
 };

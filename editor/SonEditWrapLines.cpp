@@ -39,8 +39,8 @@ void TSonEditWrap::RewrapLines(const std::vector<int> &lines) {
     TLineCut &c = cuts[i];
     c.first = std::min(index.FirstRowOfLine(lines[i]), count - 1);
     c.count = std::clamp(index.FirstRowOfLine(lines[i] + 1), c.first + 1, count) - c.first;
-    c.bytes = static_cast<std::size_t>(index.OffsetOfRow(c.first + c.count) -
-                                       index.OffsetOfRow(c.first));
+    c.bytes =
+        static_cast<std::size_t>(index.OffsetOfRow(c.first + c.count) - index.OffsetOfRow(c.first));
     bytes += c.bytes;
   }
   const unsigned threads = WrapThreadsFor(bytes, static_cast<int>(lines.size()));

@@ -364,6 +364,40 @@ TEST(FindEngine, HeldReplacementsAreWrappedAtTheEnd) {
   }
 }
 
+// Lines of many rows a held run changed are fitted together at its end,
+// on several threads: the text, the rows and the caret are those of a run
+// that asks before each replacement (and re-wraps after each), and the rows
+// those of the text wrapped afresh.
+TEST(FindEngine, LongLinesAreFittedTogetherAtTheEnd) {
+  std::string text;
+  for (int line = 0; line < 5; ++line) {
+    for (int i = 0, n = line % 2 ? 3 : 90; i < n; ++i)
+      text += i % 5 ? "ab cd ab ef " : "\x82\xa0" "ab\x82\xa2 ";
+    text += line < 4 ? "\r\n" : "";
+  }
+  struct {
+    std::string find, replacement;
+  } cases[] = {{"ab", ""},   {"ab", "xyz"}, {"\x82\xa0", "\x82\xa4\x82\xa4"},
+               {"cd ", "-"}, {"b", "\r\n"}, {"\r\n", ""}};
+  for (const unsigned threads : {1u, 4u}) {
+    for (const auto &c : cases) {
+      Doc held(text, 10), asking(text, 10);
+      held.ed.Wrap().SetWrapThreads(threads);
+      held.ReplaceAll(c.find, c.replacement, false);
+      asking.answers.assign(10000, 1);
+      asking.ReplaceAll(c.find, c.replacement, true);
+      ASSERT_EQ(held.Text(), asking.Text()) << c.find;
+      EXPECT_EQ(held.replaced, asking.replaced) << c.find;
+      EXPECT_EQ(held.ed.CaretRow(), asking.ed.CaretRow()) << c.find;
+      EXPECT_EQ(held.ed.CaretCol(), asking.ed.CaretCol()) << c.find;
+      Doc fresh(held.Text(), 10);
+      ASSERT_EQ(held.ed.RowCount(), fresh.ed.RowCount()) << c.find;
+      for (int r = 0; r < held.ed.RowCount(); ++r)
+        ASSERT_EQ(held.ed.Lines().Row(r), fresh.ed.Lines().Row(r)) << c.find << " row " << r;
+    }
+  }
+}
+
 TEST(FindEngine, ReplaceOnlyInTheSelection) {
   Doc d("x x x\r\nx x");
   d.ed.SetSelection(2, 0, 1, 1);
