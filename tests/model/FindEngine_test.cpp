@@ -392,8 +392,11 @@ TEST(FindEngine, LongLinesAreFittedTogetherAtTheEnd) {
       EXPECT_EQ(held.ed.CaretCol(), asking.ed.CaretCol()) << c.find;
       Doc fresh(held.Text(), 10);
       ASSERT_EQ(held.ed.RowCount(), fresh.ed.RowCount()) << c.find;
-      for (int r = 0; r < held.ed.RowCount(); ++r)
+      for (int r = 0; r < held.ed.RowCount(); ++r) {
         ASSERT_EQ(held.ed.Lines().Row(r), fresh.ed.Lines().Row(r)) << c.find << " row " << r;
+        ASSERT_EQ(held.ed.LineIndex().EndsLine(r), fresh.ed.LineIndex().EndsLine(r)) << r;
+        ASSERT_EQ(held.ed.LineIndex().Length(r), fresh.ed.LineIndex().Length(r)) << r;
+      }
     }
   }
 }
