@@ -299,6 +299,14 @@ void TSonEditSearch::ReplaceHit(const TSonFindHit &hit) {
     FEd.ClampPos(c1, r1);
     FEd.ClampPos(c2, r2);
     FEd.FCaret.Selected = FEd.FCaret.AllSelected = false;
+    // Both records stand where the hit starts: its place in logical lines
+    // is the same before and after the erase.
+    struct Forget {
+      TUndoHistory &history;
+      ~Forget() { history.ForgetPlace(); }
+    } forget{FEd.FHistory};
+    if (hit.Line >= 0)
+      FEd.FHistory.KnowPlace(c1, r1, static_cast<int>(hit.Start - hit.LineStart), hit.Line);
     FEd.EraseBytes(c1, r1, c2, r2, ukSelDelete, hit.Start);
     int endCol = c1, endRow = r1;
     FEd.InsertBytes(c1, r1, FReplaceText, ukInsert, endCol, endRow, hit.Start);
@@ -364,8 +372,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
           FEd.FLineIndex.LineEndsBefore(hit.EndRow) != FEd.FLineIndex.LineEndsBefore(hit.StartRow);
       if (fitting && (overLines || FReplaceText.find('\n') != std::string::npos)) {
         fitted = false;
-      } else if (fitting && unfitLine >= 0 &&
-                 FEd.FLineIndex.LineEndsBefore(hit.StartRow) != unfitLine) {
+      } else if (fitting && unfitLine >= 0 && LineOf(hit) != unfitLine) {
         if (LeaveLine(unfitLine, longLines)) {
           FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
           FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
@@ -376,7 +383,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       ReplaceHit(hit);
       ++FCount;
       if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row))
-        unfitLine = FEd.FLineIndex.LineEndsBefore(row);
+        unfitLine = LineOf(hit);
       const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
       FHeldCaretAt = hit.Start + inserted; // where ReplaceHit left the caret
       if (held && FRangeEnd < 0) PatchHeldContext(hit);
@@ -419,6 +426,8 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
         PosAfter(FHeldCaretAt, FEd.FCaret.Col, FEd.FCaret.Row, hit.Start, hit.StartCol,
                  hit.StartRow);
         PosAfter(hit.Start, hit.StartCol, hit.StartRow, hit.Start + len, hit.EndCol, hit.EndRow);
+        hit.Line = FHeldLine;
+        hit.LineStart = FHeldLineStart;
         return true;
       }
       from = lineEnd + FHeldDelta; // nothing more in this line
@@ -426,7 +435,15 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
   }
   FHeldOn = SearchForward(from, hit);
   FHeldDelta = 0;
-  return FHeldOn;
+  if (!FHeldOn) return false;
+  // The window's hits lie in this line while no replacement breaks it.
+  const TSonLineIndex &index = FEd.FLineIndex;
+  hit.Line = index.LineEndsBefore(hit.StartRow);
+  hit.LineStart = index.OffsetOfRow(std::min(index.FirstRowOfLine(hit.Line), hit.StartRow));
+  const bool breaks = FReplaceText.find('\n') != std::string::npos;
+  FHeldLine = breaks ? -1 : hit.Line;
+  FHeldLineStart = hit.LineStart;
+  return true;
 }
 
 // The place of text offset `offset`, as PosAtOffset gives it, found by
@@ -476,6 +493,11 @@ void TSonEditSearch::PatchHeldContext(const TSonFindHit &hit) {
   } else if (hit.Len == 1) {
     FHeldOn = false;
   }
+}
+
+// The logical line holding the hit's start.
+int TSonEditSearch::LineOf(const TSonFindHit &hit) const {
+  return hit.Line >= 0 ? hit.Line : FEd.FLineIndex.LineEndsBefore(hit.StartRow);
 }
 
 // Whether row `row` is a whole line that needs no re-wrap: a row of n bytes

@@ -26,6 +26,10 @@ struct TSonFindHit {
   int Len = 0;
   int Step = 0;
   int StartCol = 0, StartRow = 0, EndCol = 0, EndRow = 0; // in the rows it was found in
+  // The logical line holding the hit's start and that line's text offset,
+  // when the search knows them (-1: not known).
+  int Line = -1;
+  std::int64_t LineStart = 0;
 };
 
 class TSonEditSearch : public TSonEditRole {
@@ -75,6 +79,7 @@ private:
   void PosAfter(std::int64_t base, int col, int row, std::int64_t offset, int &outCol,
                 int &outRow) const;
   bool RowFits(int row) const;
+  int LineOf(const TSonFindHit &hit) const;
   bool LeaveLine(int line, std::vector<int> &longLines);
   void FitLine(int line);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);
@@ -118,4 +123,6 @@ private:
   bool FHeldOn = false;
   std::int64_t FHeldDelta = 0;
   std::int64_t FHeldCaretAt = 0; // the text offset of the caret after the last replacement
+  int FHeldLine = -1;            // the logical line of the window's hits (-1: not known)
+  std::int64_t FHeldLineStart = 0;
 };
