@@ -365,9 +365,9 @@ TEST(FindEngine, HeldReplacementsAreWrappedAtTheEnd) {
 }
 
 // Lines of many rows a held run changed are fitted together at its end,
-// on several threads: the text, the rows and the caret are those of a run
-// that asks before each replacement (and re-wraps after each), and the rows
-// those of the text wrapped afresh.
+// on several threads: the text, the rows, the caret and the undo steps are
+// those of a run that asks before each replacement (and re-wraps after
+// each), and the rows those of the text wrapped afresh.
 TEST(FindEngine, LongLinesAreFittedTogetherAtTheEnd) {
   std::string text;
   for (int line = 0; line < 5; ++line) {
@@ -397,6 +397,13 @@ TEST(FindEngine, LongLinesAreFittedTogetherAtTheEnd) {
         ASSERT_EQ(held.ed.LineIndex().EndsLine(r), fresh.ed.LineIndex().EndsLine(r)) << r;
         ASSERT_EQ(held.ed.LineIndex().Length(r), fresh.ed.LineIndex().Length(r)) << r;
       }
+      // Each replacement is an undo step of its own, at its place.
+      for (int step = 0; step < held.replaced; ++step) {
+        held.ed.Undo();
+        asking.ed.Undo();
+        ASSERT_EQ(held.Text(), asking.Text()) << c.find << " undo " << step;
+      }
+      EXPECT_EQ(held.Text(), text) << c.find;
     }
   }
 }
