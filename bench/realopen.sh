@@ -16,7 +16,9 @@
 # is the best of $RUNS runs (default 3).
 #
 # usage: bench/realopen.sh [BUILD_DIR] [DISPLAY]   (defaults: build, an Xvfb
-#        of its own on a free display; MB=n for another size than 100)
+#        of its own on a free display; MB=n for another size than 100,
+#        SHAPES="man short" for some of the shapes, CORES="all" for some of
+#        the core sets)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -68,11 +70,11 @@ open_once() {
 
 echo "display $DISPLAY, best of $runs runs"
 printf '%-6s %-10s %9s %9s %6s %11s %6s\n' shape cores iconv_ms torvel_ms ratio peak_MiB x_file
-for shape in long short man; do
+for shape in ${SHAPES:-long short man}; do
   euc="$data/euc-${mb}mb-$shape.txt"
   [ -s "$euc" ] || "$build/bench/gentext_tool" --mb "$mb" --code euc --lines "$shape" "$euc"
   size=$(stat -c %s "$euc")
-  for cores in all 0-3; do
+  for cores in ${CORES:-all 0-3}; do
     prefix=()
     [ "$cores" = all ] || prefix=(taskset -c "$cores")
     iconv_ns=$(best_iconv_ns "$euc" "${prefix[@]}")

@@ -47,7 +47,7 @@ void TLoadJob::Join() {
 }
 
 void TLoadJob::ReadStep() {
-  Step = Open.Read(Progress);
+  Step = Open.Read(Progress, &Prepared());
 }
 
 void TLoadJob::ConvertStep() {

@@ -62,6 +62,7 @@ class ZIvoVodu : public TSonEditSettings {
   friend class TSonEditPainter;
   friend class TSonEditInput;
   friend class TSonEditWrap;
+  friend class TSonEditLoad;
 
 public:
   explicit ZIvoVodu(TSonEditHost &host);

@@ -75,6 +75,12 @@ void TSonLineIndex::Clear() {
   RebuildSums();
 }
 
+void TSonLineIndex::StartBlock() {
+  Block &b = FBlocks.emplace_back();
+  b.ends.reserve(kBlockRows);
+  b.lens.reserve(kBlockRows);
+}
+
 void TSonLineIndex::Assign(const std::vector<std::uint8_t> &ends,
                            const std::vector<std::uint32_t> &lens) {
   Build(static_cast<int>(ends.size()), [&](int i, bool &endsLine, std::uint32_t &len) {

@@ -4,6 +4,7 @@
 // offset of row r" cost O(log rows) instead of a walk over the rows before.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -20,6 +21,17 @@ public:
   // blocks are filled directly, with no full table of the rows beside them.
   template <typename RowInfo> void Build(int n, RowInfo &&rowInfo);
   void Clear();
+  // Rows given one at a time at the end, after Clear (a text cut into rows
+  // as it is read): the index answers again once EndAppend has summed them.
+  void Append(bool endsLine, std::uint32_t len) {
+    if (FBlocks.empty() || FBlocks.back().ends.size() == std::size_t{kBlockRows}) StartBlock();
+    Block &b = FBlocks.back();
+    b.ends.push_back(endsLine ? 1 : 0);
+    b.lens.push_back(len);
+    b.endCount += endsLine ? 1 : 0;
+    b.byteCount += len;
+  }
+  void EndAppend() { RebuildSums(); }
 
   int Count() const { return FCount; }
   // Rows [first, first + count) are replaced by rows described by ends/lens.
@@ -72,6 +84,7 @@ private:
   static std::int64_t Measured(const Block &b, int first, const TRowCounter &counter);
   static void Recount(Block &b);
   void RebuildSums();
+  void StartBlock();
   void BlockChanged(int b, int dRows, int dEnds, std::int64_t dBytes);
   // Block holding row `row` and the row's index inside it (row < Count).
   int Locate(int row, int &inBlock) const;

@@ -11,6 +11,7 @@
 #include "jtext/jconvert.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -213,41 +214,69 @@ unsigned TSonEditWrap::WrapThreadsFor(std::size_t bytes, int lines) const {
   return static_cast<unsigned>(std::clamp<long long>(threads, 1, std::max(lines, 1)));
 }
 
+TSonEditWrap::TSureFit TSonEditWrap::SureFit() const {
+  TSureFit sure;
+  if (!FEd.FAutoWrap) {
+    sure.On = true;
+    return sure;
+  }
+  sure.Bounds = FEd.FHost.Metrics().WidthBounds();
+  sure.On = sure.Bounds != nullptr;
+  // Bytes whose bounds sum to at most the area are at most that wide, and
+  // so is their width in whole pixels, rounded.
+  if (sure.On) sure.Budget = std::int64_t{FEd.TextAreaWidth()} * 64 - sure.Bounds->Extra;
+  return sure;
+}
+
+int TSonEditWrap::CutLine(std::string_view line, std::vector<std::uint32_t> &lens,
+                          const TSureFit &sure, bool tabFree) const {
+  if (sure.On && SurelyOneRow(line, sure, tabFree)) return 1;
+  // The first row's fit tells whether the line fits; a line that does not
+  // goes on from that first row.
+  bool last = !FEd.FAutoWrap && FitsOneRow(line);
+  const int first = last ? 0 : NextRowLength(line, true, last);
+  if (last) return 1;
+  lens.push_back(static_cast<std::uint32_t>(first));
+  std::string_view rest = line.substr(static_cast<std::size_t>(first));
+  int pieces = 2;
+  for (;; ++pieces) {
+    const int j = NextRowLength(rest, true, last);
+    if (last) return pieces;
+    lens.push_back(static_cast<std::uint32_t>(j));
+    rest.remove_prefix(static_cast<std::size_t>(j));
+  }
+}
+
+// What NextRowLength finds for a row that fits, without measuring: the
+// first Column bytes reach the line's terminator (whose LF may hang over),
+// hold no tab and, wrapped by the width, their bounds fit the area.
+bool TSonEditWrap::SurelyOneRow(std::string_view line, const TSureFit &sure, bool tabFree) const {
+  const std::size_t n = std::min<std::size_t>(line.size(), static_cast<std::size_t>(FEd.FColumn));
+  const std::size_t limit = line.size() - (TSonStrings::RowEndsLine(line) ? 1 : 0);
+  if (n < limit || (!tabFree && std::memchr(line.data(), '\t', n) != nullptr)) return false;
+  if (!sure.Bounds) return true;
+  std::int64_t sum = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    sum += sure.Bounds->PerByte[static_cast<unsigned char>(line[i])];
+  return sum <= sure.Budget;
+}
+
 // Notes where the lines [from, to) (each a whole row) are cut: only the
 // lines that need more than one row, with the lengths of their rows.
-void TSonEditWrap::WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const {
+void TSonEditWrap::WrapLines(int from, int to, const TSureFit &sure, TSonStrings::TRowCuts &cuts,
+                             int &done) const {
   for (int i = from; i < to; ++i, ++done) {
-    const std::string_view r = FEd.FLines.Row(i);
-    // The first row's fit tells whether the line fits; a line that does not
-    // goes on from that first row.
-    bool last = !FEd.FAutoWrap && FitsOneRow(r);
-    const int first = last ? 0 : NextRowLength(r, true, last);
-    if (last) continue;
     const std::size_t mark = cuts.lens.size();
     try {
-      CutLine(r, first, cuts.lens);
-      cuts.lens.pop_back(); // the last piece is what the others leave
-      cuts.pieces.push_back(static_cast<int>(cuts.lens.size() - mark) + 1);
+      const int pieces = CutLine(FEd.FLines.Row(i), cuts.lens, sure);
+      if (pieces == 1) continue;
+      cuts.pieces.push_back(pieces);
       cuts.rows.push_back(i);
     } catch (...) {
       cuts.lens.resize(mark);
       cuts.pieces.resize(cuts.rows.size());
       throw;
     }
-  }
-}
-
-void TSonEditWrap::CutLine(std::string_view line, int firstDone,
-                           std::vector<std::uint32_t> &lens) const {
-  std::string_view rest = line;
-  if (firstDone > 0) {
-    lens.push_back(static_cast<std::uint32_t>(firstDone));
-    rest.remove_prefix(static_cast<std::size_t>(firstDone));
-  }
-  for (bool last = false; !last;) {
-    const int j = NextRowLength(rest, true, last);
-    lens.push_back(static_cast<std::uint32_t>(j));
-    rest.remove_prefix(static_cast<std::size_t>(j));
   }
 }
 
@@ -260,6 +289,11 @@ TSonEditWrap::TBasis TSonEditWrap::BasisNow() const {
 void TSonEditWrap::NoteWholeWrap() {
   FWrapped = BasisNow();
   ++FWholeWraps;
+}
+
+void TSonEditWrap::NoteWrappedWhileLoading() {
+  FEd.FWordWrap = true;
+  NoteWholeWrap();
 }
 
 // Every row holds a whole logical line, and how a line is cut depends on
@@ -281,12 +315,13 @@ void TSonEditWrap::WrapAll() {
   auto firstLine = [&](std::size_t k) {
     return static_cast<int>(static_cast<long long>(n) * static_cast<long long>(k) / threads);
   };
+  const TSureFit sure = SureFit();
   std::vector<TSonStrings::TRowCuts> parts(threads);
   std::vector<int> done(threads, 0);
   std::vector<std::uint8_t> failed(threads, 0);
   RunEach(threads, [&](std::size_t k) {
     try {
-      WrapLines(firstLine(k), firstLine(k + 1), parts[k], done[k]);
+      WrapLines(firstLine(k), firstLine(k + 1), sure, parts[k], done[k]);
     } catch (...) {
       failed[k] = 1;
     }

@@ -25,6 +25,20 @@ public:
   // How many leading bytes of `rest` (the rest of a logical line, terminator
   // included) fit on one row.
   int RowFit(std::string_view rest) const;
+  // Rows that surely fit on one row by Column and, with AutoWrap, by the
+  // metrics' bounds on the width of each byte (On: such rows are known).
+  struct TSureFit {
+    bool On = false;
+    const plat::TWidthBounds *Bounds = nullptr; // null: Column alone decides
+    std::int64_t Budget = 0;                    // the area's width, 1/64 pixels
+  };
+  TSureFit SureFit() const;
+  // The rows the whole wrap cuts the logical line `line` (one row, its
+  // terminator included) into: returns how many, and appends the lengths of
+  // all but the last to `lens`. A line that surely fits (`sure`) is one row
+  // without measuring it; `tabFree` says the line holds no tab at all.
+  int CutLine(std::string_view line, std::vector<std::uint32_t> &lens, const TSureFit &sure,
+              bool tabFree = false) const;
   // The column count of `s` after tab expansion, and the expansion itself.
   int ExpandedLength(std::string_view s) const;
   std::string ExpandTabs(std::string_view s) const;
@@ -79,19 +93,20 @@ public:
   bool ShowsWrapNow() const { return FWrapped == BasisNow(); }
   // The rows came from another engine's wrap (TakeText).
   void TakeBasis(const TSonEditWrap &from) { FWrapped = from.FWrapped; }
+  // The rows were cut as a whole wrap cuts them (CutLine) while the text was
+  // loaded: the engine wraps now, on this basis.
+  void NoteWrappedWhileLoading();
 
 private:
   int PixelFit(std::string_view s) const;
   int NextRowLength(std::string_view rest, bool whole, bool &lastRow) const;
   bool FitsOneRow(std::string_view line) const;
   unsigned WrapThreadsFor(std::size_t bytes, int lines) const;
-  // Appends to `lens` the lengths of the rows logical line `line` (its
-  // terminator included) is cut into; `firstDone` is the first row's length
-  // when the caller has measured it already (else 0).
-  void CutLine(std::string_view line, int firstDone, std::vector<std::uint32_t> &lens) const;
   // Cuts rows [from, to), each a whole logical line, into `cuts`; `done`
   // counts the lines measured.
-  void WrapLines(int from, int to, TSonStrings::TRowCuts &cuts, int &done) const;
+  void WrapLines(int from, int to, const TSureFit &sure, TSonStrings::TRowCuts &cuts,
+                 int &done) const;
+  bool SurelyOneRow(std::string_view line, const TSureFit &sure, bool tabFree) const;
   void NoteWholeWrap();
   void ShowRewrap(int first, int start, int newCount, bool rowsMoved);
   bool RewrapRun(int start, int last, int &next, std::int64_t &pulled, std::int64_t &cut,

@@ -44,6 +44,7 @@ void TSonEditWrap::RewrapLines(const std::vector<int> &lines) {
     bytes += c.bytes;
   }
   const unsigned threads = WrapThreadsFor(bytes, static_cast<int>(lines.size()));
+  const TSureFit sure = SureFit();
   std::atomic<std::size_t> nextLine{0};
   RunEach(threads, [&](std::size_t) {
     std::string joined;
@@ -54,7 +55,12 @@ void TSonEditWrap::RewrapLines(const std::vector<int> &lines) {
         joined.reserve(c.bytes);
         for (int r = c.first; r < c.first + c.count; ++r)
           joined += FEd.FLines.Row(r);
-        CutLine(joined, 0, c.lens);
+        CutLine(joined, c.lens, sure);
+        // The last row takes what the others leave.
+        std::uint64_t cut = 0;
+        for (const std::uint32_t len : c.lens)
+          cut += len;
+        c.lens.push_back(static_cast<std::uint32_t>(joined.size() - cut));
       } catch (...) {
         c.failed = true;
       }

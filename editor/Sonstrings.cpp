@@ -785,6 +785,20 @@ void TSonStrings::SplitArena() {
   FGapStart = FCount = static_cast<int>(first[pieces]);
 }
 
+std::string &TSonStrings::BeginGrowing(std::string &&room, int rowsHint) {
+  Clear();
+  AdoptArena(std::move(room));
+  ReservePhysical(std::clamp(rowsHint, 1, MaxListSize));
+  return *FArena;
+}
+
+void TSonStrings::EndGrowing() {
+  if (FArenaRows == 0) FArena.reset(); // every row is empty or owned
+  FCapacity = GrownCapacity(0, 0, FCount);
+  if (FPhys - FCount > std::max(FCount / 4, 4096))
+    ShrinkPhysical(FCount + std::max(FCount / 128, 32));
+}
+
 void TSonStrings::InsertText(int &index, std::string_view text) {
   if (index < 0 || index > FCount) Error();
   long long wanted = static_cast<long long>(FCount) +

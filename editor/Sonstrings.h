@@ -194,6 +194,22 @@ public:
   void Swap(TSonStrings &other) noexcept;
   // SetText that keeps `text` as the arena, without copying it.
   void SetTextGiven(std::string &&text);
+  // ---- a text made rows while it is still being read
+  // BeginGrowing empties the list and makes `room` (an empty string, reserved
+  // for the whole text) its arena, with slot room for about `rowsHint` rows.
+  // The reader appends to Growing() and may change the bytes no row holds
+  // yet; AppendSlice adds a row of `len` bytes at `offset` behind the last
+  // (rows follow one another through the arena); EndGrowing gives back the
+  // slot room not used. No other operation may come in between.
+  std::string &BeginGrowing(std::string &&room, int rowsHint);
+  std::string &Growing() { return *FArena; }
+  const std::string &Growing() const { return *FArena; }
+  void AppendSlice(size_t offset, size_t len) {
+    if (FCount == FPhys) ReservePhysical(FCount + 1);
+    FSlots[FCount] = SliceSlot(offset, len);
+    FGapStart = ++FCount;
+  }
+  void EndGrowing();
   // Bytes of the shared text buffer still held (0 once no row is a slice
   // of it): for memory accounting.
   size_t ArenaBytes() const { return FArena ? FArena->capacity() : 0; }

@@ -69,27 +69,27 @@ int FirstLineBreak(std::string_view text) {
 
 void TCrLfTextBuilder::Take(const char *p, std::size_t n) {
   if (!FFirst.Known()) {
-    FText.append(p, n);
+    FText->append(p, n);
     Sniff(false);
   } else if (FFirst.LineEnd() == leCrLf) {
-    FText.append(p, n);
+    FText->append(p, n);
   } else {
-    AppendBrokenLines(FText, p, p + n, FBreak);
+    AppendBrokenLines(*FText, p, p + n, FBreak);
   }
 }
 
 void TCrLfTextBuilder::End() {
   if (!FFirst.Known()) Sniff(true);
-  if (FFirst.LineEnd() == leCrLf) PairUpFinalRun(FText);
+  if (FFirst.LineEnd() == leCrLf) PairUpFinalRun(*FText);
 }
 
 // Once the first line break is known, the bytes taken so far are rebuilt
 // from it on; the ones before it hold no break, only NUL bytes to drop.
 void TCrLfTextBuilder::Sniff(bool atEnd) {
-  if (!FFirst.Look(FText, atEnd) || FFirst.LineEnd() == leCrLf) return;
+  if (!FFirst.Look(*FText, atEnd) || FFirst.LineEnd() == leCrLf) return;
   FBreak = FFirst.LineEnd() == leLf ? '\n' : '\r';
-  const std::string tail = FText.substr(FFirst.At());
-  FText.resize(FFirst.At());
-  std::erase(FText, '\0');
-  AppendBrokenLines(FText, tail.data(), tail.data() + tail.size(), FBreak);
+  const std::string tail = FText->substr(FFirst.At());
+  FText->resize(FFirst.At());
+  std::erase(*FText, '\0');
+  AppendBrokenLines(*FText, tail.data(), tail.data() + tail.size(), FBreak);
 }

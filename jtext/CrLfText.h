@@ -74,17 +74,23 @@ int FirstLineBreak(std::string_view text);
 // Builds the text of a file from its bytes, given piece by piece.
 class TCrLfTextBuilder {
 public:
-  explicit TCrLfTextBuilder(std::string &text) : FText(text) {}
+  explicit TCrLfTextBuilder(std::string &text) : FText(&text) {}
   // The next `n` bytes of the file.
   void Take(const char *p, std::size_t n);
   // The file ended.
   void End();
   // The file's first line break (leNone ... leLf), once End was called.
   int LineEnd() const { return FFirst.LineEnd(); }
+  // Once the first line break is known, the bytes of the text are final but
+  // for its very end (End pairs up a final run of CR and NUL bytes).
+  bool Settled() const { return FFirst.Known(); }
+  // The text moved into `text` (a std::string moved keeps its bytes where
+  // they are): the rest goes there.
+  void Retarget(std::string &text) { FText = &text; }
 
 private:
   void Sniff(bool atEnd);
-  std::string &FText;
+  std::string *FText;
   TFirstBreak FFirst;
   char FBreak = 0; // the byte the text's lines end in; 0 while unknown
 };

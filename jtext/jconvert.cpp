@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -445,9 +446,37 @@ Byte *PutThreeByte(Byte *dst, Byte c, Byte d, const TThreeByteCodes &codes) {
 std::size_t EucToSjisRun(const Byte *src, std::size_t n, Byte *dst, const TThreeByteCodes &codes) {
   Byte *const start = dst;
   const PairTable &pairs = EucPairs();
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
   std::size_t i = 0;
   while (i < n) {
-    const Byte b = src[i];
+    // ASCII converts to itself, eight bytes at a time: a word is loaded
+    // before it is stored, and what it stores past its ASCII bytes lands on
+    // bytes already read or is the bytes themselves (written in place).
+    if (n - i >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, src + i, 8);
+      const std::uint64_t high = w & kHigh;
+      const std::size_t ascii =
+          high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      const std::size_t ahead =
+          reinterpret_cast<std::uintptr_t>(src + i) - reinterpret_cast<std::uintptr_t>(dst);
+      if (ascii == 8 || ahead == 0 || ahead >= 8 - ascii) {
+        std::memcpy(dst, &w, 8);
+        dst += ascii;
+        i += ascii;
+        if (ascii == 8) continue;
+      }
+    }
+    Byte b = src[i];
+    if (b >= 0xA1 && b <= 0xFE && i + 1 < n) {
+      // A run of JIS X 0208 characters, the bulk of Japanese text.
+      do {
+        std::memcpy(dst, pairs.Get(b, src[i + 1]), 2);
+        dst += 2;
+        i += 2;
+      } while (i + 1 < n && (b = src[i]) >= 0xA1 && b <= 0xFE);
+      continue;
+    }
     if (b < 0x80 || b == 0x80 || b == 0xFF) {
       *dst++ = b;
       ++i;

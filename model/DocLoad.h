@@ -8,12 +8,14 @@
 // reports how far it got.
 #pragma once
 
+#include "jtext/Utf8Text.h"
 #include "model/DocCodec.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // How far one load got, and whether it is to stop: written by the loading
@@ -43,6 +45,13 @@ private:
 
 enum class TLoadStep { Done, Cancelled };
 
+class TCrLfTextBuilder;
+class TDocStream;
+namespace plat {
+class FileReader;
+}
+class TSonEditLoad;
+
 // How a file's character code is found: judged from its bytes, with the
 // questions and warnings of opening (the default), or named by the user
 // (reopening in a chosen code). A named code asks and warns nothing, but
@@ -56,14 +65,23 @@ public:
   static constexpr std::size_t DefaultPiece = std::size_t{8} << 20;
 
   explicit TDocLoad(std::string fileName, std::size_t piece = DefaultPiece);
+  ~TDocLoad();
+  TDocLoad(const TDocLoad &) = delete;
+  TDocLoad &operator=(const TDocLoad &) = delete;
 
   // Before Read: the code to read the file in.
   void ReadAs(TReadAs as) { FReadAs = as; }
 
   // Step 1, on any thread: reads the file and detects its character code.
   // Throws when the file cannot be opened or read (plat::FileError) or memory
-  // runs out.
-  TLoadStep Read(TLoadProgress &progress);
+  // runs out. Given `rows`, a text whose code its first bytes settle, with
+  // nothing to ask (EUC-JP or Shift-JIS), is converted and cut into those
+  // rows as it is read, piece by piece while the piece is fresh in the
+  // cache, and is whole once Read is done (Streamed); any other is read
+  // whole, as without them.
+  TLoadStep Read(TLoadProgress &progress, TSonEditLoad *rows = nullptr);
+  // Whether Read gave the text to its rows already, converted.
+  bool Streamed() const { return FStreamed; }
   // Step 2, where questions may be asked: says what the detection wants
   // told, asks what it cannot decide, and fixes the JCode and RCode indexes
   // (RCode from the file's first line break and `currentRCode`).
@@ -87,8 +105,20 @@ private:
   std::size_t FPiece;
   TReadAs FReadAs = TReadAs::Detect;
   std::int64_t FSize = 0;
+  bool Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder);
+  void ConvertPiece(std::string &piece, bool last);
+  static unsigned CuttingThreads();
+  void Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
+              std::int64_t &read);
+
   TCodeDetection FFound;
   TLoadedText FLoaded;
+  // Reading into rows: the code scan while the code is not settled, and
+  // the rows' side once it is.
+  TTextCodeScan FScan;
+  std::size_t FScanned = 0;
+  std::unique_ptr<TDocStream> FStream;
+  bool FStreamed = false;
   int FLineEnd = 0;
   int FRCode = 0;
 };

@@ -1,6 +1,7 @@
 #include "model/DocOpening.h"
 
 #include "editor/SonEdit.h"
+#include "editor/SonEditLoad.h"
 #include "editor/SonEditNullHost.h"
 #include "model/FileText.h"
 #include "plat/FileIO.h"
@@ -9,12 +10,15 @@
 
 TOpening::TOpening(std::string fileName, std::size_t piece) : Load(std::move(fileName), piece) {}
 
-TLoadStep TOpening::Read(TLoadProgress &progress) {
+TOpening::~TOpening() = default;
+
+TLoadStep TOpening::Read(TLoadProgress &progress, ZIvoVodu *rows) {
   try {
     // What saves killed in that folder left beside their files goes.
     plat::RemoveStaleTemporaries(plat::FolderPart(FileName()));
     Identity = plat::FileIdentityOf(FileName());
-    return Load.Read(progress);
+    if (rows) FRowsLoad = std::make_unique<TSonEditLoad>(*rows);
+    return Load.Read(progress, FRowsLoad.get());
   } catch (...) {
     // Whatever stopped the reading (no such file any more, not readable, no
     // memory for it) is told as a file that cannot be opened.
@@ -43,7 +47,7 @@ TLoadStep TOpening::Convert(TLoadProgress &progress, ZIvoVodu &rows) {
   try {
     const TLoadStep step = Load.Convert(progress);
     if (step != TLoadStep::Done) return step;
-    CutRows(rows, std::move(Load.Loaded().Text));
+    if (!Load.Streamed()) CutRows(rows, std::move(Load.Loaded().Text));
     progress.Finish();
     return progress.Cancelled() ? TLoadStep::Cancelled : TLoadStep::Done;
   } catch (const std::exception &e) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+class TSonEditLoad;
 class ZIvoVodu;
 namespace plat {
 class TextMetrics;
@@ -23,18 +24,26 @@ class TextMetrics;
 class TOpening {
 public:
   explicit TOpening(std::string fileName, std::size_t piece = TDocLoad::DefaultPiece);
+  ~TOpening();
+  TOpening(const TOpening &) = delete;
+  TOpening &operator=(const TOpening &) = delete;
 
   // On any thread. The identity is taken before the first byte is read, so
-  // that a change made while the file is read shows as one later.
-  TLoadStep Read(TLoadProgress &progress);
+  // that a change made while the file is read shows as one later. Given
+  // `rows` (an engine set like the shown one: TPreparedRows), a text whose
+  // code needs no question is cut into them as it is read.
+  TLoadStep Read(TLoadProgress &progress, ZIvoVodu *rows = nullptr);
   // On any thread: the text converted to Shift-JIS and cut into the rows of
-  // `rows` (an engine set like the shown one: TPreparedRows), with no copy.
+  // `rows` (the same as Read's, if any), with no copy.
   TLoadStep Convert(TLoadProgress &progress, ZIvoVodu &rows);
 
   const std::string &FileName() const { return Load.FileName(); }
   TDocLoad Load;
   std::optional<plat::TFileIdentity> Identity;
   std::string Failure; // what to tell when a step failed; empty otherwise
+
+private:
+  std::unique_ptr<TSonEditLoad> FRowsLoad;
 };
 
 // An editor engine that is never shown, set like `shown` (PrepareLike) and

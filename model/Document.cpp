@@ -188,7 +188,7 @@ void TDocument::EditLoad(const std::string &fileName, TReadAs as) {
   TPreparedRows prepared(FEdit, FEdit.Host().Metrics());
   const std::shared_ptr<bool> alive = FAlive;
   std::string failure;
-  if (opening.Read(progress) == TLoadStep::Done && opening.Failure.empty()) {
+  if (opening.Read(progress, &prepared.Rows()) == TLoadStep::Done && opening.Failure.empty()) {
     plat::RunReporting([&] { Decide(opening); }, [&](const std::string &t) { failure = t; });
     // A question runs events: the document may have gone, or another file
     // begun to open.

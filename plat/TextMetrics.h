@@ -5,10 +5,17 @@
 // whatever an implementation caches must stay safe for that.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace plat {
+
+struct TWidthBounds {
+  std::array<std::uint16_t, 256> PerByte{};
+  int Extra = 0;
+};
 
 class TextMetrics {
 public:
@@ -40,6 +47,11 @@ public:
     for (std::size_t i = 0; i <= sjis.size(); ++i)
       out[i] = TextWidth(sjis.substr(0, i));
   }
+  // Bounds on the width each byte adds, in 1/64 pixels: for every text s
+  // without a tab, TextWidth(s) * 64 <= Extra + the sum of PerByte[b] over
+  // the bytes b of s. Null when none is known. The word wrap takes a row
+  // that fits by them as fitting without measuring it.
+  virtual const TWidthBounds *WidthBounds() const { return nullptr; }
 };
 
 } // namespace plat

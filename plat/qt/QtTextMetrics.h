@@ -30,6 +30,9 @@ public:
   int CharHeight() const override;
   void PrefixWidths(std::string_view sjis, int *out) const override;
   void ExactPrefixWidths(std::string_view sjis, int *out) const override;
+  // Every single byte and every double-byte code measured once per font in
+  // the process (a few milliseconds), then kept.
+  const TWidthBounds *WidthBounds() const override;
 
   int Ascent() const { return FAscent; }
   const QFont &Font() const { return FFont; }
@@ -64,6 +67,7 @@ private:
   // Advances of single bytes and of double-byte codes; negative: not measured.
   std::unique_ptr<std::atomic<float>[]> FSingle, FDouble;
   mutable std::mutex FMeasuring;
+  mutable std::atomic<const TWidthBounds *> FBounds{nullptr};
 };
 
 } // namespace plat
