@@ -55,10 +55,15 @@ static int CharWidthIn(std::string_view text, int pos, bool singleByte) {
 }
 
 bool TSonEditSearch::SearchForward(std::int64_t from, TSonFindHit &hit) {
-  TSonFindWindow &w = FWindow;
-  SetWindowRange(w);
   int col = 0, row = 0;
   FEd.PosAtOffset(from, col, row);
+  return SearchForwardAt(from, col, row, hit);
+}
+
+// The same from (col, row), the place of text offset `from`.
+bool TSonEditSearch::SearchForwardAt(std::int64_t from, int col, int row, TSonFindHit &hit) {
+  TSonFindWindow &w = FWindow;
+  SetWindowRange(w);
   const std::size_t need = FFindText.size();
   for (bool more = w.Start(FEd.FLines, col, row, need, from); more;
        more = w.NextLine(FEd.FLines, need)) {
@@ -353,6 +358,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
     // replacement to the last); a replacement over a line end leaves that to
     // the end.
     int unfitLine = -1;         // a line the held run changed that may not fit
+    bool unfitLong = false;     // and that line is long
     bool fitted = true;         // the lines it left are fitted
     std::vector<int> longLines; // lines of many rows it left, fitted together at its end
     for (; found; found = held && FRangeEnd < 0 ? SearchOnHeld(at, hit) : SearchForward(at, hit)) {
@@ -373,7 +379,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       if (fitting && (overLines || FReplaceText.find('\n') != std::string::npos)) {
         fitted = false;
       } else if (fitting && unfitLine >= 0 && LineOf(hit) != unfitLine) {
-        if (LeaveLine(unfitLine, longLines)) {
+        if (LeaveLine(unfitLine, unfitLong, longLines)) {
           FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
           FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
         }
@@ -382,8 +388,10 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       const int row = hit.StartRow;
       ReplaceHit(hit);
       ++FCount;
-      if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row))
+      if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row)) {
         unfitLine = LineOf(hit);
+        unfitLong = (hit.Line >= 0 ? FHeldLineBytes : LineBytes(unfitLine)) >= kLongLineBytes;
+      }
       const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
       FHeldCaretAt = hit.Start + inserted; // where ReplaceHit left the caret
       if (held && FRangeEnd < 0) PatchHeldContext(hit);
@@ -392,7 +400,7 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
     }
     if (held && FRangeEnd < 0 && fitted) {
-      if (unfitLine >= 0) LeaveLine(unfitLine, longLines);
+      if (unfitLine >= 0) LeaveLine(unfitLine, unfitLong, longLines);
       FEd.FWrap.RewrapLines(longLines);
       FEd.FBatch.Change.Changed = false; // every changed line is fitted
     }
@@ -433,7 +441,16 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
       from = lineEnd + FHeldDelta; // nothing more in this line
     }
   }
-  FHeldOn = SearchForward(from, hit);
+  if (FHeldOn) {
+    // The next line starts a few rows after the caret, at the last
+    // replacement's end.
+    int col = 0, row = 0;
+    assert(FEd.TextOffset(FEd.FCaret.Col, FEd.FCaret.Row) == FHeldCaretAt);
+    PosAfter(FHeldCaretAt, FEd.FCaret.Col, FEd.FCaret.Row, from, col, row);
+    FHeldOn = SearchForwardAt(from, col, row, hit);
+  } else {
+    FHeldOn = SearchForward(from, hit);
+  }
   FHeldDelta = 0;
   if (!FHeldOn) return false;
   // The window's hits lie in this line while no replacement breaks it.
@@ -443,6 +460,7 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
   const bool breaks = FReplaceText.find('\n') != std::string::npos;
   FHeldLine = breaks ? -1 : hit.Line;
   FHeldLineStart = hit.LineStart;
+  FHeldLineBytes = w.OffsetAt(w.Limit()) - hit.LineStart;
   return true;
 }
 
@@ -513,19 +531,24 @@ bool TSonEditSearch::RowFits(int row) const {
   return text < cells && bytes.find('\t') == std::string_view::npos;
 }
 
-// A held run leaves line `line`, which it changed: a line of many rows is
-// noted in `longLines`, to be fitted with the others at the run's end on
-// several threads; a shorter one is fitted now. True when rows moved.
-bool TSonEditSearch::LeaveLine(int line, std::vector<int> &longLines) {
+// A held run leaves line `line`, which it changed: a long line is noted in
+// `longLines`, to be fitted with the others at the run's end on several
+// threads; a shorter one is fitted now. True when rows moved.
+bool TSonEditSearch::LeaveLine(int line, bool longLine, std::vector<int> &longLines) {
   if (!FEd.FWordWrap) return false;
-  constexpr int kLongLineRows = 64;
-  const TSonLineIndex &index = FEd.FLineIndex;
-  if (index.FirstRowOfLine(line + 1) - index.FirstRowOfLine(line) >= kLongLineRows) {
+  if (longLine) {
     longLines.push_back(line);
     return false;
   }
   FitLine(line);
   return true;
+}
+
+// The bytes of logical line `line`, its terminator included.
+std::int64_t TSonEditSearch::LineBytes(int line) const {
+  const TSonLineIndex &index = FEd.FLineIndex;
+  return index.OffsetOfRow(index.FirstRowOfLine(line + 1)) -
+         index.OffsetOfRow(index.FirstRowOfLine(line));
 }
 
 // Re-wraps logical line `line`.

@@ -74,13 +74,18 @@ public:
 private:
   bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
   bool SearchForward(std::int64_t from, TSonFindHit &hit);
+  bool SearchForwardAt(std::int64_t from, int col, int row, TSonFindHit &hit);
   bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
   void PatchHeldContext(const TSonFindHit &hit);
   void PosAfter(std::int64_t base, int col, int row, std::int64_t offset, int &outCol,
                 int &outRow) const;
   bool RowFits(int row) const;
   int LineOf(const TSonFindHit &hit) const;
-  bool LeaveLine(int line, std::vector<int> &longLines);
+  // Lines of this many bytes or more are long: a held run fits them at its
+  // end, together.
+  static constexpr std::int64_t kLongLineBytes = 4096;
+  bool LeaveLine(int line, bool longLine, std::vector<int> &longLines);
+  std::int64_t LineBytes(int line) const;
   void FitLine(int line);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);
   void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
@@ -125,4 +130,5 @@ private:
   std::int64_t FHeldCaretAt = 0; // the text offset of the caret after the last replacement
   int FHeldLine = -1;            // the logical line of the window's hits (-1: not known)
   std::int64_t FHeldLineStart = 0;
+  std::int64_t FHeldLineBytes = 0; // and the bytes of that line
 };

@@ -371,7 +371,7 @@ TEST(FindEngine, HeldReplacementsAreWrappedAtTheEnd) {
 TEST(FindEngine, LongLinesAreFittedTogetherAtTheEnd) {
   std::string text;
   for (int line = 0; line < 5; ++line) {
-    for (int i = 0, n = line % 2 ? 3 : 90; i < n; ++i)
+    for (int i = 0, n = line % 2 ? 3 : 400; i < n; ++i)
       text += i % 5 ? "ab cd ab ef " : "\x82\xa0" "ab\x82\xa2 ";
     text += line < 4 ? "\r\n" : "";
   }
