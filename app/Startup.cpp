@@ -14,6 +14,7 @@
 #include "plat/InstanceLock.h"
 #include "plat/MessageLocale.h"
 #include "plat/UserFolders.h"
+#include "plat/qt/DesktopScheme.h"
 #include "plat/qt/InstanceChannel.h"
 #include "ui/DialogSeam.h"
 
@@ -111,6 +112,7 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
 
   std::string desktop = DesktopFolder();
   TCoreForm core(settingsDir, desktop);
+  core.StartLooks(plat::DesktopPrefersDark);
   core.ServeChannel(server);
   core.LoadKakomiPairs();
   core.LoadRecentFiles();
@@ -130,7 +132,7 @@ int RunInstance(int argc, char **argv, const std::string &instanceDir) {
   for (const std::string &arg : args)
     core.CreateTMain(AbsoluteArgument(arg, cwd));
   if (core.MainList().empty()) return 0;
-  SetHintColor();
+  SetHintColor(ThemeOf(core.Cnf().ColorTheme));
   const int status = app.exec();
   // Every window has gone, and with them the journals: what is left of the
   // program's state and cache folders goes too.
@@ -178,10 +180,16 @@ int StartInstanceOrHandOver(int argc, char **argv) {
 
 } // namespace
 
-void SetHintColor() {
+void SetHintColor(const TColorTheme &theme) {
   QPalette palette = QToolTip::palette();
-  palette.setColor(QPalette::ToolTipBase,
-                   QColor(GetRValue(HintColor), GetGValue(HintColor), GetBValue(HintColor)));
+  const auto qcolor = [](TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
+  if (theme.Dark) {
+    palette.setColor(QPalette::ToolTipBase, qcolor(theme.Chrome.ToolTipBase));
+    palette.setColor(QPalette::ToolTipText, qcolor(theme.Chrome.ToolTipText));
+  } else {
+    palette.setColor(QPalette::ToolTipBase, qcolor(HintColor));
+    palette.setColor(QPalette::ToolTipText, QApplication::palette().color(QPalette::ToolTipText));
+  }
   QToolTip::setPalette(palette);
 }
 

@@ -1,17 +1,25 @@
 #include "app/TCnfWin.h"
 
 #include "model/CnfRules.h"
+#include "model/ColorTheme.h"
+#include "model/EditorFont.h"
 #include "model/PrintLayout.h"
+#include "plat/CodePage.h"
+#include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
+#include "plat/qt/QtSurface.h"
 #include "ui/DialogSeam.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -48,6 +56,7 @@ TCnfWin::TCnfWin(QWidget *parent) : QDialog(parent) {
   Pages->addTab(EditorPage(), plat::Utf8ToQString("エディタ"));
   Pages->addTab(FilePage(), plat::Utf8ToQString("ファイル"));
   Pages->addTab(KakomiPage(), plat::Utf8ToQString("囲み挿入機能"));
+  Pages->addTab(ViewPage(), plat::Utf8ToQString("表示"));
   auto *close = new QPushButton(plat::Utf8ToQString("閉じる"), this);
   close->setObjectName("CloseB");
   close->setDefault(true);
@@ -253,6 +262,116 @@ QWidget *TCnfWin::KakomiPage() {
   return page;
 }
 
+// A line of text in the editor's font, drawn as the editor draws it (on its
+// cells, with 0x5C as the setting shows it).
+class TFontSample : public QWidget {
+public:
+  explicit TFontSample(QWidget *parent) : QWidget(parent) {
+    setObjectName("FontSample");
+    setMinimumHeight(44);
+  }
+  void Show(const plat::FontSpec &spec, plat::BackslashGlyph backslash) {
+    FSpec = spec;
+    FBackslash = backslash;
+    update();
+  }
+  const plat::FontSpec &Spec() const { return FSpec; }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    plat::QtSurface surface(painter);
+    const QColor text = palette().color(QPalette::Text);
+    surface.SetFont(FSpec);
+    surface.SetTextColor(RGB(text.red(), text.green(), text.blue()));
+    surface.SetBackslashGlyph(FBackslash);
+    const int y = std::max(0, (height() - FSpec.height) / 2);
+    surface.TextOutTransparent(6, y, plat::Utf8ToSjis(kSample).text);
+  }
+
+private:
+  static constexpr const char *kSample = "あいう アイウ 漢字 ABC abc 012 C:\\tmp\\";
+  plat::FontSpec FSpec;
+  plat::BackslashGlyph FBackslash = plat::BackslashGlyph::AsFont;
+};
+
+namespace {
+
+// The desktop's font families as the dialog offers them (model/EditorFont).
+std::vector<std::string> DesktopFontFamilies() {
+  QStringList halfWidth;
+  for (const QString &family : plat::HalfWidthJapaneseFamilies()) {
+    QFont font;
+    font.setFamilies({family});
+    // The name the desktop lists it by (localized under a Japanese locale).
+    halfWidth << family << QFontInfo(font).family();
+  }
+  std::vector<TFontFamily> families;
+  for (const QString &family : QFontDatabase::families())
+    families.push_back(
+        {family.toStdString(), QFontDatabase::isFixedPitch(family), halfWidth.contains(family)});
+  return OfferedFontFamilies(families);
+}
+
+} // namespace
+
+QWidget *TCnfWin::ViewPage() {
+  auto *page = new QWidget;
+  QGridLayout *grid = PageGrid(page);
+  FFontName = new QComboBox(page);
+  FFontName->setObjectName("__FontName");
+  const QStringList &fixed = plat::HalfWidthJapaneseFamilies();
+  QFont standard;
+  standard.setFamilies(fixed.isEmpty() ? QStringList{QStringLiteral("monospace")} : fixed);
+  FFontName->addItem(plat::Utf8ToQString("標準（") + QFontInfo(standard).family() +
+                         plat::Utf8ToQString("）"),
+                     QString());
+  for (const std::string &family : DesktopFontFamilies())
+    FFontName->addItem(plat::Utf8ToQString(family), plat::Utf8ToQString(family));
+  FFontName->setMaxVisibleItems(16);
+  // Long family names do not widen the dialog.
+  FFontName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FFontName->setMinimumContentsLength(18);
+  FFontSize = Number("__FontSize", FontSizeRange.Min, FontSizeRange.Max);
+  FFontSample = new TFontSample(page);
+  FColorTheme = new QComboBox(page);
+  FColorTheme->setObjectName("__ColorTheme");
+  for (const TColorTheme &theme : ColorThemes())
+    FColorTheme->addItem(plat::Utf8ToQString(theme.Name));
+  // Said in words: the dialog's own font may draw the backslash as a yen sign.
+  FShowBackslash = Check("__ShowBackslash", "0x5C を円記号でなくバックスラッシュで表示する");
+  FShowBackslash->setToolTip(plat::Utf8ToQString(
+      "UTF-8 の文書では、ファイルにある文字（バックスラッシュか円記号）のとおりに表示します"));
+  int row = 0;
+  grid->addWidget(Label("エディタのフォント", page), row, 0);
+  grid->addWidget(FFontName, row++, 1, 1, 2);
+  grid->addWidget(Label("文字の大きさ（ポイント）", page), row, 0);
+  grid->addWidget(FFontSize, row++, 1);
+  grid->addWidget(FFontSample, row++, 0, 1, 3);
+  grid->addWidget(Label("配色", page), row, 0);
+  grid->addWidget(FColorTheme, row++, 1);
+  grid->addWidget(FShowBackslash, row++, 0, 1, 3);
+  connect(FFontName, &QComboBox::currentIndexChanged, this, [this] { ShowFontSample(); });
+  connect(FFontSize, &QSpinBox::valueChanged, this, [this] { ShowFontSample(); });
+  connect(FShowBackslash, &QCheckBox::toggled, this, [this] { ShowFontSample(); });
+  FinishGrid(grid);
+  return page;
+}
+
+const plat::FontSpec &TCnfWin::SampleFont() const {
+  return FFontSample->Spec();
+}
+
+void TCnfWin::ShowFontSample() {
+  plat::FontSpec spec;
+  spec.face = EditorFace(FFontName->currentData().toString().toStdString());
+  spec.height = plat::PointsToPixels(FFontSize->value());
+  spec.cells = true;
+  FFontSample->Show(spec, FShowBackslash->isChecked() ? plat::BackslashGlyph::Backslash
+                                                      : plat::BackslashGlyph::AsFont);
+}
+
 TKakomiPage TCnfWin::PairPage() const {
   TKakomiPage page;
   for (int i = 0; i < FList->count(); ++i)
@@ -318,6 +437,14 @@ void TCnfWin::Fill(const TTvlCnf &cnf, const std::vector<std::string> &pairs) {
   FPrintBanner->setCurrentIndex(static_cast<int>(PrintBannerOf(cnf.PrintBanner)));
   FKakomiAge->setChecked(cnf.KakomiAge);
   FKakomiInterval->setValue(PullIntoRange(cnf.KakomiInterval, KakomiIntervalRange));
+  // A font no longer installed stays the setting until another is chosen.
+  const QString font = plat::Utf8ToQString(cnf.FontName);
+  if (FFontName->findData(font) < 0) FFontName->addItem(font, font);
+  FFontName->setCurrentIndex(FFontName->findData(font));
+  FFontSize->setValue(PullIntoRange(cnf.FontSize, FontSizeRange));
+  FColorTheme->setCurrentIndex(ThemeIndex(cnf.ColorTheme));
+  FShowBackslash->setChecked(cnf.ShowBackslash);
+  ShowFontSample();
   TKakomiPage page;
   page.List = pairs;
   ShowPairPage(page);
@@ -358,5 +485,9 @@ void TCnfWin::ReadBack(TTvlCnf &cnf, std::vector<std::string> &pairs) const {
   cnf.KakomiAge = FKakomiAge->isChecked();
   cnf.KakomiInterval = SnapKakomiInterval(
       NumberFieldValue(FKakomiInterval->cleanText().toStdString(), KakomiIntervalRange));
+  cnf.FontName = FFontName->currentData().toString().toStdString();
+  cnf.FontSize = NumberFieldValue(FFontSize->cleanText().toStdString(), FontSizeRange);
+  cnf.ColorTheme = FColorTheme->currentIndex();
+  cnf.ShowBackslash = FShowBackslash->isChecked();
   pairs = PairPage().List;
 }

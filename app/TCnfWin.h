@@ -5,6 +5,7 @@
 
 #include "conf/TvlCnf.h"
 #include "model/KakomiPairEdit.h"
+#include "plat/Surface.h"
 
 #include <QDialog>
 
@@ -19,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class QTabWidget;
+class TFontSample;
 
 class TCnfWin : public QDialog {
   Q_OBJECT
@@ -32,12 +34,16 @@ public:
   void ReadBack(TTvlCnf &cnf, std::vector<std::string> &pairs) const;
 
   QTabWidget *Pages = nullptr;
+  // The font the sample on the page "表示" is drawn in.
+  const plat::FontSpec &SampleFont() const;
 
 private:
   QWidget *GeneralPage();
   QWidget *EditorPage();
   QWidget *FilePage();
   QWidget *KakomiPage();
+  QWidget *ViewPage();
+  void ShowFontSample();
   QCheckBox *Check(const char *name, const char *caption);
   QSpinBox *Number(const char *name, int min, int max);
   void ShowColumn();
@@ -61,4 +67,9 @@ private:
   QLineEdit *FLeft = nullptr, *FRight = nullptr;
   QCheckBox *FKakomiAge;
   QSpinBox *FKakomiInterval;
+  QComboBox *FFontName; // item data: the family stored (empty: the Japanese fixed font)
+  QSpinBox *FFontSize;
+  TFontSample *FFontSample;
+  QComboBox *FColorTheme;
+  QCheckBox *FShowBackslash;
 };

@@ -11,6 +11,7 @@
 #include "app/TCnfWin.h"
 #include "app/TTagList.h"
 #include "app/TemplatePanel.h"
+#include "app/ThemeChrome.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
 #include "docwin/FileCommands.h"
@@ -198,6 +199,10 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   // say) is reported like a file that cannot be read: the window still
   // shows, as one that is never shown could not be closed and would keep
   // the program from ending.
+  if (FWindowLog)
+    main->Loader().OnFirstPageShown = [this, main](QWidget *view) {
+      FWindowLog->FirstPage(main, view);
+    };
   const bool behind = !file.empty() && main->Loader().LoadsBehind(file);
   if (behind) main->show();
   if (!file.empty())
@@ -235,8 +240,18 @@ void TCoreForm::ShowSettingsDialog(TMain *owner) {
   ShowModalFor(FCnfWin.get(), owner);
   // However the dialog closed, its values count: there is no cancelling.
   FCnfWin->ReadBack(FCnf, FKakomiPairs.Pairs);
+  ApplyThemeChrome(ThemeOf(FCnf.ColorTheme));
   MarkAllPending(*this);
   if (FActiveMain) FActiveMain->DoUpdate();
+}
+
+void TCoreForm::Zoomed(TMain *main, int percent, int pixels) {
+  if (FWindowLog) FWindowLog->Zoomed(main, percent, pixels);
+}
+
+void TCoreForm::StartLooks(const std::function<bool()> &desktopPrefersDark) {
+  if (FCnf.ColorTheme < 0) FCnf.ColorTheme = FirstStartTheme(desktopPrefersDark());
+  ApplyThemeChrome(ThemeOf(FCnf.ColorTheme));
 }
 
 bool TCoreForm::InstalledFromPackage() const {
@@ -277,6 +292,8 @@ void TCoreForm::ShowTagList(TMain &main) {
   main.StatusPanels().ShowHint(KakomiPickHint);
   FTagListOwner = &main;
   QPointer<TMain> alive(&main);
+  const TEditorColors &colors = ThemeOf(FCnf.ColorTheme).Main;
+  FTagList->SetColors(colors.Text, colors.Back);
   try {
     FTagList->Run(edit, main.GetZahyo(), edit.LinePitch(), FCnf.KakomiAge,
                   [&](QDialog *list) { return ShowModalFor(list, &main); });

@@ -84,6 +84,7 @@ public:
   int OfferInterruptedSaves();
   void SetUninstalling(bool on) { FUninstalling = on; }
   void ShowSettingsDialog(TMain *owner) override;
+  void Zoomed(TMain *main, int percent, int pixels) override;
   void EndUninstalled() override;
   // The settings dialog, made on its first use (nullptr before).
   TCnfWin *CnfWin() const { return FCnfWin.get(); }
@@ -102,6 +103,10 @@ public:
   TTagList *TagList() const { return FTagList; }
   void ShowTagList(TMain &main) override;
   void LoadKakomiPairs();
+  // The colours of the program: at the first start (no theme chosen yet)
+  // the dark theme when `desktopPrefersDark` says so, else the standard
+  // one; then the chosen theme's window frame (ApplyThemeChrome).
+  void StartLooks(const std::function<bool()> &desktopPrefersDark);
 
   // ---- the instance channel
   // Serves the requests that arrive through `server` from now on, until

@@ -3,6 +3,7 @@
 #include "model/KakomiPairEdit.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
+#include "plat/qt/QtSurface.h"
 #include "ui/DialogSeam.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ TTagList::TTagList(std::vector<std::string> &pairs, QWidget *parent)
   List = new QListWidget(this);
   List->setObjectName("List");
   List->setFont(plat::MakeQFont(plat::FontSpec{"FixedSys", 12}));
-  List->setStyleSheet("QListWidget { background: white; }");
+  SetColors(clBlack, clWhite);
   List->setUniformItemSizes(true);
   // An entry wider than the list is elided, never scrolled out of sight.
   List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -91,6 +92,13 @@ bool TTagList::Run(ZIvoVodu &edit, QPoint below, int rowHeight, bool learning,
 
 void TTagList::CloseList() {
   if (isVisible()) reject();
+}
+
+void TTagList::SetColors(TColor text, TColor back) {
+  QPalette palette = List->palette();
+  palette.setColor(QPalette::Base, plat::ToQColor(back));
+  palette.setColor(QPalette::Text, plat::ToQColor(text));
+  List->setPalette(palette);
 }
 
 void TTagList::Fill() {

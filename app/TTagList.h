@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/KakomiPreview.h"
+#include "plat/Color.h"
 
 #include <QDialog>
 
@@ -34,6 +35,9 @@ public:
            const std::function<int(QDialog *)> &showModal);
   // Closes the open list as cancelled; nothing when it is not open.
   void CloseList();
+  // The list's text and ground: the document editor's, so that it reads
+  // like the text it opens over (black on white in the standard theme).
+  void SetColors(TColor text, TColor back);
 
   // The client area's size when every entry fits.
   static constexpr int ClientWidth = 120;

@@ -11,6 +11,7 @@
 namespace {
 
 const char kWindowProperty[] = "torvelLoggedWindow";
+const char kKindProperty[] = "torvelLoggedKind"; // the line its first paint writes
 
 long long RealTimeNs() {
   timespec ts{};
@@ -44,6 +45,12 @@ void TWindowLog::Item(const QString &text, QPoint screen) {
                      text + ' ' + QString::number(screen.x()) + ' ' + QString::number(screen.y())));
 }
 
+void TWindowLog::Zoomed(QWidget *window, int percent, int pixels) {
+  AppendLine(LogLine("zoom", RealTimeNs(),
+                     QString::number(percent) + ' ' + QString::number(pixels) + ' ' +
+                         window->windowTitle()));
+}
+
 void TWindowLog::AppendLine(const std::string &line) {
   if (FILE *f = std::fopen(FPath.c_str(), "a")) {
     std::fwrite(line.data(), 1, line.size(), f);
@@ -53,7 +60,16 @@ void TWindowLog::AppendLine(const std::string &line) {
 
 void TWindowLog::Shown(QWidget *window, QWidget *paintTarget) {
   Append("shown", window);
+  Watch(window, paintTarget, "painted");
+}
+
+void TWindowLog::FirstPage(QWidget *window, QWidget *paintTarget) {
+  Watch(window, paintTarget, "firstpage");
+}
+
+void TWindowLog::Watch(QWidget *window, QWidget *paintTarget, const char *kind) {
   paintTarget->setProperty(kWindowProperty, QVariant::fromValue<QObject *>(window));
+  paintTarget->setProperty(kKindProperty, QString::fromLatin1(kind));
   paintTarget->installEventFilter(this);
 }
 
@@ -62,11 +78,12 @@ bool TWindowLog::eventFilter(QObject *watched, QEvent *event) {
   watched->removeEventFilter(this);
   QPointer<QWidget> window =
       qobject_cast<QWidget *>(watched->property(kWindowProperty).value<QObject *>());
+  const std::string kind = watched->property(kKindProperty).toString().toStdString();
   // Logged from the queue, so the line follows the paint that is about to run.
   QMetaObject::invokeMethod(
       this,
-      [this, window] {
-        if (window) Append("painted", window);
+      [this, window, kind] {
+        if (window) Append(kind.c_str(), window);
       },
       Qt::QueuedConnection);
   return false;

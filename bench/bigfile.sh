@@ -5,7 +5,9 @@
 # `torvel FILE`; once its window has painted, keys go to it through the X
 # server (bench/keylatency_tool: from the press to the changed pixels on the
 # screen): Ctrl+End, then letters typed at the end, and Ctrl+S. Prints
-#  - the time from the start to the first painted window, beside
+#  - the time from the start to the first page painted (while the rest
+#    loads; goal: 300 ms at 1 GB) and to the whole text's painted window,
+#    and the processor time the program took until then, beside
 #    `iconv -f CP932 -t UTF-8 FILE | cat >/dev/null`, the peer that reads
 #    real Shift-JIS text (goal: within 1.5 times);
 #  - the peak resident memory (VmHWM) against the file's size (goal: at most
@@ -17,7 +19,8 @@
 # The file is generated into the build folder, never committed.
 #
 # usage: bench/bigfile.sh [BUILD_DIR] [MB] [DISPLAY]   (defaults: build, 1024,
-#        an Xvfb of its own on a free display)
+#        an Xvfb of its own on a free display; CORES=0-3 runs the program and
+#        iconv under taskset -c 0-3)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -50,15 +53,21 @@ unset QT_QPA_PLATFORM
 work="$user/big.txt"
 cp "$big" "$work"
 
+prefix=()
+[ -n "${CORES:-}" ] && prefix=(taskset -c "$CORES")
 now_ns() { date +%s%N; }
 t0=$(now_ns)
-iconv -f CP932 -t UTF-8 "$work" | cat >/dev/null
+"${prefix[@]}" iconv -f CP932 -t UTF-8 "$work" | cat >/dev/null
 iconv_ns=$(($(now_ns) - t0))
 
 t0=$(now_ns)
-program_start "$bin" "$work"
+program_start "${prefix[@]}" "$bin" "$work"
 program_painted bigfile.sh
 open_ns=$((painted - t0))
+cpu_ms=$(program_cpu_ms "$pid")
+first=$(program_first_page)
+first_ms="-"
+[ -n "$first" ] && first_ms=$(((first - t0) / 1000000))
 
 window=$(xdotool search --sync --pid "$pid" --onlyvisible --name 'on Torvel' | head -1)
 alphabet=xabcdefghijklmnopqrstuvw letters=()
@@ -83,7 +92,9 @@ median=$(awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }' <<<"$later_ms")
 slowest=$(tail -1 <<<"$later_ms")
 echo "file: $big ($size bytes, $(wc -l <"$big") lines), display $DISPLAY"
 echo "iconv -f CP932 -t UTF-8:             $((iconv_ns / 1000000)) ms"
+echo "torvel FILE to its first page:       $first_ms ms (goal <= 300 at 1 GB)"
 echo "torvel FILE to its painted window:   $((open_ns / 1000000)) ms, ratio $(ratio "$open_ns" "$iconv_ns") (goal <= 1.50)"
+echo "processor time until then:           $cpu_ms ms, $(ratio "$((cpu_ms * 1000000))" "$open_ns")x the wall time (goal <= 2)"
 echo "peak resident memory:                $((hwm / 1024)) MiB, $(ratio "$((hwm * 1024))" "$size")x the file (goal <= 2.50)"
 echo "key press to changed pixels, Ctrl+End: $(ms_of 1) ms"
 echo "  the first letter (the first change): $(ms_of 2) ms (goal <= 100)"

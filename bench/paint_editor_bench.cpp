@@ -146,4 +146,61 @@ void BM_WheelStep(benchmark::State &state) {
 }
 BENCHMARK(BM_WheelStep)->Arg(2250)->Arg(225000)->Unit(benchmark::kMillisecond);
 
+// The looks' drawing paths beside the plain one, in one run, a full page each:
+// 0 the Japanese fixed font, which keeps 1:2, drawn as it comes (the path of
+// BM_FullRepaint); 1 a Latin monospace font whose half-width cells are half
+// its full-width glyph, every character placed in its cells; 2 every row
+// holding 0x5C, drawn as a backslash in a font that draws a yen sign.
+struct LooksEditor {
+  static plat::FontSpec Spec(const char *face) {
+    plat::FontSpec spec;
+    spec.face = face;
+    spec.height = plat::PointsToPixels(14);
+    spec.cells = true;
+    return spec;
+  }
+  explicit LooksEditor(int shape)
+      : spec(Spec(shape == 1 ? "DejaVu Sans Mono" : "FixedSys")), host(spec, kWidth, kHeight),
+        glyph(shape == 2 ? plat::BackslashGlyph::Backslash : plat::BackslashGlyph::AsFont) {
+    ed.Font.Name = spec.face;
+    ed.Font.Height = spec.height;
+    ed.SetLineSpace(0);
+    ed.SetClientSize(kWidth, kHeight);
+    ed.ApplySettings();
+    ed.SetColumn(90);
+    std::string text = JapaneseText(2000);
+    if (shape == 2) text = WithPaths(text);
+    ed.SetText(text);
+  }
+  // Each line begins with a path of three backslashes.
+  static std::string WithPaths(const std::string &text) {
+    std::string out = "C:\\tmp\\a\\";
+    for (char c : text) {
+      out += c;
+      if (c == '\n') out += "C:\\tmp\\a\\";
+    }
+    return out;
+  }
+  void Paint() {
+    QPainter painter(&image);
+    plat::QtSurface surface(painter);
+    surface.SetBackslashGlyph(glyph);
+    ed.Paint(surface, {0, 0, kWidth, kHeight});
+  }
+  plat::FontSpec spec;
+  QtBenchHost host;
+  ZIvoVodu ed{host};
+  plat::BackslashGlyph glyph;
+  QImage image{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
+};
+
+void BM_FullRepaintLooks(benchmark::State &state) {
+  LooksEditor e(static_cast<int>(state.range(0)));
+  for (auto _ : state)
+    e.Paint();
+  state.counters["rows"] = e.ed.RowsPerPage();
+  state.counters["cell"] = e.ed.CharWidth();
+}
+BENCHMARK(BM_FullRepaintLooks)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 } // namespace

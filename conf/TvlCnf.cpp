@@ -9,13 +9,14 @@
 
 namespace {
 
-// A folder path: native bytes in the record, Shift-JIS in the file.
-struct PathField {
+// A folder path or a font's name: native bytes (UTF-8) in the record,
+// Shift-JIS in the file.
+struct NativeField {
   std::string TTvlCnf::*member;
 };
 
 using Field =
-    std::variant<bool TTvlCnf::*, std::int32_t TTvlCnf::*, std::string TTvlCnf::*, PathField>;
+    std::variant<bool TTvlCnf::*, std::int32_t TTvlCnf::*, std::string TTvlCnf::*, NativeField>;
 
 struct Key {
   const char *section;
@@ -35,7 +36,7 @@ const Key Keys[] = {
     {"Window", "Height", &TTvlCnf::Height},
     {"Save", "FIndex", &TTvlCnf::FIndex},
     {"Save", "DefFileName", &TTvlCnf::DefFileName},
-    {"Save", "fdir", PathField{&TTvlCnf::fdir}},
+    {"Save", "fdir", NativeField{&TTvlCnf::fdir}},
     {"Save", "FileExt", &TTvlCnf::FileExt},
     {"Window", "menugra", &TTvlCnf::menugra},
     {"Edit", "AutoIndent", &TTvlCnf::AutoIndent},
@@ -57,6 +58,10 @@ const Key Keys[] = {
     {"Print", "PrintBanner", &TTvlCnf::PrintBanner},
     {"Window", "StatusPos", &TTvlCnf::StatusPos},
     {"Edit", "KeepUndo", &TTvlCnf::KeepUndo},
+    {"View", "FontName", NativeField{&TTvlCnf::FontName}},
+    {"View", "FontSize", &TTvlCnf::FontSize},
+    {"View", "ColorTheme", &TTvlCnf::ColorTheme},
+    {"View", "ShowBackslash", &TTvlCnf::ShowBackslash},
 };
 
 // A decimal 32-bit number with an optional sign and nothing else.
@@ -92,7 +97,7 @@ struct ReadField {
     if (auto n = ParseInt32(value)) cnf.*f = *n;
   }
   void operator()(std::string TTvlCnf::*f) const { cnf.*f = value; }
-  void operator()(PathField f) const {
+  void operator()(NativeField f) const {
     plat::Converted path = plat::SjisToUtf8(value);
     if (!path.lossy) cnf.*f.member = path.text;
   }
@@ -103,7 +108,7 @@ struct WrittenValue {
   std::string operator()(bool TTvlCnf::*f) const { return cnf.*f ? "1" : "0"; }
   std::string operator()(std::int32_t TTvlCnf::*f) const { return std::to_string(cnf.*f); }
   std::string operator()(std::string TTvlCnf::*f) const { return WithoutLineBreaks(cnf.*f); }
-  std::string operator()(PathField f) const {
+  std::string operator()(NativeField f) const {
     plat::Converted path = plat::Utf8ToSjis(cnf.*f.member);
     return path.lossy || HoldsLineBreakOrNul(path.text) ? std::string() : path.text;
   }

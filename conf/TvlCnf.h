@@ -2,8 +2,8 @@
 // folder.
 //
 // String settings hold Shift-JIS text (DefFileName, FileExt) except `fdir`,
-// which is a folder path and holds the native bytes (UTF-8); it is converted
-// to and from Shift-JIS at the file.
+// which is a folder path, and `FontName`, a name of the desktop's fonts:
+// those hold UTF-8 and are converted to and from Shift-JIS at the file.
 #pragma once
 
 #include "conf/IniFile.h"
@@ -53,6 +53,16 @@ struct TTvlCnf {
   // A save keeps the undo history (within its byte budget) instead of
   // emptying it.
   bool KeepUndo = false;
+  // The editor's font: the family (UTF-8; empty: the Japanese fixed font)
+  // and its size in points.
+  std::string FontName;
+  std::int32_t FontSize = 9;
+  // The colour theme (model/ColorTheme): 0 標準, 1 ダーク; -1 until the first
+  // start chooses one by the desktop's preference.
+  std::int32_t ColorTheme = -1;
+  // The single byte 0x5C drawn as a backslash even where the font draws a
+  // yen sign (documents in UTF-8 show what each character is anyway).
+  bool ShowBackslash = false;
 
   friend bool operator==(const TTvlCnf &, const TTvlCnf &) = default;
 };
@@ -66,14 +76,15 @@ inline constexpr std::string_view TvlCnfVersion = "304";
 
 // Fills `cnf` from the keys present in `ini`. A missing key, or a number or
 // boolean whose value is not a decimal 32-bit number, leaves the field as it
-// is. Any non-zero number is an "on" boolean. An `fdir` that is not valid
-// Shift-JIS is left as it is too.
+// is. Any non-zero number is an "on" boolean. An `fdir` or `FontName` that is
+// not valid Shift-JIS is left as it is too.
 void ReadTvlCnf(const IniFile &ini, TTvlCnf &cnf);
 // Writes "Version" and every key, in the order that gives a file written
-// from scratch its order of sections. Booleans become 1 or 0. An `fdir` that
-// Shift-JIS cannot hold, or that holds a line break, is written empty (new
-// windows then start in the desktop folder); line breaks and NUL bytes are
-// dropped from the other strings.
+// from scratch its order of sections. Booleans become 1 or 0. An `fdir` or
+// `FontName` that Shift-JIS cannot hold, or that holds a line break, is
+// written empty (new windows then start in the desktop folder, the editor
+// takes the Japanese fixed font); line breaks and NUL bytes are dropped from
+// the other strings.
 void WriteTvlCnf(const TTvlCnf &cnf, IniFile &ini);
 
 struct SettingsResult {

@@ -108,6 +108,13 @@ public:
   // Whether the running program was installed from the Debian package, so
   // that uninstalling tells how the package itself is removed.
   virtual bool InstalledFromPackage() const { return false; }
+  // `main`'s editor was zoomed to `percent`, its characters now `pixels`
+  // high (the window log notes it).
+  virtual void Zoomed(TMain *main, int percent, int pixels) {
+    (void)main;
+    (void)percent;
+    (void)pixels;
+  }
 
   // What guards the memo's file "part4": one for the process, so that what a
   // read of it found holds in every window.

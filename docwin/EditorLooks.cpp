@@ -52,3 +52,13 @@ void ApplyEditorLook(ZIvoVodu &e, const TEditorLook &look) {
   e.SetUndoBuf(1015808);
   e.ApplySettings();
 }
+
+void LayEditorColors(TSonEditSettings &s, const TEditorColors &colors) {
+  s.Font.Color = colors.Text;
+  s.SetColor(colors.Back);
+  s.SetSelColor(colors.Selection);
+  s.SetCREOFcolor(colors.Marks);
+  s.SetURLColor(colors.Url);
+  s.SetInyoColor(colors.Quote);
+  s.SetUlineColor(colors.Underline);
+}

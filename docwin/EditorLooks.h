@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/SonEdit.h"
+#include "model/ColorTheme.h"
 
 struct TEditorLook {
   // The font's size: in points, or by the height of its cell (the row's
@@ -37,3 +38,7 @@ int FixedFontPointsForCell(int pixels);
 // black, top margin 4, word wrap at 90 with automatic wrap, tab count 6, the
 // quote and URL colours, the undo buffer), then applies them.
 void ApplyEditorLook(ZIvoVodu &e, const TEditorLook &look);
+
+// Lays a colour theme's colours for one editor over its settings (the
+// caller applies them).
+void LayEditorColors(TSonEditSettings &s, const TEditorColors &colors);

@@ -34,6 +34,9 @@ bool TKakomiKeys::eventFilter(QObject *watched, QEvent *event) {
     FDetector.Reset();
     FOpenAtRelease = false;
     break;
+  case QEvent::ShortcutOverride:
+    ShortcutAsked(*static_cast<QKeyEvent *>(event));
+    break;
   case QEvent::KeyPress:
     KeyPressed(*static_cast<QKeyEvent *>(event));
     break;
@@ -56,6 +59,24 @@ void TKakomiKeys::KeyPressed(const QKeyEvent &key) {
     return;
   }
   if (FDetector.KeyDown(VirtualKeyFor(key.key()), false, FInterval())) FOpenAtRelease = true;
+}
+
+// Every key press asks the focus widget first whether a shortcut may take
+// it; a key a shortcut takes (Ctrl++, held with Shift on a Japanese keyboard)
+// never comes as a press. Any key but a modifier counts here as pressed
+// between the two Shifts; its press, if it comes, counts once more, which
+// changes nothing.
+void TKakomiKeys::ShortcutAsked(const QKeyEvent &key) {
+  switch (key.key()) {
+  case Qt::Key_Shift:
+  case Qt::Key_Control:
+  case Qt::Key_Alt:
+  case Qt::Key_Meta:
+  case Qt::Key_AltGr:
+    return;
+  default:
+    KeyPressed(key);
+  }
 }
 
 void TKakomiKeys::KeyReleased(const QKeyEvent &key) {

@@ -46,6 +46,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void ShortcutAsked(const QKeyEvent &key);
   void KeyPressed(const QKeyEvent &key);
   void KeyReleased(const QKeyEvent &key);
 

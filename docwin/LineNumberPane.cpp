@@ -16,6 +16,18 @@ TLineNumberPane::TLineNumberPane(const ZIvoVodu &edit, QWidget *parent)
 
 TLineNumberPane::~TLineNumberPane() = default;
 
+void TLineNumberPane::SetColors(const TGutterColors &colors) {
+  if (colors.Text == FColors.Text && colors.Back == FColors.Back && colors.Line == FColors.Line)
+    return;
+  FColors = colors;
+  update();
+}
+
+void TLineNumberPane::FollowFont() {
+  const int width = GutterPaneWidth(LineGutterFont(FEdit).height);
+  if (width != this->width()) setFixedWidth(width);
+}
+
 void TLineNumberPane::DrawLineNumber() {
   if (isVisible() && GutterLayout(FEdit) != FShown) update();
 }
@@ -33,5 +45,5 @@ void TLineNumberPane::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   plat::QtSurface surface(painter);
   FShown = GutterLayout(FEdit);
-  PaintLineGutter(FShown, LineGutterFont(FEdit), surface, Metrics(), width(), height());
+  PaintLineGutter(FShown, LineGutterFont(FEdit), surface, Metrics(), width(), height(), FColors);
 }

@@ -71,6 +71,16 @@ void TLoadJob::RewrapStep() {
 void TLoadJob::Run(void (TLoadJob::*step)(), QObject *context, TDone done) {
   Join();
   FDone = std::move(done);
+  // The first page goes to the window as the end does: by a weak reference.
+  Open.Load.OnFirstPage = [context, weak = weak_from_this()](std::string page) {
+    QMetaObject::invokeMethod(
+        context,
+        [weak, page = std::move(page)] {
+          const std::shared_ptr<TLoadJob> job = weak.lock();
+          if (job && job->FDone && job->OnFirstPage) job->OnFirstPage(page);
+        },
+        Qt::QueuedConnection);
+  };
   // `context` outlives the thread: its owner abandons the job before it goes.
   // The thread holds the job by `this` alone, which stays valid because the
   // job joins the thread before it goes; the end it posts (and every copy

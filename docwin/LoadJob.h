@@ -64,6 +64,11 @@ public:
   // window does before it goes.
   void Abandon();
 
+  // Runs on the window's thread with the first page of a text the read step
+  // streams, while the rest is read (set before Run; not run once the job
+  // was abandoned).
+  std::function<void(const std::string &page)> OnFirstPage;
+
   // Runs on the loading thread once it has posted a step's end, before the
   // thread ends (set before Run; tests hold the thread there to force an
   // order).

@@ -1,9 +1,11 @@
 #include "docwin/MainFind.h"
 
+#include "conf/TvlCnf.h"
 #include "docwin/CoreServices.h"
 #include "docwin/TMain.h"
 #include "docwin/Tfind.h"
 #include "editor/SonEdit.h"
+#include "model/ColorTheme.h"
 #include "model/FindDialogRules.h"
 #include "plat/CodePage.h"
 #include "plat/qt/QtStrings.h"
@@ -15,18 +17,23 @@
 
 TMainFind::TMainFind(TMain &owner, TCoreServices &core) : FOwner(owner), FCore(core) {}
 
-// Every hit on the page shows on the palette's highlight, lightened over
-// the text's background so that the text stays readable.
-static TColor AllHitsColor() {
-  const QPalette palette = QApplication::palette();
-  const QColor mark = palette.color(QPalette::Highlight), base = palette.color(QPalette::Base);
+// Every hit on the page shows on the palette's highlight, lightened (or, in
+// a dark theme, darkened) towards the editor's ground so that the text stays
+// readable.
+TColor AllHitsColor(TColor editorBack) {
+  const QColor mark = QApplication::palette().color(QPalette::Highlight);
+  const TColor back = ColorToRGB(editorBack);
   auto mix = [](int a, int b) { return (a * 35 + b * 65) / 100; };
-  return RGB(mix(mark.red(), base.red()), mix(mark.green(), base.green()),
-             mix(mark.blue(), base.blue()));
+  return RGB(mix(mark.red(), GetRValue(back)), mix(mark.green(), GetGValue(back)),
+             mix(mark.blue(), GetBValue(back)));
+}
+
+void TMainFind::ShowAllHits(ZIvoVodu &editor) {
+  editor.Painter().ShowAllHits(true, AllHitsColor(ThemeOf(FCore.Cnf().ColorTheme).Main.Back));
 }
 
 void TMainFind::Attach(ZIvoVodu &editor) {
-  editor.Painter().ShowAllHits(true, AllHitsColor());
+  ShowAllHits(editor);
   FLinks.push_back(editor.OnFind.Add(
       [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
              int limit, int &x, int &len) { MainEditFind(e, str, findchr, from, limit, x, len); }));
@@ -65,7 +72,7 @@ void TMainFind::MainEditFind(ZIvoVodu &sender, std::string_view str, const std::
 }
 
 void TMainFind::MainEditFindHit(ZIvoVodu &sender) {
-  sender.HighlightHit(kHitColor);
+  sender.HighlightHit(ThemeOf(FCore.Cnf().ColorTheme).Hit);
   FNothingFound = false;
 }
 
@@ -85,7 +92,7 @@ void TMainFind::MainEditFindChange(ZIvoVodu &sender, const std::string &changech
   sender.PosAtOffset(sender.TextOffset(x, y) + len, endCol, endRow);
   sender.SetSelection(x, y, endCol, endRow);
   // A hit of length 0 has no selection to show it: a thin mark in its place.
-  if (len == 0) sender.HighlightHit(kHitColor);
+  if (len == 0) sender.HighlightHit(ThemeOf(FCore.Cnf().ColorTheme).Hit);
   const std::string question = ReplaceQuestion(plat::SjisToUtf8(changechr).text);
   ApplyReplaceAnswer(FCore.Ask(question, ReplaceChoices(), 1), changeF, kakuninF, abortF);
 }

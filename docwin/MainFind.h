@@ -1,12 +1,14 @@
 // TMainFind: a document window's answers to its editor's search events
 // (MainEditFind, MainEditFindHit, MainEditFindNoHit, MainEditFindChange,
 // MainEditFindChangeEnd): it matches the editor's windows with the find
-// dialog's options, marks hits in navy, puts the not-found notice on the
+// dialog's options, marks hits in the colour theme's hit colour (navy in
+// the standard one), puts the not-found notice on the
 // window's message strip, asks before each replacement and reports the
 // outcome of a replace run.
 #pragma once
 
 #include "model/FindMatcher.h"
+#include "plat/Color.h"
 #include "plat/Listeners.h"
 
 #include <cstdint>
@@ -18,8 +20,9 @@ class TCoreServices;
 class TMain;
 class ZIvoVodu;
 
-// The colour of a marked hit: navy.
-inline constexpr unsigned kHitColor = 0x800000;
+// The ground of the marks of every hit on the page over an editor of
+// `editorBack`.
+TColor AllHitsColor(TColor editorBack);
 
 class TMainFind {
 public:
@@ -28,6 +31,9 @@ public:
   // object lives (or until Detach).
   void Attach(ZIvoVodu &editor);
   void Detach() { FLinks.clear(); }
+  // The marks of every hit on the page, in the colours of the theme (again
+  // after the theme changed).
+  void ShowAllHits(ZIvoVodu &editor);
 
   // The last search or replace run of this window has not found anything yet.
   bool FNothingFound = false;

@@ -4,6 +4,7 @@
 #include "docwin/CodeCommands.h"
 #include "docwin/CoreServices.h"
 #include "docwin/EditCommands.h"
+#include "docwin/EditorView.h"
 #include "docwin/FileCommands.h"
 #include "docwin/FileSearchDialog.h"
 #include "docwin/MenuBarFocus.h"
@@ -13,6 +14,7 @@
 #include "docwin/SettingsCommands.h"
 #include "docwin/TMLD.h"
 #include "docwin/TMain.h"
+#include "docwin/TMainLoad.h"
 #include "docwin/TVIForm.h"
 #include "docwin/Tfind.h"
 #include "jtext/CharTransforms.h"
@@ -76,13 +78,13 @@ const std::vector<TCommandRow> &DocumentCommands() {
   // clang-format off
   static const std::vector<TCommandRow> rows = {
       {.menu = kFileMenu, .caption = "新規(&N)", .shortcut = "Ctrl+N",
-       .hint = "新しく文書を作ります", .action = FileCommand(&TFileCommands::New)},
+       .hint = "新しく文書を作ります", .whileLoading = true, .action = FileCommand(&TFileCommands::New)},
       {.menu = kFileMenu, .caption = "開く(&O)..", .shortcut = "Ctrl+O",
-       .hint = "保存した文書を開きます", .action = FileCommand(&TFileCommands::Open)},
+       .hint = "保存した文書を開きます", .whileLoading = true, .action = FileCommand(&TFileCommands::Open)},
       {.menu = kFileMenu, .caption = "新しい窓に新規(&M)", .shortcut = "Ctrl+Shift+N",
-       .hint = "新しくウインドウを開いて新しい文書を作ります", .action = FileCommand(&TFileCommands::NewWindow)},
+       .hint = "新しくウインドウを開いて新しい文書を作ります", .whileLoading = true, .action = FileCommand(&TFileCommands::NewWindow)},
       {.menu = kFileMenu, .caption = "新しい窓に開く(&R)..", .shortcut = "Ctrl+Shift+O",
-       .hint = "保存した文書を新しいウインドウに開きます", .action = FileCommand(&TFileCommands::OpenNewWindow)},
+       .hint = "保存した文書を新しいウインドウに開きます", .whileLoading = true, .action = FileCommand(&TFileCommands::OpenNewWindow)},
       {.menu = kFileMenu, .caption = "復帰(&R)",
        .hint = "文書を保存されている状態に戻します", .enabled = false, .action = FileCommand(&TFileCommands::Revert)},
       ReopenRow(0), ReopenRow(1), ReopenRow(2), ReopenRow(3), ReopenRow(4),
@@ -98,9 +100,9 @@ const std::vector<TCommandRow> &DocumentCommands() {
        .hint = "印刷される様子を確かめます", .action = &PreviewCommand},
       SeparatorIn(kFileMenu),
       {.menu = kFileMenu, .caption = "閉じる(&W)",
-       .hint = "このウインドウを閉じます", .action = [](TMain &main) { main.close(); }},
+       .hint = "このウインドウを閉じます", .whileLoading = true, .action = [](TMain &main) { main.close(); }},
       {.menu = kFileMenu, .caption = "すべて閉じて終了(&X)", .shortcut = "Ctrl+Q",
-       .hint = "すべてのウインドウを閉じてTorvelを終了します", .action = &CmdQuitAll},
+       .hint = "すべてのウインドウを閉じてTorvelを終了します", .whileLoading = true, .action = &CmdQuitAll},
 
       {.menu = kEditMenu, .caption = "元に戻す(&U)", .shortcut = "Ctrl+Z",
        .hint = "直前の動作を取り消します", .enabled = false, .rule = R::Modified,
@@ -175,6 +177,13 @@ const std::vector<TCommandRow> &DocumentCommands() {
       {.menu = kViewMenu, .caption = "次のウインドウを表示(&W)", .shortcut = "F12",
        .action = &TMain::CmdNextWindow},
       SeparatorIn(kViewMenu),
+      {.menu = kViewMenu, .caption = "拡大(&I)", .shortcut = "Ctrl++", .alternates = "Ctrl+=",
+       .hint = "文字を大きく表示します", .action = &CmdZoomIn},
+      {.menu = kViewMenu, .caption = "縮小(&O)", .shortcut = "Ctrl+-",
+       .hint = "文字を小さく表示します", .action = &CmdZoomOut},
+      {.menu = kViewMenu, .caption = "元の大きさ(&Z)", .shortcut = "Ctrl+0",
+       .hint = "文字を設定の大きさで表示します", .action = &CmdZoomReset},
+      SeparatorIn(kViewMenu),
       {.menu = kViewMenu, .caption = "サイドバーを表示(&S)",
        .hint = "チェックするとサイドバーが表示されます", .checkable = true, .checked = true,
        .rule = R::SideBarShown, .action = &TMain::ChangeSBV},
@@ -201,9 +210,9 @@ const std::vector<TCommandRow> &DocumentCommands() {
 
       // The tool bar: its buttons act on MainEdit.
       {.menu = kToolBar, .caption = "新規", .hint = "新規|新しく文書を作ります",
-       .name = "ToolButton12", .image = 14, .action = FileCommand(&TFileCommands::New)},
+       .name = "ToolButton12", .image = 14, .whileLoading = true, .action = FileCommand(&TFileCommands::New)},
       {.menu = kToolBar, .caption = "開く", .hint = "開く|保存した文書を開きます",
-       .name = "ToolButton10", .image = 1, .action = FileCommand(&TFileCommands::Open)},
+       .name = "ToolButton10", .image = 1, .whileLoading = true, .action = FileCommand(&TFileCommands::Open)},
       {.menu = kToolBar, .caption = "上書保存", .hint = "上書保存|作った文書を保存します",
        .name = "ToolButton4", .image = 2, .action = FileCommand(&TFileCommands::Save)},
       SeparatorIn(kToolBar),
@@ -343,7 +352,9 @@ void TMainMenus::AddPopupRow(const TCommandRow &row) {
 
 QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   auto *action = new QAction(plat::Utf8ToQString(row.caption), parent);
-  action->setShortcut(QKeySequence(plat::Utf8ToQString(row.shortcut)));
+  QList<QKeySequence> keys = {QKeySequence(plat::Utf8ToQString(row.shortcut))};
+  if (*row.alternates) keys += QKeySequence::listFromString(plat::Utf8ToQString(row.alternates));
+  action->setShortcuts(keys);
   action->setEnabled(row.enabled && row.action);
   action->setCheckable(row.checkable);
   action->setChecked(row.checked);
@@ -352,11 +363,20 @@ QAction *TMainMenus::MakeAction(const TCommandRow &row, QObject *parent) {
   ShowHintOnHover(action, row.hint);
   if (row.action)
     QObject::connect(action, &QAction::triggered, &FOwner,
-                     [this, run = row.action] { RunTelling(FCore, [&] { run(FOwner); }); });
+                     [this, run = row.action, now = row.whileLoading] { Run(run, now); });
   // A command still to come stays disabled whatever its rule says.
   if (row.rule != TCommandRule::None && row.action) FRuled.emplace_back(row.rule, action);
   FPlaced.emplace_back(row.menu, action);
   return action;
+}
+
+// While a file loads, a command that needs the document waits for it: the
+// text it would act on is not there yet.
+void TMainMenus::Run(const std::function<void(TMain &)> &run, bool whileLoading) {
+  RunTelling(FCore, [&] {
+    if (whileLoading) return run(FOwner);
+    FOwner.Loader().WhenLoaded([this, run] { RunTelling(FCore, [&] { run(FOwner); }); });
+  });
 }
 
 void TMainMenus::ShowHintOnHover(QAction *action, const std::string &hint) {

@@ -60,6 +60,7 @@ struct TCommandRow {
   const char *submenu = nullptr; // a submenu of `menu` holding the command, or none
   const char *caption = nullptr; // nullptr: a separator
   const char *shortcut = "";     // QKeySequence text, "Ctrl+Shift+S"; "" for none
+  const char *alternates = "";   // more shortcuts, "; " between them: "Ctrl+=; Ctrl+Shift+="
   const char *hint = "";         // "short|long" or one text; "$ST" and "$CT" are substituted
   bool enabled = true;           // at creation
   bool checkable = false;        // a check mark that toggles when chosen
@@ -67,6 +68,7 @@ struct TCommandRow {
   const char *name = nullptr;    // object name of a tool button ("CutB")
   int image = -1;                // a tool button's image (ToolBarIcons)
   TCommandRule rule = TCommandRule::None;
+  bool whileLoading = false;           // runs at once while a file loads (else once it is loaded)
   std::function<void(TMain &)> action; // empty: not built yet (shown disabled)
 };
 
@@ -115,6 +117,7 @@ private:
   void AddPopupRow(const TCommandRow &row);
   // While `action` is hovered the hint panel shows `hint` (empty: none).
   void ShowHintOnHover(QAction *action, const std::string &hint);
+  void Run(const std::function<void(TMain &)> &run, bool whileLoading);
 
   TMain &FOwner;
   TCoreServices &FCore;

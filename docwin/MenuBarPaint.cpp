@@ -20,24 +20,25 @@ QString WithoutFirstAmpersand(QString caption) {
 
 // Outlined: (left + 2, top + 1) to (right - 2, bottom - 2); filled: to
 // (right - 2, bottom). Right and bottom are exclusive edges, as the item's.
-TBarItemLook BarItemLook(const QRect &item, TBarItemLook::TState state, const QString &caption) {
+TBarItemLook BarItemLook(const QRect &item, TBarItemLook::TState state, const QString &caption,
+                         const TMenuBarColors &colors) {
   TBarItemLook look;
   const int left = item.left(), top = item.top();
   const int right = item.left() + item.width(), bottom = item.top() + item.height();
   look.caption = WithoutFirstAmpersand(caption);
   look.textAt = QPoint(left + 7, top + 3);
   look.textColor = clMenuText;
-  look.outlineColor = RGB(102, 102, 102);
+  look.outlineColor = colors.Outline;
   switch (state) {
   case TBarItemLook::Selected:
     look.fill = QRect(QPoint(left + 2, top + 1), QPoint(right - 3, bottom - 1));
-    look.fillColor = RGB(102, 102, 102);
-    look.textColor = clWhite;
+    look.fillColor = colors.SelectedFill;
+    look.textColor = colors.SelectedText;
     break;
   case TBarItemLook::Hot:
     look.outline = QRect(QPoint(left + 2, top + 1), QPoint(right - 3, bottom - 3));
     look.fill = look.outline;
-    look.fillColor = RGB(187, 187, 187);
+    look.fillColor = colors.HotFill;
     break;
   case TBarItemLook::Normal:
     look.fill = QRect(QPoint(left + 2, top + 1), QPoint(right - 3, bottom - 1));
@@ -48,6 +49,11 @@ TBarItemLook BarItemLook(const QRect &item, TBarItemLook::TState state, const QS
 }
 
 TDocumentMenuBar::TDocumentMenuBar(QWidget *parent) : TDrawMainMenu(parent) {}
+
+void TDocumentMenuBar::SetColors(const TMenuBarColors &colors) {
+  FColors = colors;
+  update();
+}
 
 void TDocumentMenuBar::paintEvent(QPaintEvent *event) {
   if (!MenuDrawParam()->OwnerDraw()) {
@@ -65,7 +71,7 @@ void TDocumentMenuBar::paintEvent(QPaintEvent *event) {
       state = TBarItemLook::Selected;
     else if (action == activeAction())
       state = TBarItemLook::Hot;
-    const TBarItemLook look = BarItemLook(item, state, action->text());
+    const TBarItemLook look = BarItemLook(item, state, action->text(), FColors);
     p.fillRect(look.fill, ToQColor(look.fillColor));
     if (!look.outline.isEmpty()) FrameRect(p, look.outline, ToQColor(look.outlineColor));
     p.setPen(ToQColor(action->isEnabled() ? look.textColor : clGrayText));

@@ -23,14 +23,20 @@ struct TBarItemLook {
   QString caption;
 };
 
-// `item` is the item's rectangle in the bar; `caption` as the action has it.
-TBarItemLook BarItemLook(const QRect &item, TBarItemLook::TState state, const QString &caption);
+// `item` is the item's rectangle in the bar; `caption` as the action has it;
+// the colours are the colour theme's.
+TBarItemLook BarItemLook(const QRect &item, TBarItemLook::TState state, const QString &caption,
+                         const TMenuBarColors &colors = ThemeOf(kStandardTheme).MenuBar);
 
 class TDocumentMenuBar : public TDrawMainMenu {
   Q_OBJECT
 public:
   explicit TDocumentMenuBar(QWidget *parent = nullptr);
+  void SetColors(const TMenuBarColors &colors);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
+
+private:
+  TMenuBarColors FColors = ThemeOf(kStandardTheme).MenuBar;
 };

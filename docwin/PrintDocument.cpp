@@ -62,6 +62,7 @@ public:
     FFont = edit.Painter().CanvasFont();
     FFont.height = kPrintPoints * printer.resolution() / 72;
     FFont.fixedPitch = true;
+    FFont.cells = false; // paper takes the font's own advances
     FMetrics = std::make_unique<plat::QtTextMetrics>(plat::MakeQFont(FFont));
     FWidths = std::make_unique<TCharWidths>(*FMetrics);
     FOpen = FPainter.begin(&printer);

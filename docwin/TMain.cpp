@@ -4,6 +4,7 @@
 #include "docwin/CoreServices.h"
 #include "docwin/DocInfoPage.h"
 #include "docwin/EditorLooks.h"
+#include "docwin/EditorView.h"
 #include "docwin/FileCommands.h"
 #include "docwin/KakomiKeys.h"
 #include "docwin/LineNumberPane.h"
@@ -132,6 +133,7 @@ TMain::TMain(TCoreServices &core, QWidget *parent) : QMainWindow(parent), FCore(
   statusBar()->insertWidget(0, FParts.AboutBar);
   FStatusPanels->ShowFirstInputMode(Edit().InsertMode());
   SetUpViewRooms();
+  FView = std::make_unique<TEditorView>(*this, FCore);
   FListening = FDocument->Listen([this](TDocChange change) { DocumentChanged(change); });
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
@@ -352,7 +354,9 @@ void TMain::DoUpdate() {
   look.SetColumn(cnf.Column);
   look.SetTabCount(cnf.TabCount);
   look.SetTopMargin(cnf.ShowCN ? 14 : 4);
+  FView->LayOver(look);
   e.ApplySettings(look);
+  FView->Apply();
   // The scroll bars belong to the window: the shell shows or hides them.
   MainEdit->RecreateWindow();
   if (cnf.InsL) InsModeChanged(true);

@@ -4,7 +4,8 @@
 // document's file commands (FileCommands), opening a file off the window's
 // thread (TMainLoad), the menus (MainMenus), the side bar (SideBar, with the
 // save page TSavePage), the status bar (StatusPanels), the find answers
-// (MainFind), the line numbers, the page "文書情報" and the ruler.
+// (MainFind), the line numbers, the page "文書情報", the ruler and the
+// editor's looks (EditorView: font, zoom, colour theme).
 #pragma once
 
 #include "model/Document.h"
@@ -23,6 +24,7 @@ class QWidget;
 class TCommandToolBar;
 class TCoreServices;
 class TDocInfoPage;
+class TEditorView;
 class TFileCommands;
 class TKakomiKeys;
 class TLineNumberPane;
@@ -72,6 +74,7 @@ public:
   TMainFind &MainFind() const { return *FFind; }
   TRecentFilesMenu &RecentFiles() const { return *FRecentFiles; }
   TRuler &Ruler() const { return *FRuler; }
+  TEditorView &View() const { return *FView; }
   const TMainParts &Parts() const { return FParts; }
 
   // Set at creation; DoUpdate clears it.
@@ -149,6 +152,7 @@ private:
   std::unique_ptr<TMainMenus> FMenus;
   std::unique_ptr<TStatusPanels> FStatusPanels;
   std::unique_ptr<TRuler> FRuler;
+  std::unique_ptr<TEditorView> FView;
   std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TRecentFilesMenu> FRecentFiles;
   std::unique_ptr<TMainLoad> FLoader;

@@ -2,6 +2,7 @@
 
 #include "docwin/CoreServices.h"
 #include "docwin/LoadJob.h"
+#include "docwin/LoadPreview.h"
 #include "docwin/LoadProgress.h"
 #include "editor/SonEdit.h"
 #include "model/DocCodec.h"
@@ -36,7 +37,20 @@ void TMainLoad::EditLoad(const std::string &fileName, TReadAs as) {
   edit.ReadOnly = true; // typing would go into the text about to be replaced
   FBar.Begin(fileName);
   FBar.Follow(job->Progress);
+  std::weak_ptr<TLoadJob> weak = job;
+  job->OnFirstPage = [this, weak](const std::string &page) { ShowFirstPage(weak.lock(), page); };
   job->Run(&TLoadJob::ReadStep, FWindow, [this](const auto &j) { LoadRead(j); });
+}
+
+// The first rows while the rest loads, over the window's editor.
+void TMainLoad::ShowFirstPage(const std::shared_ptr<TLoadJob> &job, const std::string &page) {
+  if (!job || job != FJob || FFirstPage) return;
+  FFirstPage = std::make_unique<TLoadPreview>(FEditor, page);
+  if (OnFirstPageShown) OnFirstPageShown(FFirstPage->Widget()->viewport());
+}
+
+TSonEditWidget *TMainLoad::FirstPage() const {
+  return FFirstPage ? FFirstPage->Widget() : nullptr;
 }
 
 bool TMainLoad::LoadsBehind(const std::string &fileName) const {
@@ -81,6 +95,7 @@ void TMainLoad::LoadConverted(const std::shared_ptr<TLoadJob> &job) {
 
 void TMainLoad::EndLoad(TLoadJob &job) {
   std::shared_ptr<TLoadJob> keep = std::move(FJob);
+  FFirstPage.reset();
   FEditor.Edit().ReadOnly = FReadOnlyBeforeLoad;
   FBar.End();
   if (job.Open.Failure.empty() && job.Step == TLoadStep::Cancelled)
@@ -102,6 +117,12 @@ void TMainLoad::Abandon() {
   job->Abandon();
   job->Step = TLoadStep::Cancelled;
   EndLoad(*job);
+}
+
+void TMainLoad::WhenLoaded(std::function<void()> fn) {
+  if (Loading())
+    FStrip.Add("ファイルを読み込んでいます。読み込みが終わってから実行します", 3000, false, 0);
+  AfterLoad(std::move(fn));
 }
 
 void TMainLoad::AfterLoad(std::function<void()> fn) {

@@ -4,8 +4,10 @@
 // progress after half a second (the strip TLoadProgressBar), cannot be typed
 // into meanwhile, and the document takes the text in one step once it is
 // ready; the questions about the file are asked on the window's thread
-// between the steps. Cancelling leaves the document as it was, with a note
-// on the message strip.
+// between the steps. A text read as a stream shows its first page at once,
+// read-only, over the window's editor (TLoadPreview) until then; the
+// window's commands wait for the end of the load (WhenLoaded). Cancelling
+// leaves the document as it was, with a note on the message strip.
 #pragma once
 
 #include "model/DocLoad.h"
@@ -22,6 +24,8 @@ class QObject;
 class TCoreServices;
 class TDocument;
 class TLoadJob;
+class TLoadPreview;
+class QWidget;
 class TLoadProgressBar;
 class TSonEditWidget;
 class TwfInfoCore;
@@ -47,9 +51,17 @@ public:
   // Runs `fn` once the load under way has ended (its text shown, cancelled
   // or failed), at once when there is none. Not run when the window goes.
   void AfterLoad(std::function<void()> fn);
+  // Runs `fn` now, or once the load under way has ended, saying so on the
+  // message strip: what the window's commands do while a file loads.
+  void WhenLoaded(std::function<void()> fn);
   TLoadProgressBar &Bar() const { return FBar; }
+  // The first page shown while the rest loads; nullptr when there is none.
+  TSonEditWidget *FirstPage() const;
+  // Told of the first page's editor control once it shows (the window log).
+  std::function<void(QWidget *view)> OnFirstPageShown;
 
 private:
+  void ShowFirstPage(const std::shared_ptr<TLoadJob> &job, const std::string &page);
   void LoadRead(const std::shared_ptr<TLoadJob> &job);
   void LoadConverted(const std::shared_ptr<TLoadJob> &job);
   void EndLoad(TLoadJob &job);
@@ -62,6 +74,7 @@ private:
   TLoadProgressBar &FBar;
   TwfInfoCore &FStrip;
   std::shared_ptr<TLoadJob> FJob;
+  std::unique_ptr<TLoadPreview> FFirstPage;
   bool FReadOnlyBeforeLoad = false;
   std::vector<std::function<void()>> FAfterLoad;
 };

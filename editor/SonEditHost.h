@@ -20,10 +20,12 @@ enum class TScrollBarKind { Horz, Vert };
 // (0x00BBGGRR).
 struct TSonEditFont {
   std::string Name = "FixedSys";
-  int Size = 14;
+  int Size = 14;  // points, at 96 dots per inch
+  int Height = 0; // the character height in pixels when above 0 (a zoomed view), else from Size
   TColor Color = clBlack;
   bool Bold = false;
   bool Italic = false;
+  int PixelHeight() const { return Height > 0 ? Height : (Size * 96 + 36) / 72; }
   friend bool operator==(const TSonEditFont &, const TSonEditFont &) = default;
 };
 

@@ -120,9 +120,10 @@ void TSonEditPainter::DrawRowText(plat::Surface &s, const TRowPaint &rp, const p
 plat::FontSpec TSonEditPainter::CanvasFont() const {
   plat::FontSpec f;
   f.face = FEd.Font.Name;
-  f.height = (FEd.Font.Size * 96 + 36) / 72;
+  f.height = FEd.Font.PixelHeight();
   f.bold = FEd.Font.Bold;
   f.italic = FEd.Font.Italic;
+  f.cells = true;
   return f;
 }
 

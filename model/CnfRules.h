@@ -24,6 +24,7 @@ inline constexpr TCnfRange HeightRange{240, 720};
 inline constexpr TCnfRange KakomiIntervalRange{0, 1000};
 inline constexpr TCnfRange ColumnRange{60, 180};
 inline constexpr TCnfRange TabCountRange{2, 8};
+inline constexpr TCnfRange FontSizeRange{6, 48}; // points
 
 // A number field's value: pulled to the nearest bound; text that is not a
 // (possibly signed) decimal number reads as the minimum.

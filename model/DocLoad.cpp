@@ -93,11 +93,22 @@ bool TDocLoad::Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder) {
   FFound = TCodeDetection{};
   FFound.detected = code;
   ConvertPiece(text, false);
+  if (OnFirstPage) OnFirstPage(FirstPage(text));
   FStream = std::make_unique<TDocStream>(rows, std::move(text), static_cast<std::size_t>(FSize),
                                          CuttingThreads());
   FLoaded.Text = std::move(rest);
   builder.Retarget(FLoaded.Text);
   return true;
+}
+
+// Enough rows for a window of any height: the start of the text up to an
+// ASCII byte (no character is cut), past 64 KB only for a long first row.
+std::string TDocLoad::FirstPage(std::string_view text) {
+  constexpr std::size_t kPage = std::size_t{64} << 10;
+  if (text.size() <= kPage) return std::string(text);
+  const std::size_t rowEnd = TDocStream::RowEndAfter(text.substr(0, 2 * kPage), kPage);
+  if (rowEnd != std::string_view::npos) return std::string(text.substr(0, rowEnd));
+  return std::string(text.substr(0, TDocStream::SafeEnd(text.substr(0, kPage))));
 }
 
 // The reader's thread converts; the rest of the cores the stream may have

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // How far one load got, and whether it is to stop: written by the loading
 // thread, read and cancelled by the window that shows it.
@@ -80,6 +81,9 @@ public:
   // cache, and is whole once Read is done (Streamed); any other is read
   // whole, as without them.
   TLoadStep Read(TLoadProgress &progress, TSonEditLoad *rows = nullptr);
+  // Called on Read's thread, before the rest of a streamed text is read,
+  // with its first rows converted (64 KB or so, through an ASCII byte).
+  std::function<void(std::string page)> OnFirstPage;
   // Whether Read gave the text to its rows already, converted.
   bool Streamed() const { return FStreamed; }
   // Step 2, where questions may be asked: says what the detection wants
@@ -108,6 +112,7 @@ private:
   bool Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder);
   void ConvertPiece(std::string &piece, bool last);
   static unsigned CuttingThreads();
+  static std::string FirstPage(std::string_view text);
   void Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
               std::int64_t &read);
 

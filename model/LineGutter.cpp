@@ -43,16 +43,22 @@ TGutterLayout GutterLayout(const ZIvoVodu &edit) {
   return layout;
 }
 
+int GutterPaneWidth(int charHeight) {
+  constexpr int kWidth = 50, kHeight = 12;
+  return std::max(kWidth, (kWidth * charHeight + kHeight - 1) / kHeight);
+}
+
 void DrawLineNumbers(const TGutterLayout &layout, const plat::FontSpec &font, plat::Surface &s,
-                     const plat::TextMetrics &m, int width, int height) {
+                     const plat::TextMetrics &m, int width, int height,
+                     const TGutterColors &colors) {
   s.SetFont(font);
-  s.SetTextColor(kGutterGray);
-  s.SetBkColor(clWhite);
-  s.SetPen(kGutterGray, 1, plat::PenMode::Copy);
+  s.SetTextColor(colors.Text);
+  s.SetBkColor(colors.Back);
+  s.SetPen(colors.Line, 1, plat::PenMode::Copy);
   // Clear what lies below the last row (numbers of a longer text before).
   const int below = layout.TextRows * layout.Pitch + layout.Top;
   const int bottom = std::max(height, 1000);
-  if (below < bottom) s.FillRect({0, below, width - 1, bottom}, clWhite);
+  if (below < bottom) s.FillRect({0, below, width - 1, bottom}, colors.Back);
   for (std::size_t i = 0; i < layout.Labels.size(); ++i)
     DrawRightAligned(s, m, width, static_cast<int>(i) * layout.Pitch + layout.Top,
                      kBlank + layout.Labels[i]);
@@ -64,12 +70,13 @@ void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMet
 }
 
 void PaintLineGutter(const TGutterLayout &layout, const plat::FontSpec &font, plat::Surface &s,
-                     const plat::TextMetrics &m, int width, int height) {
-  s.FillRect({0, 0, width, height}, clWhite);
-  s.SetPen(kGutterGray, 1, plat::PenMode::Copy);
+                     const plat::TextMetrics &m, int width, int height,
+                     const TGutterColors &colors) {
+  s.FillRect({0, 0, width, height}, colors.Back);
+  s.SetPen(colors.Line, 1, plat::PenMode::Copy);
   s.MoveTo(width - 1, 0);
   s.LineTo(width - 1, height);
-  DrawLineNumbers(layout, font, s, m, width, height);
+  DrawLineNumbers(layout, font, s, m, width, height, colors);
 }
 
 void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &s, const plat::TextMetrics &m, int width,

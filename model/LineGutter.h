@@ -1,8 +1,8 @@
 // The line-number pane left of the document window's editor: the logical
 // line number on each row that begins a logical line, nothing on the
-// continuation rows of a wrapped line and below the end of the text, grey on
-// white. Drawn through plat::Surface so the pane is painted and tested the
-// same way as the editor.
+// continuation rows of a wrapped line and below the end of the text, in the
+// colour theme's colours (grey on white in the standard one). Drawn through plat::Surface so the
+// pane is painted and tested the same way as the editor.
 #pragma once
 
 #include "plat/Color.h"
@@ -21,6 +21,16 @@ class TextMetrics;
 plat::FontSpec LineGutterFont(const ZIvoVodu &edit);
 inline constexpr TColor kGutterGray = clGray;
 
+struct TGutterColors {
+  TColor Text = kGutterGray;
+  TColor Back = clWhite;
+  TColor Line = kGutterGray; // the edge line at the pane's right
+};
+
+// The pane's width for the editor's character height: 50 pixels up to the
+// usual 12-pixel font, wider in proportion for a larger (or zoomed) one, so
+// that five digits keep fitting.
+int GutterPaneWidth(int charHeight);
 // What the pane shows, top to bottom: one entry per row on the page (the
 // logical line number, or nothing on a continuation row and below the end),
 // and where the rows stand. Equal layouts paint equal panes, so the pane is
@@ -44,11 +54,11 @@ void DrawLineNumbers(const ZIvoVodu &edit, plat::Surface &surface, const plat::T
                      int width, int height);
 void DrawLineNumbers(const TGutterLayout &layout, const plat::FontSpec &font,
                      plat::Surface &surface, const plat::TextMetrics &metrics, int width,
-                     int height);
+                     int height, const TGutterColors &colors = {});
 
-// The whole pane: white, the grey edge line at its right, then the numbers.
+// The whole pane: its ground, the edge line at its right, then the numbers.
 void PaintLineGutter(const ZIvoVodu &edit, plat::Surface &surface, const plat::TextMetrics &metrics,
                      int width, int height);
 void PaintLineGutter(const TGutterLayout &layout, const plat::FontSpec &font,
                      plat::Surface &surface, const plat::TextMetrics &metrics, int width,
-                     int height);
+                     int height, const TGutterColors &colors = {});

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr TColor kRulerGray = clGray;
 constexpr int kMarkerHalf = 2; // the band runs from x - 2 to x + 2
 
 } // namespace
@@ -21,9 +20,9 @@ plat::FontSpec RulerFont() {
 void TRuler::Draw(const ZIvoVodu &edit, plat::Surface &s, int c1, int c2, int x1,
                   bool toolBarHidden) {
   const int d = toolBarHidden ? 1 : 0;
-  s.SetPen(kRulerGray, 1, plat::PenMode::Copy);
+  s.SetPen(Color, 1, plat::PenMode::Copy);
   s.SetFont(RulerFont());
-  s.SetTextColor(kRulerGray);
+  s.SetTextColor(Color);
   s.SetBkColor(edit.Color());
   const int left = edit.TextLeft() - edit.HorzOffset();
   int x = x1;
@@ -46,13 +45,13 @@ void TRuler::Draw(const ZIvoVodu &edit, plat::Surface &s, int c1, int c2, int x1
 
 void TRuler::DrawCaretMarker(const ZIvoVodu &edit, plat::Surface &s) {
   const int x = edit.CaretX();
-  s.SetPen(edit.Color() ^ kRulerGray, 1, plat::PenMode::Xor);
+  s.SetPen(edit.Color() ^ Color, 1, plat::PenMode::Xor);
   // One-pixel columns side by side: each pixel of the band is XORed once.
   for (int bx = x - kMarkerHalf; bx <= x + kMarkerHalf; ++bx) {
     s.MoveTo(bx, 0);
     s.LineTo(bx, 14);
   }
-  s.SetPen(kRulerGray, 1, plat::PenMode::Copy);
+  s.SetPen(Color, 1, plat::PenMode::Copy);
   FRulerX = x;
 }
 

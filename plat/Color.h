@@ -56,34 +56,41 @@ constexpr bool IsSystemColor(TColor c) {
   return (c & clSystemColor) != 0;
 }
 
-// Resolves a system colour to the plain colour of a light desktop theme; a
-// plain colour is returned unchanged (its unused high byte cleared).
-constexpr TColor ColorToRGB(TColor c) {
+// The plain colour each system colour stands for, by its index (the low
+// byte). A colour theme of the program gives its own table; the light one is
+// that of a light desktop theme.
+struct TSystemColors {
+  TColor ByIndex[32] = {};
+  friend constexpr bool operator==(const TSystemColors &, const TSystemColors &) = default;
+};
+
+constexpr TSystemColors LightSystemColors() {
+  TSystemColors t;
+  for (TColor &c : t.ByIndex)
+    c = clBlack;
+  t.ByIndex[4] = RGB(240, 240, 240);  // menu
+  t.ByIndex[5] = clWhite;             // window
+  t.ByIndex[7] = clBlack;             // menu text
+  t.ByIndex[8] = clBlack;             // window text
+  t.ByIndex[13] = RGB(0, 120, 215);   // highlight
+  t.ByIndex[14] = clWhite;            // highlight text
+  t.ByIndex[15] = RGB(240, 240, 240); // button face
+  t.ByIndex[16] = RGB(160, 160, 160); // button shadow
+  t.ByIndex[17] = RGB(109, 109, 109); // grey text
+  t.ByIndex[20] = clWhite;            // button highlight
+  t.ByIndex[29] = RGB(0, 120, 215);   // menu highlight
+  return t;
+}
+
+// Resolves a system colour through `table`; a plain colour is returned
+// unchanged (its unused high byte cleared).
+constexpr TColor ResolveColor(TColor c, const TSystemColors &table) {
   if (!IsSystemColor(c)) return c & 0xFFFFFFu;
-  switch (c & 0xFFu) {
-  case 4:
-    return RGB(240, 240, 240); // menu
-  case 5:
-    return clWhite; // window
-  case 7:
-    return clBlack; // menu text
-  case 8:
-    return clBlack; // window text
-  case 13:
-    return RGB(0, 120, 215); // highlight
-  case 14:
-    return clWhite; // highlight text
-  case 15:
-    return RGB(240, 240, 240); // button face
-  case 16:
-    return RGB(160, 160, 160); // button shadow
-  case 17:
-    return RGB(109, 109, 109); // grey text
-  case 20:
-    return clWhite; // button highlight
-  case 29:
-    return RGB(0, 120, 215); // menu highlight
-  default:
-    return clBlack;
-  }
+  const unsigned index = c & 0xFFu;
+  return index < 32 ? table.ByIndex[index] : clBlack;
+}
+
+// Resolves a system colour to the plain colour of a light desktop theme.
+constexpr TColor ColorToRGB(TColor c) {
+  return ResolveColor(c, LightSystemColors());
 }

@@ -23,8 +23,16 @@ struct FontSpec {
   bool underline = false;
   bool fixedPitch = true;
   int escapement = 0; // tenths of a degree, counter-clockwise (900 reads upwards)
+  // On a grid of half-width cells (the editor's text, plat/CellGrid): the
+  // measuring and the drawing of the font place every character in its cells.
+  bool cells = false;
   friend bool operator==(const FontSpec &, const FontSpec &) = default;
 };
+
+// How the single byte 0x5C is drawn: as the font draws U+005C (a yen sign
+// in fonts that follow JIS X 0201, a backslash in others), always as a
+// backslash, or always as a yen sign.
+enum class BackslashGlyph { AsFont, Backslash, Yen };
 
 enum class PenMode {
   Copy, // the pen colour replaces the pixels

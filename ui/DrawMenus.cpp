@@ -211,6 +211,11 @@ void TMenuDrawParam::UpdateItems() {
   }
 }
 
+void TMenuDrawParam::Repaint() {
+  for (const QPointer<TDrawMenu> &menu : FMenus)
+    if (menu) menu->update();
+}
+
 void TMenuDrawParam::Attach(TDrawMenu *menu) {
   FMenus.emplace_back(menu);
   menu->setStyle(FStyle);
@@ -220,23 +225,21 @@ void TMenuDrawParam::Detach(TDrawMenu *menu) {
   std::erase_if(FMenus, [menu](const QPointer<TDrawMenu> &m) { return !m || m == menu; });
 }
 
+void ApplyMenuColors(TMenuDrawParam &param, const TMenuThemeColors &colors) {
+  param.SelectStyle = {0, rtRect, colors.SelectFrame};
+  param.BackGround = colors.BackGround;
+  param.SelectBackGround = colors.SelectBackGround;
+  param.GradationBar.StartColor = colors.BarStart;
+  param.GradationBar.EndColor = colors.BarEnd;
+  param.GradationBar.CaptionFontColor = colors.BarCaption;
+  param.Repaint();
+}
+
 void ApplyDocumentMenuLook(TMenuDrawParam &param) {
   param.SetPathLength(200);
-  param.SelectStyle = {0, rtRect, RGB(102, 102, 102)};
-  param.BackGround.StartColor = RGB(221, 221, 221);
-  param.BackGround.EndColor = RGB(204, 204, 204);
-  param.BackGround.EnabledGradation = true;
-  param.BackGround.CaptionColor = param.BackGround.CaptionBorderColor = RGB(204, 204, 204);
-  param.SelectBackGround.StartColor = RGB(238, 238, 238);
-  param.SelectBackGround.EndColor = RGB(221, 221, 221);
-  param.SelectBackGround.EnabledGradation = true;
-  param.SelectBackGround.CaptionColor = RGB(204, 204, 204);
-  param.SelectBackGround.CaptionBorderColor = RGB(204, 204, 204);
+  ApplyMenuColors(param, ThemeOf(kStandardTheme).Menus);
   TGradient &bar = param.GradationBar;
-  bar.StartColor = RGB(221, 221, 221);
-  bar.EndColor = RGB(204, 204, 204);
   bar.ShowCaption = false;
-  bar.CaptionFontColor = clWhite;
   QFont caption;
   caption.setFamilies(plat::ResolveFamilies("ＭＳ Ｐゴシック"));
   caption.setPixelSize(17);

@@ -6,6 +6,7 @@
 // shortened paths and right-aligned shortcut texts. Each menu owns one
 // TMenuDrawParam with all drawing settings, shared by its submenus.
 
+#include "model/ColorTheme.h"
 #include "model/MenuRules.h"
 
 #include <QFont>
@@ -94,6 +95,8 @@ public:
   TMenuMetrics Metrics() const;
   // Lays the items of every menu out again.
   void UpdateItems();
+  // Paints every menu again (after a change of colours only).
+  void Repaint();
 
 private:
   friend class TDrawMenu;
@@ -109,8 +112,11 @@ private:
   TMenuStyle *FStyle = nullptr;
 };
 
-// The settings the document windows give both of their menus.
+// The settings the document windows give both of their menus, in the
+// colours of the standard theme.
 void ApplyDocumentMenuLook(TMenuDrawParam &param);
+// The gradients and the selection's frame of a colour theme; repaints.
+void ApplyMenuColors(TMenuDrawParam &param, const TMenuThemeColors &colors);
 
 // A drop-down, submenu or popup drawn with a TMenuDrawParam.
 class TDrawMenu : public QMenu {

@@ -40,9 +40,10 @@ plat::TRect ToTRect(const QRect &r) {
 plat::FontSpec SpecOf(const TSonEditFont &font) {
   plat::FontSpec spec;
   spec.face = font.Name;
-  spec.height = plat::PointsToPixels(font.Size);
+  spec.height = font.PixelHeight();
   spec.bold = font.Bold;
   spec.italic = font.Italic;
+  spec.cells = true;
   return spec;
 }
 
@@ -112,7 +113,7 @@ private:
 TSonEditWidget::TSonEditWidget(QWidget *parent)
     : QAbstractScrollArea(parent), FFontSpec(SpecOf(TSonEditFont{})) {
   FFont = plat::MakeQFont(FFontSpec);
-  FMetrics = std::make_unique<plat::QtTextMetrics>(FFont);
+  FMetrics = std::make_unique<plat::QtTextMetrics>(FFontSpec);
   FEdit = std::make_unique<ZIvoVodu>(*this);
 
   setFrameStyle(QFrame::NoFrame);
@@ -182,6 +183,7 @@ void TSonEditWidget::paintEvent(QPaintEvent *event) {
   Guard([&] {
     QPainter painter(viewport());
     plat::QtSurface surface(painter);
+    surface.SetBackslashGlyph(FBackslash);
     FEdit->Paint(surface, ToTRect(event->rect()));
     PaintPreedit(painter);
     PaintCaret(painter);
@@ -450,9 +452,15 @@ void TSonEditWidget::WriteClipboardText(std::string_view sjis) {
 void TSonEditWidget::SetFont(const TSonEditFont &font) {
   FFontSpec = SpecOf(font);
   FFont = plat::MakeQFont(FFontSpec);
-  *FMetrics = plat::QtTextMetrics(FFont); // in place: Metrics() references stay valid
+  *FMetrics = plat::QtTextMetrics(FFontSpec); // in place: Metrics() references stay valid
   viewport()->update();
   QGuiApplication::inputMethod()->update(Qt::ImFont | Qt::ImCursorRectangle);
+}
+
+void TSonEditWidget::SetBackslashGlyph(plat::BackslashGlyph glyph) {
+  if (glyph == FBackslash) return;
+  FBackslash = glyph;
+  viewport()->update();
 }
 
 void TSonEditWidget::ShowErrorBox(const std::string &text) {
@@ -660,6 +668,11 @@ void TSonEditWidget::mouseReleaseEvent(QMouseEvent *event) {
 void TSonEditWidget::wheelEvent(QWheelEvent *event) {
   // Raw deltas: the engine sums fine steps into notches of 120.
   const int delta = event->angleDelta().y();
+  if (OnCtrlWheel && (event->modifiers() & Qt::ControlModifier)) {
+    if (delta != 0) Guard([&] { OnCtrlWheel(delta); });
+    event->accept();
+    return;
+  }
   if (delta != 0) Guard([&] { FEdit->Input().MouseWheel(delta); });
   event->accept();
 }

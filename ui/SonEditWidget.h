@@ -43,6 +43,12 @@ public:
   std::function<void(int replaced)> OnPasteReplaced;
   // Caret blink half-period in milliseconds; 0 keeps the caret steadily on.
   void SetCaretBlinkInterval(int ms);
+  // How the single byte 0x5C is drawn (repaints when it changes).
+  void SetBackslashGlyph(plat::BackslashGlyph glyph);
+  plat::BackslashGlyph BackslashGlyph() const { return FBackslash; }
+  // The wheel turned with Ctrl held (its raw delta): given to this handler
+  // instead of scrolling, when there is one.
+  std::function<void(int delta)> OnCtrlWheel;
 
   // ---- what the shell shows, for the window code and for tests
   bool CaretShown() const; // shown, not parked, in the blink's on phase
@@ -123,6 +129,7 @@ private:
   void PastePrimaryAt(const QPoint &point);
 
   std::unique_ptr<plat::QtTextMetrics> FMetrics; // before FEdit: the engine measures at once
+  plat::BackslashGlyph FBackslash = plat::BackslashGlyph::AsFont;
   QFont FFont;
   plat::FontSpec FFontSpec;
   plat::QtClipboard FClipboard;

@@ -1,7 +1,9 @@
 #include "ui/wfInfoCore.h"
 
-#include "plat/qt/QtTimerOnce.h"
+#include "plat/qt/QtSurface.h"
+
 #include "model/AskLayout.h"
+#include "plat/qt/QtTimerOnce.h"
 #include "ui/BoxStacking.h"
 #include "ui/MessageFit.h"
 
@@ -65,8 +67,7 @@ void PlaceBox(QDialog &box, QWidget *over) {
 } // namespace
 
 QColor ToQColor(TColor color) {
-  const TColor c = ColorToRGB(color);
-  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+  return plat::ToQColor(color);
 }
 
 struct TwfInfoCore::Entry {

@@ -108,5 +108,5 @@ private:
   std::vector<class QRadioButton *> FChoices;
 };
 
-// Turns a plain colour into Qt's.
+// Turns a colour into Qt's (a system colour as the colour theme has it).
 QColor ToQColor(TColor color);

@@ -15,6 +15,12 @@ public:
       : FMetrics(font), FWidth(width), FHeight(height) {
     HasFocus = true;
   }
+  // Measuring as the editor widget measures a font of `spec` (on the
+  // editor's grid of cells when spec.cells is set).
+  QtBenchHost(const plat::FontSpec &spec, int width, int height)
+      : FMetrics(spec), FWidth(width), FHeight(height) {
+    HasFocus = true;
+  }
   void InvalidateRect(const plat::TRect &r) override { dirty = dirty.Union(r); }
   void InvalidateAll() override { dirty = {0, 0, FWidth, FHeight}; }
   void ScrollRect(const plat::TRect &r, int, int) override { dirty = dirty.Union(r); }

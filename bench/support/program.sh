@@ -11,6 +11,10 @@
 # program_painted SCRIPT: waits until the window log says the first window
 # painted, and sets $painted to that moment (nanoseconds, the log's clock);
 # ends the script with "SCRIPT: the program ended" when it ends first.
+# program_cpu_ms PID: the processor time (user and system, every thread) the
+# process has taken so far, in milliseconds.
+# program_first_page: the moment the first page of a file still loading
+# painted (the window log's "firstpage"), or "" when it showed none.
 program_user() {
   user=$(mktemp -d "$1/user.XXXXXX")
   mkdir -p "$user/cfg/KM271954-jp,Torvel" "$user/run"
@@ -36,4 +40,14 @@ program_painted() {
     sleep 0.002
   done
   painted=$(grep '^painted' "$user/windows" | head -1 | cut -f2)
+}
+
+program_cpu_ms() {
+  local tick
+  tick=$(getconf CLK_TCK)
+  awk -v tick="$tick" '{ sub(/^.*\) /, ""); printf "%.0f", ($12 + $13) * 1000 / tick }' "/proc/$1/stat"
+}
+
+program_first_page() {
+  awk -F '\t' '/^firstpage/ { print $2; exit }' "$user/windows" 2>/dev/null || true
 }

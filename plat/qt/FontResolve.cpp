@@ -1,11 +1,17 @@
 #include "plat/qt/FontResolve.h"
 
+#include "plat/GlyphShape.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace plat {
 
@@ -53,6 +59,49 @@ QStringList FindHalfWidthFamilies() {
   return found;
 }
 
+// Fonts whose U+005C is a backslash, tried in order when the editor's font
+// draws a yen sign there.
+constexpr std::array<const char *, 3> kBackslashFamilies = {"Noto Sans Mono CJK JP",
+                                                            "DejaVu Sans Mono", "monospace"};
+
+std::vector<double> Advances(const QFontMetricsF &fm, std::initializer_list<const char *> texts) {
+  std::vector<double> out;
+  for (const char *t : texts)
+    out.push_back(fm.horizontalAdvance(QString::fromUtf8(t)));
+  return out;
+}
+
+// What a font's families and style are, for remembering facts about it.
+QString FontKey(const QFont &font) {
+  QString key = font.families().join(u',');
+  if (font.bold()) key += QStringLiteral("/b");
+  if (font.italic()) key += QStringLiteral("/i");
+  return key;
+}
+
+// U+005C as the font draws it, large enough for its shape to show.
+bool BackslashLooksRight(const QFont &font) {
+  QFont big = font;
+  big.setPixelSize(48);
+  big.setUnderline(false);
+  const QFontMetrics fm(big);
+  QImage image(64, fm.height() + 8, QImage::Format_Grayscale8);
+  image.fill(0);
+  {
+    QPainter p(&image);
+    p.setFont(big);
+    p.setPen(Qt::white);
+    p.drawText(QPoint(8, 4 + fm.ascent()), QStringLiteral("\\"));
+  }
+  std::vector<std::uint8_t> coverage;
+  coverage.reserve(static_cast<std::size_t>(image.width() * image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar *row = image.constScanLine(y);
+    coverage.insert(coverage.end(), row, row + image.width());
+  }
+  return InkLooksLikeBackslash(coverage, image.width(), image.height());
+}
+
 } // namespace
 
 bool IsFixedFontAlias(std::string_view face) {
@@ -88,6 +137,32 @@ QFont MakeQFont(const FontSpec &spec) {
   // Simple scripts need no shaping; skipping it keeps widths additive.
   font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
+}
+
+TCellGrid CellGridFor(const QFont &font) {
+  const QFontMetricsF fm(font);
+  return CellGridOf(Advances(fm, {"x", "a", "0", "W", "i", "ｱ"}),
+                    Advances(fm, {"あ", "漢", "ア", "　"}));
+}
+
+bool DrawsBackslashAsYen(const QFont &font) {
+  static QHash<QString, bool> known;
+  const QString key = FontKey(font);
+  auto at = known.find(key);
+  if (at == known.end()) at = known.insert(key, !BackslashLooksRight(font));
+  return *at;
+}
+
+std::optional<QFont> BackslashFont(const QFont &font) {
+  if (!DrawsBackslashAsYen(font)) return font;
+  for (const char *name : kBackslashFamilies) {
+    const QString family = QString::fromLatin1(name);
+    if (family != u"monospace" && !IsInstalled(family)) continue;
+    QFont candidate = font;
+    candidate.setFamilies({family});
+    if (!DrawsBackslashAsYen(candidate)) return candidate;
+  }
+  return std::nullopt;
 }
 
 int PointsToPixels(int points, int dpi) {

@@ -7,10 +7,12 @@
 // Japanese font whose half-width glyphs are exactly half the full-width ones.
 #pragma once
 
+#include "plat/CellGrid.h"
 #include "plat/Surface.h"
 
 #include <QFont>
 #include <QStringList>
+#include <optional>
 #include <string_view>
 
 namespace plat {
@@ -30,6 +32,18 @@ QStringList ResolveFamilies(std::string_view face);
 // The Qt font of a logical font. Kerning is off so that the width of a text is
 // the sum of the widths of its characters (the editor measures per character).
 QFont MakeQFont(const FontSpec &spec);
+
+// The grid of half-width cells the font's text stands on (plat/CellGrid),
+// from the advances of a few half- and full-width characters in it.
+TCellGrid CellGridFor(const QFont &font);
+
+// Whether the font, with its fallbacks, draws U+005C as a yen sign (as
+// IPAGothic does). Read off the rendered glyph; remembered per font.
+bool DrawsBackslashAsYen(const QFont &font);
+// A font of the same pixel size that draws U+005C as a backslash: the font
+// itself when it does, else the first installed of the Japanese and Latin
+// monospace fonts that does; nullopt when none does.
+std::optional<QFont> BackslashFont(const QFont &font);
 
 // Pixel height of a font size in points, as the program's desktop computes it
 // (rounded, at `dpi` pixels per inch).

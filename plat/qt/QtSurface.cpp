@@ -1,12 +1,16 @@
 #include "plat/qt/QtSurface.h"
 
+#include "plat/CodePage.h"
+#include "plat/Cp932Map.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace plat {
@@ -24,27 +28,40 @@ QPainter::CompositionMode ModeOf(PenMode mode) {
 
 // Fonts are made once per logical font: resolving families and reading
 // metrics costs more than a row of text.
-struct CachedFont {
-  FontSpec spec;
-  QFont font;
-  int ascent = 0;
-};
-
-const CachedFont &FontFor(const FontSpec &spec) {
-  static std::vector<CachedFont> cache;
-  for (const CachedFont &c : cache)
-    if (c.spec == spec) return c;
+const std::shared_ptr<const QtSurface::TFontFacts> &FontFor(const FontSpec &spec) {
+  static std::vector<std::shared_ptr<const QtSurface::TFontFacts>> cache;
+  for (const auto &c : cache)
+    if (c->spec == spec) return c;
   if (cache.size() >= 16) cache.erase(cache.begin());
-  QFont font = MakeQFont(spec);
-  const int ascent = QFontMetrics(font).ascent();
-  cache.push_back({spec, std::move(font), ascent});
+  auto facts = std::make_shared<QtSurface::TFontFacts>();
+  facts->spec = spec;
+  facts->font = MakeQFont(spec);
+  facts->ascent = QFontMetrics(facts->font).ascent();
+  if (spec.cells) facts->grid = CellGridFor(facts->font);
+  cache.push_back(std::move(facts));
   return cache.back();
 }
 
+TSystemColors &CurrentSystemColors() {
+  static TSystemColors colors = LightSystemColors();
+  return colors;
+}
+
+// Advances are whole 64ths of a pixel in the font engines.
+constexpr double kSameAdvance = 1.0 / 64;
+
 } // namespace
 
+void SetSystemColors(const TSystemColors &colors) {
+  CurrentSystemColors() = colors;
+}
+
+const TSystemColors &SystemColors() {
+  return CurrentSystemColors();
+}
+
 QColor ToQColor(TColor color) {
-  const TColor rgb = ColorToRGB(color);
+  const TColor rgb = ResolveColor(color, CurrentSystemColors());
   return QColor(static_cast<int>(GetRValue(rgb)), static_cast<int>(GetGValue(rgb)),
                 static_cast<int>(GetBValue(rgb)));
 }
@@ -88,10 +105,14 @@ void QtSurface::SetUnderline(bool on) {
 
 void QtSurface::EnsureFont() {
   if (!FFontDirty) return;
-  const CachedFont &cached = FontFor(FFontSpec);
-  FPainter.setFont(cached.font);
-  FAscent = cached.ascent;
+  FFacts = FontFor(FFontSpec);
+  FPainter.setFont(FFacts->font);
+  FAscent = FFacts->ascent;
   FFontDirty = false;
+}
+
+void QtSurface::SetBackslashGlyph(BackslashGlyph glyph) {
+  FBackslash = glyph;
 }
 
 void QtSurface::SetTextColor(TColor color) {
@@ -106,17 +127,117 @@ void QtSurface::DrawText(int x, int y, std::string_view sjis) {
   if (sjis.empty()) return;
   EnsureFont();
   FPainter.setPen(ToQColor(FTextColor));
-  const QString text = SjisToQString(sjis);
   if (FFontSpec.escapement == 0) {
-    FPainter.drawText(QPoint(x, y + FAscent), text);
+    if (MustPlaceGlyphs(sjis))
+      DrawPlaced(x, y, sjis);
+    else
+      FPainter.drawText(QPoint(x, y + FAscent), SjisToQString(sjis));
     return;
   }
   // Rotated text turns about its origin, counter-clockwise.
   FPainter.save();
   FPainter.translate(x, y);
   FPainter.rotate(-FFontSpec.escapement / 10.0);
-  FPainter.drawText(QPoint(0, FAscent), text);
+  FPainter.drawText(QPoint(0, FAscent), SjisToQString(sjis));
   FPainter.restore();
+}
+
+namespace {
+
+// Whether `sjis` holds the single byte 0x5C (not a trail byte).
+bool HoldsBackslash(std::string_view sjis) {
+  if (sjis.find('\\') == std::string_view::npos) return false;
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const auto b = static_cast<unsigned char>(sjis[i]);
+    if (b == 0x5C) return true;
+    if (IsSjisLeadByte(b)) ++i;
+  }
+  return false;
+}
+
+} // namespace
+
+// 0x5C is drawn as asked where the font draws it otherwise.
+std::optional<QString> QtSurface::BackslashSubstitute(QFont &font) {
+  if (FBackslash == BackslashGlyph::AsFont) return std::nullopt;
+  const TFontFacts &facts = *FFacts;
+  if (!facts.yenKnown) {
+    facts.yen = DrawsBackslashAsYen(facts.font);
+    facts.yenKnown = true;
+  }
+  if (FBackslash == BackslashGlyph::Yen) {
+    if (facts.yen) return std::nullopt;
+    font = facts.font;
+    return QString(QChar(0x00A5));
+  }
+  if (!facts.yen) return std::nullopt;
+  if (!facts.backslashFontKnown) {
+    facts.backslashFont = BackslashFont(facts.font);
+    facts.backslashFontKnown = true;
+  }
+  if (!facts.backslashFont) return std::nullopt;
+  font = *facts.backslashFont;
+  return QStringLiteral("\\");
+}
+
+bool QtSurface::MustPlaceGlyphs(std::string_view sjis) {
+  if (FFacts->spec.cells && !FFacts->grid.Natural) return true;
+  if (FBackslash == BackslashGlyph::AsFont || !HoldsBackslash(sjis)) return false;
+  QFont font;
+  return BackslashSubstitute(font).has_value();
+}
+
+// Each character at its place: in its cells on a grid that is not the
+// font's own, else at the sum of the advances before it (as the metrics
+// measure). Runs of characters that are off their places by the same amount
+// are drawn at once, spaced by it; a substituted 0x5C is drawn alone,
+// centred in its place.
+void QtSurface::DrawPlaced(int x, int y, std::string_view sjis) {
+  const TFontFacts &facts = *FFacts;
+  const bool onGrid = facts.spec.cells && !facts.grid.Natural;
+  const QFontMetricsF fm(facts.font);
+  const char32_t *toUnicode = Cp932ToUnicodeTable();
+  const qreal baseline = y + FAscent;
+  QString run;
+  qreal runX = x, runGap = 0, at = x;
+  const auto flush = [&] {
+    if (run.isEmpty()) return;
+    QFont spaced = facts.font;
+    if (runGap != 0) spaced.setLetterSpacing(QFont::AbsoluteSpacing, runGap);
+    FPainter.setFont(spaced);
+    FPainter.drawText(QPointF(runX + runGap / 2, baseline), run);
+    run.clear();
+  };
+  for (std::size_t i = 0; i < sjis.size();) {
+    const auto lead = static_cast<unsigned char>(sjis[i]);
+    const std::size_t n = i + 1 < sjis.size() && IsSjisLeadByte(lead) ? 2 : 1;
+    const int code = n == 2 ? lead << 8 | static_cast<unsigned char>(sjis[i + 1]) : lead;
+    const char32_t cp = toUnicode[code];
+    QString ch = cp == kNoUnicode ? SjisToQString(sjis.substr(i, n)) : QString(QChar(char16_t(cp)));
+    QFont own;
+    std::optional<QString> substitute;
+    if (code == 0x5C) substitute = BackslashSubstitute(own);
+    const qreal advance = fm.horizontalAdvance(ch);
+    const qreal place = onGrid ? static_cast<qreal>(n) * facts.grid.Cell : advance;
+    if (substitute) {
+      flush();
+      FPainter.setFont(own);
+      const qreal width = QFontMetricsF(own).horizontalAdvance(*substitute);
+      FPainter.drawText(QPointF(at + (place - width) / 2, baseline), *substitute);
+    } else {
+      const qreal gap = place - advance;
+      if (!run.isEmpty() && std::abs(gap - runGap) >= kSameAdvance) flush();
+      if (run.isEmpty()) {
+        runX = at;
+        runGap = gap;
+      }
+      run += ch;
+    }
+    at += place;
+    i += n;
+  }
+  flush();
+  FPainter.setFont(facts.font);
 }
 
 void QtSurface::TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) {

@@ -5,17 +5,24 @@
 // with the end point left out, so an XOR line drawn twice leaves no trace.
 #pragma once
 
+#include "plat/CellGrid.h"
 #include "plat/Surface.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPainter>
 #include <QPoint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace plat {
 
+// A plain colour as it is; a system colour as the program's current table
+// has it (SetSystemColors: a colour theme's; at first the light desktop's).
 QColor ToQColor(TColor color);
+void SetSystemColors(const TSystemColors &colors);
+const TSystemColors &SystemColors();
 
 class QtSurface : public Surface {
 public:
@@ -40,13 +47,35 @@ public:
   // there the call leaves the rectangle as it is.
   void ScrollRect(const TRect &rect, int dx, int dy) override;
 
+  // How the text drawn from now on shows the single byte 0x5C.
+  void SetBackslashGlyph(BackslashGlyph glyph);
+
+  // What the surface knows of a logical font, shared by every surface.
+  struct TFontFacts {
+    FontSpec spec;
+    QFont font;
+    int ascent = 0;
+    TCellGrid grid{1, true}; // of a font on cells; others are drawn as they come
+    // Found when first needed.
+    mutable bool yenKnown = false, yen = false;
+    mutable bool backslashFontKnown = false;
+    mutable std::optional<QFont> backslashFont;
+  };
+
 private:
   void EnsureFont();
   void DrawText(int x, int y, std::string_view sjis);
+  bool MustPlaceGlyphs(std::string_view sjis);
+  void DrawPlaced(int x, int y, std::string_view sjis);
+  // The text and font 0x5C is drawn with when it is not the font's own
+  // U+005C; nullopt when it is.
+  std::optional<QString> BackslashSubstitute(QFont &font);
   void DrawPoints(const std::vector<QPoint> &points, const QColor &color, PenMode mode);
 
   QPainter &FPainter;
   FontSpec FFontSpec;
+  std::shared_ptr<const TFontFacts> FFacts;
+  BackslashGlyph FBackslash = BackslashGlyph::AsFont;
   bool FFontDirty = true;
   int FAscent = 0;
   TColor FTextColor = 0x000000;

@@ -1,6 +1,7 @@
 #include "plat/qt/QtTextMetrics.h"
 
 #include "plat/CodePage.h"
+#include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
 
 #include <QFontMetrics>
@@ -41,6 +42,18 @@ QtTextMetrics::QtTextMetrics(const QFont &font)
   FHeight = whole.height();
   FAscent = whole.ascent();
   FAverageCharWidth = Round(FMetrics.horizontalAdvance(QLatin1Char('x')));
+}
+
+QtTextMetrics::QtTextMetrics(const FontSpec &spec) : QtTextMetrics(MakeQFont(spec)) {
+  if (!spec.cells) return;
+  const TCellGrid grid = CellGridFor(FFont);
+  if (grid.Natural) return;
+  const auto cell = static_cast<float>(grid.Cell);
+  for (std::size_t i = 0; i < 256; ++i)
+    FSingle[i].store(cell, std::memory_order_relaxed);
+  for (std::size_t i = 0; i < 65536; ++i)
+    FDouble[i].store(2 * cell, std::memory_order_relaxed);
+  FAverageCharWidth = grid.Cell;
 }
 
 std::size_t QtTextMetrics::CharLength(std::string_view sjis) {

@@ -6,6 +6,7 @@
 // draws with the same font (kerning off), so drawn text matches the sums.
 #pragma once
 
+#include "plat/Surface.h"
 #include "plat/TextMetrics.h"
 
 #include <QFont>
@@ -21,6 +22,11 @@ namespace plat {
 class QtTextMetrics : public TextMetrics {
 public:
   explicit QtTextMetrics(const QFont &font);
+  // The metrics of a logical font. A font on a grid of cells (`cells`) whose
+  // own advances are not the cells measures every single byte one cell and
+  // every double-byte character two (plat/CellGrid); QtSurface places its
+  // glyphs so.
+  explicit QtTextMetrics(const FontSpec &spec);
   // A new font's metrics in place of the old (the engine keeps a reference).
   QtTextMetrics &operator=(QtTextMetrics &&other) noexcept;
 

@@ -5,6 +5,8 @@
 #include "conf/KakomiPairs.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
+#include "model/ColorTheme.h"
+#include "plat/qt/FontResolve.h"
 #include "ui/DialogSeam.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,7 +34,8 @@ template <class W> W *Find(TCnfWin &win, const char *name) {
 
 TEST(TCnfWin, DefaultsComeBackUnchanged) {
   TCnfWin win;
-  const TTvlCnf cnf = DefaultTvlCnf("/home/u/Desktop/");
+  TTvlCnf cnf = DefaultTvlCnf("/home/u/Desktop/");
+  cnf.ColorTheme = kStandardTheme; // the start has chosen one before any dialog
   const std::vector<std::string> pairs = TKakomiPairs::DefaultPairs();
   win.Fill(cnf, pairs);
   TTvlCnf back = DefaultTvlCnf("/somewhere/else/");
@@ -42,7 +46,7 @@ TEST(TCnfWin, DefaultsComeBackUnchanged) {
   EXPECT_EQ(pairsBack, pairs);
   EXPECT_EQ(Find<QLineEdit>(win, "__FileExt")->text(), "txt htm html shtml cgi");
   EXPECT_EQ(win.Pages->currentIndex(), 0);
-  const QStringList pages = {"全般", "エディタ", "ファイル", "囲み挿入機能"};
+  const QStringList pages = {"全般", "エディタ", "ファイル", "囲み挿入機能", "表示"};
   for (int i = 0; i < pages.size(); ++i)
     EXPECT_EQ(win.Pages->tabText(i), pages[i]);
 }
@@ -58,6 +62,8 @@ TEST(TCnfWin, ValuesFromTheFileOutsideTheRangesArePulledIn) {
   cnf.DefJCT = 7;
   cnf.DefRCT = 0;
   cnf.PrintBanner = 9;
+  cnf.FontSize = 200;
+  cnf.ColorTheme = 7;
   win.Fill(cnf, {});
   std::vector<std::string> pairs;
   win.ReadBack(cnf, pairs);
@@ -69,6 +75,45 @@ TEST(TCnfWin, ValuesFromTheFileOutsideTheRangesArePulledIn) {
   EXPECT_EQ(cnf.DefJCT, 0) << "a code outside its list reads back as 0";
   EXPECT_EQ(cnf.DefRCT, 0);
   EXPECT_EQ(cnf.PrintBanner, 0) << "an unknown place reads back as none";
+  EXPECT_EQ(cnf.FontSize, 48);
+  EXPECT_EQ(cnf.ColorTheme, kStandardTheme) << "an unknown theme reads back as the standard one";
+}
+
+// The page "表示": the font (the Japanese fixed fonts first), its size, the
+// colour theme and the look of 0x5C.
+TEST(TCnfWin, TheViewPageOffersTheFontsAndThemesAndReadsThemBack) {
+  TCnfWin win;
+  TTvlCnf cnf = DefaultTvlCnf("");
+  cnf.ColorTheme = kStandardTheme;
+  win.Fill(cnf, {});
+  QComboBox *fonts = Find<QComboBox>(win, "__FontName");
+  EXPECT_TRUE(fonts->itemText(0).startsWith(QString::fromUtf8("標準（")));
+  EXPECT_EQ(fonts->itemData(0).toString(), "");
+  ASSERT_GE(fonts->count(), 2);
+  EXPECT_EQ(QFontInfo(QFont(fonts->itemData(1).toString())).family(),
+            QFontInfo(QFont(plat::HalfWidthJapaneseFamilies().first())).family());
+  QComboBox *themes = Find<QComboBox>(win, "__ColorTheme");
+  EXPECT_EQ(themes->count(), 2);
+  EXPECT_EQ(themes->itemText(1), QString::fromUtf8("ダーク"));
+
+  fonts->setCurrentIndex(1);
+  Find<QSpinBox>(win, "__FontSize")->setValue(14);
+  themes->setCurrentIndex(kDarkTheme);
+  Find<QCheckBox>(win, "__ShowBackslash")->setChecked(true);
+  std::vector<std::string> pairs;
+  win.ReadBack(cnf, pairs);
+  EXPECT_EQ(cnf.FontName, fonts->itemData(1).toString().toStdString());
+  EXPECT_EQ(cnf.FontSize, 14);
+  EXPECT_EQ(cnf.ColorTheme, kDarkTheme);
+  EXPECT_TRUE(cnf.ShowBackslash);
+  EXPECT_EQ(win.SampleFont().height, 19);
+  EXPECT_EQ(win.SampleFont().face, cnf.FontName);
+
+  // A font that is gone from the desktop stays the setting.
+  cnf.FontName = "Gone Mono";
+  win.Fill(cnf, {});
+  win.ReadBack(cnf, pairs);
+  EXPECT_EQ(cnf.FontName, "Gone Mono");
 }
 
 TEST(TCnfWin, FieldsReadBackThroughTheirRules) {

@@ -16,11 +16,13 @@
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
 #include "docwin/TMainLoad.h"
+#include "model/ColorTheme.h"
 #include "model/KakomiHints.h"
 #include "plat/FileIO.h"
 #include "plat/Messages.h"
 #include "plat/qt/InstanceChannel.h"
 #include "plat/qt/QtClipboard.h"
+#include "plat/qt/QtSurface.h"
 #include "ui/DialogSeam.h"
 #include "ui/DrawMenus.h"
 #include "ui/SonEditWidget.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -427,6 +430,41 @@ TEST_F(HintFixture, HoveringAMenuItemShowsItsSubstitutedHint) {
   EXPECT_EQ(main->StatusPanels().Text(1), QString::fromUtf8("作った文書を保存します"));
 }
 
+// ---- the colour theme at the start --------------------------------------------
+
+// The first start follows the desktop: dark when it prefers dark windows.
+// The theme is saved with the settings, and later starts keep it whatever the
+// desktop says, also the standard one chosen in the dialog.
+TEST_F(CoreFixture, TheFirstStartTakesTheDesktopsDarkAndLaterStartsKeepTheChoice) {
+  int asked = 0;
+  const auto prefersDark = [&](bool dark) {
+    return [&asked, dark] {
+      ++asked;
+      return dark;
+    };
+  };
+  ASSERT_EQ(core->Cnf().ColorTheme, -1) << "nothing chosen before the first start";
+  core->StartLooks(prefersDark(true));
+  EXPECT_EQ(core->Cnf().ColorTheme, kDarkTheme);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window),
+            plat::ToQColor(ColorThemes()[kDarkTheme].Chrome.Window));
+  core->SaveSettings();
+
+  MakeCore();
+  core->StartLooks(prefersDark(false));
+  EXPECT_EQ(core->Cnf().ColorTheme, kDarkTheme);
+  EXPECT_EQ(asked, 1) << "only the first start asks the desktop";
+
+  core->Cnf().ColorTheme = kStandardTheme; // as the settings dialog reads it back
+  core->SaveSettings();
+  MakeCore();
+  core->StartLooks(prefersDark(true));
+  EXPECT_EQ(core->Cnf().ColorTheme, kStandardTheme);
+  EXPECT_NE(QApplication::palette().color(QPalette::Window),
+            plat::ToQColor(ColorThemes()[kDarkTheme].Chrome.Window))
+      << "the desktop's own palette is back";
+}
+
 // ---- the enclosure pick list -------------------------------------------------
 
 struct PickFixture : HintFixture {
@@ -524,6 +562,24 @@ TEST_F(PickFixture, AnEmptyListOrAnIntervalOfZeroOpensNothing) {
   bool opened = false;
   DoubleShift([&] { opened = core->TagList()->isVisible(); });
   EXPECT_FALSE(opened);
+}
+
+// The list reads like the text it opens over: black on white in the
+// standard theme, the dark editor's light text on its dark ground in ダーク.
+TEST_F(PickFixture, TheListTakesTheEditorsColoursOfTheTheme) {
+  main->Edit().SetText("abc");
+  for (int theme : {kDarkTheme, kStandardTheme}) {
+    core->Cnf().ColorTheme = theme;
+    const TEditorColors &colors = ColorThemes()[theme].Main;
+    QColor base, text;
+    DoubleShift([&] {
+      const QPalette &p = core->TagList()->List->palette();
+      base = p.color(QPalette::Base);
+      text = p.color(QPalette::Text);
+    });
+    EXPECT_EQ(base, plat::ToQColor(colors.Back)) << ColorThemes()[theme].Name;
+    EXPECT_EQ(text, plat::ToQColor(colors.Text)) << ColorThemes()[theme].Name;
+  }
 }
 
 TEST_F(PickFixture, TheLearnedOrderReachesPart3WhenTheWindowCloses) {

@@ -86,7 +86,9 @@ TEST_F(SettingsFolder, FreshFolderGetsEveryKeyWithItsDefault) {
                              "WordWrap=1\r\nTabCount=6\r\nColumn=90\r\nKeepUndo=0\r\n"
                              "[Code]\r\nDefJCT=1\r\nRforJ=1\r\nDialog=1\r\n"
                              "[EdCodeit]\r\nDefRCT=1\r\n"
-                             "[Print]\r\nPrintBanner=0\r\n");
+                             "[Print]\r\nPrintBanner=0\r\n"
+                             "[View]\r\nFontName=\r\nFontSize=9\r\nColorTheme=-1\r\n"
+                             "ShowBackslash=0\r\n");
 }
 
 TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
@@ -123,6 +125,10 @@ TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
   changed.PrintBanner = 2;
   changed.StatusPos = false;
   changed.KeepUndo = true;
+  changed.FontName = "IPAゴシック";
+  changed.FontSize = 14;
+  changed.ColorTheme = 1;
+  changed.ShowBackslash = true;
   ASSERT_TRUE(SaveSettings(changed, Guard()).ok);
 
   TTvlCnf back = DefaultTvlCnf(Desktop);
@@ -132,6 +138,8 @@ TEST_F(SettingsFolder, EveryKeySurvivesSaveAndLoad) {
   EXPECT_NE(file.find("[Version]\r\nVersion=304\r\n"), std::string::npos);
   // The folder is stored in Shift-JIS.
   EXPECT_NE(file.find("fdir=" + Sj("/tmp/作業 フォルダ/") + "\r\n"), std::string::npos);
+  // So is the font's name.
+  EXPECT_NE(file.find("FontName=" + Sj("IPAゴシック") + "\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsFolder, PartialFileReadsItsKeysAndDefaultsTheRest) {
@@ -330,9 +338,11 @@ class FolderNotStored : public SettingsFolder,
 
 TEST_P(FolderNotStored, IsWrittenEmptyAndAddsNoLines) {
   TTvlCnf cnf = DefaultTvlCnf(GetParam().fdir);
+  cnf.FontName = GetParam().fdir; // a font's name is stored by the same rule
   ASSERT_TRUE(SaveSettings(cnf, Guard()).ok);
   IniFile ini = IniFile::Parse(ReadPart1());
   EXPECT_EQ(ini.Read("Save", "fdir"), "");
+  EXPECT_EQ(ini.Read("View", "FontName"), "");
   EXPECT_EQ(ini.Read("Edit", "Column"), "90");
 }
 

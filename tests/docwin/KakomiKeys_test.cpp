@@ -127,3 +127,31 @@ TEST_F(KakomiKeysTest, AShiftPressedDuringACompositionStartsNothing) {
   Settle();
   EXPECT_EQ(opened, 1) << "without input method events between, it opens";
 }
+
+// A key that a shortcut of the window takes (Ctrl++ is Ctrl+Shift+; on a
+// Japanese keyboard, Ctrl+Shift+I the character at the caret) reaches the
+// editor only as the shortcut's override question, never as a key press:
+// such a chord pressed twice is no double Shift.
+TEST_F(KakomiKeysTest, AShortcutWithShiftPressedTwiceKeepsTheListClosed) {
+  for (int i = 0; i < 2; ++i) {
+    Press(Qt::Key_Control);
+    Press(Qt::Key_Shift);
+    QKeyEvent taken(QEvent::ShortcutOverride, Qt::Key_Semicolon,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&editor, &taken);
+    Release(Qt::Key_Semicolon);
+    Release(Qt::Key_Shift);
+    Release(Qt::Key_Control);
+  }
+  Settle();
+  EXPECT_EQ(opened, 0);
+  // Shift itself asks the same question before its press: no key of its own.
+  QKeyEvent shift(QEvent::ShortcutOverride, Qt::Key_Shift, Qt::ShiftModifier);
+  for (int i = 0; i < 2; ++i) {
+    QCoreApplication::sendEvent(&editor, &shift);
+    Press(Qt::Key_Shift);
+    Release(Qt::Key_Shift);
+  }
+  Settle();
+  EXPECT_EQ(opened, 1);
+}

@@ -288,6 +288,61 @@ TEST_F(TMainTest, ReopeningInACodeGoesThroughTheWindowsLoad) {
   EXPECT_EQ(Core.Questions.size(), 1u) << "nothing asked about the code named";
 }
 
+// A large EUC-JP file (read as a stream) for the loads behind the window.
+std::string LargeEucFile(const TempDir &dir) {
+  const std::string file = dir.File("large.txt");
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{2} << 20); ++i)
+    text += "\xb0\xa1\xa4\xf3 line " + std::to_string(i) + "\n";
+  WriteBytes(file, text);
+  return file;
+}
+
+// While the rest loads, the first page shows read-only over the editor; it
+// goes once the document holds the whole text, which begins with it.
+TEST_F(TMainTest, AFileLoadingBehindShowsItsFirstPageUntilItIsLoaded) {
+  const std::string file = LargeEucFile(Dir);
+  Main->Loader().LoadInlineBelow = 0;
+  std::string page;
+  bool loading = false;
+  Main->Loader().OnFirstPageShown = [&](QWidget *) {
+    page = Main->Loader().FirstPage()->Edit().GetText();
+    loading = Main->Loader().Loading();
+    EXPECT_TRUE(Main->Loader().FirstPage()->Edit().ReadOnly);
+  };
+  Main->EditLoad(file);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->Loader().Loading(); }, 60000));
+  EXPECT_TRUE(loading);
+  ASSERT_GT(page.size(), std::size_t{60000});
+  EXPECT_EQ(Main->Edit().GetText().substr(0, page.size()), page);
+  EXPECT_EQ(Main->Loader().FirstPage(), nullptr);
+}
+
+// A command that needs the document waits for the load (it would act on the
+// text the file replaces), saying so; one that leaves it (a new window, say)
+// does not.
+TEST_F(TMainTest, ACommandChosenWhileAFileLoadsRunsOnceItIsLoaded) {
+  const std::string file = LargeEucFile(Dir);
+  Main->Loader().LoadInlineBelow = 0;
+  Main->EditLoad(file);
+  ASSERT_TRUE(Main->Loader().Loading());
+  std::size_t heldThen = 0;
+  Main->Loader().WhenLoaded([&] { heldThen = Main->Edit().GetText().size() + 1; });
+  Main->Menus().Action("上書き保存(&S)")->trigger();
+  Main->Menus().Action("新しい窓に新規(&M)")->trigger();
+  EXPECT_EQ(Core.Mains.size(), 2u);
+  const auto messages = Main->Parts().wfInfoCore1->Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back()->Label->text(),
+            "ファイルを読み込んでいます。読み込みが終わってから実行します");
+  EXPECT_EQ(heldThen, 0u);
+  EXPECT_TRUE(Core.Questions.empty()) << "the empty document is not saved";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Main->Loader().Loading(); }, 60000));
+  EXPECT_EQ(heldThen, Main->Edit().GetText().size() + 1) << "run once the text was there";
+  EXPECT_EQ(Main->Document().FileName(), file);
+  EXPECT_TRUE(Core.Questions.empty()) << "the loaded file is saved where it is";
+}
+
 TEST_F(TMainTest, TheCaretCharacterCommandTellsItsCodes) {
   Main->Edit().SetText("\x87\x40");
   Main->Menus().Action("カーソル位置の文字の情報(&I)")->trigger();

@@ -9,6 +9,7 @@
 #include "conf/FindHistory.h"
 #include "docwin/MainFind.h"
 #include "docwin/MainMenus.h"
+#include "model/ColorTheme.h"
 #include "plat/CodePage.h"
 #include "plat/qt/QtStrings.h"
 #include "tests/support/QtWait.h"
@@ -32,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cstdlib>
 
 namespace {
 
@@ -487,6 +490,22 @@ TEST_F(FindFixture, ALongTextIsCountedInTheBackgroundAndAnEditStopsIt) {
   const QString want = Q(std::to_string(lines) + "件中2件目");
   EXPECT_TRUE(WaitUntil([&] { return dlg->CountLabel->text() == want; }))
       << dlg->CountLabel->text().toStdString();
+}
+
+// The marks of every hit lie under the editor's text: in either theme they
+// stay far from the text's colour, near the ground's.
+TEST(AllHitsColor, TheMarksStayReadableInEitherTheme) {
+  const auto grey = [](TColor c) {
+    const TColor rgb = ColorToRGB(c);
+    return (GetRValue(rgb) * 30 + GetGValue(rgb) * 59 + GetBValue(rgb) * 11) / 100;
+  };
+  for (const TColorTheme &theme : ColorThemes()) {
+    SCOPED_TRACE(theme.Name);
+    const int mark = grey(AllHitsColor(theme.Main.Back));
+    const int text = grey(theme.Main.Text), back = grey(theme.Main.Back);
+    EXPECT_GT(std::abs(mark - text), 100);
+    EXPECT_LT(std::abs(mark - back), std::abs(mark - text));
+  }
 }
 
 } // namespace

@@ -262,3 +262,14 @@ TEST(QtTextMetrics, ThreadsMeasuringAtOnceGetTheWidthsOfOne) {
   for (const auto &widths : seen)
     EXPECT_EQ(widths, expected);
 }
+
+TEST(QtSurface, SystemColoursFollowTheProgramsTable) {
+  TSystemColors dark = LightSystemColors();
+  dark.ByIndex[clBtnFace & 0xFF] = RGB(50, 50, 50);
+  SetSystemColors(dark);
+  EXPECT_EQ(ToQColor(clBtnFace), QColor(50, 50, 50));
+  EXPECT_EQ(ToQColor(clWindow), QColor(255, 255, 255));
+  EXPECT_EQ(ToQColor(RGB(1, 2, 3)), QColor(1, 2, 3));
+  SetSystemColors(LightSystemColors());
+  EXPECT_EQ(ToQColor(clBtnFace), QColor(240, 240, 240));
+}

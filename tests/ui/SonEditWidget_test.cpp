@@ -221,9 +221,12 @@ TEST_F(SonEditWidgetTest, FontChangeReachesMeasuringAndTheInputMethod) {
   EXPECT_EQ(font.pixelSize(), 27);
   EXPECT_EQ(ed().CharHeight(), QFontMetrics(font).height());
   EXPECT_EQ(ed().CharWidth(), w.Metrics().TextWidth("a"));
-  // Four half-width letters are as wide as two kanji, also at an odd size.
-  EXPECT_EQ(w.Metrics().TextWidth(kNihon), 54);
-  EXPECT_EQ(w.Metrics().TextWidth("aaaa"), 54);
+  // Four half-width letters are as wide as two kanji, also at an odd size,
+  // where the glyphs (13.5 pixels) stand in cells of whole pixels (14) so
+  // that columns and the ruler agree.
+  EXPECT_EQ(w.Metrics().TextWidth(kNihon), 56);
+  EXPECT_EQ(w.Metrics().TextWidth("aaaa"), 56);
+  EXPECT_EQ(ed().CharWidth(), 14);
   EXPECT_EQ(w.inputMethodQuery(Qt::ImCursorRectangle).toRect().height(), ed().CharHeight());
 }
 
