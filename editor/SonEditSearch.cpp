@@ -60,19 +60,65 @@ bool TSonEditSearch::SearchForward(std::int64_t from, TSonFindHit &hit) {
   return SearchForwardAt(from, col, row, hit);
 }
 
-// The same from (col, row), the place of text offset `from`.
+// The same from (col, row), the place of text offset `from`. While the host
+// tells where hits may be (OnFindAhead), the lines before that are not
+// asked about: the window is taken afresh where the next hit may start.
 bool TSonEditSearch::SearchForwardAt(std::int64_t from, int col, int row, TSonFindHit &hit) {
   TSonFindWindow &w = FWindow;
   SetWindowRange(w);
   const std::size_t need = FFindText.size();
-  for (bool more = w.Start(FEd.FLines, col, row, need, from); more;
-       more = w.NextLine(FEd.FLines, need)) {
+  bool skipping = FRangeEnd < 0 && OnFindAhead && SkipAhead(from, col, row);
+  for (bool more = w.Start(FEd.FLines, col, row, need, from); more;) {
     int pos = 0, len = 0;
-    if (!AskHost(w, w.From(), w.Limit(), pos, len)) continue;
-    HitFromWindow(w, pos, len, hit);
-    return true;
+    if (AskHost(w, w.From(), w.Limit(), pos, len)) {
+      HitFromWindow(w, pos, len, hit);
+      return true;
+    }
+    if (!skipping) {
+      more = w.NextLine(FEd.FLines, need);
+      continue;
+    }
+    from = w.OffsetAt(w.Limit());
+    row = w.NextLineRow();
+    col = 0;
+    if (row >= FEd.FLines.Count()) return false;
+    skipping = SkipAhead(from, col, row);
+    more = w.Start(FEd.FLines, col, row, need, from);
   }
   return false;
+}
+
+// Moves the search place (at, col, row) on over rows where, by the host's
+// OnFindAhead, no hit starts: to the start of the row holding the first
+// place a hit may start (a row starts at a character). The rows looked at
+// are those lying one after another in the arena from `row` on, more of
+// them each time nothing is found. False when the host cannot tell.
+bool TSonEditSearch::SkipAhead(std::int64_t &at, int &col, int &row) {
+  const auto need = static_cast<std::int64_t>(FFindText.size());
+  std::vector<std::int64_t> &starts = FAheadStarts;
+  for (int rows = 16;; rows = std::min(2 * rows, 1 << 16)) {
+    starts.clear();
+    std::size_t offset = 0;
+    const std::string_view run = FEd.FLines.SliceRun(row, row + rows, at - col, starts, offset);
+    if (starts.empty() || run.size() <= static_cast<std::size_t>(col)) return true;
+    const std::string_view bytes = run.substr(static_cast<std::size_t>(col));
+    std::size_t ahead = 0;
+    OnFindAhead(FEd, bytes, ahead);
+    if (ahead == 0) return false;
+    // A hit that starts later than all but its last `need` - 1 bytes may
+    // reach past them.
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const std::int64_t wholly = std::max<std::int64_t>(0, size - need + 1);
+    const std::int64_t target = at + std::min(static_cast<std::int64_t>(ahead), wholly);
+    const auto holding = std::upper_bound(starts.begin(), starts.end(), target) - 1;
+    const auto k = static_cast<int>(holding - starts.begin());
+    if (k > 0) {
+      row += k;
+      col = 0;
+      at = *holding;
+    }
+    if (static_cast<std::int64_t>(ahead) < wholly || k == 0) return true;
+  }
 }
 
 // The last hit that starts before `end`: the lines are searched from the

@@ -11,6 +11,7 @@
 #include "editor/SonEditFindWindow.h"
 #include "editor/SonEditRole.h"
 #include "plat/Color.h"
+#include "plat/Listeners.h"
 
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,16 @@ public:
   std::int64_t ForEachHit(std::int64_t from, std::int64_t budget, const THitVisit &visit,
                           int lastRow = -1);
 
+  // Lets the walk skip what holds no hit. The engine hands the host a run
+  // of the text's bytes (rows that lie one after another, line ends CR LF)
+  // with `ahead` 0; a host that can tell sets it to an offset in the bytes
+  // before which no hit lying wholly within them starts (the size of the
+  // bytes when none does). The host's answers to OnFind still decide every
+  // hit: skipping only spares asking about lines that hold none.
+  using TAheadEvent =
+      plat::TListeners<void(ZIvoVodu &sender, std::string_view bytes, std::size_t &ahead)>;
+  TAheadEvent OnFindAhead;
+
   // A new text has no search in progress; the search and replacement texts
   // stay, so that Find Next after opening another file searches for the same.
   void Reset();
@@ -75,6 +86,7 @@ private:
   bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
   bool SearchForward(std::int64_t from, TSonFindHit &hit);
   bool SearchForwardAt(std::int64_t from, int col, int row, TSonFindHit &hit);
+  bool SkipAhead(std::int64_t &at, int &col, int &row);
   bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
   void PatchHeldContext(const TSonFindHit &hit);
   void PosAfter(std::int64_t base, int col, int row, std::int64_t offset, int &outCol,
@@ -120,7 +132,8 @@ private:
   bool FHitShown = false;     // a hit is recorded (also one of length 0)
   int FCount = 0;             // hits, or replacements, since the last reset
 
-  TSonFindWindow FWindow; // reused between steps
+  TSonFindWindow FWindow;                 // reused between steps
+  std::vector<std::int64_t> FAheadStarts; // SkipAhead's row starts, reused
   // A replace run that paints at its end goes on after each replacement in
   // the window of the hit, as its bytes were before the replacements since
   // (a text offset now is one of the window plus FHeldDelta), instead of
