@@ -53,7 +53,6 @@ std::string &TSonEditLoad::Begin(std::string &&text, std::size_t expected) {
   FWrapLater = FEd.FWordWrap && FEd.FWrap.WaitsForSize();
   FWrap = FEd.FWordWrap && !FWrapLater;
   FEd.FWordWrap = false; // the rows are cut here, by the whole wrap's rule
-  FSure = FWrap ? FEd.FWrap.SureFit() : TSonEditWrap::TSureFit{};
   FEd.FLineIndex.Clear();
   const auto rows = static_cast<int>(
       std::min<std::size_t>(expected / kBytesPerSlot + 64, TSonStrings::MaxListSize));
@@ -73,9 +72,20 @@ const std::string &TSonEditLoad::Text() const {
 // The rows of [from, to) of the text at `base`, each given to `add` as its
 // offset and length (a line wrapped into several rows gives each); stops
 // before a row whose end is not all there. Returns where the rows end.
+// Taken afresh for each stretch: the metrics' bounds may have become known
+// meanwhile (MeasureBounds), and cut what they cut, only faster.
+TSonEditWrap::TSureFit TSonEditLoad::Sure() const {
+  return FWrap ? FEd.FWrap.SureFit() : TSonEditWrap::TSureFit{};
+}
+
+void TSonEditLoad::MeasureBounds() const {
+  if (FWrap && FEd.FAutoWrap) FEd.FHost.Metrics().MeasureWidthBounds();
+}
+
 template <typename Add>
 std::size_t TSonEditLoad::Rows(const char *base, std::size_t from, std::size_t to,
                                std::vector<std::uint32_t> &lens, Add &&add) const {
+  const TSonEditWrap::TSureFit sure = Sure();
   const char *p = base + from;
   const char *end = base + to;
   while (p < end) {
@@ -90,7 +100,7 @@ std::size_t TSonEditLoad::Rows(const char *base, std::size_t from, std::size_t t
       continue;
     }
     lens.clear();
-    const int pieces = FEd.FWrap.CutLine(std::string_view(base + offset, len), lens, FSure, !tab);
+    const int pieces = FEd.FWrap.CutLine(std::string_view(base + offset, len), lens, sure, !tab);
     for (int k = 0; k + 1 < pieces; ++k) {
       const std::uint32_t n = lens[static_cast<std::size_t>(k)];
       add(offset, std::size_t{n});

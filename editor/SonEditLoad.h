@@ -40,6 +40,9 @@ public:
   // the first starting at CutEnd().
   void CutRange(std::size_t from, std::size_t to, std::vector<std::size_t> &ends) const;
   void Take(const std::vector<std::size_t> &ends);
+  // Measures the metrics' bounds on the width of each byte, which spare
+  // measuring most rows (slow; on any thread, while the others cut).
+  void MeasureBounds() const;
   // Where the rows cut so far end.
   std::size_t CutEnd() const { return FCutEnd; }
   // The text is whole: its end-of-text marker is added, the rest is cut,
@@ -49,6 +52,7 @@ public:
   bool Begun() const { return FBegun; }
 
 private:
+  TSonEditWrap::TSureFit Sure() const;
   template <typename Add>
   std::size_t Rows(const char *base, std::size_t from, std::size_t to,
                    std::vector<std::uint32_t> &lens, Add &&add) const;
@@ -57,9 +61,8 @@ private:
   ZIvoVodu &FEd;
   bool FBegun = false;
   std::size_t FCutEnd = 0;
-  bool FWrap = false;           // lines are wrapped as they are cut
-  bool FWrapLater = false;      // word wrap is on but waits for the window's width
-  TSonEditWrap::TSureFit FSure; // rows that fit, measured or not
-  std::int64_t FOld = 0;        // the length of the text the engine held before
+  bool FWrap = false;      // lines are wrapped as they are cut
+  bool FWrapLater = false; // word wrap is on but waits for the window's width
+  std::int64_t FOld = 0;   // the length of the text the engine held before
   std::vector<std::uint32_t> FLens;
 };

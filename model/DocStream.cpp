@@ -11,6 +11,10 @@ namespace {
 // The stretch one thread cuts at a time: long enough that handing it over
 // costs nothing beside it, short enough to share a file of a few megabytes.
 constexpr std::size_t kStretch = std::size_t{1} << 20;
+// From this size on, the bounds on the width of each byte are measured
+// while the text is cut (a tenth of a second once per font and process):
+// the stretches cut after that measure few rows.
+constexpr std::size_t kMeasureBoundsFrom = std::size_t{256} << 20;
 
 bool RowStop(char c) {
   return c == '\r' || c == '\0';
@@ -42,6 +46,18 @@ TDocStream::TDocStream(TSonEditLoad &rows, std::string &&head, std::size_t expec
   FRows.Begin(std::move(head), expected);
   // A text that starts with a NUL byte is an empty text: its end says so.
   if (!FRows.Text().empty() && FRows.Text()[0] != '\0') Start(threads);
+  if (!FThreads.empty() && expected >= kMeasureBoundsFrom) {
+    try {
+      FMeasuring = std::thread([this] {
+        try {
+          FRows.MeasureBounds();
+        } catch (...) {
+          // Without them every row is measured: slower, the same rows.
+        }
+      });
+    } catch (const std::system_error &) {
+    }
+  }
   Hand();
 }
 
@@ -68,6 +84,7 @@ void TDocStream::Stop() {
   for (std::thread &t : FThreads)
     if (t.joinable()) t.join();
   FThreads.clear();
+  if (FMeasuring.joinable()) FMeasuring.join();
 }
 
 void TDocStream::Rethrow() {

@@ -78,4 +78,5 @@ private:
   bool FStop = false;
   std::exception_ptr FError; // what stopped a thread
   std::vector<std::thread> FThreads;
+  std::thread FMeasuring; // the metrics' width bounds, for a large text
 };

@@ -49,9 +49,11 @@ public:
   }
   // Bounds on the width each byte adds, in 1/64 pixels: for every text s
   // without a tab, TextWidth(s) * 64 <= Extra + the sum of PerByte[b] over
-  // the bytes b of s. Null when none is known. The word wrap takes a row
-  // that fits by them as fitting without measuring it.
+  // the bytes b of s. Null while none is known: WidthBounds never measures,
+  // MeasureWidthBounds (on any thread; it may take long) makes them known.
+  // The word wrap takes a row that fits by them as fitting unmeasured.
   virtual const TWidthBounds *WidthBounds() const { return nullptr; }
+  virtual void MeasureWidthBounds() const {}
 };
 
 } // namespace plat

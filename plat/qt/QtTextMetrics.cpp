@@ -152,39 +152,59 @@ void QtTextMetrics::ExactPrefixWidths(std::string_view sjis, int *out) const {
   }
 }
 
+namespace {
+
+// The bounds measured so far, by the font's key; an entry stays where it is.
+struct TBoundsByFont {
+  std::mutex lock;
+  std::map<QString, TWidthBounds> bounds;
+};
+
+TBoundsByFont &BoundsByFont() {
+  static TBoundsByFont known;
+  return known;
+}
+
+} // namespace
+
+const TWidthBounds *QtTextMetrics::WidthBounds() const {
+  if (const TWidthBounds *known = FBounds.load(std::memory_order_acquire)) return known;
+  TBoundsByFont &known = BoundsByFont();
+  const std::lock_guard<std::mutex> guard(known.lock);
+  const auto at = known.bounds.find(FFont.key());
+  if (at == known.bounds.end()) return nullptr;
+  FBounds.store(&at->second, std::memory_order_release);
+  return &at->second;
+}
+
 // A double-byte character adds at most half the widest one to each of its
 // bytes; a byte that stands alone adds its own advance (a lead byte only at
 // the very end of a text, which Extra covers). The tab is left out: text
 // with a tab is expanded and measured.
-const TWidthBounds *QtTextMetrics::WidthBounds() const {
-  if (const TWidthBounds *known = FBounds.load(std::memory_order_acquire)) return known;
-  static std::mutex lock;
-  static std::map<QString, TWidthBounds> byFont; // nodes stay where they are
-  const std::lock_guard<std::mutex> guard(lock);
-  auto [at, fresh] = byFont.try_emplace(FFont.key());
-  if (fresh) {
-    double pair = 0;
-    for (int lead = 0x80; lead < 256; ++lead) {
-      if (!IsSjisLeadByte(static_cast<unsigned char>(lead))) continue;
-      for (int trail = 0; trail < 256; ++trail)
-        if (trail != '\t')
-          pair = std::max<double>(pair, DoubleAdvance(static_cast<unsigned char>(lead),
-                                                      static_cast<unsigned char>(trail)));
-    }
-    const auto sixtyFourths = [](double px) { return static_cast<int>(std::ceil(px * 64)); };
-    TWidthBounds &b = at->second;
-    for (int c = 0; c < 256; ++c) {
-      const auto byte = static_cast<unsigned char>(c);
-      const double half = pair / 2;
-      const bool lead = IsSjisLeadByte(byte);
-      const double own = c == '\t' ? 0 : SingleAdvance(byte);
-      b.PerByte[byte] = static_cast<std::uint16_t>(
-          std::min(65535, sixtyFourths(lead ? half : std::max(half, own))));
-      if (lead) b.Extra = std::max(b.Extra, sixtyFourths(own - half));
-    }
+void QtTextMetrics::MeasureWidthBounds() const {
+  if (WidthBounds()) return;
+  double pair = 0;
+  for (int lead = 0x80; lead < 256; ++lead) {
+    if (!IsSjisLeadByte(static_cast<unsigned char>(lead))) continue;
+    for (int trail = 0; trail < 256; ++trail)
+      if (trail != '\t')
+        pair = std::max<double>(pair, DoubleAdvance(static_cast<unsigned char>(lead),
+                                                    static_cast<unsigned char>(trail)));
   }
-  FBounds.store(&at->second, std::memory_order_release);
-  return &at->second;
+  const auto sixtyFourths = [](double px) { return static_cast<int>(std::ceil(px * 64)); };
+  TWidthBounds b;
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    const double half = pair / 2;
+    const bool lead = IsSjisLeadByte(byte);
+    const double own = c == '\t' ? 0 : SingleAdvance(byte);
+    b.PerByte[byte] = static_cast<std::uint16_t>(
+        std::min(65535, sixtyFourths(lead ? half : std::max(half, own))));
+    if (lead) b.Extra = std::max(b.Extra, sixtyFourths(own - half));
+  }
+  TBoundsByFont &known = BoundsByFont();
+  const std::lock_guard<std::mutex> guard(known.lock);
+  known.bounds.try_emplace(FFont.key(), b);
 }
 
 int QtTextMetrics::AverageCharWidth() const {

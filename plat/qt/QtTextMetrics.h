@@ -36,9 +36,10 @@ public:
   int CharHeight() const override;
   void PrefixWidths(std::string_view sjis, int *out) const override;
   void ExactPrefixWidths(std::string_view sjis, int *out) const override;
-  // Every single byte and every double-byte code measured once per font in
-  // the process (a few milliseconds), then kept.
+  // Every single byte and every double-byte code measured (about a tenth of
+  // a second) once per font in the process, then kept.
   const TWidthBounds *WidthBounds() const override;
+  void MeasureWidthBounds() const override;
 
   int Ascent() const { return FAscent; }
   const QFont &Font() const { return FFont; }

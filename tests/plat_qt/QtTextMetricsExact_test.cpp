@@ -88,3 +88,38 @@ TEST(QtTextMetricsExact, TextWidthIsTheRoundedSumOfCharacterAdvances) {
     }
   }
 }
+
+// The word wrap takes a row as fitting when its bytes' bounds fit the area
+// (whole pixels): they must bound the width of any bytes without a tab, in
+// whole pixels as TextWidth rounds it, every byte and every lead byte's pair
+// (a lone lead byte at the end too). They are known only once
+// measured, and are the same for another metrics of the same font.
+TEST(QtTextMetricsExact, WidthBoundsBoundTheWidthOfAnyTextWithoutATab) {
+  for (const FontCase &f : kFonts) {
+    SCOPED_TRACE(f.height);
+    const QtTextMetrics m(FontFor(f.face, f.height));
+    m.MeasureWidthBounds();
+    const TWidthBounds *b = m.WidthBounds();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(QtTextMetrics(FontFor(f.face, f.height)).WidthBounds(), b);
+    const auto bound = [&](std::string_view s) { // in whole pixels, rounded up
+      long long sum = b->Extra;
+      for (const char c : s)
+        sum += b->PerByte[static_cast<unsigned char>(c)];
+      return (sum + 63) / 64;
+    };
+    for (int lead = 0; lead < 256; ++lead)
+      for (int trail = 0; trail < 256; ++trail) {
+        if (lead == '\t' || trail == '\t') continue;
+        const std::string s{static_cast<char>(lead), static_cast<char>(trail)};
+        ASSERT_LE(m.TextWidth(s), bound(s)) << lead << " " << trail;
+        ASSERT_LE(m.TextWidth(s.substr(0, 1)), bound(s.substr(0, 1))) << lead;
+      }
+    std::mt19937 rng(13);
+    for (int round = 0; round < 300; ++round) {
+      std::string s = RandomBytes(rng, 90);
+      std::erase(s, '\t');
+      ASSERT_LE(m.TextWidth(s), bound(s)) << s;
+    }
+  }
+}
