@@ -94,7 +94,11 @@ kate_once() {
   t0=$(now_ns)
   HOME="$home" XDG_CONFIG_HOME="$home/cfg" XDG_DATA_HOME="$home/data" kate -n "$file" >/dev/null 2>&1 &
   kpid=$!
-  xdotool search --sync --onlyvisible --name "$(basename "$file")" >/dev/null 2>&1
+  # Polled every 10 ms (xdotool's own --sync waits half a second a time).
+  until xdotool search --onlyvisible --name "$(basename "$file")" >/dev/null 2>&1; do
+    kill -0 "$kpid" 2>/dev/null || break
+    sleep 0.01
+  done
   ms=$((($(now_ns) - t0) / 1000000))
   hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$kpid/status")
   kill "$kpid"

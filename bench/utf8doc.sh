@@ -4,9 +4,11 @@
 # UTF-8 (about 150 MB): short lines (20-120 bytes, the ASCII share of
 # Japanese text), lines of about 1 MB, four huge lines, and the short lines
 # with emoji, both tilde forms and a YEN SIGN on every tenth line (the table
-# at work). Opening (utf8doc_tool open: read, survey, convert in place) and
-# saving (open, then write it back through the table, timed by the tool
-# itself without the opening; the output is compared with the file) are each
+# at work). Opening (utf8doc_tool open: the document's load steps, read,
+# survey, convert in place and cut into rows, word wrap off) and saving
+# (open, then write the rows back through the table as the document saves,
+# timed by the tool itself without the opening; the output is compared with
+# the file) are each
 # timed against iconv writing to /dev/null; the peak
 # resident memory of opening is given against the file's size. Each figure
 # is the best of $RUNS runs (default 5); iconv runs before and after ours.

@@ -4,6 +4,7 @@
 #include "docwin/MainFind.h"
 #include "docwin/TMain.h"
 #include "editor/SonEdit.h"
+#include "editor/SonEditCodes.h"
 #include "model/FindCount.h"
 #include "plat/ErrorGuard.h"
 #include "plat/qt/QtStrings.h"
@@ -36,9 +37,29 @@ std::string Utf8Of(const QPlainTextEdit *field) {
   return field->toPlainText().toStdString();
 }
 
+QString CrLfOf(const QPlainTextEdit *field) {
+  return field->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n"));
+}
+
 // A field's text in the editor's form: Shift-JIS with CR LF line breaks.
 std::string SjisOf(const QPlainTextEdit *field) {
-  return plat::QStringToSjis(field->toPlainText().replace(QChar('\n'), QStringLiteral("\r\n")));
+  return plat::QStringToSjis(CrLfOf(field));
+}
+
+// The search text as the text of `ed`'s document: its characters beyond
+// Shift-JIS are found as themselves (a character it has no code for is
+// found nowhere), each form of a paired character as that form.
+std::string SearchTextFor(ZIvoVodu &ed, const QPlainTextEdit *field) {
+  TTextCodes *codes = ed.Codes();
+  if (!codes) return SjisOf(field);
+  return codes->ForSearch(CrLfOf(field).toStdString());
+}
+
+// The replacement as text of `ed`'s document, as a paste would take it.
+std::string ReplacementFor(ZIvoVodu &ed, const QPlainTextEdit *field) {
+  TTextCodes *codes = ed.Codes();
+  if (!codes) return SjisOf(field);
+  return codes->FromUtf8(CrLfOf(field).toStdString(), nullptr);
 }
 
 // Lines of a field: its height for that many lines of its font.
@@ -208,8 +229,16 @@ std::string Tfind::FindSjis() const {
   return SjisOf(FindText);
 }
 
+std::string Tfind::FindSjis(ZIvoVodu &ed) const {
+  return SearchTextFor(ed, FindText);
+}
+
 std::string Tfind::AfterSjis() const {
   return SjisOf(AfterText);
+}
+
+std::string Tfind::AfterSjis(ZIvoVodu &ed) const {
+  return ReplacementFor(ed, AfterText);
 }
 
 TFindOptions Tfind::Options() const {
@@ -237,7 +266,7 @@ void Tfind::SetField(QPlainTextEdit *field, const std::string &utf8) {
 
 void Tfind::FindTextChanged() {
   FindB->setEnabled(!FindText->toPlainText().isEmpty());
-  if (TMain *main = FCore->ActiveMain()) main->Edit().FindReset(FindSjis());
+  if (TMain *main = FCore->ActiveMain()) main->Edit().FindReset(FindSjis(main->Edit()));
   StopCount();
   if (FSettingFields) return;
   if (FState.FindTextChanged(Utf8Of(FindText))) ToggleMultiLine();
@@ -289,7 +318,7 @@ void Tfind::Search(TFindDirection direction) {
   SetIncNoHit(false);
   main->MainFind().FNothingFound = true;
   ZIvoVodu &ed = main->Edit();
-  const std::string text = FindSjis();
+  const std::string text = FindSjis(ed);
   if (ed.Search().FindText() != text) ed.FindReset(text);
   SearchIn(ed, direction);
   SetDirection(DirectionAfterPress(direction, main->MainFind().FNothingFound));
@@ -300,8 +329,12 @@ void Tfind::RunReplace(TMain &main) {
   if (!PatternUsable()) return;
   Remember(true);
   main.MainFind().FNothingFound = true;
-  plat::RunReporting([&] { main.Edit().ReplaceAll(FindSjis(), AfterSjis(), true, true, true); },
-                     [](const std::string &what) { TDialogSeam::ReportException(what); });
+  plat::RunReporting(
+      [&] {
+        ZIvoVodu &ed = main.Edit();
+        ed.ReplaceAll(FindSjis(ed), AfterSjis(ed), true, true, true);
+      },
+      [](const std::string &what) { TDialogSeam::ReportException(what); });
 }
 
 void Tfind::FindBClick() {
@@ -320,7 +353,7 @@ void Tfind::showEvent(QShowEvent *event) {
   if (main && main->MainFind().FNothingFound) SetDirection(TFindDirection::FromTop);
   FindText->setFocus();
   if (FindText->toPlainText().isEmpty() && main && main->Edit().SelAvail())
-    FindText->setPlainText(plat::SjisToQString(main->Edit().SelText())
+    FindText->setPlainText(main->MainEdit->TextForOutside(main->Edit().SelText())
                                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   FindText->selectAll();
 }
@@ -370,7 +403,7 @@ void Tfind::IncrementalSearch() {
   int col = 0, row = 0;
   ed.PosAtOffset(FIncOrigin, col, row);
   ed.MoveCaretTo(col, row, 0);
-  const std::string text = FindSjis();
+  const std::string text = FindSjis(ed);
   bool noHit = !text.empty(); // also while the pattern is not complete
   if (noHit && FindPatternError(text, Options()).empty()) {
     TMainFind &answers = main->MainFind();
@@ -395,10 +428,11 @@ void Tfind::SetIncNoHit(bool noHit) {
   FindText->setPalette(look);
 }
 
-// What a count holds for: the search text and how it matches.
+// What a count holds for: the search text (as it is typed: characters
+// beyond Shift-JIS are not all "?") and how it matches.
 std::string Tfind::CountKey() const {
   const TFindOptions o = Options();
-  return FindSjis() + '\0' + (o.RegExp ? 'r' : '-') + (o.MatchCase ? 'c' : '-');
+  return Utf8Of(FindText) + '\0' + (o.RegExp ? 'r' : '-') + (o.MatchCase ? 'c' : '-');
 }
 
 void Tfind::StopCount() {
@@ -577,6 +611,6 @@ void CmdFindFromTop(TMain &main) {
 void FindWindowActivated(TMain &main) {
   Tfind *dialog = Tfind::Existing();
   if (!dialog) return;
-  const std::string text = dialog->FindSjis();
+  const std::string text = dialog->FindSjis(main.Edit());
   if (main.Edit().Search().FindText() != text) main.Edit().FindReset(text);
 }

@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+class ZIvoVodu;
+
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -81,9 +83,12 @@ public:
   static constexpr std::int64_t kCountSlice = 2 << 20;
 
   // The search text and the replacement in the editor's form: Shift-JIS,
-  // line breaks CR LF.
+  // line breaks CR LF; as the text of `ed`'s document (its characters beyond
+  // Shift-JIS through its codes) when given.
   std::string FindSjis() const;
+  std::string FindSjis(ZIvoVodu &ed) const;
   std::string AfterSjis() const;
+  std::string AfterSjis(ZIvoVodu &ed) const;
   // How the search text matches (the check boxes).
   TFindOptions Options() const;
   const TFindDialogState &State() const { return FState; }

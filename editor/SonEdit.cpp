@@ -58,6 +58,10 @@ void ZIvoVodu::RebuildIndex() {
 
 // ---- properties ----------------------------------------------------------------
 
+void ZIvoVodu::SetCodes(TTextCodes *codes) {
+  FCodes = codes;
+}
+
 void ZIvoVodu::SetColor(TColor c) {
   TSonEditSettings::SetColor(c);
   FHost.InvalidateAll();

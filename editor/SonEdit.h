@@ -50,6 +50,7 @@ struct TTextEdit {
 };
 
 class ZIvoVodu;
+class TTextCodes;
 // Events are listener lists (plat/Listeners.h): Add returns the handle that
 // keeps the listener; `var` answers are reference arguments.
 using TNotifyEvent = plat::TListeners<void(ZIvoVodu &sender)>;
@@ -318,6 +319,12 @@ public:
 
   TSonEditHost &Host() { return FHost; }
 
+  // ---- the characters beyond Shift-JIS (SonEditCodes.h) ----------------------
+  // The document's codes, which the painter draws and the shell converts
+  // through; null (the default): the text is plain CP932. Not owned.
+  void SetCodes(TTextCodes *codes);
+  TTextCodes *Codes() const { return FCodes; }
+
 private:
   // The two primitives: every change of the text goes through them. They
   // change the rows and the line index together, record the undo step of
@@ -362,6 +369,7 @@ private:
   void NormalizeCaret();
 
   TSonEditHost &FHost;
+  TTextCodes *FCodes = nullptr;
   TSonStrings FLines;
   TSonLineIndex FLineIndex;
   TCaretSelection FCaret;

@@ -5,6 +5,7 @@
 #include "editor/SonEditPaint.h"
 
 #include "editor/SonEdit.h"
+#include "editor/SonEditCodes.h"
 #include "editor/SonEditViewLinks.h"
 #include "editor/SonEditViewRules.h"
 #include "plat/CodePage.h"
@@ -145,9 +146,15 @@ void TSonEditPainter::MeasureMarkerBoxes() {
 void TSonEditPainter::Paint(plat::Surface &surface, const plat::TRect &dirty) {
   struct CanvasScope {
     TSonEditPainter &painter;
-    ~CanvasScope() { painter.FCanvas = nullptr; }
-  } scope{*this};
+    plat::Surface &surface;
+    ~CanvasScope() {
+      painter.FCanvas = nullptr;
+      surface.SetCodeTexts(nullptr);
+    }
+  } scope{*this, surface};
   FCanvas = &surface;
+  // The document's own characters are drawn as themselves.
+  surface.SetCodeTexts(FEd.FCodes);
   if (FEd.FReflowPending) FEd.FInput.TimerFired(ZIvoVodu::kReflowTimer);
   UpdateGutterWidth();
   // The caret may have changed rows by a call that does not know the

@@ -41,6 +41,41 @@ void FindThreeBytes(std::string_view piece, PieceFinds &finds) {
   }
 }
 
+// The codes of the user-defined area that two-byte characters of a piece
+// stand for themselves (EUC-JP-MS's user-defined rows 0xF5-0xF8 and
+// 0xFD-0xFE), stepping as EucToSjis does.
+void FindOwnCodes(std::string_view piece, std::vector<int> &codes) {
+  const std::size_t n = piece.size();
+  for (std::size_t i = 0; i < n;) {
+    const Byte b = piece[i];
+    if (b <= 0x80 || b == 0xFF) {
+      ++i;
+    } else if (b == 0x8F && n - i >= 3 && IsCell(piece[i + 1]) && IsCell(piece[i + 2])) {
+      i += 3;
+    } else {
+      if (((b >= 0xF5 && b <= 0xF8) || b >= 0xFD) && i + 1 < n && IsCell(piece[i + 1])) {
+        const char32_t cp = plat::EucJpMsTwoByteToUnicode(b, piece[i + 1]);
+        const int code = cp == plat::kNoUnicode ? plat::kNoCp932 : plat::Cp932FromUnicode(cp);
+        if (IsUdcCode(code)) codes.push_back(code);
+      }
+      i += 2;
+    }
+  }
+}
+
+// Reserves in `table` the codes the text's own user-defined characters
+// stand for, before any is given to a three-byte character.
+void ReserveOwnCodes(std::string_view euc, const std::vector<std::size_t> &bounds,
+                     TUdcTable &table) {
+  std::vector<std::vector<int>> found(bounds.size() - 1);
+  RunEach(found.size(), [&](std::size_t k) {
+    FindOwnCodes(euc.substr(bounds[k], bounds[k + 1] - bounds[k]), found[k]);
+  });
+  for (const std::vector<int> &codes : found)
+    for (int code : codes)
+      table.Reserve(code);
+}
+
 } // namespace
 
 const TThreeByteCodes &Cp932ThreeByteCodes() {
@@ -71,11 +106,14 @@ TEucThreeByte SurveyEucThreeByte(std::string_view euc, TUdcTable *table, unsigne
       if (table && IsUdcCode(out.codes[k])) table->Reserve(out.codes[k]);
   std::vector<long> times(94 * 94, 0);
   std::vector<std::size_t> order;
+  bool needCodes = false;
   for (const PieceFinds &f : finds)
     for (std::size_t k : f.order) {
       if (times[k] == 0) order.push_back(k);
       times[k] += f.times[k];
+      needCodes = needCodes || out.codes[k] == 0;
     }
+  if (table && needCodes) ReserveOwnCodes(euc, bounds, *table);
   for (std::size_t k : order) {
     out.count += times[k];
     std::uint16_t &code = out.codes[k];

@@ -47,6 +47,7 @@ int TUdcTable::Add(std::string_view text) {
   const int code = UdcCodeAt(FNext);
   FText[FNext] = std::string(text);
   FCodes.emplace(FText[FNext], code);
+  ++FChanges;
   return code;
 }
 
@@ -56,12 +57,15 @@ bool TUdcTable::Put(int code, std::string_view text) {
     return false;
   FText[index] = std::string(text);
   FCodes.emplace(FText[index], code);
+  ++FChanges;
   return true;
 }
 
 void TUdcTable::Reserve(int code) {
   const int index = UdcIndexOf(code);
-  if (index >= 0 && FText[index].empty()) FReserved[index] = true;
+  if (index < 0 || !FText[index].empty() || FReserved[index]) return;
+  FReserved[index] = true;
+  ++FChanges;
 }
 
 bool TUdcTable::Reserved(int code) const {
@@ -81,6 +85,19 @@ std::vector<std::pair<int, std::string>> TUdcTable::Entries() const {
   for (int i = 0; i < kUdcCodes; ++i)
     if (!FText[i].empty()) out.emplace_back(UdcCodeAt(i), FText[i]);
   return out;
+}
+
+std::vector<int> TUdcTable::ReservedCodes() const {
+  std::vector<int> out;
+  for (int i = 0; i < kUdcCodes; ++i)
+    if (FReserved[i]) out.push_back(UdcCodeAt(i));
+  return out;
+}
+
+int TUdcTable::LowestFree() const {
+  for (int i = 0; i < kUdcCodes; ++i)
+    if (!FReserved[i] && FText[i].empty()) return UdcCodeAt(i);
+  return -1;
 }
 
 bool TUdcTable::Wide(int code) const {

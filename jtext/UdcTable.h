@@ -52,6 +52,13 @@ public:
   bool Full() const;
   // Every code with its text, in the order of the codes.
   std::vector<std::pair<int, std::string>> Entries() const;
+  // The codes reserved, in their order.
+  std::vector<int> ReservedCodes() const;
+  // The lowest code that stands for nothing and is not reserved (Add gives
+  // codes from the top down), or -1.
+  int LowestFree() const;
+  // Goes up with every change (a code given, put or reserved).
+  unsigned long Changes() const { return FChanges; }
 
   // Whether the character `code` stands for is drawn two cells wide: its
   // first code point has East Asian Width W or F, or the cluster is shown as
@@ -66,6 +73,7 @@ private:
   std::vector<bool> FReserved;
   std::unordered_map<std::string, int> FCodes;
   int FNext = kUdcCodes - 1; // no free code above it
+  unsigned long FChanges = 0;
 };
 
 // Whether the text `utf8` (one character) is drawn two cells wide, by the

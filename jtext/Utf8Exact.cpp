@@ -277,6 +277,9 @@ public:
         FPlaceholder(placeholder), FLost(lost) {}
   // A byte that starts no character ends the walk, and is kept in `invalid`.
   void StopAtInvalid() { FStrict = true; }
+  // For a document that takes no new codes: every form of a paired
+  // character is its CP932 code, and a code point CP932 lacks is lost alone.
+  void KnownOnly() { FKnown = true; }
   std::size_t InvalidAt() const { return FInvalid; }
   // The offset in `s` of the first character left without a code, or npos.
   std::size_t FirstLost() const { return FFirstLost; }
@@ -308,6 +311,7 @@ public:
   void Cluster(std::string_view text, std::size_t from, std::size_t out) {
     FMulti = true;
     if (out != npos) FDst = FBase + out;
+    if (FKnown) return KnownCluster(text, from);
     if (FGrow) ChooseForms(text);
     if (AllDirect(text, FPairs, FTable)) {
       // Each code is no longer than the character it is written over.
@@ -328,6 +332,23 @@ public:
   }
 
 private:
+  void KnownCluster(std::string_view text, std::size_t from) {
+    if (const int code = FTable.CodeOf(text); code >= 0) {
+      FDst = PutCode(FDst, code);
+      return;
+    }
+    for (std::size_t i = 0; i < text.size();) {
+      char32_t cp;
+      NextCodePoint(text, i, cp);
+      const int code = Cp932Of(cp);
+      if (code == plat::kNoCp932 || (IsUdcCode(code) && FTable.Has(code))) {
+        Lose(from);
+        continue;
+      }
+      if (IsUdcCode(code)) FTable.Reserve(code);
+      FDst = PutCode(FDst, code);
+    }
+  }
   // Text from outside: a paired form no text chose yet becomes the chosen one.
   // Only a cluster of characters Shift-JIS holds chooses.
   void ChooseForms(std::string_view text) {
@@ -357,6 +378,7 @@ private:
   std::string_view FPlaceholder;
   long *FLost;
   bool FStrict = false;
+  bool FKnown = false;
   bool FMulti = false;
   std::size_t FInvalid = npos;
   std::size_t FFirstLost = npos;
@@ -467,12 +489,12 @@ std::size_t FirstLostOffset(std::string_view utf8) {
 
 } // namespace
 
-TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces) {
+TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces, bool anyway) {
   TUtf8Kept out;
-  const int code = DetectUtf8(utf8);
+  const int code = anyway ? jcUtf8 : DetectUtf8(utf8);
   if (code == jcAscii) return out;
   out.utf8 = true;
-  out.bom = code == jcUtf8Bom;
+  out.bom = code == jcUtf8Bom || (anyway && utf8.starts_with(kBom));
   const std::string_view body = out.bom ? utf8.substr(kBom.size()) : utf8;
   TUtf8Survey survey = SurveyUtf8(body, pieces);
   if (!survey.wellFormed) {
@@ -503,6 +525,18 @@ std::string Utf8ToDocumentText(std::string_view utf8, TUtf8Pairs &pairs, TUdcTab
   std::string out(utf8.size() * std::max<std::size_t>(placeholder.size(), 1) + 1, '\0');
   ConvertSink sink(utf8, reinterpret_cast<Byte *>(out.data()), pairs, table, grow, placeholder,
                    lost);
+  Walk(utf8, sink);
+  out.resize(sink.Pos());
+  return out;
+}
+
+std::string Utf8ToKnownText(std::string_view utf8, TUdcTable &table, std::string_view placeholder,
+                            long *lost) {
+  std::string out(utf8.size() * std::max<std::size_t>(placeholder.size(), 1) + 1, '\0');
+  TUtf8Pairs pairs; // not read: every form is known
+  ConvertSink sink(utf8, reinterpret_cast<Byte *>(out.data()), pairs, table, false, placeholder,
+                   lost);
+  sink.KnownOnly();
   Walk(utf8, sink);
   out.resize(sink.Pos());
   return out;
@@ -565,7 +599,10 @@ TUtf8Encoded DocumentToUtf8(std::string_view sjis, const TUtf8Pairs &pairs, cons
                             bool bom) {
   TUtf8Encoded out;
   const std::size_t n = sjis.size();
-  Utf8Writer w(out.bytes, 3 * n + kBom.size());
+  // Room for a block at a time (a byte writes at most three), so that a
+  // large text is not given three times its size at once.
+  constexpr std::size_t kBlock = std::size_t{64} << 10;
+  Utf8Writer w(out.bytes, std::min(n, kBlock) * 3 / 2 + kBom.size());
   if (bom) w.Put(kBom);
   const auto &plain = PlainUtf8();
   // The backslash and the tilde go with the other ASCII bytes unless the
@@ -573,46 +610,135 @@ TUtf8Encoded DocumentToUtf8(std::string_view sjis, const TUtf8Pairs &pairs, cons
   const bool asciiPaired = pairs.WriteBack(0x5C) != U'\\' || pairs.WriteBack(0x7E) != U'~';
   std::string bytes;
   for (std::size_t i = 0; i < n;) {
-    const Byte b = sjis[i];
-    if (b < 0x80 && !(asciiPaired && (b == 0x5C || b == 0x7E))) {
-      const std::size_t j = AsciiEnd(sjis, i);
-      const std::size_t stop = asciiPaired ? std::min(j, sjis.find_first_of("\\~", i)) : j;
-      std::memcpy(w.Dst(), sjis.data() + i, stop - i);
-      w.Dst() += stop - i;
-      i = stop;
-      continue;
-    }
-    int code = b;
-    if (plat::IsSjisLeadByte(b) && i + 1 < n) code = b * 256 + static_cast<Byte>(sjis[i + 1]);
-    const std::array<Byte, 4> &p = plain[code];
-    if (p[0] != 0) {
-      std::memcpy(w.Dst(), &p[1], 3);
-      w.Dst() += p[0];
+    const std::size_t blockEnd = std::min(n, i + kBlock);
+    w.Room(3 * (blockEnd - i) + 3);
+    while (i < blockEnd) {
+      const Byte b = sjis[i];
+      if (b < 0x80 && !(asciiPaired && (b == 0x5C || b == 0x7E))) {
+        const std::size_t j = std::min(AsciiEnd(sjis, i), blockEnd);
+        const std::size_t stop = asciiPaired ? std::min(j, sjis.find_first_of("\\~", i)) : j;
+        std::memcpy(w.Dst(), sjis.data() + i, stop - i);
+        w.Dst() += stop - i;
+        i = stop;
+        continue;
+      }
+      int code = b;
+      if (plat::IsSjisLeadByte(b) && i + 1 < n) code = b * 256 + static_cast<Byte>(sjis[i + 1]);
+      const std::array<Byte, 4> &p = plain[code];
+      if (p[0] != 0) {
+        std::memcpy(w.Dst(), &p[1], 3);
+        w.Dst() += p[0];
+        i += code > 0xFF ? 2 : 1;
+        continue;
+      }
+      if (IsUdcCode(code) && table.Has(code)) {
+        const std::string_view text = table.Text(code);
+        w.Room(text.size() + 3 * (blockEnd - i));
+        w.Put(text);
+        i += 2;
+        continue;
+      }
+      char32_t cp = IsPairedCode(code) ? pairs.WriteBack(code) : plat::Cp932ToUnicode(code);
+      if (cp == plat::kNoUnicode && code > 0xFF) { // a bad trail byte: the lead byte alone
+        code = b;
+        cp = plat::Cp932ToUnicode(code);
+      }
+      if (cp == plat::kNoUnicode) {
+        cp = 0xFFFD;
+        ++out.lost;
+      }
+      bytes.clear();
+      AppendUtf8(bytes, cp);
+      w.Put(bytes);
       i += code > 0xFF ? 2 : 1;
-      continue;
     }
-    if (IsUdcCode(code) && table.Has(code)) {
-      const std::string_view text = table.Text(code);
-      w.Room(text.size() + 3 * (n - i));
-      w.Put(text);
-      i += 2;
-      continue;
-    }
-    char32_t cp = IsPairedCode(code) ? pairs.WriteBack(code) : plat::Cp932ToUnicode(code);
-    if (cp == plat::kNoUnicode && code > 0xFF) { // a bad trail byte: the lead byte alone
-      code = b;
-      cp = plat::Cp932ToUnicode(code);
-    }
-    if (cp == plat::kNoUnicode) {
-      cp = 0xFFFD;
-      ++out.lost;
-    }
-    bytes.clear();
-    AppendUtf8(bytes, cp);
-    w.Put(bytes);
-    i += code > 0xFF ? 2 : 1;
   }
   w.Finish();
+  return out;
+}
+
+namespace {
+
+// Calls `each(offset, code)` for every double-byte character of `sjis`.
+template <class Each> void EachDoubleByte(std::string_view sjis, Each each) {
+  for (std::size_t i = 0; i < sjis.size();) {
+    const Byte b = sjis[i];
+    if (!plat::IsSjisLeadByte(b) || i + 1 >= sjis.size()) {
+      ++i;
+      continue;
+    }
+    each(i, b * 256 + static_cast<Byte>(sjis[i + 1]));
+    i += 2;
+  }
+}
+
+// The text a document writes for double-byte `code`: its table's text, the
+// form its pairs give, or what CP932 says; empty for a code that is no
+// character.
+std::string MeaningOf(int code, const TUtf8Pairs &pairs, const TUdcTable &table) {
+  if (table.Has(code)) return std::string(table.Text(code));
+  const char32_t cp = IsPairedCode(code) ? pairs.WriteBack(code) : plat::Cp932ToUnicode(code);
+  std::string text;
+  if (cp != plat::kNoUnicode) AppendUtf8(text, cp);
+  return text;
+}
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+} // namespace
+
+std::string CodeMeanings(std::string_view sjis, const TUtf8Pairs &pairs, const TUdcTable &table) {
+  std::string out;
+  std::vector<int> told;
+  EachDoubleByte(sjis, [&](std::size_t, int code) {
+    if (!(IsUdcCode(code) && table.Has(code)) && !IsPairedCode(code)) return;
+    if (std::find(told.begin(), told.end(), code) != told.end()) return;
+    told.push_back(code);
+    for (int shift = 12; shift >= 0; shift -= 4)
+      out += kHex[(code >> shift) & 0xF];
+    out += MeaningOf(code, pairs, table);
+    out += '\n';
+  });
+  return out;
+}
+
+std::string TextWithMeanings(std::string_view sjis, std::string_view meanings, TUtf8Pairs &pairs,
+                             TUdcTable &table, bool grow, std::string_view placeholder,
+                             long *lost) {
+  std::unordered_map<int, std::string_view> meant;
+  for (std::size_t at = 0; at < meanings.size();) {
+    std::size_t end = meanings.find('\n', at);
+    if (end == npos) end = meanings.size();
+    const std::string_view line = meanings.substr(at, end - at);
+    at = end + 1;
+    if (line.size() <= 4) continue;
+    int code = 0;
+    for (char c : line.substr(0, 4)) {
+      const char *digit = std::strchr(kHex, c);
+      code = code * 16 + (digit && c ? static_cast<int>(digit - kHex) : 0);
+    }
+    meant.emplace(code, line.substr(4));
+  }
+  std::string out;
+  out.reserve(sjis.size());
+  std::size_t copied = 0;
+  EachDoubleByte(sjis, [&](std::size_t at, int code) {
+    std::string text;
+    if (auto it = meant.find(code); it != meant.end())
+      text = it->second;
+    else if (IsUdcCode(code) && table.Has(code)) // a character of its own there
+      AppendUtf8(text, plat::Cp932ToUnicode(code));
+    else {
+      if (IsUdcCode(code)) table.Reserve(code);
+      return;
+    }
+    if (text == MeaningOf(code, pairs, table)) return;
+    out.append(sjis.substr(copied, at - copied));
+    out += grow ? Utf8ToDocumentText(text, pairs, table, true, placeholder, lost)
+                : Utf8ToKnownText(text, table, placeholder, lost);
+    copied = at + 2;
+  });
+  out.append(sjis.substr(copied));
   return out;
 }
 
@@ -686,4 +812,61 @@ std::size_t FirstUnwritable(std::string_view doc, const TUdcTable &table, int ta
     return false;
   });
   return first;
+}
+
+long CountUnwritable(std::string_view doc, const TUdcTable &table, int target) {
+  long count = 0;
+  if (table.Empty()) return count;
+  EachTableCode(doc, table, [&](std::size_t, int code) {
+    if (TargetBytes(table.Text(code), target).empty()) ++count;
+    return true;
+  });
+  return count;
+}
+
+namespace {
+
+// Utf8ToCp932 of a stretch that does not start the text: a byte-order mark
+// there is a character like any other.
+TUtf8Decoded Cp932OfStretch(std::string_view utf8, bool atStart) {
+  if (atStart || utf8.substr(0, kBom.size()) != kBom) return Utf8ToCp932(utf8);
+  TUtf8Decoded part = Utf8ToCp932("\n" + std::string(utf8));
+  part.text.erase(0, 1);
+  if (part.lost > 0) --part.firstLost.line;
+  return part;
+}
+
+} // namespace
+
+TUtf8Decoded Utf8ToEuc(std::string_view utf8) {
+  TUtf8Decoded out;
+  std::size_t from = 0; // the stretch not yet converted
+  auto flush = [&](std::size_t to) {
+    if (to == from) return;
+    TUtf8Decoded part = Cp932OfStretch(utf8.substr(from, to - from), from == 0);
+    out.text += SjisToEuc(part.text);
+    if (part.lost > 0 && out.lost == 0) {
+      const TTextPlace base = PlaceOf(utf8, from);
+      out.firstLost = part.firstLost.line == 1
+                          ? TTextPlace{base.line, base.column + part.firstLost.column - 1}
+                          : TTextPlace{base.line + part.firstLost.line - 1, part.firstLost.column};
+    }
+    out.lost += part.lost;
+  };
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<Byte>(utf8[i]) < 0x80) {
+      i = AsciiEnd(utf8, i);
+      continue;
+    }
+    const std::size_t start = i;
+    char32_t cp;
+    if (!NextCodePoint(utf8, i, cp) || Cp932Of(cp) != plat::kNoCp932) continue;
+    const plat::EucBytes e = plat::EucJpMsFromUnicode(cp);
+    if (e.size == 0) continue;
+    flush(start);
+    out.text.append(reinterpret_cast<const char *>(e.bytes), e.size);
+    from = i;
+  }
+  flush(utf8.size());
+  return out;
 }

@@ -72,7 +72,10 @@ struct TUtf8Kept {
   long lost = 0;
   TTextPlace firstLost;
 };
-TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces = 1);
+// `anyway`: the text is taken for UTF-8 whatever its bytes (the user named
+// the code), each byte that is no UTF-8 being lost as a character Shift-JIS
+// lacks would be.
+TUtf8Kept KeepUtf8(std::string_view utf8, unsigned pieces = 1, bool anyway = false);
 
 // The line and character of `offset` in `utf8`.
 TTextPlace PlaceOf(std::string_view utf8, std::size_t offset);
@@ -85,6 +88,14 @@ TTextPlace PlaceOf(std::string_view utf8, std::size_t offset);
 std::string Utf8ToDocumentText(std::string_view utf8, TUtf8Pairs &pairs, TUdcTable &table,
                                bool grow, std::string_view placeholder, long *lost = nullptr);
 
+// Text from outside as the text of a document that takes no new codes (one
+// saved in Shift-JIS or EUC-JP): a character the table has a code for gets
+// it; any other takes its CP932 code whichever Unicode form it is written in
+// (WAVE DASH and FULLWIDTH TILDE both 0x8160, YEN SIGN the backslash), and
+// each code point CP932 lacks becomes `placeholder`, counted in `lost`.
+std::string Utf8ToKnownText(std::string_view utf8, TUdcTable &table, std::string_view placeholder,
+                            long *lost = nullptr);
+
 // The UTF-8 bytes of document text: each table code as the text it stands
 // for, each paired code in the form `pairs` gives, the byte-order mark when
 // `bom`. Bytes that are no character become U+FFFD, counted in `lost`.
@@ -96,6 +107,19 @@ TUtf8Encoded DocumentToUtf8(std::string_view sjis, const TUtf8Pairs &pairs, cons
 std::string ClipboardTextOf(int code, const TUdcTable &table);
 int CodeOfClipboardText(std::string_view utf8, const TUdcTable &table);
 
+// What the codes of a piece of document text mean, for another document
+// that takes it in (copy and paste between the program's windows, which
+// hand over the bytes themselves): for each table code and each paired
+// double-byte code in `sjis`, the code and its text, one per line.
+std::string CodeMeanings(std::string_view sjis, const TUtf8Pairs &pairs, const TUdcTable &table);
+// Document text of another document, with its CodeMeanings, as the text of
+// this one (`pairs`, `table`; `grow` as Utf8ToDocumentText): the bytes stay
+// as they are but where a code means something else here; such a character
+// is taken in by its text (Utf8ToDocumentText or Utf8ToKnownText).
+std::string TextWithMeanings(std::string_view sjis, std::string_view meanings, TUtf8Pairs &pairs,
+                             TUdcTable &table, bool grow, std::string_view placeholder,
+                             long *lost = nullptr);
+
 // Document text in Shift-JIS or EUC-JP (target jcSjis or jcEuc): each table
 // code becomes the code that target has for its text, or the placeholder 〓
 // where it has none, counted in `unwritable`.
@@ -103,3 +127,12 @@ std::string DocumentToSjis(std::string_view doc, const TUdcTable &table, long *u
 // The offset of the first table code of `doc` that `target` (jcSjis or
 // jcEuc) cannot write, or npos.
 std::size_t FirstUnwritable(std::string_view doc, const TUdcTable &table, int target);
+// How many table codes of `doc` `target` cannot write.
+long CountUnwritable(std::string_view doc, const TUdcTable &table, int target);
+
+// The EUC-JP of a UTF-8 text as converting it to CP932 and that to EUC-JP
+// writes it (Utf8ToCp932 and SjisToEuc), but for the characters CP932 lacks
+// that EUC-JP writes all the same (the JIS X 0212 kanji as three bytes):
+// those are written, not the placeholder. `lost` and `firstLost` are those
+// of Utf8ToCp932 less the characters written.
+TUtf8Decoded Utf8ToEuc(std::string_view utf8);

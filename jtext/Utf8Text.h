@@ -4,11 +4,12 @@
 //
 // CP932 gives some characters two Unicode forms (WAVE DASH U+301C and
 // FULLWIDTH TILDE U+FF5E both become 0x8160, YEN SIGN U+00A5 becomes the
-// backslash, ...). A TUtf8Pairs remembers which form a file used for each of
-// them, so that a file that uses one form of each consistently is written
-// back byte for byte. Characters that CP932 cannot hold, and the second form
-// of a pair in a file that uses both, are never dropped silently: they become
-// the placeholder 〓 and are counted, with the place of the first one.
+// backslash, ...). A TUtf8Pairs remembers which form a file used first for
+// each of them. The functions here convert with the pairs alone: characters
+// that CP932 cannot hold, and the second form of a pair in a file that uses
+// both, become the placeholder 〓 and are counted, with the place of the
+// first one. A document keeps every well-formed UTF-8 file byte for byte by
+// giving those characters codes of its own table (jtext/Utf8Exact.h).
 #pragma once
 
 #include "jtext/jconvert.h"
@@ -75,6 +76,8 @@ public:
   char32_t WriteBack(int code) const;
   void Choose(int code, char32_t cp) { FChosen[code] = cp; }
   bool Chosen(int code) const { return FChosen.count(code) != 0; }
+  // Every code chosen, with its form.
+  const std::map<int, char32_t> &Choices() const { return FChosen; }
   friend bool operator==(const TUtf8Pairs &, const TUtf8Pairs &) = default;
 
 private:

@@ -1,6 +1,7 @@
 #include "model/DocCodec.h"
 
 #include "jtext/Iso2022Jp.h"
+#include "jtext/Utf8Exact.h"
 #include "jtext/jconvert.h"
 
 namespace {
@@ -67,23 +68,32 @@ int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s
 }
 
 std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
-                            const TUtf8Pairs &pairs, long *unwritable) {
+                            const TUtf8Pairs &pairs, long *unwritable, const TUdcTable *table) {
   if (unwritable) *unwritable = 0;
   if (rcode == rciLf)
     text = ChangeLineEnds(text, leLf);
   else if (rcode == rciCr)
     text = ChangeLineEnds(text, leCr);
+  static const TUdcTable none;
+  const TUdcTable &codes = table ? *table : none;
   if (IsUtf8JCode(jcode))
-    return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, unwritable);
+    return EncodeUtf8(unconverted ? RecodeText(text, jcSjis) : text, jcode, pairs, codes,
+                      unwritable);
   if (jcode == jciJis) {
     if (unconverted) return RecodeText(text, jcJisNew);
-    return SjisToIso2022Jp(text, unwritable);
+    long lostCodes = 0; // the table's characters JIS lacks, written as 〓
+    if (!codes.Empty()) text = DocumentToSjis(text, codes, &lostCodes);
+    std::string jis = SjisToIso2022Jp(text, unwritable);
+    if (unwritable) *unwritable += lostCodes;
+    return jis;
   }
-  if (jcode != jciEuc) return text;
+  if (jcode != jciEuc) return codes.Empty() ? text : DocumentToSjis(text, codes, unwritable);
   // A document being edited is Shift-JIS by construction; detecting it again
   // would leave text of only half-width katakana as Shift-JIS in a file the
   // user asked to be EUC-JP. Text shown unconverted is still re-detected.
-  return unconverted ? RecodeText(text, jcEuc) : RecodeTextFrom(text, jcSjis, jcEuc);
+  if (unconverted) return RecodeText(text, jcEuc);
+  return codes.Empty() ? RecodeTextFrom(text, jcSjis, jcEuc)
+                       : DocumentToEuc(text, codes, unwritable);
 }
 
 std::string JisUnwritableQuestion(const std::string &name, long unwritable) {

@@ -64,11 +64,15 @@ TCodeChoice ChooseCode(int detected, const TCodeSettings &s, const TAskFn &ask,
 int DecideRCode(int lineEnd, int jcode, int currentRCode, const TCodeSettings &s);
 
 // The bytes a document (CR LF line breaks) is saved as.
-// In UTF-8 each paired character is written in the form `pairs` says, and
-// `unwritable`, when given, counts the bytes that are no character and were
-// written as U+FFFD.
+// In UTF-8 each paired character is written in the form `pairs` says and
+// each code of `table` as the character it stands for; in Shift-JIS and
+// EUC-JP a code of `table` is written as the code they have for its
+// character, or as 〓. `unwritable`, when given, counts the bytes that are
+// no character and were written as U+FFFD in UTF-8, and the characters
+// written as 〓 in Shift-JIS and EUC-JP.
 std::string EncodeForSaving(std::string text, int jcode, int rcode, bool unconverted,
-                            const TUtf8Pairs &pairs = {}, long *unwritable = nullptr);
+                            const TUtf8Pairs &pairs = {}, long *unwritable = nullptr,
+                            const TUdcTable *table = nullptr);
 
 // The question before saving as JIS a document with `unwritable`
 // characters JIS has no room for (the user-defined area, the IBM

@@ -50,8 +50,9 @@ TJournalFile::TLateBytes TextRecords(journal::TRecords records,
 
 } // namespace
 
-TDocJournal::TDocJournal(const ZIvoVodu &edit, std::string folder, InfoSource info)
-    : FEdit(edit), FFolder(std::move(folder)), FInfo(std::move(info)) {}
+TDocJournal::TDocJournal(const ZIvoVodu &edit, std::string folder, InfoSource info,
+                         CodesSource codes)
+    : FEdit(edit), FFolder(std::move(folder)), FInfo(std::move(info)), FCodes(std::move(codes)) {}
 
 TDocJournal::~TDocJournal() {
   Close();
@@ -78,6 +79,7 @@ bool TDocJournal::Open() {
   FWritten = 0;
   Append(FRecords.Header() + FRecords.Info(FInfo ? FInfo() : TRecoveryInfo{}));
   AppendText();
+  CodesChanged();
   return true;
 }
 
@@ -133,6 +135,11 @@ void TDocJournal::ModifiedChanged(bool modified) {
 
 void TDocJournal::InfoChanged() {
   if (FFile) Append(FRecords.Info(FInfo ? FInfo() : TRecoveryInfo{}));
+}
+
+void TDocJournal::CodesChanged() {
+  if (!FFile || !FCodes) return;
+  if (std::string record = FCodes(FRecords); !record.empty()) Append(std::move(record));
 }
 
 void TDocJournal::Start(std::function<void()> removeOld) {

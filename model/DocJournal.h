@@ -22,10 +22,13 @@
 class TDocJournal {
 public:
   using InfoSource = std::function<TRecoveryInfo()>;
+  // The document's codes of characters beyond Shift-JIS, as a record of
+  // `records` ('C'); empty when it has none to keep.
+  using CodesSource = std::function<std::string(const journal::TRecords &records)>;
 
   // `folder` is the recovery folder (made when the first journal is);
   // empty switches journaling off.
-  TDocJournal(const ZIvoVodu &edit, std::string folder, InfoSource info);
+  TDocJournal(const ZIvoVodu &edit, std::string folder, InfoSource info, CodesSource codes = {});
   // The document is closed: its journal goes.
   ~TDocJournal();
   TDocJournal(const TDocJournal &) = delete;
@@ -35,6 +38,8 @@ public:
   void ModifiedChanged(bool modified);
   // The file name or the save settings changed.
   void InfoChanged();
+  // The codes of characters beyond Shift-JIS changed (a character was given one).
+  void CodesChanged();
   // Journals the document as it stands now (a recovered document, which is
   // modified from the start). `removeOld` (may be empty) removes the journal
   // it was recovered from: it runs once the new journal holds the text, or
@@ -59,6 +64,7 @@ private:
   const ZIvoVodu &FEdit;
   std::string FFolder;
   InfoSource FInfo;
+  CodesSource FCodes;
   std::unique_ptr<TJournalFile> FFile;
   journal::TRecords FRecords{0};
   std::uint64_t FWritten = 0;       // bytes in the journal

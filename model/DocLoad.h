@@ -8,6 +8,7 @@
 // reports how far it got.
 #pragma once
 
+#include "jtext/Utf8Exact.h"
 #include "jtext/Utf8Text.h"
 #include "model/DocCodec.h"
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How far one load got, and whether it is to stop: written by the loading
 // thread, read and cancelled by the window that shows it.
@@ -73,13 +75,17 @@ public:
   // Before Read: the code to read the file in.
   void ReadAs(TReadAs as) { FReadAs = as; }
 
-  // Step 1, on any thread: reads the file and detects its character code.
-  // Throws when the file cannot be opened or read (plat::FileError) or memory
-  // runs out. Given `rows`, a text whose code its first bytes settle, with
-  // nothing to ask (EUC-JP or Shift-JIS), is converted and cut into those
-  // rows as it is read, piece by piece while the piece is fresh in the
-  // cache, and is whole once Read is done (Streamed); any other is read
-  // whole, as without them.
+  // Step 1, on any thread: reads the file and detects its character code;
+  // UTF-8 is converted at once, in the text's own buffer (the survey that
+  // tells it is UTF-8 is most of the work). Throws when the file cannot be
+  // opened or read (plat::FileError) or memory runs out. Given `rows`, a
+  // text whose code its first bytes settle, with nothing to ask (EUC-JP or
+  // Shift-JIS), is converted and cut into those rows as it is read, piece
+  // by piece while the piece is fresh in the cache, and is whole once Read
+  // is done (Streamed); any other is read whole, as without them, and so is
+  // an EUC-JP text with JIS X 0212 characters CP932 lacks (their codes are
+  // chosen from the whole text: such a stream stops and the file is read
+  // again).
   TLoadStep Read(TLoadProgress &progress, TSonEditLoad *rows = nullptr);
   // Called on Read's thread, before the rest of a streamed text is read,
   // with its first rows converted (64 KB or so, through an ASCII byte).
@@ -90,7 +96,8 @@ public:
   // told, asks what it cannot decide, and fixes the JCode and RCode indexes
   // (RCode from the file's first line break and `currentRCode`).
   void Decide(const TCodeSettings &s, int currentRCode, const TAskFn &ask, const TTellFn &tell);
-  // Step 3, on any thread: converts EUC-JP to Shift-JIS in place.
+  // Step 3, on any thread: converts EUC-JP to Shift-JIS in place, its
+  // JIS X 0212 characters that CP932 lacks taking codes of the table.
   TLoadStep Convert(TLoadProgress &progress);
 
   // The outcome: the text for editing with its JCode, `unconverted` and
@@ -102,6 +109,14 @@ public:
   const std::string &FileName() const { return FFileName; }
 
 private:
+  // How reading a text as UTF-8 ended: no UTF-8 (the text as it was), kept
+  // (converted), or the file is to be read again (the one pass wrote over
+  // bytes it cannot give back), then taken as it is or surveyed first.
+  enum class TUtf8Keep { No, Kept, ReadAgain, ReadAgainAndSurvey };
+  bool ReadBytes(plat::FileReader &file, TLoadProgress &progress, TSonEditLoad *rows);
+  TUtf8Keep KeepUtf8InPlace(TLoadProgress &progress, bool surveyFirst);
+  TUtf8Keep KeepUtf8InOnePass(TLoadProgress &progress);
+  void Kept(TUtf8Pairs pairs, TUdcTable table, long lost, const TTextPlace &firstLost, bool bom);
   void TakeNamedCode();
   TLoadStep ConvertJis(TLoadProgress &progress);
 
@@ -111,12 +126,15 @@ private:
   std::int64_t FSize = 0;
   bool Settle(TSonEditLoad &rows, TCrLfTextBuilder &builder);
   void ConvertPiece(std::string &piece, bool last);
+  bool TakesTable(std::string_view piece);
   static unsigned CuttingThreads();
   static std::string FirstPage(std::string_view text);
   void Stream(plat::FileReader &file, TCrLfTextBuilder &builder, TLoadProgress &progress,
               std::int64_t &read);
 
-  TCodeDetection FFound;
+  bool FUtf8 = false;             // read as UTF-8 (and converted)
+  int FDetected = 0;              // the code detected otherwise
+  std::vector<std::string> FTold; // what Decide tells
   TLoadedText FLoaded;
   // Reading into rows: the code scan while the code is not settled, and
   // the rows' side once it is.
@@ -124,6 +142,7 @@ private:
   std::size_t FScanned = 0;
   std::unique_ptr<TDocStream> FStream;
   bool FStreamed = false;
+  bool FNeedsTable = false; // the stream met a character that takes a table code
   int FLineEnd = 0;
   int FRCode = 0;
 };

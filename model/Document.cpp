@@ -2,6 +2,7 @@
 
 #include "conf/TvlCnf.h"
 #include "editor/SonEdit.h"
+#include "model/DocCodes.h"
 #include "model/DocJournal.h"
 #include "model/DocSaveStream.h"
 #include "model/FileText.h"
@@ -46,10 +47,23 @@ TDocument::TDocument(ZIvoVodu &edit, TTvlCnf &settings, TDocumentSeam seam,
     : FEdit(edit), FSettings(settings), FSeam(std::move(seam)),
       FFolder(plat::WithSlash(settings.fdir)), FJCode(Clamped(settings.DefJCT, kJCodes)),
       FRCode(Clamped(settings.DefRCT, kRCodes)), FAlive(std::make_shared<bool>(true)) {
-  // Unsaved work goes to a recovery journal as it is typed.
-  FJournal = std::make_unique<TDocJournal>(edit, std::move(recoveryFolder), [this] {
-    return TRecoveryInfo{FFileName, FJCode, FRCode};
-  });
+  // Unsaved work goes to a recovery journal as it is typed, with the codes
+  // of the characters beyond Shift-JIS.
+  FJournal = std::make_unique<TDocJournal>(
+      edit, std::move(recoveryFolder),
+      [this] {
+        return TRecoveryInfo{FFileName, FJCode, FRCode};
+      },
+      [this](const journal::TRecords &records) {
+        return FUtf8.table.Empty() && FUtf8.pairs.Choices().empty()
+                   ? std::string()
+                   : records.Codes(FUtf8.pairs, FUtf8.table);
+      });
+  // A document saved in UTF-8 keeps every character it is given.
+  FCodes = std::make_unique<TDocCodes>(
+      FUtf8, [this] { return IsUtf8JCode(FJCode); }, [this] { FJournal->CodesChanged(); },
+      edit.Lines());
+  edit.SetCodes(FCodes.get());
   FEditorLinks.push_back(
       edit.OnTextChanged.Add([this](ZIvoVodu &, const TTextEdit &change) { TextChanged(change); }));
   FEditorLinks.push_back(
@@ -61,6 +75,7 @@ TDocument::TDocument(ZIvoVodu &edit, TTvlCnf &settings, TDocumentSeam seam,
 TDocument::~TDocument() {
   *FAlive = false;
   FEditorLinks.clear();
+  FEdit.SetCodes(nullptr);
   FJournal.reset(); // the document is closed: nothing is left to recover
 }
 
@@ -170,6 +185,9 @@ void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
   SetJCode(loaded.JCode);
   FUnconverted = loaded.Unconverted;
   FUtf8 = std::move(loaded.Utf8);
+  // A UTF-8 file's survey reserved the codes its own characters have, and
+  // so did an EUC-JP file's when its characters took codes.
+  FCodes->Surveyed(IsUtf8JCode(loaded.JCode) || !FUtf8.table.Empty());
   FLoaded = {opening.FileName(), opening.Identity};
   FSaved = {};
   FDiskNotices.Forget();
@@ -177,6 +195,15 @@ void TDocument::TakeOpened(TOpening &opening, ZIvoVodu &rows) {
   FEdit.TakeText(rows);
   ChangeFileName(opening.FileName());
   FEdit.ClearUndo();
+  TellOpenedCodes();
+}
+
+// An EUC-JP file's JIS X 0212 characters: how many there were, and how many
+// could not be kept.
+void TDocument::TellOpenedCodes() {
+  if (FUtf8.JCode != jciEuc || FUnconverted) return;
+  if (FUtf8.threeByte > 0 && FSeam.Notice) FSeam.Notice(ThreeByteNotice(FUtf8.threeByte));
+  if (FUtf8.lost > 0) Tell(ThreeByteLostText(FUtf8.lost));
 }
 
 void TDocument::EditLoad(const std::string &fileName, TReadAs as) {
@@ -204,8 +231,9 @@ void TDocument::EditLoad(const std::string &fileName, TReadAs as) {
 // ---- saving --------------------------------------------------------------------
 
 bool TDocument::EditSaveToFile(const std::string &fileName) {
-  const TSaveCode code{FJCode, FRCode, FUnconverted, FUtf8.pairs};
+  const TSaveCode code{FJCode, FRCode, FUnconverted, FUtf8.pairs, &FUtf8.table};
   if (!MaySaveLosingCharacters(fileName, CountUnwritable(FEdit.Lines(), code))) return false;
+  if (!MayWriteWithout(fileName)) return false;
   // Encoded from the rows piece by piece (a large document is not copied
   // whole, twice), replacing the file only once all of it is on the disk.
   std::string reason;
@@ -265,6 +293,23 @@ bool TDocument::MaySaveLosingCharacters(const std::string &fileName, long unwrit
   const std::vector<std::string> choices(std::begin(LostOnSaveChoices),
                                          std::end(LostOnSaveChoices));
   return Ask(LostOnSaveQuestion(name, FUtf8.lost), choices, 2) == 1;
+}
+
+// Shift-JIS and EUC-JP cannot write every character a document holds: the
+// first of those is named, and the file is written only when the user agrees.
+bool TDocument::MayWriteWithout(const std::string &fileName) {
+  const TSaveCode code{FJCode, FRCode, FUnconverted, FUtf8.pairs, &FUtf8.table};
+  const TUnwritableCharacters lost = UnwritableCharacters(FEdit.Lines(), code);
+  if (lost.count == 0) return true;
+  int col = 0, row = 0;
+  FEdit.PosAtOffset(lost.first, col, row);
+  const long line = FEdit.LineIndex().LineEndsBefore(row) + 1;
+  const std::vector<std::string> choices(std::begin(UnwritableChoices),
+                                         std::end(UnwritableChoices));
+  const std::string question =
+      CharactersUnwritableQuestion(NamePart(fileName), FJCode == jciEuc ? "EUC-JP" : "Shift-JIS",
+                                   lost.count, line, std::string(FUtf8.table.Text(lost.firstCode)));
+  return Ask(question, choices, 2) == 1;
 }
 
 bool TDocument::FileSave() {
@@ -405,6 +450,7 @@ void TDocument::Empty() {
   FEdit.Clear();
   FUnconverted = false;
   FUtf8 = {};
+  FCodes->Surveyed(true); // nothing to reserve in an empty text
   FLoaded = {};
   FSaved = {};
   FDiskNotices.Forget();
@@ -415,6 +461,10 @@ void TDocument::Restore(TRecovered recovered, std::function<void()> removeOld) {
   FChanged(TDocChange::Leaving);
   SetJCode(recovered.info.jcode);
   SetRCode(recovered.info.rcode);
+  FUtf8 = {};
+  FUtf8.pairs = std::move(recovered.pairs);
+  FUtf8.table = std::move(recovered.table);
+  FCodes->Surveyed(false);
   FEdit.SetTextGiven(std::move(recovered.text));
   ChangeFileName(recovered.info.fileName);
   FEdit.SetModified(true);

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+class TDocCodes;
 class TDocJournal;
 class ZIvoVodu;
 struct TRecovered;
@@ -116,8 +117,12 @@ public:
 
   // Shown unconverted (binary or JIS): saving writes it back by re-detection.
   bool Unconverted() const { return FUnconverted; }
-  // What it keeps of the UTF-8 file it was opened from.
+  // What it keeps of the UTF-8 file it was opened from: the forms of its
+  // paired characters, and the table of the codes that stand for the
+  // characters Shift-JIS lacks (also those of an EUC-JP file's JIS X 0212
+  // characters, and those given since).
   const TUtf8Origin &Utf8() const { return FUtf8; }
+  TDocCodes &Codes() const { return *FCodes; }
   bool Modified() const;
 
   // ---- opening
@@ -187,6 +192,8 @@ private:
   void Tell(const std::string &text) const;
   bool Fresh() const;
   bool MaySaveLosingCharacters(const std::string &fileName, long unwritable);
+  bool MayWriteWithout(const std::string &fileName);
+  void TellOpenedCodes();
   void TellInPlaceSave(const std::string &fileName);
   void Reload(TReadAs as = TReadAs::Detect);
 
@@ -202,6 +209,7 @@ private:
   int FRCode = 0;
   bool FUnconverted = false;
   TUtf8Origin FUtf8;
+  std::unique_ptr<TDocCodes> FCodes; // what the engine draws and converts through
   std::unique_ptr<TDocJournal> FJournal;
   std::string FJournalFailure;
   bool FToldInPlaceSave = false; // the folder forces saving in place; said once

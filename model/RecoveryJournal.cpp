@@ -85,6 +85,41 @@ bool ParseInfo(std::string_view p, TRecoveryInfo &info) {
   return true;
 }
 
+// The payload of a 'C' record.
+bool ParseCodes(std::string_view p, TUtf8Pairs &pairs, TUdcTable &table) {
+  std::size_t at = 0;
+  auto take = [&](int bytes, uint64_t &v) {
+    if (p.size() - at < static_cast<std::size_t>(bytes)) return false;
+    v = GetLE(p, at, bytes);
+    at += static_cast<std::size_t>(bytes);
+    return true;
+  };
+  uint64_t n = 0, code = 0, value = 0;
+  TUtf8Pairs readPairs;
+  TUdcTable readTable;
+  if (!take(4, n)) return false;
+  for (uint64_t i = 0; i < n; ++i) {
+    if (!take(2, code) || !take(4, value)) return false;
+    readPairs.Choose(static_cast<int>(code), static_cast<char32_t>(value));
+  }
+  if (!take(4, n)) return false;
+  for (uint64_t i = 0; i < n; ++i) {
+    if (!take(2, code) || !take(4, value) || p.size() - at < value) return false;
+    if (!readTable.Put(static_cast<int>(code), p.substr(at, static_cast<std::size_t>(value))))
+      return false;
+    at += static_cast<std::size_t>(value);
+  }
+  if (!take(4, n)) return false;
+  for (uint64_t i = 0; i < n; ++i) {
+    if (!take(2, code)) return false;
+    readTable.Reserve(static_cast<int>(code));
+  }
+  if (at != p.size()) return false;
+  pairs = std::move(readPairs);
+  table = std::move(readTable);
+  return true;
+}
+
 bool ApplyEdit(char kind, std::string_view p, TGapText &text) {
   if (kind == 'I') return p.size() >= 8 && text.Insert(GetLE(p, 0, 8), p.substr(8));
   return p.size() == 16 && text.Erase(GetLE(p, 0, 8), GetLE(p, 8, 8));
@@ -215,6 +250,12 @@ private:
       else
         NameLost();
       return;
+    case 'C':
+      if (ParseCodes(p, FR.pairs, FR.table))
+        FR.codesLost = false;
+      else
+        CodesLost();
+      return;
     case 'T':
       if (p.size() != 8) return Damaged(kind, p);
       // What could not be read before the first text was its name record.
@@ -248,6 +289,7 @@ private:
     }
     EndPieces();
     if (kind == 'N') return NameLost();
+    if (kind == 'C') return CodesLost();
     if (kind == 'T') return LostTextStart();
     Cut();
   }
@@ -312,6 +354,12 @@ private:
     FR.info = {};
   }
 
+  void CodesLost() {
+    FR.codesLost = true;
+    FR.pairs = {};
+    FR.table = {};
+  }
+
   void Cut() {
     FInStep = false;
     if (FHasText) FR.cut = true;
@@ -335,7 +383,7 @@ private:
     }
     if (!FHasText) return std::nullopt;
     FR.text = FText.Take();
-    FR.whole = !FR.cut && !FR.damaged && !FR.nameLost;
+    FR.whole = !FR.cut && !FR.damaged && !FR.nameLost && !FR.codesLost;
     return std::move(FR);
   }
 
@@ -429,6 +477,27 @@ std::string TRecords::Info(const TRecoveryInfo &info) const {
   p.push_back(static_cast<char>(info.rcode));
   p += info.fileName;
   return Record('N', p);
+}
+
+std::string TRecords::Codes(const TUtf8Pairs &pairs, const TUdcTable &table) const {
+  std::string p;
+  PutLE(p, pairs.Choices().size(), 4);
+  for (const auto &[code, cp] : pairs.Choices()) {
+    PutLE(p, static_cast<uint64_t>(code), 2);
+    PutLE(p, cp, 4);
+  }
+  const auto entries = table.Entries();
+  PutLE(p, entries.size(), 4);
+  for (const auto &[code, text] : entries) {
+    PutLE(p, static_cast<uint64_t>(code), 2);
+    PutLE(p, text.size(), 4);
+    p += text;
+  }
+  const std::vector<int> reserved = table.ReservedCodes();
+  PutLE(p, reserved.size(), 4);
+  for (int code : reserved)
+    PutLE(p, static_cast<uint64_t>(code), 2);
+  return Record('C', p);
 }
 
 namespace {

@@ -14,6 +14,10 @@
 //           'P' a piece of that text: offset u64, then the bytes
 //           'I' an insertion: offset u64, then the bytes
 //           'D' a deletion: offset u64, count u64
+//           'C' the document's codes of characters beyond Shift-JIS, replacing
+//               those before: u32 n, then n paired forms (code u16, code
+//               point u32); u32 n, then n table codes (code u16, length u32,
+//               UTF-8 bytes); u32 n, then n reserved codes (u16)
 // No payload is longer than MaxPayload (a long insertion is several records),
 // so the replay reads a journal of any size through a small window. Integers
 // are little-endian; offsets count bytes of the text as GetText gives it.
@@ -22,6 +26,9 @@
 // kind, u32 length, payload and an FNV-1a sum, with 'T' holding the whole
 // text); without marks their replay stops at the first bad record.
 #pragma once
+
+#include "jtext/UdcTable.h"
+#include "jtext/Utf8Text.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +61,7 @@ public:
 
   std::string Header() const;
   std::string Info(const TRecoveryInfo &info) const;
+  std::string Codes(const TUtf8Pairs &pairs, const TUdcTable &table) const;
   // An insertion as one record per PieceBytes of it.
   std::string Insert(std::uint64_t offset, std::string_view bytes) const;
   std::string Delete(std::uint64_t offset, std::uint64_t count) const;
@@ -89,6 +97,13 @@ struct TRecovered {
   bool damaged = false;
   // The name record was damaged: the document comes back without a name.
   bool nameLost = false;
+  // The record of the codes was damaged: the characters beyond Shift-JIS
+  // come back as the codes of the user-defined area they were kept in.
+  bool codesLost = false;
+  // What the text's codes of characters beyond Shift-JIS stand for, and the
+  // form of its paired characters.
+  TUtf8Pairs pairs = {};
+  TUdcTable table = {};
 };
 
 // Where a replay reads the journal's bytes: fills `buffer` with up to `size`

@@ -13,6 +13,8 @@ namespace {
 const char kNameLost[] = "ファイル名の記録が壊れていたため、名前のない文書として復元します\r\n";
 const char kCut[] =
     "記録の一部が壊れているか途中で切れているため、途中までの内容しか復元できません\r\n";
+const char kCodesLost[] =
+    "Shift-JISで表せない文字の記録が壊れているため、それらの文字は外字のコードのまま復元します\r\n";
 const char kDamaged[] =
     "記録の一部が壊れているため、復元する内容には壊れた箇所（\"?\"で埋めた所を含む）があります\r\n";
 
@@ -34,6 +36,7 @@ std::string RecoveryQuestion(const TRecovered &r) {
   if (r.nameLost) text += kNameLost;
   if (r.cut) text += kCut;
   if (r.damaged) text += kDamaged;
+  if (r.codesLost) text += kCodesLost;
   return text + "復元しますか";
 }
 

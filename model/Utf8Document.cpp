@@ -1,5 +1,7 @@
 #include "model/Utf8Document.h"
 
+#include "jtext/BigBytes.h"
+#include "jtext/Utf8Exact.h"
 #include "jtext/jconvert.h"
 
 #include <filesystem>
@@ -9,17 +11,17 @@ namespace {
 
 using TLostText = std::string (*)(long lost, const TTextPlace &first);
 
-TUtf8Opened Decoded(std::string_view text, int jcode,
-                    const std::function<void(const std::string &)> &tell, TLostText lostText) {
-  TUtf8Decoded decoded = Utf8ToDocument(text);
+TUtf8Opened Opened(TUtf8Kept kept, int jcode, const std::function<void(const std::string &)> &tell,
+                   TLostText lostText) {
   TUtf8Opened opened;
-  opened.text = std::move(decoded.text);
+  opened.text = std::move(kept.text);
   opened.JCode = jcode;
-  opened.origin.pairs = decoded.pairs;
-  opened.origin.lost = decoded.lost;
-  opened.origin.firstLost = decoded.firstLost;
+  opened.origin.pairs = std::move(kept.pairs);
+  opened.origin.table = std::move(kept.table);
+  opened.origin.lost = kept.lost;
+  opened.origin.firstLost = kept.firstLost;
   opened.origin.JCode = opened.JCode;
-  if (decoded.lost > 0 && tell) tell(lostText(decoded.lost, decoded.firstLost));
+  if (kept.lost > 0 && tell) tell(lostText(kept.lost, kept.firstLost));
   return opened;
 }
 
@@ -27,19 +29,21 @@ TUtf8Opened Decoded(std::string_view text, int jcode,
 
 std::optional<TUtf8Opened> OpenAsUtf8(std::string_view text,
                                       const std::function<void(const std::string &)> &tell) {
-  const int code = DetectUtf8(text);
-  if (code == jcAscii) return std::nullopt;
-  return Decoded(text, code == jcUtf8Bom ? jciUtf8Bom : jciUtf8, tell, &LostOnOpenText);
+  TUtf8Kept kept = KeepUtf8(text, ThreadsFor(text.size()));
+  if (!kept.utf8) return std::nullopt;
+  const int jcode = kept.bom ? jciUtf8Bom : jciUtf8;
+  return Opened(std::move(kept), jcode, tell, &LostOnOpenText);
 }
 
 TUtf8Opened ReadAsUtf8(std::string_view text, int jcode,
                        const std::function<void(const std::string &)> &tell) {
-  return Decoded(text, jcode, tell, &LostOnReadingAsUtf8Text);
+  return Opened(KeepUtf8(text, ThreadsFor(text.size()), true), jcode, tell,
+                &LostOnReadingAsUtf8Text);
 }
 
 std::string EncodeUtf8(std::string_view sjis, int jcode, const TUtf8Pairs &pairs,
-                       long *unwritable) {
-  TUtf8Encoded encoded = DocumentToUtf8(sjis, pairs, jcode == jciUtf8Bom);
+                       const TUdcTable &table, long *unwritable) {
+  TUtf8Encoded encoded = DocumentToUtf8(sjis, pairs, table, jcode == jciUtf8Bom);
   if (unwritable) *unwritable = encoded.lost;
   return std::move(encoded.bytes);
 }
@@ -55,9 +59,20 @@ std::string FirstPlace(const TTextPlace &first) {
 } // namespace
 
 std::string LostOnOpenText(long lost, const TTextPlace &first) {
-  return "このファイルにはShift-JISで表せない文字が" + std::to_string(lost) + "文字あります" +
-         FirstPlace(first) +
+  return "このファイルにはShift-JISで表せない文字の種類が多く、そのうち" + std::to_string(lost) +
+         "文字は保てません" + FirstPlace(first) +
          "\r\nそれらの文字は〓に置き換えて開きます\r\n"
+         "元のファイルに上書き保存すると、それらの文字は〓に置き換わります";
+}
+
+std::string ThreeByteNotice(long count) {
+  return "JIS X 0212（補助漢字）の文字が" + std::to_string(count) + "文字あります";
+}
+
+std::string ThreeByteLostText(long lost) {
+  return "このファイルにはJIS X 0212（補助漢字）の文字の種類が多く、そのうち" +
+         std::to_string(lost) +
+         "文字は保てません\r\nそれらの文字は〓に置き換えて開きます\r\n"
          "元のファイルに上書き保存すると、それらの文字は〓に置き換わります";
 }
 
@@ -69,8 +84,15 @@ std::string LostOnReadingAsUtf8Text(long lost, const TTextPlace &first) {
 }
 
 std::string LostOnSaveQuestion(const std::string &name, long lost) {
-  return "\"" + name + "\"に上書き保存すると、開いたときにShift-JISで表せなかった" +
-         std::to_string(lost) + "文字が〓に置き換わります\r\n上書き保存しますか？";
+  return "\"" + name + "\"に上書き保存すると、開いたときに保てなかった" + std::to_string(lost) +
+         "文字が〓に置き換わります\r\n上書き保存しますか？";
+}
+
+std::string CharactersUnwritableQuestion(const std::string &name, const std::string &codeName,
+                                         long count, long line, const std::string &first) {
+  return "\"" + name + "\"の文書には" + codeName + "で表せない文字が" + std::to_string(count) +
+         "文字あります（最初は" + std::to_string(line) + "行目の「" + first +
+         "」）\r\nそれらの文字は〓に置き換えて保存します\r\n保存しますか？";
 }
 
 std::string UnwritableQuestion(const std::string &name, long unwritable) {

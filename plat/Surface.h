@@ -4,6 +4,7 @@
 // QPainter and tests record the calls. Coordinates are client pixels;
 // rectangles are half-open: right and bottom are not painted.
 
+#include "plat/CodeTexts.h"
 #include "plat/Color.h"
 #include "plat/Geometry.h"
 
@@ -49,6 +50,12 @@ public:
   virtual void SetUnderline(bool on) = 0;
   virtual void SetTextColor(TColor color) = 0;
   virtual void SetBkColor(TColor color) = 0;
+
+  // What the codes of the text written from now on stand for, where they
+  // are not CP932's characters (null: none); each such code is drawn as its
+  // own character in the cell of a double-byte character. Not owned: it
+  // stays valid while it is set.
+  virtual void SetCodeTexts(const CodeTexts *texts) { (void)texts; }
 
   // Writes Shift-JIS bytes with the top-left corner of the first character
   // cell at (x, y), filling `clip` with the background colour first and

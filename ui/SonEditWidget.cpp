@@ -1,5 +1,7 @@
 #include "ui/SonEditWidget.h"
 
+#include "editor/SonEditCodes.h"
+
 #include "plat/ErrorGuard.h"
 #include "plat/qt/FontResolve.h"
 #include "plat/qt/QtStrings.h"
@@ -99,7 +101,7 @@ protected:
     (void)type;
     if (mime != QLatin1String("text/plain")) return {};
     if (FOwner && FOwner->Edit().SelAvail())
-      FLast = plat::SjisToQString(plat::CrLfToLf(plat::UpToNul(FOwner->Edit().SelText())));
+      FLast = FOwner->TextForOutside(plat::CrLfToLf(plat::UpToNul(FOwner->Edit().SelText())));
     return FLast;
   }
 
@@ -415,11 +417,46 @@ bool TSonEditWidget::HasClipboardText() const {
   return FClipboard.HasText();
 }
 
+// Through the document's codes, when it has them: the program's own bytes
+// are taken in by what their codes meant where they were copied, other
+// programs' text by its Unicode.
 bool TSonEditWidget::ReadClipboardText(std::string &sjis) {
   int replaced = 0;
-  const bool read = FClipboard.ReadText(sjis, &replaced);
+  bool read = false;
+  if (TTextCodes *codes = FEdit->Codes()) {
+    plat::ClipboardContent content;
+    read = FClipboard.Read(content);
+    long lost = 0;
+    if (read)
+      sjis = content.exact ? codes->FromOther(content.sjis, content.meanings, &lost)
+                           : codes->FromUtf8(content.utf8, &lost);
+    replaced = static_cast<int>(lost);
+  } else {
+    read = FClipboard.ReadText(sjis, &replaced);
+  }
   if (read && replaced > 0 && OnPasteReplaced) OnPasteReplaced(replaced);
   return read;
+}
+
+QString TSonEditWidget::TextForOutside(std::string_view sjis) const {
+  const TTextCodes *codes = FEdit->Codes();
+  return codes ? plat::Utf8ToQString(codes->ToUtf8(sjis)) : plat::SjisToQString(sjis);
+}
+
+std::string TSonEditWidget::TextFromOutside(const QString &text, int *replaced) {
+  TTextCodes *codes = FEdit->Codes();
+  if (!codes) {
+    bool lossy = false;
+    std::string sjis = plat::QStringToSjis(text, &lossy);
+    if (replaced) *replaced = lossy ? 1 : 0;
+    return sjis;
+  }
+  long lost = 0;
+  const QByteArray utf8 = text.toUtf8();
+  std::string sjis = codes->FromUtf8(
+      std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), &lost);
+  if (replaced) *replaced = static_cast<int>(lost);
+  return sjis;
 }
 
 void TSonEditWidget::OfferPrimarySelection() {
@@ -437,14 +474,24 @@ void TSonEditWidget::PastePrimaryAt(const QPoint &point) {
   const QString text = board->text(QClipboard::Selection);
   if (text.isEmpty()) return;
   int replaced = 0;
-  const std::string sjis = plat::ClipboardTextToSjis(text, &replaced);
+  std::string sjis;
+  if (FEdit->Codes()) {
+    QString upToNul = text.left(text.indexOf(QChar(0)));
+    sjis = plat::ToCrLf(TextFromOutside(upToNul, &replaced));
+  } else {
+    sjis = plat::ClipboardTextToSjis(text, &replaced);
+  }
   const plat::TPoint pos = FEdit->PointToPos({point.x(), point.y()});
   FEdit->InsertText(pos.x, pos.y, sjis);
   if (replaced > 0 && OnPasteReplaced) OnPasteReplaced(replaced);
 }
 
 void TSonEditWidget::WriteClipboardText(std::string_view sjis) {
-  if (!FClipboard.WriteText(sjis)) ShowErrorBox("Error:OC007");
+  const TTextCodes *codes = FEdit->Codes();
+  const bool written =
+      codes ? FClipboard.Write(sjis, codes->ToUtf8(plat::UpToNul(sjis)), codes->Meanings(sjis))
+            : FClipboard.WriteText(sjis);
+  if (!written) ShowErrorBox("Error:OC007");
 }
 
 // ---- font, errors, focus, window ------------------------------------------------
@@ -523,7 +570,7 @@ void TSonEditWidget::inputMethodEvent(QInputMethodEvent *event) {
     const bool wasComposing = FEdit->Composing();
     if (!wasComposing && (!commit.isEmpty() || !preedit.isEmpty()))
       FEdit->Input().CompositionStart();
-    if (!commit.isEmpty()) FEdit->Input().CompositionResult(plat::QStringToSjis(commit));
+    if (!commit.isEmpty()) FEdit->Input().CompositionResult(TextFromOutside(commit, nullptr));
     viewport()->update(PreeditRect());
     FPreedit = preedit;
     FPreeditCursor = preedit.size();
@@ -598,7 +645,7 @@ void TSonEditWidget::keyPressEvent(QKeyEvent *event) {
     }
     const QString text = event->text();
     if (text.isEmpty() || HasCtrl(shift) || HasAlt(shift)) return;
-    const std::string sjis = plat::QStringToSjis(text);
+    const std::string sjis = TextFromOutside(text, nullptr);
     // Keyboards that give double-byte characters directly type them as an
     // input method would; single bytes are the engine's character messages.
     if (sjis.size() == 1)

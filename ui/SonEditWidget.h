@@ -41,6 +41,13 @@ public:
   // A paste from the clipboard or the primary selection replaced this many
   // characters Shift-JIS cannot hold by "?" (the window says so).
   std::function<void(int replaced)> OnPasteReplaced;
+  // Text between the control and other programs (the clipboard, the
+  // primary selection, the input method, the keyboard), through the
+  // document's codes when the engine has them (ZIvoVodu::Codes), else as
+  // CP932. `replaced` counts the characters the text cannot hold, which
+  // became "?".
+  QString TextForOutside(std::string_view sjis) const;
+  std::string TextFromOutside(const QString &text, int *replaced);
   // Caret blink half-period in milliseconds; 0 keeps the caret steadily on.
   void SetCaretBlinkInterval(int ms);
   // How the single byte 0x5C is drawn (repaints when it changes).

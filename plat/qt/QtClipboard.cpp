@@ -88,6 +88,41 @@ bool QtClipboard::ReadText(std::string &sjis, int *replaced) const {
   return true;
 }
 
+bool QtClipboard::Read(ClipboardContent &content) const {
+  content = ClipboardContent();
+  const QClipboard *board = Board();
+  const QMimeData *data = board ? board->mimeData() : nullptr;
+  if (!data) return false;
+  if (data->hasFormat(QString::fromLatin1(kSjisMimeType))) {
+    const QByteArray bytes = data->data(QString::fromLatin1(kSjisMimeType));
+    const QByteArray meanings = data->data(QString::fromLatin1(kCodesMimeType));
+    content.exact = true;
+    content.sjis =
+        UpToNul(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    content.meanings.assign(meanings.constData(), static_cast<std::size_t>(meanings.size()));
+    return true;
+  }
+  if (!data->hasText()) return false;
+  const QByteArray utf8 = data->text().toUtf8();
+  content.utf8 =
+      ToCrLf(UpToNul(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+  return true;
+}
+
+bool QtClipboard::Write(std::string_view sjis, std::string_view utf8, std::string_view meanings) {
+  QClipboard *board = Board();
+  if (!board) return false;
+  auto *data = new QMimeData;
+  data->setText(Utf8ToQString(CrLfToLf(UpToNul(utf8))));
+  data->setData(QString::fromLatin1(kSjisMimeType),
+                QByteArray(sjis.data(), static_cast<qsizetype>(sjis.size())));
+  if (!meanings.empty())
+    data->setData(QString::fromLatin1(kCodesMimeType),
+                  QByteArray(meanings.data(), static_cast<qsizetype>(meanings.size())));
+  board->setMimeData(data); // the clipboard takes ownership
+  return true;
+}
+
 bool QtClipboard::WriteText(std::string_view sjis) {
   QClipboard *board = Board();
   if (!board) return false;

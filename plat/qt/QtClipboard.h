@@ -15,8 +15,19 @@ class QString;
 
 namespace plat {
 
-// The MIME type of the exact Shift-JIS bytes.
+// The MIME type of the exact Shift-JIS bytes, and of what their codes mean
+// in the document they came from (a document's codes of characters beyond
+// Shift-JIS stand for other characters in another).
 inline constexpr const char *kSjisMimeType = "application/x-torvel-sjis";
+inline constexpr const char *kCodesMimeType = "application/x-torvel-codes";
+
+// What the clipboard holds, as the program takes it.
+struct ClipboardContent {
+  bool exact = false;   // the program's own bytes
+  std::string sjis;     // exact: the bytes, up to the first NUL
+  std::string meanings; // exact: what their codes mean, as the program wrote it (may be empty)
+  std::string utf8;     // not exact: the text, its line breaks CR LF, up to its first NUL
+};
 
 // LF and lone CR line breaks become CR LF; CR LF stays.
 std::string ToCrLf(std::string_view text);
@@ -41,6 +52,13 @@ public:
   bool ReadText(std::string &sjis, int *replaced = nullptr) const;
   // False when there is no clipboard to write to.
   bool WriteText(std::string_view sjis);
+
+  // The clipboard as it is, for a document that converts it itself; false
+  // when it holds no text.
+  bool Read(ClipboardContent &content) const;
+  // `sjis` for the program's windows (with `meanings`, when not empty) and
+  // `utf8` (its Unicode, line breaks as they are) for every other program.
+  bool Write(std::string_view sjis, std::string_view utf8, std::string_view meanings);
 
 private:
   QClipboard *Board() const;

@@ -128,7 +128,7 @@ void QtSurface::DrawText(int x, int y, std::string_view sjis) {
   EnsureFont();
   FPainter.setPen(ToQColor(FTextColor));
   if (FFontSpec.escapement == 0) {
-    if (MustPlaceGlyphs(sjis))
+    if (HoldsCodes(sjis) || MustPlaceGlyphs(sjis))
       DrawPlaced(x, y, sjis);
     else
       FPainter.drawText(QPoint(x, y + FAscent), SjisToQString(sjis));
@@ -140,6 +140,26 @@ void QtSurface::DrawText(int x, int y, std::string_view sjis) {
   FPainter.rotate(-FFontSpec.escapement / 10.0);
   FPainter.drawText(QPoint(0, FAscent), SjisToQString(sjis));
   FPainter.restore();
+}
+
+// Whether `sjis` holds a code that stands for another character (drawn in
+// its cell by DrawPlaced).
+bool QtSurface::HoldsCodes(std::string_view sjis) const {
+  if (!FCodeTexts || !FCodeTexts->Any()) return false;
+  for (std::size_t i = 0; i + 1 < sjis.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(sjis[i]);
+    if (!IsSjisLeadByte(lead)) continue;
+    if (lead >= 0xF0 && lead <= 0xF9 && !CodeText(sjis, i).empty()) return true;
+    ++i;
+  }
+  return false;
+}
+
+// The character the double-byte code at `i` stands for; empty: its own.
+std::string_view QtSurface::CodeText(std::string_view sjis, std::size_t i) const {
+  const int code =
+      static_cast<unsigned char>(sjis[i]) << 8 | static_cast<unsigned char>(sjis[i + 1]);
+  return FCodeTexts ? FCodeTexts->TextOf(code) : std::string_view();
 }
 
 namespace {
@@ -214,6 +234,18 @@ void QtSurface::DrawPlaced(int x, int y, std::string_view sjis) {
     const int code = n == 2 ? lead << 8 | static_cast<unsigned char>(sjis[i + 1]) : lead;
     const char32_t cp = toUnicode[code];
     QString ch = cp == kNoUnicode ? SjisToQString(sjis.substr(i, n)) : QString(QChar(char16_t(cp)));
+    const std::string_view stands =
+        n == 2 && lead >= 0xF0 && lead <= 0xF9 ? CodeText(sjis, i) : std::string_view();
+    if (!stands.empty()) {
+      // A character beyond Shift-JIS, in the cell of a double-byte character.
+      flush();
+      FPainter.setFont(facts.font);
+      const qreal cell = onGrid ? 2 * facts.grid.Cell : fm.horizontalAdvance(QChar(0x3000));
+      DrawInCell(at, y, cell, Utf8ToQString(stands));
+      at += cell;
+      i += n;
+      continue;
+    }
     QFont own;
     std::optional<QString> substitute;
     if (code == 0x5C) substitute = BackslashSubstitute(own);
@@ -238,6 +270,24 @@ void QtSurface::DrawPlaced(int x, int y, std::string_view sjis) {
   }
   flush();
   FPainter.setFont(facts.font);
+}
+
+void QtSurface::DrawInCell(double x, int y, double cell, const QString &character) {
+  const QFontMetricsF metrics(FPainter.font());
+  const double width = metrics.horizontalAdvance(character);
+  if (width <= cell) {
+    FPainter.drawText(QPointF(std::round(x + (cell - width) / 2), y + FAscent), character);
+    return;
+  }
+  // Wider than the cell (an emoji sequence, a font's wide glyph): smaller,
+  // on the middle of the cell.
+  const double k = cell / width;
+  const double height = metrics.height();
+  FPainter.save();
+  FPainter.translate(x, y + (1 - k) * height / 2 + k * FAscent);
+  FPainter.scale(k, k);
+  FPainter.drawText(QPointF(0, 0), character);
+  FPainter.restore();
 }
 
 void QtSurface::TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) {

@@ -1,7 +1,10 @@
 // plat::Surface over a QPainter that is active on a widget, image or pixmap.
 //
 // Text is Shift-JIS, converted per call; the font's top-left cell corner is
-// the text origin, as the program expects. Pen lines are drawn pixel by pixel
+// the text origin, as the program expects. A code that stands for another
+// character (SetCodeTexts) is drawn as that character, centred in the cell
+// of a double-byte character (the width QtTextMetrics gives every code of
+// the user-defined area), made smaller where it is wider. Pen lines are drawn pixel by pixel
 // with the end point left out, so an XOR line drawn twice leaves no trace.
 #pragma once
 
@@ -32,6 +35,7 @@ public:
 
   void SetFont(const FontSpec &font) override;
   void SetUnderline(bool on) override;
+  void SetCodeTexts(const CodeTexts *texts) override { FCodeTexts = texts; }
   void SetTextColor(TColor color) override;
   void SetBkColor(TColor color) override;
   void TextOutOpaque(int x, int y, const TRect &clip, std::string_view sjis) override;
@@ -66,13 +70,17 @@ private:
   void EnsureFont();
   void DrawText(int x, int y, std::string_view sjis);
   bool MustPlaceGlyphs(std::string_view sjis);
+  bool HoldsCodes(std::string_view sjis) const;
+  std::string_view CodeText(std::string_view sjis, std::size_t i) const;
   void DrawPlaced(int x, int y, std::string_view sjis);
+  void DrawInCell(double x, int y, double cell, const QString &character);
   // The text and font 0x5C is drawn with when it is not the font's own
   // U+005C; nullopt when it is.
   std::optional<QString> BackslashSubstitute(QFont &font);
   void DrawPoints(const std::vector<QPoint> &points, const QColor &color, PenMode mode);
 
   QPainter &FPainter;
+  const CodeTexts *FCodeTexts = nullptr;
   FontSpec FFontSpec;
   std::shared_ptr<const TFontFacts> FFacts;
   BackslashGlyph FBackslash = BackslashGlyph::AsFont;

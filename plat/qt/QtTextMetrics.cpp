@@ -92,7 +92,13 @@ float QtTextMetrics::MeasureDouble(unsigned char lead, unsigned char trail) cons
   const float known = slot.load(std::memory_order_relaxed);
   if (known >= 0) return known;
   const char ch[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-  const auto a = static_cast<float>(Measure(std::string_view(ch, 2)));
+  // A code of the user-defined area takes the cell of a double-byte
+  // character, whatever it stands for in a document (its own glyph, or
+  // another character the surface draws in that cell).
+  const bool userDefined =
+      lead >= 0xF0 && lead <= 0xF9 && trail >= 0x40 && trail != 0x7F && trail <= 0xFC;
+  const auto a = static_cast<float>(userDefined ? FMetrics.horizontalAdvance(QChar(0x3000))
+                                                : Measure(std::string_view(ch, 2)));
   slot.store(a, std::memory_order_release);
   return a;
 }

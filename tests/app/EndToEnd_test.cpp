@@ -755,39 +755,60 @@ TEST_F(EndToEnd, ADoubleShiftOpensThePickListAndEnterEnclosesTheSelection) {
 }
 
 // The real program on UTF-8 files: a Japanese text saved with Ctrl+S comes
-// back byte for byte; a file with an emoji warns when it opens, and Ctrl+S
-// writes the placeholder over it only after the question.
+// back byte for byte, and so does one with an emoji and both forms of the
+// tilde after an edit; a file with more kinds of characters beyond Shift-JIS
+// than the document has codes for warns when it opens, and Ctrl+S writes the
+// placeholder over it only after the question.
 TEST_F(EndToEnd, Utf8FilesAreSavedBackAndALossyOneOnlyAfterTheQuestion) {
   Install();
   const std::string japanese = ReadBytes(std::string(TORVEL_TEST_DATA) + "/utf8-japanese-lf.txt");
   ASSERT_FALSE(japanese.empty());
   const std::string page = File("page.txt", japanese);
-  const std::string emoji = File("emoji.txt", "a\xF0\x9F\x98\x80\n");
+  // a😀 〜 ～
+  const std::string emojiText = "a\xF0\x9F\x98\x80 \xE3\x80\x9C \xEF\xBD\x9E\n";
+  const std::string emoji = File("emoji.txt", emojiText);
+  std::string hangul; // 1,881 kinds of characters Shift-JIS lacks: one code too few
+  for (char32_t cp = 0xAC00; cp < 0xAC00 + 1881; ++cp)
+    hangul += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+               static_cast<char>(0x80 | (cp & 0x3F))};
+  const std::string crowded = File("crowded.txt", "a" + hangul + "\n");
   const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  fs::last_write_time(page, past);
-  fs::last_write_time(emoji, past);
+  for (const std::string &f : {page, emoji, crowded})
+    fs::last_write_time(f, past);
   WriteBytes(answers, "1  # the warning\n1  # overwrite\n");
-  StartInstance({page, emoji});
-  ASSERT_TRUE(XWindowAppears("^" + Titled(page) + "$"));
-  ASSERT_TRUE(XWindowAppears("^" + Titled(emoji) + "$"));
+  StartInstance({page, emoji, crowded});
+  for (const std::string &f : {page, emoji, crowded})
+    ASSERT_TRUE(XWindowAppears("^" + Titled(f) + "$"));
   EXPECT_NE(ReadBytes(questionLog)
-                .find("tell\tTorvel\tこのファイルにはShift-JISで表せない文字が1"
-                      "文字あります（最初は1行目の2文字目）"),
+                .find("tell\tTorvel\tこのファイルにはShift-JISで表せない文字の種類が多く、"
+                      "そのうち1文字は保てません（最初は1行目の1882文字目）"),
             std::string::npos)
       << ReadBytes(questionLog);
 
-  auto saveWith = [&](const std::string &file) {
+  auto focus = [&](const std::string &file) {
     Xdotool("windowfocus --sync " + XWindows("^" + Titled(file) + "$").front());
+  };
+  auto saved = [&](const std::string &file) {
     Xdotool("key --clearmodifiers ctrl+s");
     return PollUntil([&] { return fs::last_write_time(file) != past; });
+  };
+  auto saveWith = [&](const std::string &file) {
+    focus(file);
+    return saved(file);
   };
   ASSERT_TRUE(saveWith(page)) << "the page was not saved";
   EXPECT_TRUE(ReadBytes(page) == japanese);
 
-  ASSERT_TRUE(saveWith(emoji)) << "the emoji file was not saved";
-  EXPECT_EQ(ReadBytes(emoji), "a\xE3\x80\x93\n");
+  focus(emoji);
+  Xdotool("key --clearmodifiers ctrl+End");
+  Xdotool("type x"); // the caption now starts with *: the window keeps the focus
+  ASSERT_TRUE(saved(emoji)) << "the emoji file was not saved";
+  EXPECT_EQ(ReadBytes(emoji), emojiText + "x");
+
+  ASSERT_TRUE(saveWith(crowded)) << "the crowded file was not saved";
+  EXPECT_EQ(ReadBytes(crowded), "a" + hangul.substr(0, hangul.size() - 3) + "\xE3\x80\x93\n");
   const std::string log = ReadBytes(questionLog);
-  EXPECT_NE(log.find("ask\tTorvel\t\"emoji.txt\"に上書き保存すると"), std::string::npos) << log;
+  EXPECT_NE(log.find("ask\tTorvel\t\"crowded.txt\"に上書き保存すると"), std::string::npos) << log;
   EXPECT_NE(log.find("\t上書き保存する|保存しない\tdefault=2\tanswer=1\tscripted"),
             std::string::npos)
       << log;

@@ -4,6 +4,7 @@
 
 #include "jtext/EucToSjisPieces.h"
 #include "jtext/jconvert.h"
+#include "tests/support/DocumentTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ std::string U8(const char8_t *s) {
 
 std::string Code(int code) {
   return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-}
-
-// `count` distinct characters that Shift-JIS lacks: Hangul syllables.
-std::string Hangul(int count, int from = 0) {
-  std::string out;
-  for (int k = 0; k < count; ++k) {
-    const char32_t cp = 0xAC00 + from + k;
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
 }
 
 struct RoundTrip {

@@ -24,7 +24,10 @@ TEST(OpeningUtf8, Utf8IsDecidedBeforeTheOtherCodesAndConverted) {
   const TCodeSettings s{jciEuc, rciCrLf, true, true};
   TLoadedText plain = Open(kWaveYen, s, ask, tell);
   EXPECT_EQ(plain.JCode, jciUtf8);
-  EXPECT_EQ(plain.Text, "9\x8E\x9E\x81\x60\\5\r\n");
+  // YEN SIGN takes a code of the user-defined area (from the top down), the
+  // backslash staying itself.
+  EXPECT_EQ(plain.Text, "9\x8E\x9E\x81\x60\xF9\xFC"
+                        "5\r\n");
   EXPECT_FALSE(plain.Unconverted);
   TLoadedText marked = Open("\xEF\xBB\xBF"
                             "abc",
@@ -35,12 +38,12 @@ TEST(OpeningUtf8, Utf8IsDecidedBeforeTheOtherCodesAndConverted) {
   EXPECT_EQ(Open("abc", s, ask, tell).JCode, jciEuc);
   EXPECT_EQ(asked, 0);
   EXPECT_TRUE(told.empty());
-  // An emoji: the warning, and the placeholder in the text.
-  TLoadedText lossy = Open("a\xF0\x9F\x98\x80", s, ask, tell);
-  EXPECT_EQ(lossy.Text, "a\x81\xAC");
-  EXPECT_EQ(lossy.Utf8.lost, 1);
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], LostOnOpenText(1, {1, 2}));
+  // An emoji takes the next code, and nothing is told.
+  TLoadedText emoji = Open("a\xF0\x9F\x98\x80", s, ask, tell);
+  EXPECT_EQ(emoji.Text, "a\xF9\xFC");
+  EXPECT_EQ(emoji.Utf8.table.Text(0xF9FC), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(emoji.Utf8.lost, 0);
+  EXPECT_TRUE(told.empty());
 }
 
 TEST(OpeningUtf8, ALineWithoutBreakFollowsUtf8WithLf) {
@@ -57,8 +60,12 @@ TEST(OpeningUtf8, SavingWritesTheFileBack) {
   for (const std::string &file : {kWaveYen, "\xEF\xBB\xBF" + kWaveYen}) {
     std::string lf = ChangeLineEnds(file, leLf);
     TLoadedText doc = Open(file, s, nullptr, nullptr);
-    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciCrLf, false, doc.Utf8.pairs), file);
-    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciLf, false, doc.Utf8.pairs), lf);
+    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciCrLf, false, doc.Utf8.pairs, nullptr,
+                              &doc.Utf8.table),
+              file);
+    EXPECT_EQ(EncodeForSaving(doc.Text, doc.JCode, rciLf, false, doc.Utf8.pairs, nullptr,
+                              &doc.Utf8.table),
+              lf);
   }
   // A Shift-JIS document saved as UTF-8 gets the forms iconv gives.
   EXPECT_EQ(EncodeForSaving("\x81\x60\r\n", jciUtf8Bom, rciLf, false),

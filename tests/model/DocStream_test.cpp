@@ -57,9 +57,14 @@ struct Rows {
   std::vector<std::string> rows;
   std::vector<int> ends; // rows that end a logical line
   std::int64_t bytes = 0;
+  // An EUC-JP file's JIS X 0212 characters: how many, and the table codes
+  // those CP932 lacks were given.
+  long threeByte = 0;
+  std::vector<std::pair<int, std::string>> table;
   bool streamed = false;
   friend bool operator==(const Rows &a, const Rows &b) {
-    return a.rows == b.rows && a.ends == b.ends && a.bytes == b.bytes;
+    return a.rows == b.rows && a.ends == b.ends && a.bytes == b.bytes &&
+           a.threeByte == b.threeByte && a.table == b.table;
   }
 };
 
@@ -86,6 +91,8 @@ Rows Load(const std::string &file, Wrap wrap, std::size_t piece, bool streaming)
   EXPECT_EQ(open.Failure, "");
   Rows out;
   out.streamed = open.Load.Streamed();
+  out.threeByte = open.Load.Loaded().Utf8.threeByte;
+  out.table = open.Load.Loaded().Utf8.table.Entries();
   for (int i = 0; i < ed.RowCount(); ++i) {
     out.rows.emplace_back(ed.Lines().Row(i));
     if (TSonStrings::RowEndsLine(ed.Lines().Row(i))) out.ends.push_back(i);
@@ -155,7 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Repeat(SjisAn + "abc\tdef ", 9) + "\n\n" + Repeat("W" + SjisAn, 30) + "\n", true},
         FileCase{"SjisCr", "a\r" + SjisAn + "\r\rb", true},
         FileCase{"EucLf", EucAn + "\n" + EucAn + "\x8e\xb1\n" + EucAn, true},
-        FileCase{"EucThreeByte", EucAn + "\x8f\xb0\xa1\n\x8f\xa2\xaf" + EucAn + "\n", true},
+        // 髙 as EUC-JP-MS writes it streams; 丂, which CP932 lacks, takes a
+        // code of the table chosen from the whole text: read whole.
+        FileCase{"EucThreeByteCp932Holds", EucAn + "\x8f\xf4\xfb\n" + EucAn + "\n", true},
+        FileCase{"EucThreeByteTakesTable", EucAn + "\x8f\xb0\xa1\n\x8f\xa2\xaf" + EucAn + "\n",
+                 false},
         FileCase{"EucCrLfLeadAtEnd", EucAn + "\r\n" + EucAn + "\xb0", true},
         FileCase{"EucLongLines", Repeat(EucAn + "0123456789\t", 20) + "\n" + Repeat(EucAn, 40),
                  true},

@@ -370,3 +370,35 @@ TEST_F(StoreFixture, AReplacedJournalGoesOnceItsSuccessorIsOnTheDisk) {
     EXPECT_EQ(removedOld, 1) << removeFirst;
   }
 }
+
+// The codes of characters beyond Shift-JIS come back with the text: the
+// last record of them holds, with its paired forms, texts and reserved
+// codes; a damaged one brings the text back with the codes as they stand,
+// and says so.
+TEST(RecoveryJournal, TheCodesOfCharactersBeyondShiftJisComeBackWithTheText) {
+  TUtf8Pairs pairs;
+  pairs.Choose(0x8160, U'\u301C');
+  TUdcTable table;
+  const int emoji = table.Add("\xF0\x9F\x98\x80");
+  std::string b = Records.Header() + Records.Info({"/home/u/a.txt", 3, 2}) +
+                  Records.Codes({}, table) + Records.WholeText("a\xF9\xFC");
+  table.Add("e\xCC\x81"); // e with a combining acute
+  table.Reserve(0xF040);
+  const std::string later = Records.Codes(pairs, table);
+  b += later;
+  auto r = ReplayJournal(b);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->whole);
+  EXPECT_EQ(r->text, "a\xF9\xFC");
+  EXPECT_EQ(r->pairs, pairs);
+  EXPECT_EQ(r->table.Entries(), table.Entries());
+  EXPECT_EQ(r->table.ReservedCodes(), std::vector<int>{0xF040});
+  EXPECT_EQ(r->table.Text(emoji), "\xF0\x9F\x98\x80");
+
+  auto damaged = ReplayJournal(Flipped(b, b.size() - 3));
+  ASSERT_TRUE(damaged);
+  EXPECT_TRUE(damaged->codesLost);
+  EXPECT_FALSE(damaged->whole);
+  EXPECT_EQ(damaged->text, "a\xF9\xFC");
+  EXPECT_TRUE(damaged->table.Empty());
+}

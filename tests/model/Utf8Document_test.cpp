@@ -1,5 +1,6 @@
 #include "model/Utf8Document.h"
 
+#include "tests/support/DocumentTexts.h"
 #include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 namespace {
 
 const std::string kEmojiFile = "ok\r\nab\xF0\x9F\x98\x80\xF0\x9F\x8D\xA3\r\n"; // ok / ab😀🍣
+// More distinct characters than the table has codes: the last two are lost.
+const std::string kCrowdedFile = "ok\r\nab" + Hangul(kUdcCodes + 2) + "\r\n";
 
 TEST(Utf8Document, OpensOnlyUtf8) {
   std::vector<std::string> told;
@@ -30,35 +33,46 @@ TEST(Utf8Document, OpensOnlyUtf8) {
   EXPECT_TRUE(told.empty());
 }
 
+TEST(Utf8Document, CharactersBeyondShiftJisTakeCodesAndEncodeBack) {
+  const auto opened = OpenAsUtf8(kEmojiFile, nullptr);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->origin.lost, 0);
+  EXPECT_EQ(opened->origin.table.Size(), 2u);
+  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8, opened->origin.pairs, opened->origin.table),
+            kEmojiFile);
+}
+
 TEST(Utf8Document, LostCharactersAreToldWithTheirCountAndFirstPlace) {
   std::vector<std::string> told;
-  const auto opened = OpenAsUtf8(kEmojiFile, [&](const std::string &t) { told.push_back(t); });
+  const auto opened = OpenAsUtf8(kCrowdedFile, [&](const std::string &t) { told.push_back(t); });
   ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->text, "ok\r\nab\x81\xAC\x81\xAC\r\n");
+  EXPECT_TRUE(opened->text.ends_with("\x81\xAC\x81\xAC\r\n"));
   EXPECT_EQ(opened->origin.lost, 2);
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], LostOnOpenText(2, {2, 3}));
+  EXPECT_EQ(told[0], LostOnOpenText(2, {2, kUdcCodes + 3}));
   EXPECT_NE(told[0].find("2文字"), std::string::npos) << told[0];
-  EXPECT_NE(told[0].find("2行目の3文字目"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("2行目の1883文字目"), std::string::npos) << told[0];
   EXPECT_NE(told[0].find("〓"), std::string::npos);
 }
 
 TEST(Utf8Document, EncodesWithTheRememberedFormsAndTheMark) {
   const auto opened = OpenAsUtf8("\xE3\x80\x9C", nullptr); // 〜 WAVE DASH
   ASSERT_TRUE(opened);
-  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8, opened->origin.pairs), "\xE3\x80\x9C");
-  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8Bom, opened->origin.pairs), "\xEF\xBB\xBF\xE3\x80\x9C");
-  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8, {}), "\xEF\xBD\x9E"); // ～ as iconv gives it
+  const TUdcTable none;
+  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8, opened->origin.pairs, none), "\xE3\x80\x9C");
+  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8Bom, opened->origin.pairs, none),
+            "\xEF\xBB\xBF\xE3\x80\x9C");
+  EXPECT_EQ(EncodeUtf8(opened->text, jciUtf8, {}, none), "\xEF\xBD\x9E"); // ～ as iconv gives it
 }
 
 TEST(Utf8Document, OnlySavingOverTheOriginalInItsCodeAsks) {
   TempDir dir;
   const std::string original = dir.File("a.txt"), other = dir.File("b.txt");
-  WriteBytes(original, kEmojiFile);
+  WriteBytes(original, kCrowdedFile);
   WriteBytes(other, "x");
   const std::string link = dir.File("link.txt");
   ASSERT_EQ(::symlink(original.c_str(), link.c_str()), 0);
-  TUtf8Origin lossy = OpenAsUtf8(kEmojiFile, nullptr)->origin;
+  TUtf8Origin lossy = OpenAsUtf8(kCrowdedFile, nullptr)->origin;
   TUtf8Origin kept = lossy;
   kept.lost = 0;
   const struct {

@@ -26,6 +26,14 @@ QFont FontFor(const char *face, int height) {
   return MakeQFont(spec);
 }
 
+// A code of the user-defined area, which a document may give to a character
+// beyond Shift-JIS drawn in the cell of an ideographic space.
+bool UserDefined(std::string_view pair) {
+  const auto lead = static_cast<unsigned char>(pair[0]);
+  const auto trail = static_cast<unsigned char>(pair[1]);
+  return lead >= 0xF0 && lead <= 0xF9 && trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
+}
+
 // Each character measured on its own by the toolkit, the sum rounded once.
 int ReferenceWidth(const QFont &font, std::string_view s) {
   const QFontMetricsF fm(font);
@@ -33,7 +41,9 @@ int ReferenceWidth(const QFont &font, std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const std::size_t n =
         i + 1 < s.size() && IsSjisLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
-    w += static_cast<float>(fm.horizontalAdvance(SjisToQString(s.substr(i, n))));
+    const std::string_view c = s.substr(i, n);
+    w += static_cast<float>(n == 2 && UserDefined(c) ? fm.horizontalAdvance(QChar(0x3000))
+                                                     : fm.horizontalAdvance(SjisToQString(c)));
     i += n;
   }
   return static_cast<int>(std::lround(w));

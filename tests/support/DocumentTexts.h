@@ -17,4 +17,17 @@ const std::string Binary = std::string("ab\x01\x02\xFF", 5) + "\r\n";
 // 亜 in JIS (ISO-2022-JP): shown unconverted.
 const std::string Jis = "\x1b$B\x30\x21\x1b(B\r\n";
 
+// `count` distinct characters that Shift-JIS lacks, in UTF-8: Hangul
+// syllables from U+AC00 + `from` on.
+inline std::string Hangul(int count, int from = 0) {
+  std::string out;
+  for (int k = 0; k < count; ++k) {
+    const char32_t cp = 0xAC00 + from + k;
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
 } // namespace

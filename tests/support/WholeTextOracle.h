@@ -28,7 +28,8 @@ inline TLoadedText DecodeWholeText(std::string text, const TCodeSettings &s, con
   const TCodeChoice choice = ChooseCode(found.detected, s, ask, tell);
   out.JCode = choice.JCode;
   out.Unconverted = choice.Unconverted;
-  out.Text = out.JCode == jciEuc && !out.Unconverted ? RecodeTextFrom(text, jcEuc, jcSjis)
-                                                     : std::move(text);
+  const bool euc = out.JCode == jciEuc && !out.Unconverted;
+  out.Text = euc ? RecodeTextFrom(text, jcEuc, jcSjis) : std::move(text);
+  if (euc) out.Utf8.JCode = jciEuc; // what its table of JIS X 0212 characters was read from
   return out;
 }
