@@ -19,8 +19,11 @@ struct TLineCut {
   int first = 0, count = 0;
   std::size_t bytes = 0;
   std::vector<std::uint32_t> lens;
-  bool failed = false; // no memory for the cut: the line is left to Rewrap
+  bool failed = false; // too long, or no memory for the cut: the line is left to Rewrap
 };
+
+// The longest line copied whole to be cut on a thread.
+constexpr std::size_t kMaxCopied = std::size_t{64} << 20;
 
 } // namespace
 
@@ -50,6 +53,10 @@ void TSonEditWrap::RewrapLines(const std::vector<int> &lines) {
     std::string joined;
     for (std::size_t i; (i = nextLine.fetch_add(1)) < cuts.size();) {
       TLineCut &c = cuts[i];
+      if (c.bytes > kMaxCopied) {
+        c.failed = true; // a line of that size is not copied: Rewrap streams it
+        continue;
+      }
       try {
         joined.clear();
         joined.reserve(c.bytes);
