@@ -393,11 +393,50 @@ std::size_t ConvertPiece(std::string_view s, Byte *dst, const TUtf8Survey &surve
   return sink.Pos();
 }
 
+// Whether a grapheme cluster surely ends before `at` (0 < at < size): after
+// a line feed; between two ASCII bytes other than CR LF; or between two
+// characters of U+3000-U+9FFF (kana, kanji) where the second is a kanji of
+// U+4000-U+9FFF (no rule joins such a pair, and no UTF-8 sequence is cut).
+bool ClusterEndsBefore(std::string_view text, std::size_t at) {
+  const auto prev = static_cast<Byte>(text[at - 1]);
+  const auto next = static_cast<Byte>(text[at]);
+  if (prev == '\n') return true;
+  if (prev < 0x80 && next < 0x80) return !(prev == '\r' && next == '\n');
+  return next >= 0xE4 && next <= 0xE9 && at >= 3 && static_cast<Byte>(text[at - 3]) >= 0xE3 &&
+         static_cast<Byte>(text[at - 3]) <= 0xE9 &&
+         (static_cast<Byte>(text[at - 2]) & 0xC0) == 0x80 && (prev & 0xC0) == 0x80;
+}
+
+// Pieces of about equal size for the threads, each starting where a cluster
+// does: after a line feed if one comes soon, else at the first place
+// ClusterEndsBefore finds (a few huge lines are shared out as well).
+std::vector<std::size_t> ClusterPieces(std::string_view text, unsigned pieces) {
+  pieces = std::max(pieces, 1u);
+  constexpr std::size_t kNear = std::size_t{1} << 16; // how far a line feed is looked for first
+  std::vector<std::size_t> bounds{0};
+  for (unsigned k = 1; k < pieces; ++k) {
+    const std::size_t from = std::max(text.size() / pieces * k, bounds.back() + 1);
+    if (from >= text.size()) break;
+    std::size_t cut = text.substr(0, std::min(text.size(), from + kNear)).find('\n', from);
+    if (cut != std::string_view::npos) {
+      ++cut;
+    } else {
+      cut = from;
+      while (cut < text.size() && !ClusterEndsBefore(text, cut))
+        ++cut;
+    }
+    if (cut >= text.size()) break;
+    bounds.push_back(cut);
+  }
+  bounds.push_back(text.size());
+  return bounds;
+}
+
 } // namespace
 
 TUtf8Survey SurveyUtf8(std::string_view utf8, unsigned pieces, const TUdcTable &table) {
   PlainCodes(); // built here, so that no thread can fail to build it
-  const std::vector<std::size_t> bounds = LineFeedPieces(utf8, pieces);
+  const std::vector<std::size_t> bounds = ClusterPieces(utf8, pieces);
   std::vector<PieceFinds> finds(bounds.size() - 1);
   RunEach(finds.size(), [&](std::size_t k) {
     const std::string_view piece = utf8.substr(bounds[k], bounds[k + 1] - bounds[k]);
@@ -418,7 +457,7 @@ TUtf8Survey SurveyUtf8(std::string_view utf8, unsigned pieces, const TUdcTable &
 std::size_t Utf8ToDocumentInPlace(char *buffer, std::size_t from, std::size_t end, std::size_t to,
                                   const TUtf8Survey &survey, unsigned pieces) {
   const std::string_view chunk(buffer + from, end - from);
-  const std::vector<std::size_t> bounds = LineFeedPieces(chunk, pieces);
+  const std::vector<std::size_t> bounds = ClusterPieces(chunk, pieces);
   std::vector<std::size_t> written(bounds.size() - 1);
   Byte *const base = reinterpret_cast<Byte *>(buffer + from);
   RunEach(written.size(), [&](std::size_t k) {
@@ -824,49 +863,3 @@ long CountUnwritable(std::string_view doc, const TUdcTable &table, int target) {
   return count;
 }
 
-namespace {
-
-// Utf8ToCp932 of a stretch that does not start the text: a byte-order mark
-// there is a character like any other.
-TUtf8Decoded Cp932OfStretch(std::string_view utf8, bool atStart) {
-  if (atStart || utf8.substr(0, kBom.size()) != kBom) return Utf8ToCp932(utf8);
-  TUtf8Decoded part = Utf8ToCp932("\n" + std::string(utf8));
-  part.text.erase(0, 1);
-  if (part.lost > 0) --part.firstLost.line;
-  return part;
-}
-
-} // namespace
-
-TUtf8Decoded Utf8ToEuc(std::string_view utf8) {
-  TUtf8Decoded out;
-  std::size_t from = 0; // the stretch not yet converted
-  auto flush = [&](std::size_t to) {
-    if (to == from) return;
-    TUtf8Decoded part = Cp932OfStretch(utf8.substr(from, to - from), from == 0);
-    out.text += SjisToEuc(part.text);
-    if (part.lost > 0 && out.lost == 0) {
-      const TTextPlace base = PlaceOf(utf8, from);
-      out.firstLost = part.firstLost.line == 1
-                          ? TTextPlace{base.line, base.column + part.firstLost.column - 1}
-                          : TTextPlace{base.line + part.firstLost.line - 1, part.firstLost.column};
-    }
-    out.lost += part.lost;
-  };
-  for (std::size_t i = 0; i < utf8.size();) {
-    if (static_cast<Byte>(utf8[i]) < 0x80) {
-      i = AsciiEnd(utf8, i);
-      continue;
-    }
-    const std::size_t start = i;
-    char32_t cp;
-    if (!NextCodePoint(utf8, i, cp) || Cp932Of(cp) != plat::kNoCp932) continue;
-    const plat::EucBytes e = plat::EucJpMsFromUnicode(cp);
-    if (e.size == 0) continue;
-    flush(start);
-    out.text.append(reinterpret_cast<const char *>(e.bytes), e.size);
-    from = i;
-  }
-  flush(utf8.size());
-  return out;
-}

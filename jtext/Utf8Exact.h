@@ -129,10 +129,3 @@ std::string DocumentToSjis(std::string_view doc, const TUdcTable &table, long *u
 std::size_t FirstUnwritable(std::string_view doc, const TUdcTable &table, int target);
 // How many table codes of `doc` `target` cannot write.
 long CountUnwritable(std::string_view doc, const TUdcTable &table, int target);
-
-// The EUC-JP of a UTF-8 text as converting it to CP932 and that to EUC-JP
-// writes it (Utf8ToCp932 and SjisToEuc), but for the characters CP932 lacks
-// that EUC-JP writes all the same (the JIS X 0212 kanji as three bytes):
-// those are written, not the placeholder. `lost` and `firstLost` are those
-// of Utf8ToCp932 less the characters written.
-TUtf8Decoded Utf8ToEuc(std::string_view utf8);

@@ -207,24 +207,40 @@ bool QtSurface::MustPlaceGlyphs(std::string_view sjis) {
   return BackslashSubstitute(font).has_value();
 }
 
+qreal QtSurface::TFontFacts::Advance(int code, const QString &ch) const {
+  if (advances.empty()) advances.assign(0x10000, -1.0f);
+  float &known = advances[static_cast<std::size_t>(code)];
+  if (known < 0) known = static_cast<float>(QFontMetricsF(font).horizontalAdvance(ch));
+  return known;
+}
+
+const QFont &QtSurface::TFontFacts::Spaced(qreal gap) const {
+  if (gap == 0) return font;
+  for (const auto &[g, f] : spaced)
+    if (std::abs(g - gap) < kSameAdvance) return f;
+  // A handful at most: the gaps of half- and full-width characters.
+  if (spaced.size() >= 8) spaced.erase(spaced.begin());
+  QFont f = font;
+  f.setLetterSpacing(QFont::AbsoluteSpacing, gap);
+  spaced.emplace_back(gap, std::move(f));
+  return spaced.back().second;
+}
+
 // Each character at its place: in its cells on a grid that is not the
 // font's own, else at the sum of the advances before it (as the metrics
 // measure). Runs of characters that are off their places by the same amount
-// are drawn at once, spaced by it; a substituted 0x5C is drawn alone,
-// centred in its place.
+// are drawn at once, spaced by it; a substituted 0x5C and a character beyond
+// Shift-JIS are drawn alone, centred in their places.
 void QtSurface::DrawPlaced(int x, int y, std::string_view sjis) {
   const TFontFacts &facts = *FFacts;
   const bool onGrid = facts.spec.cells && !facts.grid.Natural;
-  const QFontMetricsF fm(facts.font);
   const char32_t *toUnicode = Cp932ToUnicodeTable();
   const qreal baseline = y + FAscent;
   QString run;
   qreal runX = x, runGap = 0, at = x;
   const auto flush = [&] {
     if (run.isEmpty()) return;
-    QFont spaced = facts.font;
-    if (runGap != 0) spaced.setLetterSpacing(QFont::AbsoluteSpacing, runGap);
-    FPainter.setFont(spaced);
+    FPainter.setFont(facts.Spaced(runGap));
     FPainter.drawText(QPointF(runX + runGap / 2, baseline), run);
     run.clear();
   };
@@ -232,44 +248,54 @@ void QtSurface::DrawPlaced(int x, int y, std::string_view sjis) {
     const auto lead = static_cast<unsigned char>(sjis[i]);
     const std::size_t n = i + 1 < sjis.size() && IsSjisLeadByte(lead) ? 2 : 1;
     const int code = n == 2 ? lead << 8 | static_cast<unsigned char>(sjis[i + 1]) : lead;
-    const char32_t cp = toUnicode[code];
-    QString ch = cp == kNoUnicode ? SjisToQString(sjis.substr(i, n)) : QString(QChar(char16_t(cp)));
+    const qreal place = onGrid ? static_cast<qreal>(n) * facts.grid.Cell : -1;
     const std::string_view stands =
         n == 2 && lead >= 0xF0 && lead <= 0xF9 ? CodeText(sjis, i) : std::string_view();
     if (!stands.empty()) {
       // A character beyond Shift-JIS, in the cell of a double-byte character.
       flush();
       FPainter.setFont(facts.font);
-      const qreal cell = onGrid ? 2 * facts.grid.Cell : fm.horizontalAdvance(QChar(0x3000));
+      const qreal cell = place >= 0 ? place : facts.Advance(0x8140, QString(QChar(0x3000)));
       DrawInCell(at, y, cell, Utf8ToQString(stands));
       at += cell;
       i += n;
       continue;
     }
-    QFont own;
-    std::optional<QString> substitute;
-    if (code == 0x5C) substitute = BackslashSubstitute(own);
-    const qreal advance = fm.horizontalAdvance(ch);
-    const qreal place = onGrid ? static_cast<qreal>(n) * facts.grid.Cell : advance;
-    if (substitute) {
-      flush();
-      FPainter.setFont(own);
-      const qreal width = QFontMetricsF(own).horizontalAdvance(*substitute);
-      FPainter.drawText(QPointF(at + (place - width) / 2, baseline), *substitute);
-    } else {
-      const qreal gap = place - advance;
-      if (!run.isEmpty() && std::abs(gap - runGap) >= kSameAdvance) flush();
-      if (run.isEmpty()) {
-        runX = at;
-        runGap = gap;
+    if (code == 0x5C) {
+      QFont own;
+      if (const std::optional<QString> substitute = BackslashSubstitute(own)) {
+        const qreal cell = place >= 0 ? place : facts.Advance(code, QStringLiteral("\\"));
+        flush();
+        DrawCentred(*substitute, own, at, cell, baseline);
+        at += cell;
+        i += n;
+        continue;
       }
-      run += ch;
     }
-    at += place;
+    const char32_t cp = toUnicode[code];
+    const QString ch =
+        cp == kNoUnicode ? SjisToQString(sjis.substr(i, n)) : QString(QChar(char16_t(cp)));
+    const qreal advance = facts.Advance(code, ch);
+    const qreal cell = place >= 0 ? place : advance;
+    const qreal gap = cell - advance;
+    if (!run.isEmpty() && std::abs(gap - runGap) >= kSameAdvance) flush();
+    if (run.isEmpty()) {
+      runX = at;
+      runGap = gap;
+    }
+    run += ch;
+    at += cell;
     i += n;
   }
   flush();
   FPainter.setFont(facts.font);
+}
+
+void QtSurface::DrawCentred(const QString &text, const QFont &font, qreal at, qreal cell,
+                            qreal baseline) {
+  FPainter.setFont(font);
+  const qreal width = QFontMetricsF(font).horizontalAdvance(text);
+  FPainter.drawText(QPointF(at + (cell - width) / 2, baseline), text);
 }
 
 void QtSurface::DrawInCell(double x, int y, double cell, const QString &character) {

@@ -64,6 +64,13 @@ public:
     mutable bool yenKnown = false, yen = false;
     mutable bool backslashFontKnown = false;
     mutable std::optional<QFont> backslashFont;
+    // For placing glyphs one by one: the advance of each character (by its
+    // Shift-JIS code; negative until measured) and the font letter-spaced
+    // by each gap met, so that a page measures and makes fonts only once.
+    mutable std::vector<float> advances;
+    mutable std::vector<std::pair<qreal, QFont>> spaced;
+    qreal Advance(int code, const QString &ch) const;
+    const QFont &Spaced(qreal gap) const;
   };
 
 private:
@@ -73,6 +80,8 @@ private:
   bool HoldsCodes(std::string_view sjis) const;
   std::string_view CodeText(std::string_view sjis, std::size_t i) const;
   void DrawPlaced(int x, int y, std::string_view sjis);
+  // `text` in `font`, centred in the cell from `at` to `at` + `cell`.
+  void DrawCentred(const QString &text, const QFont &font, qreal at, qreal cell, qreal baseline);
   void DrawInCell(double x, int y, double cell, const QString &character);
   // The text and font 0x5C is drawn with when it is not the font's own
   // U+005C; nullopt when it is.

@@ -109,11 +109,25 @@ TEST(Utf8Exact, TheFirstCharacterWithoutACodeIsNamedByItsPlace) {
 // feeds and converted chunk by chunk in its own buffer, gives the text and
 // table of the one-piece conversion, and the file back after an edit.
 TEST(Utf8Exact, PiecesAndChunksGiveTheSameDocument) {
-  const std::string words[] = {U8(u8"あ"),      U8(u8"漢字"),     "ab",           "\n",
-                               "\r\n",          U8(u8"〜"),       U8(u8"～"),     U8(u8"😀"),
-                               U8(u8"e\u0301"), U8(u8"👍🏻"), "\\",           U8(u8"¥"),
-                               U8(u8"𠮷"),      U8(u8"ｶﾞ"),       U8(u8"\u0301"), U8(u8"\uE001"),
-                               U8(u8"\uE757")};
+  const std::string words[] = {U8(u8"あ"),
+                               U8(u8"漢字"),
+                               "ab",
+                               "\n",
+                               "\r\n",
+                               U8(u8"〜"),
+                               U8(u8"～"),
+                               U8(u8"😀"),
+                               U8(u8"e\u0301"),
+                               U8(u8"👍🏻"),
+                               "\\",
+                               U8(u8"¥"),
+                               U8(u8"𠮷"),
+                               U8(u8"ｶﾞ"),
+                               U8(u8"\u0301"),
+                               U8(u8"\uE001"),
+                               U8(u8"\uE757"),
+                               U8(u8"\u200D漢"),
+                               U8(u8"漢\u3099")};
   std::mt19937 rng(17);
   for (int round = 0; round < 20; ++round) {
     std::string file;
