@@ -37,6 +37,10 @@ void TMainFind::Attach(ZIvoVodu &editor) {
   FLinks.push_back(editor.OnFind.Add(
       [this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int, int from,
              int limit, int &x, int &len) { MainEditFind(e, str, findchr, from, limit, x, len); }));
+  FLinks.push_back(editor.Search().OnFindAhead.Add(
+      [this](ZIvoVodu &e, std::string_view bytes, std::size_t &ahead) {
+        MainEditFindAhead(e, bytes, ahead);
+      }));
   FLinks.push_back(editor.OnFindHit.Add(
       [this](ZIvoVodu &e, const std::string &, int, int, int, int) { MainEditFindHit(e); }));
   FLinks.push_back(
@@ -56,6 +60,19 @@ void TMainFind::Attach(ZIvoVodu &editor) {
 // compared again for every line.
 void TMainFind::MainEditFind(ZIvoVodu &sender, std::string_view str, const std::string &findchr,
                              int from, int limit, int &x, int &len) {
+  Prepare(sender, findchr);
+  const TFindMatch m = FMatcher.Find(str, from, limit);
+  x = m.Pos + 1;
+  if (m.Found()) len = m.Len;
+}
+
+// Where the next hit may be: the walk need not hand over the lines before.
+void TMainFind::MainEditFindAhead(ZIvoVodu &sender, std::string_view bytes, std::size_t &ahead) {
+  Prepare(sender, sender.Search().FindText());
+  ahead = FMatcher.Ahead(bytes);
+}
+
+void TMainFind::Prepare(ZIvoVodu &sender, const std::string &findchr) {
   Tfind *dialog = Tfind::Existing();
   TFindOptions options = dialog ? dialog->Options() : TFindOptions{};
   options.SingleByte = sender.SingleByteMode;
@@ -66,9 +83,6 @@ void TMainFind::MainEditFind(ZIvoVodu &sender, std::string_view str, const std::
     FGeneration = sender.Search().Generation();
     FOptions = options;
   }
-  const TFindMatch m = FMatcher.Find(str, from, limit);
-  x = m.Pos + 1;
-  if (m.Found()) len = m.Len;
 }
 
 void TMainFind::MainEditFindHit(ZIvoVodu &sender) {

@@ -43,6 +43,7 @@ public:
 
   void MainEditFind(ZIvoVodu &sender, std::string_view str, const std::string &findchr, int from,
                     int limit, int &x, int &len);
+  void MainEditFindAhead(ZIvoVodu &sender, std::string_view bytes, std::size_t &ahead);
   void MainEditFindHit(ZIvoVodu &sender);
   void MainEditFindNoHit();
   void MainEditFindChange(ZIvoVodu &sender, const std::string &changechr, int x, int y, int len,
@@ -50,6 +51,9 @@ public:
   void MainEditFindChangeEnd(int count);
 
 private:
+  // The matcher made ready for the editor's search text and the options.
+  void Prepare(ZIvoVodu &sender, const std::string &findchr);
+
   TMain &FOwner;
   TCoreServices &FCore;
   TFindMatcher FMatcher;

@@ -1,6 +1,7 @@
 #include "editor/SonEditLineIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -49,12 +50,35 @@ template <class T> void FenwickBuild(std::vector<T> &tree, const std::vector<T> 
   }
 }
 
+// The two scans inside a block, which every look-up of a row, a line or an
+// offset makes (up to a block's rows each): eight flags at a time, each 0
+// or 1, and four sums side by side.
 int CountEnds(const std::vector<std::uint8_t> &ends, int from, int to) {
-  return static_cast<int>(std::count(ends.begin() + from, ends.begin() + to, 1));
+  const std::uint8_t *p = ends.data();
+  int count = 0, i = from;
+  for (; i + 8 <= to; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, p + i, sizeof eight);
+    count += static_cast<int>((eight * 0x0101010101010101ull) >> 56);
+  }
+  for (; i < to; ++i)
+    count += p[i];
+  return count;
 }
 
 std::int64_t SumLens(const std::vector<std::uint32_t> &lens, int from, int to) {
-  return std::accumulate(lens.begin() + from, lens.begin() + to, std::int64_t{0});
+  const std::uint32_t *p = lens.data();
+  std::uint64_t a = 0, b = 0, c = 0, d = 0;
+  int i = from;
+  for (; i + 4 <= to; i += 4) {
+    a += p[i];
+    b += p[i + 1];
+    c += p[i + 2];
+    d += p[i + 3];
+  }
+  for (; i < to; ++i)
+    a += p[i];
+  return static_cast<std::int64_t>(a + b + c + d);
 }
 
 } // namespace
@@ -278,7 +302,11 @@ int TSonLineIndex::FirstRowOfLine(int n) const {
   int rest = 0;
   const int b = FenwickFind(FEnds, n - 1, rest);
   const Block &blk = FBlocks[b];
+  // Eight rows at a time while the line end sought lies beyond them.
+  const int size = static_cast<int>(blk.ends.size());
   int k = 0;
+  for (int eight = 0; k + 8 <= size && (eight = CountEnds(blk.ends, k, k + 8)) <= rest; k += 8)
+    rest -= eight;
   for (;; ++k) {
     if (blk.ends[k] && rest-- == 0) break;
   }
@@ -303,7 +331,11 @@ int TSonLineIndex::RowAtOffset(std::int64_t offset) const {
   std::int64_t rest = 0;
   const int b = FenwickFind(FBytes, offset, rest);
   const Block &blk = FBlocks[b];
+  // Four rows at a time while the offset lies beyond them.
+  const int size = static_cast<int>(blk.lens.size());
   int k = 0;
+  for (std::int64_t four = 0; k + 4 <= size && (four = SumLens(blk.lens, k, k + 4)) <= rest; k += 4)
+    rest -= four;
   while (rest >= static_cast<std::int64_t>(blk.lens[k])) {
     rest -= blk.lens[k];
     ++k;

@@ -15,6 +15,7 @@
 #include "plat/CodePage.h"
 
 #include <algorithm>
+#include <cassert>
 #include <optional>
 
 namespace {
@@ -54,19 +55,70 @@ static int CharWidthIn(std::string_view text, int pos, bool singleByte) {
 }
 
 bool TSonEditSearch::SearchForward(std::int64_t from, TSonFindHit &hit) {
-  TSonFindWindow &w = FWindow;
-  SetWindowRange(w);
   int col = 0, row = 0;
   FEd.PosAtOffset(from, col, row);
+  return SearchForwardAt(from, col, row, hit);
+}
+
+// The same from (col, row), the place of text offset `from`. While the host
+// tells where hits may be (OnFindAhead), the lines before that are not
+// asked about: the window is taken afresh where the next hit may start.
+bool TSonEditSearch::SearchForwardAt(std::int64_t from, int col, int row, TSonFindHit &hit) {
+  TSonFindWindow &w = FWindow;
+  SetWindowRange(w);
   const std::size_t need = FFindText.size();
-  for (bool more = w.Start(FEd.FLines, col, row, need, from); more;
-       more = w.NextLine(FEd.FLines, need)) {
+  bool skipping = FRangeEnd < 0 && OnFindAhead && SkipAhead(from, col, row);
+  for (bool more = w.Start(FEd.FLines, col, row, need, from); more;) {
     int pos = 0, len = 0;
-    if (!AskHost(w, w.From(), w.Limit(), pos, len)) continue;
-    HitFromWindow(w, pos, len, hit);
-    return true;
+    if (AskHost(w, w.From(), w.Limit(), pos, len)) {
+      HitFromWindow(w, pos, len, hit);
+      return true;
+    }
+    if (!skipping) {
+      more = w.NextLine(FEd.FLines, need);
+      continue;
+    }
+    from = w.OffsetAt(w.Limit());
+    row = w.NextLineRow();
+    col = 0;
+    if (row >= FEd.FLines.Count()) return false;
+    skipping = SkipAhead(from, col, row);
+    more = w.Start(FEd.FLines, col, row, need, from);
   }
   return false;
+}
+
+// Moves the search place (at, col, row) on over rows where, by the host's
+// OnFindAhead, no hit starts: to the start of the row holding the first
+// place a hit may start (a row starts at a character). The rows looked at
+// are those lying one after another in the arena from `row` on, more of
+// them each time nothing is found. False when the host cannot tell.
+bool TSonEditSearch::SkipAhead(std::int64_t &at, int &col, int &row) {
+  const auto need = static_cast<std::int64_t>(FFindText.size());
+  std::vector<std::int64_t> &starts = FAheadStarts;
+  for (int rows = 16;; rows = std::min(2 * rows, 1 << 16)) {
+    starts.clear();
+    std::size_t offset = 0;
+    const std::string_view run = FEd.FLines.SliceRun(row, row + rows, at - col, starts, offset);
+    if (starts.empty() || run.size() <= static_cast<std::size_t>(col)) return true;
+    const std::string_view bytes = run.substr(static_cast<std::size_t>(col));
+    std::size_t ahead = 0;
+    OnFindAhead(FEd, bytes, ahead);
+    if (ahead == 0) return false;
+    // A hit that starts later than all but its last `need` - 1 bytes may
+    // reach past them.
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const std::int64_t wholly = std::max<std::int64_t>(0, size - need + 1);
+    const std::int64_t target = at + std::min(static_cast<std::int64_t>(ahead), wholly);
+    const auto holding = std::upper_bound(starts.begin(), starts.end(), target) - 1;
+    const auto k = static_cast<int>(holding - starts.begin());
+    if (k > 0) {
+      row += k;
+      col = 0;
+      at = *holding;
+    }
+    if (static_cast<std::int64_t>(ahead) < wholly || k == 0) return true;
+  }
 }
 
 // The last hit that starts before `end`: the lines are searched from the
@@ -298,6 +350,14 @@ void TSonEditSearch::ReplaceHit(const TSonFindHit &hit) {
     FEd.ClampPos(c1, r1);
     FEd.ClampPos(c2, r2);
     FEd.FCaret.Selected = FEd.FCaret.AllSelected = false;
+    // Both records stand where the hit starts: its place in logical lines
+    // is the same before and after the erase.
+    struct Forget {
+      TUndoHistory &history;
+      ~Forget() { history.ForgetPlace(); }
+    } forget{FEd.FHistory};
+    if (hit.Line >= 0)
+      FEd.FHistory.KnowPlace(c1, r1, static_cast<int>(hit.Start - hit.LineStart), hit.Line);
     FEd.EraseBytes(c1, r1, c2, r2, ukSelDelete, hit.Start);
     int endCol = c1, endRow = r1;
     FEd.InsertBytes(c1, r1, FReplaceText, ukInsert, endCol, endRow, hit.Start);
@@ -343,8 +403,10 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
     // end has nothing left to re-wrap (instead of every row from the first
     // replacement to the last); a replacement over a line end leaves that to
     // the end.
-    int unfitLine = -1; // a line the held run changed that may not fit
-    bool fitted = true; // the lines it left are fitted
+    int unfitLine = -1;         // a line the held run changed that may not fit
+    bool unfitLong = false;     // and that line is long
+    bool fitted = true;         // the lines it left are fitted
+    std::vector<int> longLines; // lines of many rows it left, fitted together at its end
     for (; found; found = held && FRangeEnd < 0 ? SearchOnHeld(at, hit) : SearchForward(at, hit)) {
       if (FKakunin) {
         const bool change = AskReplace(hit);
@@ -362,26 +424,30 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
           FEd.FLineIndex.LineEndsBefore(hit.EndRow) != FEd.FLineIndex.LineEndsBefore(hit.StartRow);
       if (fitting && (overLines || FReplaceText.find('\n') != std::string::npos)) {
         fitted = false;
-      } else if (fitting && unfitLine >= 0 &&
-                 FEd.FLineIndex.LineEndsBefore(hit.StartRow) != unfitLine) {
-        FitLine(unfitLine);
+      } else if (fitting && unfitLine >= 0 && LineOf(hit) != unfitLine) {
+        if (LeaveLine(unfitLine, unfitLong, longLines)) {
+          FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
+          FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
+        }
         unfitLine = -1;
-        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
-        FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
       }
       const int row = hit.StartRow;
       ReplaceHit(hit);
       ++FCount;
-      if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row))
-        unfitLine = FEd.FLineIndex.LineEndsBefore(row);
+      if (held && FRangeEnd < 0 && fitted && unfitLine < 0 && !RowFits(row)) {
+        unfitLine = LineOf(hit);
+        unfitLong = (hit.Line >= 0 ? FHeldLineBytes : LineBytes(unfitLine)) >= kLongLineBytes;
+      }
       const auto inserted = static_cast<std::int64_t>(FReplaceText.size());
+      FHeldCaretAt = hit.Start + inserted; // where ReplaceHit left the caret
       if (held && FRangeEnd < 0) PatchHeldContext(hit);
       if (FRangeEnd >= 0) FRangeEnd += inserted - hit.Len;
       at = hit.Start + inserted;
       if (hit.Len == 0 && !StepOneCharacter(at)) break;
     }
     if (held && FRangeEnd < 0 && fitted) {
-      if (unfitLine >= 0) FitLine(unfitLine);
+      if (unfitLine >= 0) LeaveLine(unfitLine, unfitLong, longLines);
+      FEd.FWrap.RewrapLines(longLines);
       FEd.FBatch.Change.Changed = false; // every changed line is fitted
     }
   }
@@ -408,16 +474,63 @@ bool TSonEditSearch::SearchOnHeld(std::int64_t from, TSonFindHit &hit) {
         hit.Start = w.OffsetAt(pos) + FHeldDelta;
         hit.Len = len;
         hit.Step = len > 0 ? len : CharWidthIn(w.Text(), pos, FEd.SingleByteMode);
-        FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
-        FEd.PosAtOffset(hit.Start + len, hit.EndCol, hit.EndRow);
+        // The hit lies a few rows after the last replacement's end, where the
+        // caret stands: the rows are walked from there.
+        assert(FEd.TextOffset(FEd.FCaret.Col, FEd.FCaret.Row) == FHeldCaretAt);
+        PosAfter(FHeldCaretAt, FEd.FCaret.Col, FEd.FCaret.Row, hit.Start, hit.StartCol,
+                 hit.StartRow);
+        PosAfter(hit.Start, hit.StartCol, hit.StartRow, hit.Start + len, hit.EndCol, hit.EndRow);
+        hit.Line = FHeldLine;
+        hit.LineStart = FHeldLineStart;
         return true;
       }
       from = lineEnd + FHeldDelta; // nothing more in this line
     }
   }
-  FHeldOn = SearchForward(from, hit);
+  if (FHeldOn) {
+    // The next line starts a few rows after the caret, at the last
+    // replacement's end.
+    int col = 0, row = 0;
+    assert(FEd.TextOffset(FEd.FCaret.Col, FEd.FCaret.Row) == FHeldCaretAt);
+    PosAfter(FHeldCaretAt, FEd.FCaret.Col, FEd.FCaret.Row, from, col, row);
+    FHeldOn = SearchForwardAt(from, col, row, hit);
+  } else {
+    FHeldOn = SearchForward(from, hit);
+  }
   FHeldDelta = 0;
-  return FHeldOn;
+  if (!FHeldOn) return false;
+  // The window's hits lie in this line while no replacement breaks it.
+  const TSonLineIndex &index = FEd.FLineIndex;
+  hit.Line = index.LineEndsBefore(hit.StartRow);
+  hit.LineStart = index.OffsetOfRow(std::min(index.FirstRowOfLine(hit.Line), hit.StartRow));
+  const bool breaks = FReplaceText.find('\n') != std::string::npos;
+  FHeldLine = breaks ? -1 : hit.Line;
+  FHeldLineStart = hit.LineStart;
+  FHeldLineBytes = w.OffsetAt(w.Limit()) - hit.LineStart;
+  return true;
+}
+
+// The place of text offset `offset`, as PosAtOffset gives it, found by
+// walking the rows on from (col, row), the place of offset `base` <=
+// `offset`; a walk over many rows leaves it to the index.
+void TSonEditSearch::PosAfter(std::int64_t base, int col, int row, std::int64_t offset, int &outCol,
+                              int &outRow) const {
+  constexpr int kWalkRows = 64;
+  const int last = FEd.FLines.Count() - 1;
+  std::int64_t c = col + (offset - base);
+  for (int walked = 0; offset >= base && row < last && c >= 0; ++row, ++walked) {
+    const auto len = static_cast<std::int64_t>(FEd.FLines.Row(row).size());
+    if (c < len) break;
+    if (walked == kWalkRows) break;
+    c -= len;
+  }
+  if (offset < base || c < 0 ||
+      (row < last && c >= static_cast<std::int64_t>(FEd.FLines.Row(row).size()))) {
+    FEd.PosAtOffset(offset, outCol, outRow);
+    return;
+  }
+  outCol = static_cast<int>(c);
+  outRow = row;
 }
 
 // After a held replacement the window still holds the hit's bytes: the two
@@ -446,6 +559,11 @@ void TSonEditSearch::PatchHeldContext(const TSonFindHit &hit) {
   }
 }
 
+// The logical line holding the hit's start.
+int TSonEditSearch::LineOf(const TSonFindHit &hit) const {
+  return hit.Line >= 0 ? hit.Line : FEd.FLineIndex.LineEndsBefore(hit.StartRow);
+}
+
 // Whether row `row` is a whole line that needs no re-wrap: a row of n bytes
 // without a tab is n half-width cells wide, and its line end takes one more.
 bool TSonEditSearch::RowFits(int row) const {
@@ -457,6 +575,26 @@ bool TSonEditSearch::RowFits(int row) const {
   int cells = FEd.FColumn;
   if (FEd.FAutoWrap) cells = std::min(cells, FEd.TextAreaWidth() / std::max(1, FEd.FCharWidth));
   return text < cells && bytes.find('\t') == std::string_view::npos;
+}
+
+// A held run leaves line `line`, which it changed: a long line is noted in
+// `longLines`, to be fitted with the others at the run's end on several
+// threads; a shorter one is fitted now. True when rows moved.
+bool TSonEditSearch::LeaveLine(int line, bool longLine, std::vector<int> &longLines) {
+  if (!FEd.FWordWrap) return false;
+  if (longLine) {
+    longLines.push_back(line);
+    return false;
+  }
+  FitLine(line);
+  return true;
+}
+
+// The bytes of logical line `line`, its terminator included.
+std::int64_t TSonEditSearch::LineBytes(int line) const {
+  const TSonLineIndex &index = FEd.FLineIndex;
+  return index.OffsetOfRow(index.FirstRowOfLine(line + 1)) -
+         index.OffsetOfRow(index.FirstRowOfLine(line));
 }
 
 // Re-wraps logical line `line`.

@@ -11,11 +11,13 @@
 #include "editor/SonEditFindWindow.h"
 #include "editor/SonEditRole.h"
 #include "plat/Color.h"
+#include "plat/Listeners.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A hit: its text offset and length, and how far a search after it moves on
 // (its length, or one character after a hit of length 0; 0 when that hit
@@ -25,6 +27,10 @@ struct TSonFindHit {
   int Len = 0;
   int Step = 0;
   int StartCol = 0, StartRow = 0, EndCol = 0, EndRow = 0; // in the rows it was found in
+  // The logical line holding the hit's start and that line's text offset,
+  // when the search knows them (-1: not known).
+  int Line = -1;
+  std::int64_t LineStart = 0;
 };
 
 class TSonEditSearch : public TSonEditRole {
@@ -54,6 +60,16 @@ public:
   std::int64_t ForEachHit(std::int64_t from, std::int64_t budget, const THitVisit &visit,
                           int lastRow = -1);
 
+  // Lets the walk skip what holds no hit. The engine hands the host a run
+  // of the text's bytes (rows that lie one after another, line ends CR LF)
+  // with `ahead` 0; a host that can tell sets it to an offset in the bytes
+  // before which no hit lying wholly within them starts (the size of the
+  // bytes when none does). The host's answers to OnFind still decide every
+  // hit: skipping only spares asking about lines that hold none.
+  using TAheadEvent =
+      plat::TListeners<void(ZIvoVodu &sender, std::string_view bytes, std::size_t &ahead)>;
+  TAheadEvent OnFindAhead;
+
   // A new text has no search in progress; the search and replacement texts
   // stay, so that Find Next after opening another file searches for the same.
   void Reset();
@@ -69,9 +85,19 @@ public:
 private:
   bool AskHost(const TSonFindWindow &w, int from, int limit, int &pos, int &len);
   bool SearchForward(std::int64_t from, TSonFindHit &hit);
+  bool SearchForwardAt(std::int64_t from, int col, int row, TSonFindHit &hit);
+  bool SkipAhead(std::int64_t &at, int &col, int &row);
   bool SearchOnHeld(std::int64_t from, TSonFindHit &hit);
   void PatchHeldContext(const TSonFindHit &hit);
+  void PosAfter(std::int64_t base, int col, int row, std::int64_t offset, int &outCol,
+                int &outRow) const;
   bool RowFits(int row) const;
+  int LineOf(const TSonFindHit &hit) const;
+  // Lines of this many bytes or more are long: a held run fits them at its
+  // end, together.
+  static constexpr std::int64_t kLongLineBytes = 4096;
+  bool LeaveLine(int line, bool longLine, std::vector<int> &longLines);
+  std::int64_t LineBytes(int line) const;
   void FitLine(int line);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);
   void HitFromWindow(const TSonFindWindow &w, int pos, int len, TSonFindHit &hit) const;
@@ -106,11 +132,16 @@ private:
   bool FHitShown = false;     // a hit is recorded (also one of length 0)
   int FCount = 0;             // hits, or replacements, since the last reset
 
-  TSonFindWindow FWindow; // reused between steps
+  TSonFindWindow FWindow;                 // reused between steps
+  std::vector<std::int64_t> FAheadStarts; // SkipAhead's row starts, reused
   // A replace run that paints at its end goes on after each replacement in
   // the window of the hit, as its bytes were before the replacements since
   // (a text offset now is one of the window plus FHeldDelta), instead of
   // taking the rest of the line again for every hit.
   bool FHeldOn = false;
   std::int64_t FHeldDelta = 0;
+  std::int64_t FHeldCaretAt = 0; // the text offset of the caret after the last replacement
+  int FHeldLine = -1;            // the logical line of the window's hits (-1: not known)
+  std::int64_t FHeldLineStart = 0;
+  std::int64_t FHeldLineBytes = 0; // and the bytes of that line
 };

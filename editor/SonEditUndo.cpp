@@ -8,6 +8,7 @@
 #include "editor/SonEdit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 #include <optional>
 
@@ -90,6 +91,19 @@ bool TUndoHistory::MakeRoom(std::int64_t len) {
   return len <= budget;
 }
 
+// Records are kept in logical lines, so that undo finds its place whatever
+// the wrap.
+void TUndoHistory::ToLogicalPos(int &col, int &row) const {
+  if (col != FKnown.col || row != FKnown.row) return FEd.ToLogicalPos(col, row);
+#ifndef NDEBUG
+  int c = col, r = row;
+  FEd.ToLogicalPos(c, r);
+  assert(c == FKnown.lineCol && r == FKnown.line);
+#endif
+  col = FKnown.lineCol;
+  row = FKnown.line;
+}
+
 bool TUndoHistory::Record(std::uint8_t kind, std::string_view text, int col, int row) {
   if (text.empty()) return false;
   ShowModified(true);
@@ -110,7 +124,7 @@ bool TUndoHistory::Record(std::uint8_t kind, std::string_view text, int col, int
       TUndoRecord rec;
       rec.Kind = kind;
       rec.Text.assign(text);
-      if (FEd.WordWrap()) FEd.ToLogicalPos(col, row);
+      if (FEd.WordWrap()) ToLogicalPos(col, row);
       rec.Column = col;
       rec.Row = row;
       FUndo.push_front(std::move(rec));

@@ -55,6 +55,11 @@ public:
   // of `kind` at (col, row) (rows), sets Modified, empties the redo list.
   // False when nothing was kept (UndoRec off, no budget, no room).
   bool Record(std::uint8_t kind, std::string_view text, int col, int row);
+  // The place in logical lines of row place (col, row), known to whoever
+  // edits there next (a replace run knows the line of its hit): records made
+  // there take it instead of converting the rows, until ForgetPlace.
+  void KnowPlace(int col, int row, int lineCol, int line) { FKnown = {col, row, lineCol, line}; }
+  void ForgetPlace() { FKnown = {}; }
   // Applies the newest undo (redo) record, with its partner.
   void Undo();
   void Redo();
@@ -114,6 +119,12 @@ private:
   void MoveHead(TUndoList &src, TUndoList &dst, std::uint8_t kind, bool toUndo);
   std::string TextAtOffsets(std::int64_t from, std::int64_t to) const;
 
+  void ToLogicalPos(int &col, int &row) const;
+
+  struct TKnownPlace {
+    int col = -1, row = -1, lineCol = 0, line = 0;
+  };
+  TKnownPlace FKnown;
   TUndoList FUndo;
   TUndoList FRedo;
   std::int64_t FTotal = 0;

@@ -52,6 +52,12 @@ public:
   // `rowsMoved` tells that the edit before it already added or removed rows,
   // so the rows below have moved even when the re-wrap keeps its row count.
   void Rewrap(int first, int last, bool show, bool rowsMoved);
+  // Rebuilds the rows of whole logical lines `lines` (ascending, each once),
+  // as Rewrap would line after line: the lines are cut on several threads
+  // when they are long enough to be worth it (a replace run that changed
+  // lines of megabytes), the rows then recut in place. The caret keeps its
+  // place in the text; nothing is shown.
+  void RewrapLines(const std::vector<int> &lines);
 
   // With AutoWrap a whole wrap needs the text area's real width. The shell
   // sets the size pending while its window has not been laid out: until the

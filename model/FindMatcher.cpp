@@ -95,6 +95,21 @@ void TFindMatcher::Prepare(const std::string &findchr, const TFindOptions &optio
   FReady = true;
 }
 
+std::size_t TFindMatcher::Ahead(std::string_view bytes) const {
+  if (!FReady || FText.empty() || FOptions.RegExp) return 0;
+  const auto anchor = static_cast<std::size_t>(FAnchor);
+  if (bytes.size() < FFolded.size()) return bytes.size();
+  const std::size_t last = bytes.size() - FFolded.size() + anchor; // the last anchor place
+  std::size_t first = bytes.size();
+  for (int k = 0; k < (FAnchorBoth ? 2 : 1); ++k) {
+    const void *at = std::memchr(bytes.data() + anchor, FAnchorBytes[k], last + 1 - anchor);
+    if (at)
+      first = std::min(
+          first, static_cast<std::size_t>(static_cast<const char *>(at) - bytes.data() - anchor));
+  }
+  return first;
+}
+
 TFindMatch TFindMatcher::Find(std::string_view window, int from, int limit) {
   if (!FReady || FText.empty()) return {};
   const int end = FindSearchableEnd(window);

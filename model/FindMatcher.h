@@ -53,6 +53,11 @@ public:
   // character boundary, like the window's start. An empty search text
   // matches nothing.
   TFindMatch Find(std::string_view window, int from, int limit);
+  // Where in `bytes` (text as a window holds it) the first match lying
+  // wholly within them may start, judged by the plain search's anchor byte
+  // alone: no match starts before the offset returned; bytes.size() when
+  // none lies there, 0 when the matcher cannot tell (a regular expression).
+  std::size_t Ahead(std::string_view bytes) const;
 
 private:
   TFindMatch FindPlain(std::string_view window, int end, int from, int limit) const;

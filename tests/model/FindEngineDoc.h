@@ -38,11 +38,7 @@ struct Doc {
     links.push_back(
         ed.OnFind.Add([this](ZIvoVodu &e, std::string_view str, const std::string &findchr, int,
                              int from, int limit, int &x, int &len) {
-          if (prepared != e.Search().Generation() || !(preparedOptions == options)) {
-            matcher.Prepare(findchr, options);
-            prepared = e.Search().Generation();
-            preparedOptions = options;
-          }
+          Ready(e, findchr);
           TFindMatch m = matcher.Find(str, from, limit);
           x = m.Pos + 1;
           if (m.Found()) len = m.Len;
@@ -66,6 +62,23 @@ struct Doc {
         ed.OnFindChangeEnd.Add([this](ZIvoVodu &, const std::string &, const std::string &,
                                       int count) { replaced = count; }));
   }
+  void Ready(ZIvoVodu &e, const std::string &findchr) {
+    if (prepared != e.Search().Generation() || !(preparedOptions == options)) {
+      matcher.Prepare(findchr, options);
+      prepared = e.Search().Generation();
+      preparedOptions = options;
+    }
+  }
+  // The matcher also tells the walk where hits may be (OnFindAhead).
+  void UseAhead() {
+    links.push_back(ed.Search().OnFindAhead.Add(
+        [this](ZIvoVodu &e, std::string_view bytes, std::size_t &ahead) {
+          Ready(e, e.Search().FindText());
+          ahead = matcher.Ahead(bytes);
+          ++aheadAsked;
+        }));
+  }
+  int aheadAsked = 0;
   std::string Text() const { return ed.GetText(); }
   void ReplaceAll(const std::string &f, const std::string &r, bool confirm = false) {
     ed.ReplaceAll(f, r, true, confirm, true);

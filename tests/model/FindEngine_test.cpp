@@ -364,6 +364,105 @@ TEST(FindEngine, HeldReplacementsAreWrappedAtTheEnd) {
   }
 }
 
+// Lines of many rows a held run changed are fitted together at its end,
+// on several threads: the text, the rows, the caret and the undo steps are
+// those of a run that asks before each replacement (and re-wraps after
+// each), and the rows those of the text wrapped afresh.
+TEST(FindEngine, LongLinesAreFittedTogetherAtTheEnd) {
+  std::string text;
+  for (int line = 0; line < 5; ++line) {
+    for (int i = 0, n = line % 2 ? 3 : 400; i < n; ++i)
+      text += i % 5 ? "ab cd ab ef "
+                    : "\x82\xa0"
+                      "ab\x82\xa2 ";
+    text += line < 4 ? "\r\n" : "";
+  }
+  struct {
+    std::string find, replacement;
+  } cases[] = {{"ab", ""},   {"ab", "xyz"}, {"\x82\xa0", "\x82\xa4\x82\xa4"},
+               {"cd ", "-"}, {"b", "\r\n"}, {"\r\n", ""}};
+  for (const unsigned threads : {1u, 4u}) {
+    for (const auto &c : cases) {
+      Doc held(text, 10), asking(text, 10);
+      held.ed.Wrap().SetWrapThreads(threads);
+      held.ReplaceAll(c.find, c.replacement, false);
+      asking.answers.assign(10000, 1);
+      asking.ReplaceAll(c.find, c.replacement, true);
+      ASSERT_EQ(held.Text(), asking.Text()) << c.find;
+      EXPECT_EQ(held.replaced, asking.replaced) << c.find;
+      EXPECT_EQ(held.ed.CaretRow(), asking.ed.CaretRow()) << c.find;
+      EXPECT_EQ(held.ed.CaretCol(), asking.ed.CaretCol()) << c.find;
+      Doc fresh(held.Text(), 10);
+      ASSERT_EQ(held.ed.RowCount(), fresh.ed.RowCount()) << c.find;
+      for (int r = 0; r < held.ed.RowCount(); ++r) {
+        ASSERT_EQ(held.ed.Lines().Row(r), fresh.ed.Lines().Row(r)) << c.find << " row " << r;
+        ASSERT_EQ(held.ed.LineIndex().EndsLine(r), fresh.ed.LineIndex().EndsLine(r)) << r;
+        ASSERT_EQ(held.ed.LineIndex().Length(r), fresh.ed.LineIndex().Length(r)) << r;
+      }
+      // Each replacement is an undo step of its own, at its place.
+      for (int step = 0; step < held.replaced; ++step) {
+        held.ed.Undo();
+        asking.ed.Undo();
+        ASSERT_EQ(held.Text(), asking.Text()) << c.find << " undo " << step;
+      }
+      EXPECT_EQ(held.Text(), text) << c.find;
+    }
+  }
+}
+
+// A walk told where hits may be (OnFindAhead) skips the lines before them
+// and meets the same hits: Find Next from the top to the end, and a held
+// and an asking Replace All, for random texts of many short lines, plain
+// and regular patterns.
+TEST(FindEngine, SkippingAheadMeetsTheSameHits) {
+  const std::vector<std::string> pieces = {"a",    "b",    "ab",       " ",        "\r\n",
+                                           "\r\n", "\r\n", "\x8a\xbf", "\x83\x5c", "A"};
+  const struct {
+    std::string pattern;
+    bool regExp, matchCase;
+  } patterns[] = {{"a", false, true},       {"ab", false, false},    {"a\r\nb", false, true},
+                  {"\x5c", false, true},    {"b\r\n", false, false}, {"^a", true, false},
+                  {"\x83\x5c", false, true}};
+  unsigned seed = 11;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  int skipped = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::string text;
+    for (int i = 0, n = 20 + static_cast<int>(next() % 400); i < n; ++i)
+      text += pieces[next() % pieces.size()];
+    const int column = round % 2 ? 7 : 0;
+    for (const auto &p : patterns) {
+      Doc plain(text, column), told(text, column);
+      told.UseAhead();
+      for (Doc *d : {&plain, &told}) {
+        d->options.RegExp = p.regExp;
+        d->options.MatchCase = p.matchCase;
+        d->ed.FindReset(p.pattern);
+        for (int k = 0; k < 300 && d->noHits == 0; ++k)
+          d->ed.FindNext();
+      }
+      EXPECT_EQ(told.hits, plain.hits) << p.pattern << " in " << text;
+      skipped += told.aheadAsked;
+      for (const bool confirm : {false, true}) {
+        Doc a(text, column), b(text, column);
+        b.UseAhead();
+        a.options.RegExp = b.options.RegExp = p.regExp;
+        a.options.MatchCase = b.options.MatchCase = p.matchCase;
+        a.answers.assign(1000, 1);
+        b.answers.assign(1000, 1);
+        a.ReplaceAll(p.pattern, "x", confirm);
+        b.ReplaceAll(p.pattern, "x", confirm);
+        EXPECT_EQ(b.Text(), a.Text()) << p.pattern << " in " << text;
+        EXPECT_EQ(b.replaced, a.replaced) << p.pattern;
+        ASSERT_EQ(b.ed.RowCount(), a.ed.RowCount()) << p.pattern;
+        for (int r = 0; r < a.ed.RowCount(); ++r)
+          EXPECT_EQ(b.ed.Lines().Row(r), a.ed.Lines().Row(r)) << p.pattern;
+      }
+    }
+  }
+  EXPECT_GT(skipped, 0);
+}
+
 TEST(FindEngine, ReplaceOnlyInTheSelection) {
   Doc d("x x x\r\nx x");
   d.ed.SetSelection(2, 0, 1, 1);

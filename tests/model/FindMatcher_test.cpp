@@ -202,4 +202,36 @@ TEST(FindMatcher, PlainAgreesWithTheRuleOnRandomText) {
   }
 }
 
+// Ahead never passes a match: on random text every match lying wholly in
+// the bytes starts at or after what it gives, and with no match there it
+// may give the whole size; a regular expression cannot tell.
+TEST(FindMatcher, AheadNeverPassesAMatch) {
+  const char *pieces[] = {"\x83\x41", "\x83\x61", "\x88\x9f", "a", "A", "b", "\r\n", "\x81\x40"};
+  std::mt19937 rng(5);
+  int told = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string w;
+    for (int i = 0, n = 1 + static_cast<int>(rng() % 20); i < n; ++i)
+      w += pieces[rng() % std::size(pieces)];
+    const int at = static_cast<int>(rng() % w.size());
+    std::string f = w.substr(static_cast<std::size_t>(at), 1 + rng() % 4);
+    if (rng() % 3 == 0) f = "b\x83";
+    const bool matchCase = rng() % 2;
+    TFindMatcher m;
+    m.Prepare(f, Plain(matchCase));
+    const std::size_t ahead = m.Ahead(w);
+    const int first = m.Find(w + "\r\n", 0, static_cast<int>(w.size())).Pos;
+    const bool wholly = first >= 0 && first + f.size() <= w.size();
+    if (wholly) {
+      EXPECT_LE(ahead, static_cast<std::size_t>(first)) << "round " << round;
+    }
+    EXPECT_LE(ahead, w.size());
+    told += ahead > 0;
+  }
+  EXPECT_GT(told, 0);
+  TFindMatcher re;
+  re.Prepare("a", TFindOptions{true, false, false});
+  EXPECT_EQ(re.Ahead("bbbb"), 0u);
+}
+
 } // namespace
