@@ -14,6 +14,7 @@
 #include "app/ThemeChrome.h"
 #include "app/Ttuika.h"
 #include "app/WindowLog.h"
+#include "docwin/EditorView.h"
 #include "docwin/FileCommands.h"
 #include "docwin/SettingsCommands.h"
 #include "docwin/SideBar.h"
@@ -190,6 +191,10 @@ TMain *TCoreForm::CreateTMain(const std::string &fileName) {
   if (FCnf.Max_State) main->setWindowState(main->windowState() | Qt::WindowMaximized);
   ++FCascadeCount;
   main->Document().Empty();
+  // The editor takes the settings before the file comes, so the load cuts
+  // the rows with the column, tab count, font and zoom the window shows: its
+  // first activation, which applies the rest, then wraps nothing again.
+  main->View().ApplySettings();
 
   QPointer<TMain> alive(main);
   // A large file loads behind the window, shown first so that its rows are

@@ -41,6 +41,26 @@ int TEditorView::BasePixels() const {
   return font.PixelHeight();
 }
 
+// The settings record laid over the editor's settings, given back whole.
+void TEditorView::ApplySettings() {
+  const TTvlCnf &cnf = FCore.Cnf();
+  ZIvoVodu &e = FOwner.Edit();
+  TSonEditSettings look = e.Settings();
+  look.AutoIndent = cnf.AutoIndent;
+  look.SetShowCR(cnf.ShowCR);
+  look.SetShowDblSpace(cnf.ShowDS);
+  look.SetShowEOF(cnf.ShowEOF);
+  look.SetShowTAB(cnf.ShowTab);
+  look.ShowUnderLine = cnf.ShowUL;
+  look.HorzScrollBar = !cnf.WordWrap;
+  look.SetWordWrap(cnf.WordWrap);
+  look.SetColumn(cnf.Column);
+  look.SetTabCount(cnf.TabCount);
+  look.SetTopMargin(cnf.ShowCN ? 14 : 4);
+  LayOver(look);
+  e.ApplySettings(look);
+}
+
 void TEditorView::LayOver(TSonEditSettings &settings) const {
   const TTvlCnf &cnf = FCore.Cnf();
   settings.Font.Name = EditorFace(cnf.FontName);

@@ -20,9 +20,11 @@ class TEditorView {
 public:
   TEditorView(TMain &owner, TCoreServices &core);
 
-  // DoUpdate's part: lays the font (at the zoom) and the theme's colours
-  // over MainEdit's settings before they are applied...
-  void LayOver(TSonEditSettings &settings) const;
+  // DoUpdate's part: gives MainEdit the settings record (its wrap, marks and
+  // margins) with the font (at the zoom) and the theme's colours laid over.
+  // A new window has it before its file loads, so that the load cuts the
+  // rows the window will show...
+  void ApplySettings();
   // ...and, once applied, gives the theme to the rest of the window and
   // the line-number pane the width of the font.
   void Apply();
@@ -35,6 +37,7 @@ public:
   int ZoomPercent() const { return FZoom.Percent(); }
 
 private:
+  void LayOver(TSonEditSettings &settings) const;
   int BasePixels() const;
   void ApplyZoom();
   void ShowBackslash();

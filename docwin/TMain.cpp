@@ -341,21 +341,7 @@ void TMain::DoUpdate() {
   FMenus->Bar()->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
   FMenus->Popup()->MenuDrawParam()->SetOwnerDraw(cnf.menugra);
   ZIvoVodu &e = Edit();
-  // The settings record laid over the editor's settings, given back whole.
-  TSonEditSettings look = e.Settings();
-  look.AutoIndent = cnf.AutoIndent;
-  look.SetShowCR(cnf.ShowCR);
-  look.SetShowDblSpace(cnf.ShowDS);
-  look.SetShowEOF(cnf.ShowEOF);
-  look.SetShowTAB(cnf.ShowTab);
-  look.ShowUnderLine = cnf.ShowUL;
-  look.HorzScrollBar = !cnf.WordWrap;
-  look.SetWordWrap(cnf.WordWrap);
-  look.SetColumn(cnf.Column);
-  look.SetTabCount(cnf.TabCount);
-  look.SetTopMargin(cnf.ShowCN ? 14 : 4);
-  FView->LayOver(look);
-  e.ApplySettings(look);
+  FView->ApplySettings();
   FView->Apply();
   // The scroll bars belong to the window: the shell shows or hides them.
   MainEdit->RecreateWindow();

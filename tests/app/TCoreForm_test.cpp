@@ -16,6 +16,8 @@
 #include "docwin/StatusPanels.h"
 #include "docwin/TMain.h"
 #include "docwin/TMainLoad.h"
+#include "editor/SonEdit.h"
+#include "editor/SonEditWrap.h"
 #include "model/ColorTheme.h"
 #include "model/KakomiHints.h"
 #include "plat/FileIO.h"
@@ -29,6 +31,8 @@
 #include "ui/wfInfoCore.h"
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 #include <QApplication>
 #include <QComboBox>
@@ -1025,4 +1029,43 @@ TEST_F(RecoveryFixture, SavingTheRecoveredDocumentRemovesItsJournal) {
   ASSERT_TRUE(m->Document().FileSave());
   EXPECT_EQ(ReadBytes(files.File("doc.txt")), "recovered text");
   EXPECT_TRUE(Journals().empty());
+}
+
+// ---- the settings a new window loads with ------------------------------------
+
+// Settings whose wrap differs from the editor's defaults (column, tab count,
+// font size) are laid on a new window before its file loads: the load cuts
+// the rows for them, and the window's first activation wraps nothing again.
+// Both a file opened at once and one loaded behind the window.
+TEST_F(CoreFixture, ANewWindowLoadsItsFileWithTheSettingsItsActivationApplies) {
+  WriteBytes(settings.File("part1"),
+             "[Edit]\r\nColumn=40\r\nTabCount=4\r\n[View]\r\nFontSize=12\r\n");
+  MakeCore();
+  const std::string line = std::string(100, 'a') + "\r\n";
+  struct Case {
+    const char *name;
+    int lines;
+  };
+  for (const Case c : {Case{"at once", 10}, Case{"behind", 11000}}) {
+    std::string text;
+    for (int i = 0; i < c.lines; ++i)
+      text += line;
+    const std::string file = files.File(std::string(c.name) + ".txt");
+    WriteBytes(file, text);
+    TMain *m = core->CreateTMain(file);
+    ASSERT_NE(m, nullptr) << c.name;
+    EXPECT_EQ(m->Loader().LoadsBehind(file), c.lines > 10) << c.name;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m->Loader().Loading(); }, 20000)) << c.name;
+    ZIvoVodu &e = m->Edit();
+    const int wraps = e.Wrap().WholeWraps();
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m)) << c.name;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core->ActiveMain() == m; })) << c.name;
+    EXPECT_FALSE(m->SettingsPending) << c.name;
+    EXPECT_EQ(e.Wrap().WholeWraps(), wraps) << c.name;
+    EXPECT_EQ(e.Column(), 40) << c.name;
+    EXPECT_EQ(e.TabCount(), 4) << c.name;
+    EXPECT_EQ(e.Settings().Font.Size, 12) << c.name;
+    std::cerr << c.name << " rows " << e.RowCount() << "\n";
+  }
 }
