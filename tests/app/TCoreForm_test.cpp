@@ -32,8 +32,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -1057,6 +1055,9 @@ TEST_F(CoreFixture, ANewWindowLoadsItsFileWithTheSettingsItsActivationApplies) {
     EXPECT_EQ(m->Loader().LoadsBehind(file), c.lines > 10) << c.name;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m->Loader().Loading(); }, 20000)) << c.name;
     ZIvoVodu &e = m->Edit();
+    // A file opened at once is cut into rows when the window's first size
+    // comes: that is the one whole wrap it has.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.Wrap().WaitsForSize(); })) << c.name;
     const int wraps = e.Wrap().WholeWraps();
     m->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m)) << c.name;
@@ -1066,6 +1067,8 @@ TEST_F(CoreFixture, ANewWindowLoadsItsFileWithTheSettingsItsActivationApplies) {
     EXPECT_EQ(e.Column(), 40) << c.name;
     EXPECT_EQ(e.TabCount(), 4) << c.name;
     EXPECT_EQ(e.Settings().Font.Size, 12) << c.name;
-    std::cerr << c.name << " rows " << e.RowCount() << "\n";
+    // 100 characters take three rows of 40 (two of the default 90), and the
+    // empty line after the last line break one more.
+    EXPECT_EQ(e.RowCount(), c.lines * 3 + 1) << c.name;
   }
 }
