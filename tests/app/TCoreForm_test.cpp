@@ -1031,6 +1031,15 @@ TEST_F(RecoveryFixture, SavingTheRecoveredDocumentRemovesItsJournal) {
 
 // ---- the settings a new window loads with ------------------------------------
 
+// Holds back the document windows' activations while `held`, as a desktop
+// does that activates a new window only once it was laid out and shown.
+struct HeldActivation : QObject {
+  bool held = true;
+  bool eventFilter(QObject *to, QEvent *event) override {
+    return held && event->type() == QEvent::ActivationChange && qobject_cast<TMain *>(to);
+  }
+};
+
 // Settings whose wrap differs from the editor's defaults (column, tab count,
 // font size) are laid on a new window before its file loads: the load cuts
 // the rows for them, and the window's first activation wraps nothing again.
@@ -1044,7 +1053,11 @@ TEST_F(CoreFixture, ANewWindowLoadsItsFileWithTheSettingsItsActivationApplies) {
     const char *name;
     int lines;
   };
+  HeldActivation activation;
+  qApp->installEventFilter(&activation);
+  QWidget elsewhere;
   for (const Case c : {Case{"at once", 10}, Case{"behind", 11000}}) {
+    activation.held = true;
     std::string text;
     for (int i = 0; i < c.lines; ++i)
       text += line;
@@ -1059,6 +1072,10 @@ TEST_F(CoreFixture, ANewWindowLoadsItsFileWithTheSettingsItsActivationApplies) {
     // comes: that is the one whole wrap it has.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !e.Wrap().WaitsForSize(); })) << c.name;
     const int wraps = e.Wrap().WholeWraps();
+    activation.held = false;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere)) << c.name;
     m->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m)) << c.name;
     ASSERT_TRUE(QTest::qWaitFor([&] { return core->ActiveMain() == m; })) << c.name;
