@@ -192,10 +192,10 @@ void ZIvoVodu::ApplySettings() {
   RecomputeMetrics();
   FHost.CreateCaret(2, FCharHeight);
   if (FWordWrap) {
-    // Rows wrapped at this width with these measures stay as they are (a new
-    // window applies the settings once more when it is first activated).
-    const bool same = FAutoWrap && FWrap.ShowsWrapNow();
-    if (!same) {
+    // Rows wrapped on the basis a whole wrap would have now stay as they are
+    // (a new window applies the settings once more when it is first
+    // activated, after its document was loaded and wrapped).
+    if (!FWrap.ShowsWrapNow()) {
       FWrap.UnwrapAll();
       FWrap.WrapAll();
     }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <utility>
 
 // ---- measures -------------------------------------------------------------------
 
@@ -280,9 +281,15 @@ void TSonEditWrap::WrapLines(int from, int to, const TSureFit &sure, TSonStrings
   }
 }
 
+TSonEditWrap::TMeasuredFont TSonEditWrap::MeasuredFont(const TSonEditFont &font) {
+  return {font.Name, font.PixelHeight(), font.Bold, font.Italic};
+}
+
 TSonEditWrap::TBasis TSonEditWrap::BasisNow() const {
-  return {FEd.FAutoWrap,      FEd.FColumn,      FEd.FTabCount,
-          FEd.SingleByteMode, FEd.FAppliedFont, FEd.FAutoWrap ? FEd.TextAreaWidth() : -1,
+  std::optional<TMeasuredFont> font;
+  if (FEd.FAppliedFont) font = MeasuredFont(*FEd.FAppliedFont);
+  return {FEd.FAutoWrap,      FEd.FColumn,     FEd.FTabCount,
+          FEd.SingleByteMode, std::move(font), FEd.FAutoWrap ? FEd.TextAreaWidth() : -1,
           FEd.FCharWidth};
 }
 

@@ -75,13 +75,23 @@ public:
   // How many times the whole text was cut into rows (for tests).
   int WholeWraps() const { return FWholeWraps; }
 
+  // The font as the row fit measures it: the face, its height in pixels and
+  // its style. Its colour is not, nor whether the height came as points or as
+  // a zoom's pixels (a zoom of 100% gives the pixels the points give).
+  struct TMeasuredFont {
+    std::string face;
+    int pixels = 0;
+    bool bold = false, italic = false;
+    friend bool operator==(const TMeasuredFont &, const TMeasuredFont &) = default;
+  };
+  static TMeasuredFont MeasuredFont(const TSonEditFont &font);
   // What a whole wrap's rows depend on: a whole wrap with the same basis
   // cuts the same rows (the width only with AutoWrap, else -1).
   struct TBasis {
     bool autoWrap = false;
     int column = 0, tabCount = 0;
     bool singleByte = false;
-    std::optional<TSonEditFont> font;
+    std::optional<TMeasuredFont> font;
     int width = -1, charWidth = 0;
     friend bool operator==(const TBasis &, const TBasis &) = default;
   };

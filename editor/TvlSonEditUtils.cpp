@@ -61,16 +61,40 @@ TSonLineIndex::TRowCounter RowChars(const TSonStrings &rows) {
   };
 }
 
-// Characters of the text before (col, row); the column is kept inside the
-// row's text (never into the end-of-text marker).
-long long CharsBefore(const ZIvoVodu &edit, int col, int row) {
-  const TSonStrings &rows = edit.Lines();
+// The row `row` (kept inside the text) up to `col`, the column kept inside
+// the row's text (never into the end-of-text marker).
+std::string_view RowHead(const TSonStrings &rows, int col, int &row) {
   row = std::clamp(row, 0, rows.Count() - 1);
   const std::string_view text = rows.Row(row);
   const int end = static_cast<int>(text.size()) - (row == rows.Count() - 1 ? 2 : 0);
   col = std::clamp(col, 0, std::max(0, end));
-  return edit.LineIndex().SumOverRowsBefore(row, RowChars(rows)) +
-         CountDocChars(std::string_view(text).substr(0, col));
+  return text.substr(0, static_cast<std::size_t>(col));
+}
+
+// Characters of the text before (col, row).
+long long CharsBefore(const ZIvoVodu &edit, int col, int row) {
+  const TSonStrings &rows = edit.Lines();
+  const std::string_view head = RowHead(rows, col, row);
+  return edit.LineIndex().SumOverRowsBefore(row, RowChars(rows)) + CountDocChars(head);
+}
+
+// A range over at most this many rows is counted row by row: the index's
+// sums before it may not be counted yet, and counting them takes a pass over
+// every row before the range (the whole text for a small selection at the
+// end of a large file).
+constexpr int kRowsCountedDirectly = 1024;
+
+// Characters from (col1, row1) to (col2, row2), the first not after the
+// second.
+long long CharsBetween(const ZIvoVodu &edit, int col1, int row1, int col2, int row2) {
+  if (row2 - row1 > kRowsCountedDirectly)
+    return CharsBefore(edit, col2, row2) - CharsBefore(edit, col1, row1);
+  const TSonStrings &rows = edit.Lines();
+  long long n = -CountDocChars(RowHead(rows, col1, row1));
+  const std::string_view last = RowHead(rows, col2, row2);
+  for (int r = row1; r < row2; ++r)
+    n += CountDocChars(rows.Row(r));
+  return n + CountDocChars(last);
 }
 
 long long OffsetOf(const ZIvoVodu &edit, int col, int row) {
@@ -92,7 +116,7 @@ TRangeCounts RangeCounts(const ZIvoVodu &edit, int col1, int row1, int col2, int
     std::swap(col1, col2);
     std::swap(row1, row2);
   }
-  return {CharsBefore(edit, col2, row2) - CharsBefore(edit, col1, row1),
+  return {CharsBetween(edit, col1, row1, col2, row2),
           OffsetOf(edit, col2, row2) - OffsetOf(edit, col1, row1)};
 }
 

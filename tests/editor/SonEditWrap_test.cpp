@@ -1,8 +1,11 @@
 // Word wrap: the row fit, splitting, wrapping the whole text, the local
 // re-wrap after edits and the position conversions.
 #include "EngineFixture.h"
+#include "editor/SonEditLoad.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -327,6 +330,71 @@ TEST(SonEditWrapSettings, SettingsGivenWholeWrapAsTheyAsk) {
     EXPECT_TRUE(whole.ed.Settings() == settings) << c.name;
     EXPECT_EQ(whole.rows(), alone.rows()) << c.name;
     EXPECT_EQ(whole.ed.GetText(), text) << c.name;
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A document that a load wrapped keeps its rows when the window applies its
+// settings again and nothing the wrap depends on changed (on a large text a
+// whole wrap on the window's thread takes seconds); a change of something it
+// does depend on wraps anew, to the rows a window set so from the start cuts.
+TEST(SonEditWrapSettings, SettingsAppliedAfterALoadWrapOnlyWhatChanged) {
+  std::string text;
+  for (int i = 0; i < 6; ++i)
+    text += Letters(14 + i) + "\t" + Letters(3) + "\r\n";
+  const struct {
+    const char *name;
+    std::function<void(TSonEditSettings &)> change;
+    bool wraps;
+  } cases[] = {
+      {"the same settings", [](TSonEditSettings &) {}, false},
+      {"the font's height given as the pixels its points make (a zoom of 100%)",
+       [](TSonEditSettings &s) { s.Font.Height = s.Font.PixelHeight(); }, false},
+      {"another text colour", [](TSonEditSettings &s) { s.Font.Color = clRed; }, false},
+      {"a larger font", [](TSonEditSettings &s) { s.Font.Size += 2; }, true},
+      {"a zoom", [](TSonEditSettings &s) { s.Font.Height = s.Font.PixelHeight() + 6; }, true},
+      {"another face", [](TSonEditSettings &s) { s.Font.Name = "Other"; }, true},
+      {"bold", [](TSonEditSettings &s) { s.Font.Bold = true; }, true},
+      {"another column", [](TSonEditSettings &s) { s.SetColumn(12); }, true},
+      {"another tab count", [](TSonEditSettings &s) { s.SetTabCount(2); }, true},
+      {"wrapped at the column alone", [](TSonEditSettings &s) { s.SetAutoWrap(false); }, true},
+  };
+  const std::function<void(ZIvoVodu &, const std::string &)> loads[] = {
+      [](ZIvoVodu &ed, const std::string &t) { ed.SetText(t); },
+      [](ZIvoVodu &ed, const std::string &t) {
+        TSonEditLoad load(ed);
+        load.Begin(std::string(t), t.size());
+        load.Cut(t.size() / 2);
+        load.End();
+      },
+  };
+  for (const auto &load : loads) {
+    for (const auto &c : cases) {
+      WrapEngine e;
+      e.ed.SetAutoWrap(true);
+      e.ed.SetTabCount(6);
+      e.ed.ApplySettings();
+      load(e.ed, text);
+      ASSERT_GT(e.ed.RowCount(), 7) << "the load wrapped the lines";
+      TSonEditSettings settings = e.ed.Settings();
+      c.change(settings);
+      const int wraps = e.ed.Wrap().WholeWraps();
+      const std::string_view first = e.ed.Lines().Row(0);
+      e.ed.ApplySettings(settings);
+      EXPECT_EQ(e.ed.Wrap().WholeWraps(), wraps + (c.wraps ? 1 : 0)) << c.name;
+      if (!c.wraps) {
+        EXPECT_EQ(e.ed.Lines().Row(0).data(), first.data()) << c.name << ": the rows stay";
+      }
+
+      WrapEngine set; // the window that had these settings before the text came
+      set.ed.ApplySettings(settings);
+      set.ed.SetText(text);
+      EXPECT_EQ(e.rows(), set.rows()) << c.name;
+      EXPECT_EQ(e.ed.GetText(), text) << c.name;
+    }
   }
 }
 
