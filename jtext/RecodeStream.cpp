@@ -203,7 +203,13 @@ plat::EucBytes ThreeByteAt(std::string_view utf8, std::size_t i) {
 } // namespace
 
 TUtf8Decoded Utf8ToEucJp(std::string_view utf8, bool atStart) {
-  TUtf8Decoded result;
+  // Most texts lose nothing in CP932: then no character needs looking at.
+  TUtf8Decoded result = Cp932Of(utf8, atStart);
+  if (result.lost == 0) {
+    result.text = SjisToEuc(result.text);
+    return result;
+  }
+  result = {};
   long line = 1, column = 1; // where the next chunk starts, while nothing was lost
   std::size_t from = 0;
   const auto flush = [&](std::size_t to) {
