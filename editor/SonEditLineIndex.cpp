@@ -6,11 +6,6 @@
 
 namespace {
 
-// A block grows to twice the rows it is built with (kBlockRows) before it
-// is split, and is merged with a neighbour below an eighth of them.
-constexpr int kMaxBlockRows = 1024;
-constexpr int kMinBlockRows = 64;
-
 template <class T> void FenwickAdd(std::vector<T> &tree, int block, T delta) {
   for (int i = block + 1; i < static_cast<int>(tree.size()); i += i & -i)
     tree[i] += delta;

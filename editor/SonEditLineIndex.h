@@ -69,9 +69,14 @@ public:
   std::int64_t SumOverRowsBefore(int row, const TRowCounter &counter) const;
 
 private:
-  // Rows per block: small enough that a scan inside one block is cheap,
-  // large enough that the Fenwick trees over the blocks stay short.
-  static constexpr int kBlockRows = 512;
+  // Rows per block: small enough that a scan inside one block is cheap (a
+  // replace run looks rows, lines and offsets up a few times per hit),
+  // large enough that the Fenwick trees over the blocks stay short. A block
+  // grows to twice the rows it is built with before it is split, and is
+  // merged with a neighbour below an eighth of them.
+  static constexpr int kBlockRows = 128;
+  static constexpr int kMaxBlockRows = 2 * kBlockRows;
+  static constexpr int kMinBlockRows = kBlockRows / 8;
   struct Block {
     std::vector<std::uint8_t> ends;
     std::vector<std::uint32_t> lens;

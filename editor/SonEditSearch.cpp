@@ -425,10 +425,12 @@ void TSonEditSearch::ReplaceAll(std::string_view findText, std::string_view repl
       if (fitting && (overLines || FReplaceText.find('\n') != std::string::npos)) {
         fitted = false;
       } else if (fitting && unfitLine >= 0 && LineOf(hit) != unfitLine) {
-        if (LeaveLine(unfitLine, unfitLong, longLines)) {
-          FEd.PosAtOffset(hit.Start, hit.StartCol, hit.StartRow);
-          FEd.PosAtOffset(hit.Start + hit.Len, hit.EndCol, hit.EndRow);
-        }
+        // The hit lies in a later line: its rows move by the rows the
+        // fitted line gained, its columns stay.
+        const int moved = LeaveLine(unfitLine, unfitLong, longLines);
+        hit.StartRow += moved;
+        hit.EndRow += moved;
+        assert(FEd.TextOffset(hit.StartCol, hit.StartRow) == hit.Start);
         unfitLine = -1;
       }
       const int row = hit.StartRow;
@@ -579,15 +581,17 @@ bool TSonEditSearch::RowFits(int row) const {
 
 // A held run leaves line `line`, which it changed: a long line is noted in
 // `longLines`, to be fitted with the others at the run's end on several
-// threads; a shorter one is fitted now. True when rows moved.
-bool TSonEditSearch::LeaveLine(int line, bool longLine, std::vector<int> &longLines) {
-  if (!FEd.FWordWrap) return false;
+// threads; a shorter one is fitted now. Returns the rows the fitted line
+// gained (negative when it lost rows), by which the rows after it moved.
+int TSonEditSearch::LeaveLine(int line, bool longLine, std::vector<int> &longLines) {
+  if (!FEd.FWordWrap) return 0;
   if (longLine) {
     longLines.push_back(line);
-    return false;
+    return 0;
   }
+  const int before = FEd.RowCount();
   FitLine(line);
-  return true;
+  return FEd.RowCount() - before;
 }
 
 // The bytes of logical line `line`, its terminator included.

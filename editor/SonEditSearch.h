@@ -96,7 +96,7 @@ private:
   // Lines of this many bytes or more are long: a held run fits them at its
   // end, together.
   static constexpr std::int64_t kLongLineBytes = 4096;
-  bool LeaveLine(int line, bool longLine, std::vector<int> &longLines);
+  int LeaveLine(int line, bool longLine, std::vector<int> &longLines);
   std::int64_t LineBytes(int line) const;
   void FitLine(int line);
   bool SearchBackward(std::int64_t end, TSonFindHit &hit);

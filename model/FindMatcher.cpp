@@ -95,19 +95,40 @@ void TFindMatcher::Prepare(const std::string &findchr, const TFindOptions &optio
   FReady = true;
 }
 
+// The places of the anchor byte, each compared whole: a place where the
+// bytes differ is passed over here, not left for a window of the engine and
+// a call of Find to reject.
 std::size_t TFindMatcher::Ahead(std::string_view bytes) const {
   if (!FReady || FText.empty() || FOptions.RegExp) return 0;
   const auto anchor = static_cast<std::size_t>(FAnchor);
   if (bytes.size() < FFolded.size()) return bytes.size();
-  const std::size_t last = bytes.size() - FFolded.size() + anchor; // the last anchor place
-  std::size_t first = bytes.size();
-  for (int k = 0; k < (FAnchorBoth ? 2 : 1); ++k) {
-    const void *at = std::memchr(bytes.data() + anchor, FAnchorBytes[k], last + 1 - anchor);
-    if (at)
-      first = std::min(
-          first, static_cast<std::size_t>(static_cast<const char *>(at) - bytes.data() - anchor));
+  const auto *text = reinterpret_cast<const unsigned char *>(bytes.data());
+  const std::size_t scanEnd = bytes.size() - FFolded.size() + anchor + 1; // past the last place
+  auto next = [&](std::size_t at, unsigned char b) {
+    if (at >= scanEnd) return scanEnd;
+    const void *hit = std::memchr(text + at, b, scanEnd - at);
+    return hit ? static_cast<std::size_t>(static_cast<const unsigned char *>(hit) - text) : scanEnd;
+  };
+  std::size_t nextA = next(anchor, FAnchorBytes[0]);
+  std::size_t nextB = FAnchorBoth ? next(anchor, FAnchorBytes[1]) : scanEnd;
+  for (;;) {
+    const std::size_t at = std::min(nextA, nextB);
+    if (at >= scanEnd) return bytes.size();
+    if (BytesEqualAt(text + at - anchor)) return at - anchor;
+    if (at == nextA) nextA = next(at + 1, FAnchorBytes[0]);
+    if (at == nextB) nextB = next(at + 1, FAnchorBytes[1]);
   }
-  return first;
+}
+
+// Whether the search text's bytes stand at `at`, folded where the case does
+// not count.
+bool TFindMatcher::BytesEqualAt(const unsigned char *at) const {
+  const auto *needle = reinterpret_cast<const unsigned char *>(FFolded.data());
+  const std::size_t m = FFolded.size();
+  const bool fold = !FOptions.MatchCase;
+  for (std::size_t i = 0; i < m; ++i)
+    if ((fold ? FoldAscii(at[i]) : at[i]) != needle[i]) return false;
+  return true;
 }
 
 TFindMatch TFindMatcher::Find(std::string_view window, int from, int limit) {
@@ -156,11 +177,9 @@ void TFindMatcher::ChooseAnchor() {
 // count, and kept only on character boundaries with its trail letters exact.
 TFindMatch TFindMatcher::FindPlain(std::string_view window, int end, int from, int limit) const {
   const auto *text = reinterpret_cast<const unsigned char *>(window.data());
-  const auto *needle = reinterpret_cast<const unsigned char *>(FFolded.data());
   const int m = static_cast<int>(FFolded.size());
   const int lastStart = std::min(limit - 1, end - m);
   if (lastStart < from) return {};
-  const bool fold = !FOptions.MatchCase;
   const int scanEnd = lastStart + FAnchor + 1; // one past the last anchor place
   const bool single = FOptions.SingleByte;
   // The next place of each anchor byte at or after `at`, or scanEnd.
@@ -174,10 +193,7 @@ TFindMatch TFindMatcher::FindPlain(std::string_view window, int end, int from, i
     const int at = std::min(nextA, nextB);
     if (at >= scanEnd) return {};
     const int p = at - FAnchor;
-    int i = 0;
-    while (i < m && (fold ? FoldAscii(text[p + i]) : text[p + i]) == needle[i])
-      ++i;
-    if (i == m && IsBoundary(text, from, end, p, single) &&
+    if (BytesEqualAt(text + p) && IsBoundary(text, from, end, p, single) &&
         IsBoundary(text, from, end, p + m, single) && TrailLettersEqual(text + p))
       return {p, m};
     if (at == nextA) nextA = at + 1 < scanEnd ? next(at + 1, FAnchorBytes[0]) : scanEnd;

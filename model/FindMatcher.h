@@ -54,13 +54,16 @@ public:
   // matches nothing.
   TFindMatch Find(std::string_view window, int from, int limit);
   // Where in `bytes` (text as a window holds it) the first match lying
-  // wholly within them may start, judged by the plain search's anchor byte
-  // alone: no match starts before the offset returned; bytes.size() when
-  // none lies there, 0 when the matcher cannot tell (a regular expression).
+  // wholly within them may start, judged by the search text's bytes (folded
+  // where the case does not count) without the checks of character
+  // boundaries: no match starts before the offset returned; bytes.size()
+  // when none lies there, 0 when the matcher cannot tell (a regular
+  // expression).
   std::size_t Ahead(std::string_view bytes) const;
 
 private:
   TFindMatch FindPlain(std::string_view window, int end, int from, int limit) const;
+  bool BytesEqualAt(const unsigned char *at) const;
   TFindMatch FindRegExp(std::string_view window, int end, int from, int limit);
   bool TrailLettersEqual(const unsigned char *at) const;
   void ChooseAnchor();

@@ -234,4 +234,28 @@ TEST(FindMatcher, AheadNeverPassesAMatch) {
   EXPECT_EQ(re.Ahead("bbbb"), 0u);
 }
 
+// Ahead passes over places where the anchor byte stands but the search
+// text's bytes do not, and stops at the first place where they all do (a
+// match or not, by the character boundaries).
+TEST(FindMatcher, AheadPassesOverAnchorsOfOtherText) {
+  const std::string sosite = "\x82\xbb\x82\xb5\x82\xc4"; // そして
+  struct Case {
+    std::string find;
+    bool matchCase;
+    std::string bytes;
+    std::size_t ahead;
+  } cases[] = {
+      {sosite, true, "\x82\xc4xx" + sosite + "\r\n", 4},    // て before そして
+      {sosite, true, "\x88\xc4\x82\xc4\r\n", 6},            // no そして at all
+      {"abc", false, "xxcx" + std::string("ABC") + "z", 4}, // a folded c first
+      {"abc", true, "xxcxABCabc", 7},                       // the case counts
+      {"\x83\x41", true, "\x83\x83\x41", 1},                // bytes, not boundaries
+  };
+  for (const Case &c : cases) {
+    TFindMatcher m;
+    m.Prepare(c.find, Plain(c.matchCase));
+    EXPECT_EQ(m.Ahead(c.bytes), c.ahead) << c.bytes;
+  }
+}
+
 } // namespace
