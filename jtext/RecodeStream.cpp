@@ -6,6 +6,7 @@
 #include "jtext/Utf8Exact.h"
 #include "plat/CodePage.h"
 #include "plat/Cp932Map.h"
+#include "plat/EucJpMs.h"
 
 #include <algorithm>
 #include <exception>
@@ -164,7 +165,86 @@ long Characters(std::string_view sjis) {
   return n;
 }
 
+// The number of characters of an EUC-JP text.
+long EucCharacters(std::string_view euc) {
+  long n = 0;
+  for (std::size_t i = 0; i < euc.size(); ++n) {
+    const Byte b = static_cast<Byte>(euc[i]);
+    i += b == 0x8F ? 3 : b >= 0x8E ? 2 : 1;
+  }
+  return n;
+}
+
+// Utf8ToCp932 of a part of a text; a byte-order mark is left out only at the
+// text's own start.
+TUtf8Decoded Cp932Of(std::string_view utf8, bool atStart) {
+  if (atStart || utf8.substr(0, kBom.size()) != kBom) return Utf8ToCp932(utf8);
+  TUtf8Decoded part = Utf8ToCp932("\n" + std::string(utf8));
+  part.text.erase(0, 1);
+  if (part.lost > 0) --part.firstLost.line;
+  return part;
+}
+
+// The three-byte EUC-JP character that the UTF-8 character at `i` becomes
+// in place of the placeholder Utf8ToCp932 would write; size 0 for none.
+plat::EucBytes ThreeByteAt(std::string_view utf8, std::size_t i) {
+  const Byte b = static_cast<Byte>(utf8[i]);
+  if (b < 0xE0 || b > 0xEF || i + 2 >= utf8.size()) return {};
+  const Byte c = static_cast<Byte>(utf8[i + 1]), d = static_cast<Byte>(utf8[i + 2]);
+  if ((c & 0xC0) != 0x80 || (d & 0xC0) != 0x80) return {};
+  const char32_t cp = (char32_t{b} & 0x0F) << 12 | (char32_t{c} & 0x3F) << 6 | (d & 0x3F);
+  if (cp < 0x800 || plat::Cp932FromUnicode(cp) >= 0) return {};
+  const plat::EucBytes euc = plat::EucJpMsFromUnicode(cp);
+  // Both forms of a pair have a CP932 code; only true losses are replaced.
+  if (euc.size != 3 || Utf8ToCp932(utf8.substr(i, 3)).lost == 0) return {};
+  return euc;
+}
+
 } // namespace
+
+TUtf8Decoded Utf8ToEucJp(std::string_view utf8, bool atStart) {
+  // Most texts lose nothing in CP932: then no character needs looking at.
+  TUtf8Decoded result = Cp932Of(utf8, atStart);
+  if (result.lost == 0) {
+    result.text = SjisToEuc(result.text);
+    return result;
+  }
+  result = {};
+  long line = 1, column = 1; // where the next chunk starts, while nothing was lost
+  std::size_t from = 0;
+  const auto flush = [&](std::size_t to) {
+    TUtf8Decoded part = Cp932Of(utf8.substr(from, to - from), atStart && from == 0);
+    std::string euc = SjisToEuc(part.text);
+    if (part.lost > 0 && result.lost == 0) {
+      result.firstLost.line = line + part.firstLost.line - 1;
+      result.firstLost.column =
+          part.firstLost.line == 1 ? column + part.firstLost.column - 1 : part.firstLost.column;
+    }
+    result.lost += part.lost;
+    if (result.lost == 0) {
+      const std::size_t feed = euc.rfind('\n');
+      if (feed != std::string::npos) {
+        line += static_cast<long>(std::count(euc.begin(), euc.end(), '\n'));
+        column = 1 + EucCharacters(std::string_view(euc).substr(feed + 1));
+      } else {
+        column += EucCharacters(euc);
+      }
+    }
+    Append(result.text, std::move(euc));
+  };
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (static_cast<Byte>(utf8[i]) < 0xE0) continue;
+    const plat::EucBytes three = ThreeByteAt(utf8, i);
+    if (three.size == 0) continue;
+    flush(i);
+    result.text.append(reinterpret_cast<const char *>(three.bytes), 3);
+    ++column;
+    from = i + 3;
+    i += 2;
+  }
+  flush(utf8.size());
+  return result;
+}
 
 // ---- TRecodeStream -------------------------------------------------------------
 
@@ -334,13 +414,8 @@ void TUtf8ToSjisStream::Convert(std::string_view text, std::string &out) {
       const std::string_view part = text.substr(bounds[k], bounds[k + 1] - bounds[k]);
       // Only the text's own start may hold the byte-order mark that is left
       // out; elsewhere those bytes are a character like any other.
-      if ((k > 0 || !atStart) && part.substr(0, kBom.size()) == kBom) {
-        parts[k] = Utf8ToCp932("\n" + std::string(part));
-        parts[k].text.erase(0, 1);
-        if (parts[k].lost > 0) --parts[k].firstLost.line;
-      } else {
-        parts[k] = Utf8ToCp932(part);
-      }
+      const bool textStart = k == 0 && atStart;
+      parts[k] = FToEuc ? Utf8ToEucJp(part, textStart) : Cp932Of(part, textStart);
     } catch (...) {
       errors[k] = std::current_exception();
     }
@@ -370,10 +445,14 @@ void TUtf8ToSjisStream::Count(const TUtf8Decoded &part, std::string_view input) 
   const long lines = static_cast<long>(std::count(input.begin(), input.end(), '\n'));
   if (lines > 0) {
     FLine += lines;
-    FColumn = 1 + Characters(std::string_view(part.text).substr(part.text.rfind('\n') + 1));
+    FColumn = 1 + CharactersOf(std::string_view(part.text).substr(part.text.rfind('\n') + 1));
   } else {
-    FColumn += Characters(part.text);
+    FColumn += CharactersOf(part.text);
   }
+}
+
+long TUtf8ToSjisStream::CharactersOf(std::string_view text) const {
+  return FToEuc ? EucCharacters(text) : Characters(text);
 }
 
 // ---- TLineEndStream ------------------------------------------------------------

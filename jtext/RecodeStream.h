@@ -82,19 +82,32 @@ class TUtf8ToSjisStream {
 public:
   explicit TUtf8ToSjisStream(TPieceLayout layout = {}) : FLayout(layout) {}
   std::size_t Put(std::string_view text, bool last, std::string &out);
+  // Writes EUC-JP instead (Utf8ToEucJp): the characters CP932 lacks that
+  // EUC-JP holds as three-byte JIS X 0212 characters are kept.
+  void ToEucJp() { FToEuc = true; }
   long Lost() const { return FLost; }
   TTextPlace FirstLost() const { return FFirstLost; }
 
 private:
   void Convert(std::string_view text, std::string &out);
   void Count(const TUtf8Decoded &part, std::string_view input);
+  long CharactersOf(std::string_view text) const;
   TPieceLayout FLayout;
+  bool FToEuc = false;
   bool FAtStart = true;
   long FLost = 0;
   TTextPlace FFirstLost;
   long FLine = 1; // where the next byte stands, while no character was lost
   long FColumn = 1;
 };
+
+// The EUC-JP text of a UTF-8 text: SjisToEuc of Utf8ToCp932, except that
+// the characters CP932 lacks which glibc's EUC-JP-MS writes as three-byte
+// (JIS X 0212) characters are written as those bytes; what EUC-JP cannot
+// hold is counted as lost. The place of the first lost character counts in
+// characters, as Utf8ToCp932 counts it. A byte-order mark is left out only
+// at the text's start (`atStart`: `utf8` is not a later part of a text).
+TUtf8Decoded Utf8ToEucJp(std::string_view utf8, bool atStart = true);
 
 // ChangeLineEnds(text, target) in pieces: the kind of line break replaced is
 // that of the text's first one.

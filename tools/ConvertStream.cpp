@@ -31,9 +31,11 @@ TConvertStream::TConvertStream(int source, int target, int eol, TPieceLayout lay
   if (IsUtf8(source) && IsUtf8(target))
     FRoute = Route::Utf8ToUtf8;
   else if (IsUtf8(source))
-    FRoute = Route::FromUtf8;
+    FRoute = target == jcEuc ? Route::Utf8ToEuc : Route::FromUtf8;
   else if (IsUtf8(target))
     FRoute = PassesUnconverted(source, target) ? Route::Pass : Route::ToUtf8;
+  // EUC-JP holds more than CP932: the decoder writes it itself.
+  if (FRoute == Route::Utf8ToEuc) FDecode.ToEucJp();
   // From EUC-JP, the three-byte characters are counted; UTF-8 keeps them.
   if (source == jcEuc && FRoute == Route::ToUtf8) {
     FRecode.CountThreeByte(&FTable);
@@ -65,6 +67,8 @@ std::size_t TConvertStream::Recode(std::string_view text, bool last) {
     return Utf8ToUtf8(text, last);
   case Route::Japanese:
     return FRecode.Put(text, last, FConverted);
+  case Route::Utf8ToEuc:
+    return FDecode.Put(text, last, FConverted);
   case Route::FromUtf8:
     used = FDecode.Put(text, last, FMiddle);
     FMiddle.erase(0, FRecode.Put(FMiddle, last, FConverted));

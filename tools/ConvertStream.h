@@ -27,7 +27,8 @@ public:
   std::size_t Put(std::string_view text, bool last, std::string &out);
 
   // From UTF-8 to a Japanese code: the characters written as the placeholder
-  // 〓 so far, and the place of the first.
+  // 〓 so far (to EUC-JP only those it cannot hold, JIS X 0212 included),
+  // and the place of the first.
   long Lost() const { return FDecode.Lost(); }
   TTextPlace FirstLost() const { return FDecode.FirstLost(); }
   // From EUC-JP: the three-byte (JIS X 0212) characters read, and of them
@@ -37,7 +38,7 @@ public:
   long ThreeByteLost() const { return FRecode.ThreeByteLost(); }
 
 private:
-  enum class Route { Pass, Utf8ToUtf8, FromUtf8, Japanese, ToUtf8 };
+  enum class Route { Pass, Utf8ToUtf8, FromUtf8, Utf8ToEuc, Japanese, ToUtf8 };
   std::size_t Recode(std::string_view text, bool last);
   std::size_t Utf8ToUtf8(std::string_view text, bool last);
 

@@ -34,6 +34,8 @@ const char kConvertHelp[] =
     "From UTF-8 to a Japanese code, characters that Shift-JIS cannot hold (emoji,\n"
     "other scripts, most of JIS X 0213) are written as the placeholder 〓; a note\n"
     "on standard error counts them and names the first, and the exit status is 1.\n"
+    "To EUC-JP, the JIS X 0212 characters are written as glibc's EUC-JP-MS writes\n"
+    "them; only what EUC-JP cannot hold becomes 〓.\n"
     "Of the two Unicode forms of a Shift-JIS character (WAVE DASH and FULLWIDTH\n"
     "TILDE, ...) both are converted. To UTF-8, each character is written in the\n"
     "form glibc's CP932 table gives it.\n";
@@ -53,7 +55,9 @@ const char kConvertHelpJa[] =
     "\n"
     "UTF-8 から日本語の文字コードへの変換では、Shift-JIS にない文字（絵文字、ほ\n"
     "かの文字体系、JIS X 0213 のほとんど）は代わりの 〓 で書き出し、標準エラー\n"
-    "出力にその数と最初の文字を示して、終了ステータスを 1 にします。Shift-JIS\n"
+    "出力にその数と最初の文字を示して、終了ステータスを 1 にします。EUC-JP へは\n"
+    "JIS X 0212 の文字を glibc の EUC-JP-MS と同じバイトで書き、EUC-JP にない\n"
+    "文字だけを 〓 にします。Shift-JIS\n"
     "の一つの文字に Unicode の形が二つあるとき（WAVE DASH と FULLWIDTH TILDE な\n"
     "ど）は、どちらも変換します。UTF-8 への変換では、それぞれの文字を glibc の\n"
     "CP932 の表が与える形で書き出します。\n";
@@ -224,9 +228,10 @@ bool ConvertFile(const Options &o, InputFile &file, int source) {
   }
   if (stream.Lost() > 0) {
     std::fprintf(stderr,
-                 "torvel-text: convert: %s: %ld characters that Shift-JIS cannot hold written as "
+                 "torvel-text: convert: %s: %ld characters that %s cannot hold written as "
                  "\xE3\x80\x93 (the first at line %ld, character %ld)\n",
-                 o.file.c_str(), stream.Lost(), stream.FirstLost().line, stream.FirstLost().column);
+                 o.file.c_str(), stream.Lost(), o.to == jcEuc ? "EUC-JP" : "Shift-JIS",
+                 stream.FirstLost().line, stream.FirstLost().column);
     return false;
   }
   return true;

@@ -1,9 +1,9 @@
 #include "jtext/jconvert.h"
 
 #include "plat/CodePage.h"
+#include "tests/support/Iconv.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -157,20 +157,6 @@ TEST(PairArithmetic, RoundTripsEveryJisCell) {
       ASSERT_EQ(SjisPairToJis(s.first, s.second),
                 (BytePair{static_cast<unsigned char>(j1), static_cast<unsigned char>(j2)}));
     }
-}
-
-std::string IconvOrEmpty(const char *to, const char *from, const std::string &in) {
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-  std::string out(in.size() * 4 + 8, '\0');
-  char *src = const_cast<char *>(in.data());
-  char *dst = out.data();
-  std::size_t srcLeft = in.size(), dstLeft = out.size();
-  const bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1);
-  iconv_close(cd);
-  if (!ok) return {};
-  out.resize(out.size() - dstLeft);
-  return out;
 }
 
 // Every JIS X 0208 character glibc knows converts from EUC-JP to the same

@@ -1,4 +1,6 @@
 // torvel-text run as a program on small files.
+#include "tests/support/Iconv.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -230,7 +232,7 @@ TEST_F(TorvelText, ConvertFromUtf8CountsWhatShiftJisCannotHold) {
 }
 
 // EUC-JP's JIS X 0212 kanji (丂乚) and IBM extensions (髙) as glibc's
-// EUC-JP-MS has them: counted, kept in UTF-8, 〓 in Shift-JIS.
+// EUC-JP-MS has them: counted, kept in UTF-8 and in EUC-JP, 〓 in Shift-JIS.
 TEST_F(TorvelText, ConvertKeepsJisX0212Characters) {
   const std::string euc = Write("euc0212", "\x8F\xB0\xA1\x8F\xF4\xFB\n\x8F\xB0\xB4\n");
   const std::string utf8 = Write("utf8-0212", "\xE4\xB8\x82\xE9\xAB\x99\n");
@@ -248,10 +250,7 @@ TEST_F(TorvelText, ConvertKeepsJisX0212Characters) {
        1,
        "\x81\xAC\xFB\xFC\n\x81\xAC\n",
        "2 characters of JIS X 0212 that Shift-JIS cannot hold written as \xE3\x80\x93"},
-      {{"--to", "euc", "--eol", "lf", utf8},
-       1,
-       "\xA2\xAE\x8F\xF4\xFB\n",
-       "1 characters that Shift-JIS cannot hold"},
+      {{"--to", "euc", "--eol", "lf", utf8}, 0, "\x8F\xB0\xA1\x8F\xF4\xFB\n", ""},
   };
   for (const auto &c : cases) {
     std::vector<std::string> args = c.args;
@@ -264,6 +263,39 @@ TEST_F(TorvelText, ConvertKeepsJisX0212Characters) {
     else
       EXPECT_NE(r.err.find(c.note), std::string::npos) << r.err;
   }
+}
+
+// UTF-8 to EUC-JP writes what glibc's EUC-JP-MS reads back: JIS X 0212
+// kanji (丂乚), IBM extensions (髙), both tilde forms and ¥ as the one code
+// EUC-JP has for each pair; only the emoji is lost. From EUC-JP and back
+// gives the same bytes.
+TEST_F(TorvelText, ConvertToEucJpKeepsWhatEucJpMsHolds) {
+  const struct {
+    std::string utf8;
+    std::string read; // the output as iconv -f EUC-JP-MS reads it
+    long lost;
+  } cases[] = {
+      {"\xE4\xB8\x82\xE4\xB9\x9A\xE9\xAB\x99\n", "\xE4\xB8\x82\xE4\xB9\x9A\xE9\xAB\x99\n", 0},
+      {"\xEF\xBD\x9E\xE3\x80\x9C\xC2\xA5\n", "\xEF\xBD\x9E\xEF\xBD\x9E\\\n", 0},
+      {"a\xF0\x9F\x98\x80\xE4\xB8\x82\xF0\x9F\x98\x80\n", "a\xE3\x80\x93\xE4\xB8\x82\xE3\x80\x93\n",
+       2},
+  };
+  for (const auto &c : cases) {
+    const Result r =
+        Run({"convert", "--from", "utf8", "--to", "euc", "--eol", "lf", Write("u", c.utf8)});
+    EXPECT_EQ(r.status, c.lost > 0 ? 1 : 0) << r.err;
+    EXPECT_EQ(IconvOrEmpty("UTF-8", "EUC-JP-MS", r.out), c.read) << testing::PrintToString(c.utf8);
+    const std::string note = std::to_string(c.lost) + " characters that EUC-JP cannot hold";
+    EXPECT_EQ(r.err.find(note) != std::string::npos, c.lost > 0) << r.err;
+  }
+  // 丂 あ 乚 髙 ￤ on two lines, through UTF-8 and back
+  const std::string euc = "\x8F\xB0\xA1\xA4\xA2\x8F\xB0\xB4\n\x8F\xF4\xFB\x8F\xA2\xC3\n";
+  const Result utf8 = Run({"convert", "--to", "utf8", "--eol", "lf", Write("e", euc)});
+  ASSERT_EQ(utf8.status, 0) << utf8.err;
+  const Result back =
+      Run({"convert", "--from", "utf8", "--to", "euc", "--eol", "lf", Write("u8", utf8.out)});
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.out, euc);
 }
 
 // Appending the output to the input would change the file being read.
