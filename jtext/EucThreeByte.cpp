@@ -15,6 +15,27 @@ inline bool IsCell(Byte b) {
   return b >= 0xA1 && b <= 0xFE;
 }
 
+// Steps through a piece as EucToSjis does: a byte up to 0x80 (or 0xFF) alone,
+// 0x8F with two cell bytes as a three-byte character (`onThree` gets the
+// index of its row and cell), any other lead with the byte after it as a
+// two-byte character (`onTwo` gets the lead and where it stands).
+template <typename OnThree, typename OnTwo>
+void StepEuc(std::string_view piece, OnThree onThree, OnTwo onTwo) {
+  const std::size_t n = piece.size();
+  for (std::size_t i = 0; i < n;) {
+    const Byte b = piece[i];
+    if (b <= 0x80 || b == 0xFF) {
+      ++i;
+    } else if (b == 0x8F && n - i >= 3 && IsCell(piece[i + 1]) && IsCell(piece[i + 2])) {
+      onThree(ThreeByteIndex(piece[i + 1], piece[i + 2]));
+      i += 3;
+    } else {
+      onTwo(b, i);
+      i += 2;
+    }
+  }
+}
+
 // The three-byte characters of one piece: how often each occurs, and the
 // order in which they first do.
 struct PieceFinds {
@@ -22,45 +43,31 @@ struct PieceFinds {
   std::vector<std::size_t> order;
 };
 
-// Walks a piece as EucToSjis steps through it; only a piece holding 0x8F
-// needs the walk.
+// Only a piece holding 0x8F needs the walk.
 void FindThreeBytes(std::string_view piece, PieceFinds &finds) {
   if (!std::memchr(piece.data(), 0x8F, piece.size())) return;
-  const std::size_t n = piece.size();
-  for (std::size_t i = 0; i < n;) {
-    const Byte b = piece[i];
-    if (b <= 0x80 || b == 0xFF) {
-      ++i;
-    } else if (b == 0x8F && n - i >= 3 && IsCell(piece[i + 1]) && IsCell(piece[i + 2])) {
-      const std::size_t k = ThreeByteIndex(piece[i + 1], piece[i + 2]);
-      if (finds.times[k]++ == 0) finds.order.push_back(k);
-      i += 3;
-    } else {
-      i += 2;
-    }
-  }
+  StepEuc(
+      piece,
+      [&](std::size_t k) {
+        if (finds.times[k]++ == 0) finds.order.push_back(k);
+      },
+      [](Byte, std::size_t) {});
 }
 
 // The codes of the user-defined area that two-byte characters of a piece
 // stand for themselves (EUC-JP-MS's user-defined rows 0xF5-0xF8 and
-// 0xFD-0xFE), stepping as EucToSjis does.
+// 0xFD-0xFE).
 void FindOwnCodes(std::string_view piece, std::vector<int> &codes) {
-  const std::size_t n = piece.size();
-  for (std::size_t i = 0; i < n;) {
-    const Byte b = piece[i];
-    if (b <= 0x80 || b == 0xFF) {
-      ++i;
-    } else if (b == 0x8F && n - i >= 3 && IsCell(piece[i + 1]) && IsCell(piece[i + 2])) {
-      i += 3;
-    } else {
-      if (((b >= 0xF5 && b <= 0xF8) || b >= 0xFD) && i + 1 < n && IsCell(piece[i + 1])) {
-        const char32_t cp = plat::EucJpMsTwoByteToUnicode(b, piece[i + 1]);
-        const int code = cp == plat::kNoUnicode ? plat::kNoCp932 : plat::Cp932FromUnicode(cp);
-        if (IsUdcCode(code)) codes.push_back(code);
-      }
-      i += 2;
-    }
-  }
+  StepEuc(
+      piece, [](std::size_t) {},
+      [&](Byte b, std::size_t i) {
+        if (((b >= 0xF5 && b <= 0xF8) || b >= 0xFD) && i + 1 < piece.size() &&
+            IsCell(piece[i + 1])) {
+          const char32_t cp = plat::EucJpMsTwoByteToUnicode(b, piece[i + 1]);
+          const int code = cp == plat::kNoUnicode ? plat::kNoCp932 : plat::Cp932FromUnicode(cp);
+          if (IsUdcCode(code)) codes.push_back(code);
+        }
+      });
 }
 
 // Reserves in `table` the codes the text's own user-defined characters
